@@ -1,0 +1,37 @@
+#pragma once
+// LZH archives of saved race days.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tw {
+
+struct ArchiveEntry {
+  std::string name;         // stored name, decoded to UTF-8
+  std::uint64_t size = 0;   // original size in bytes
+  std::uint64_t packedSize = 0;
+  std::string method;       // "-lh5-", "-lh0-", ...
+  bool isDirectory = false;
+};
+
+struct ArchiveResult {
+  bool ok = true;
+  std::string error;  // what went wrong, for the user
+  static ArchiveResult Fail(std::string why) { return {false, std::move(why)}; }
+};
+
+class Archiver {
+ public:
+  virtual ~Archiver() = default;
+  // Packs every file of folder (not its sub-folders) into a new archive, then removes the packed
+  // files from the folder. Fails without touching the folder when the archive cannot be written.
+  virtual ArchiveResult MoveFolderIntoArchive(const std::filesystem::path& archive,
+                                              const std::filesystem::path& folder) = 0;
+  // Unpacks every file of the archive into targetFolder. Never writes outside targetFolder.
+  virtual ArchiveResult ExtractAll(const std::filesystem::path& archive,
+                                   const std::filesystem::path& targetFolder) = 0;
+  virtual ArchiveResult List(const std::filesystem::path& archive, std::vector<ArchiveEntry>& entries) = 0;
+};
+
+}  // namespace tw
