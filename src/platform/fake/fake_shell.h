@@ -1,0 +1,34 @@
+#pragma once
+// Records what the program asked the desktop to open or start.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/shell.h"
+
+namespace tw {
+
+struct StartProgramCall {
+  std::string program;
+  std::vector<std::string> arguments;
+  WindowState state = WindowState::Normal;
+};
+
+class FakeShell : public Shell {
+ public:
+  std::vector<std::string> openedUrls;
+  std::vector<std::string> editedFiles;
+  std::vector<StartProgramCall> startedPrograms;
+
+  // Answers, front first; true when nothing is queued.
+  std::deque<bool> openUrlAnswers;
+  std::deque<bool> textEditorAnswers;
+  std::deque<bool> startProgramAnswers;
+
+  bool OpenUrl(const std::string& url) override;
+  bool OpenInTextEditor(const std::string& path) override;
+  bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                    WindowState state) override;
+};
+
+}  // namespace tw
