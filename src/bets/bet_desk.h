@@ -1,0 +1,56 @@
+#pragma once
+// The bet part of the main window in one place: the bet list, the amount box with its keypad and
+// amount menu, status panels 3 and 4, the investment buttons and "保存". The desktop layer draws it
+// and forwards clicks; the rules live in the functions this class calls.
+#include <string>
+#include <string_view>
+
+#include "bets/amount_box.h"
+#include "bets/bet_file.h"
+#include "bets/bet_list.h"
+#include "bets/bet_totals.h"
+#include "bets/plan.h"
+
+namespace tw {
+
+class Beeper;
+class Dialogs;
+
+class BetDesk {
+ public:
+  // money is Settings.Money: it fills the amount box now and follows every accepted change of the
+  // box. It must outlive the desk.
+  BetDesk(Dialogs& dialogs, Beeper& beeper, std::string& money);
+
+  BetList& List() { return list_; }
+  const BetList& List() const { return list_; }
+  const BetStatus& Status() const { return status_; }
+  const AmountBox& Amount() const { return box_; }
+
+  // Appends one bet with the amount box's amount; the caller runs UpdateBetTotals once at the end.
+  bool AddBet(const BetRace& race, std::string_view betType, std::string_view first, std::string_view second,
+              std::string_view third, std::string_view odds);
+  bool AppendBatchBet(const BetRace& race, std::string_view betType, std::string_view first,
+                      std::string_view second, std::string_view third, std::string_view odds);
+  void UpdateBetTotals();
+
+  void ApplyAmountCommand(int item);      // Menu_M1(item)
+  void PressKeypad(int index);            // Command1(index)
+  void SetAmountText(std::string text);   // change of Text1
+  void NewList();                         // "新規作成": empty list, totals reset
+  // Right button on the list opens the amount menu only when the list has rows.
+  bool OffersAmountMenu() const { return !list_.Empty(); }
+
+  PlanResult Invest(int Keisan);  // Command2(Keisan): tPlan.Soneki, then the totals
+  BetFileResult WriteBetFile(const std::string& folder, std::string_view meetingDate);  // "保存"
+
+ private:
+  Dialogs& dialogs_;
+  Beeper& beeper_;
+  std::string& money_;
+  BetList list_;
+  BetStatus status_;
+  AmountBox box_;
+};
+
+}  // namespace tw

@@ -1,0 +1,45 @@
+#include "bets/bet_totals.h"
+
+#include <cmath>
+
+#include "bets/right_align.h"
+#include "core/text/numbers.h"
+#include "core/text/width.h"
+
+namespace tw {
+
+std::string WithThousands(long long value) {
+  const bool negative = value < 0;
+  std::string digits = std::to_string(negative ? -value : value);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
+  }
+  return negative ? "-" + out : out;
+}
+
+long long BetTotalAmount(const BetList& list) {
+  double sum = 0;
+  for (const auto& row : list.Rows()) sum += NumericValue(row.amount);
+  return RoundHalfEven(sum);
+}
+
+void UpdateBetTotals(const BetList& list, BetStatus& status) {
+  if (list.Empty()) {
+    status = BetStatus{};
+    return;
+  }
+  const long long total = BetTotalAmount(list);
+  std::string amount;
+  if (total >= 99900)
+    amount = "99900";
+  else if (total >= 100)
+    amount = std::to_string(total);
+  const std::string count = WithThousands(static_cast<long long>(list.Size()));
+  status.count = ToFullWidth(bets::RightAlign(count, 3)) + "枚";
+  status.total =
+      ToFullWidth(bets::RightAlign(amount.empty() ? "" : WithThousands(std::stoll(amount)), 8)) + "円";
+}
+
+}  // namespace tw
