@@ -1,0 +1,255 @@
+#include "core/settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "core/text/cp932.h"
+#include "core/text/numbers.h"
+#include "core/text/utf8.h"
+#include "core/text/width.h"
+
+namespace tw {
+
+const std::array<PositionKey, 26> kPositionKeys = {{
+    {"frmMainTop=", &Settings::frmMainTop},   {"frmMainLeft=", &Settings::frmMainLeft},
+    {"frmBetTop=", &Settings::frmBetTop},     {"frmBetLeft=", &Settings::frmBetLeft},
+    {"frmDenTop=", &Settings::frmDenTop},     {"frmDenLeft=", &Settings::frmDenLeft},
+    {"frmWakTop=", &Settings::frmWakTop},     {"frmWakLeft=", &Settings::frmWakLeft},
+    {"frmUmaTop=", &Settings::frmUmaTop},     {"frmUmaLeft=", &Settings::frmUmaLeft},
+    {"frmWideTop=", &Settings::frmWideTop},   {"frmWideLeft=", &Settings::frmWideLeft},
+    {"frmTanTop=", &Settings::frmTanTop},     {"frmTanLeft=", &Settings::frmTanLeft},
+    {"frmFuk3Top=", &Settings::frmFuk3Top},   {"frmFuk3Left=", &Settings::frmFuk3Left},
+    {"frmUf3Top=", &Settings::frmUf3Top},     {"frmUf3Left=", &Settings::frmUf3Left},
+    {"frmNinkiTop=", &Settings::frmNinkiTop}, {"frmNinkiLeft=", &Settings::frmNinkiLeft},
+    {"frmSeiTop=", &Settings::frmSeiTop},     {"frmSeiLeft=", &Settings::frmSeiLeft},
+    {"frmKisiTop=", &Settings::frmKisiTop},   {"frmKisiLeft=", &Settings::frmKisiLeft},
+    {"frmZenTop=", &Settings::frmZenTop},     {"frmZenLeft=", &Settings::frmZenLeft},
+}};
+
+namespace {
+
+constexpr const char* kFolderKeys[5] = {"PatDir=", "OddsDir=", "SaveDir=", "PatBet=", "Vorn="};
+constexpr const char* kPrivateKeys[5] = {"INET-ID=", "PatNum=", "PassWord=", "P-ARS=", "A-PAT="};
+constexpr const char* kWaitKeys[3] = {"WaitStart=", "WaitSend=", "WaitIE="};
+constexpr std::size_t kMaxLines = 200;
+
+// The subscriber number is written as clear[kPatNumOrder[0]], clear[kPatNumOrder[1]], ...
+constexpr int kPatNumOrder[8] = {5, 2, 7, 0, 3, 6, 1, 4};
+// The PIN's characters 0..3 go to these positions of the 8-character form.
+constexpr int kPinPositions[4] = {6, 1, 4, 3};
+
+// The value compared for length and scrambled: trimmed, in half-width form.
+std::u32string CharactersOf(const std::string& value) { return DecodeUtf8(ToHalfWidth(Trim(value))); }
+
+struct StoredLine {
+  std::string line;
+  std::string value;  // text after the first "=", the whole line when there is none
+};
+
+std::string FindIniValue(const std::vector<StoredLine>& lines, const std::string& key) {
+  std::string result;
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    if (lines[i].line.find(key) != std::string::npos) result = lines[i].value;
+  return result;
+}
+
+std::string WithFolderSeparator(std::string folder) {
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder.push_back('/');
+  return folder;
+}
+
+std::string SectionLine(int patType) {
+  switch (patType) {
+    case 0: return "[JRA PAT for Windows v50]";
+    case 1: return "[JRA PAT for Win 98/95]";
+    case 2: return "[JRA PAT for Win 95]";
+    default: return {};
+  }
+}
+
+std::string ErrorText(const std::string& what, int error) { return what + ": " + std::strerror(error); }
+
+}  // namespace
+
+std::filesystem::path SettingsFilePath(const std::filesystem::path& programFolder) {
+  return programFolder / "Tarnwick.ini";
+}
+
+std::string ScramblePatNum(const std::string& patNum) {
+  std::u32string clear = CharactersOf(patNum);
+  if (clear.size() != 8) return {};
+  std::u32string scrambled(8, U' ');
+  for (int i = 0; i < 8; ++i) scrambled[i] = clear[kPatNumOrder[i]];
+  return EncodeUtf8(scrambled);
+}
+
+std::string UnscramblePatNum(const std::string& stored) {
+  std::u32string scrambled = CharactersOf(stored);
+  if (scrambled.size() != 8) return stored;
+  std::u32string clear(8, U' ');
+  for (int i = 0; i < 8; ++i) clear[kPatNumOrder[i]] = scrambled[i];
+  return EncodeUtf8(clear);
+}
+
+std::string ScramblePassWord(const std::string& pin, const RandomDigitSource& random) {
+  std::u32string clear = CharactersOf(pin);
+  if (clear.size() != 4) return {};
+  // Filler: two random two-digit groups, every digit 1 to 9.
+  std::u32string filler;
+  for (int i = 0; i < 4; ++i) {
+    int digit = random();
+    if (digit < 1 || digit > 9) digit = 1 + ((digit % 9) + 9) % 9;
+    filler.push_back(static_cast<char32_t>(U'0' + digit));
+  }
+  std::u32string stored(8, U'\0');
+  for (int i = 0; i < 4; ++i) stored[kPinPositions[i]] = clear[i];
+  std::size_t next = 0;
+  for (auto& c : stored)
+    if (c == U'\0') c = filler[next++];
+  return EncodeUtf8(stored);
+}
+
+std::string UnscramblePassWord(const std::string& stored) {
+  std::u32string form = CharactersOf(stored);
+  if (form.size() != 8) return stored;
+  std::u32string clear(4, U' ');
+  for (int i = 0; i < 4; ++i) clear[i] = form[kPinPositions[i]];
+  return EncodeUtf8(clear);
+}
+
+RandomDigitSource DefaultRandomDigits() {
+  auto engine = std::make_shared<std::mt19937>(std::random_device{}());
+  return [engine] { return std::uniform_int_distribution<int>(1, 9)(*engine); };
+}
+
+bool ReadSettings(const std::filesystem::path& file, Settings& settings) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return false;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+
+  std::vector<StoredLine> lines;
+  std::string raw;
+  while (lines.size() < kMaxLines && std::getline(in, raw)) {
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    StoredLine stored;
+    stored.line = FromCp932(raw);
+    std::size_t eq = stored.line.find('=');
+    stored.value = eq == std::string::npos ? stored.line : stored.line.substr(eq + 1);
+    lines.push_back(std::move(stored));
+  }
+
+  auto number = [&](const char* key) { return Int16Value(FindIniValue(lines, key)); };
+  for (int i = 0; i < 5; ++i) settings.Folders[i] = WithFolderSeparator(FindIniValue(lines, kFolderKeys[i]));
+  for (int i = 0; i < 5; ++i) settings.Private[i] = FindIniValue(lines, kPrivateKeys[i]);
+  for (int i = 0; i < 3; ++i) settings.Waits[i] = number(kWaitKeys[i]);
+  settings.PatType = number("PatType=");
+  settings.Kido = number("Kido=");
+  settings.PatEnd = number("PatEnd=");
+  settings.KsInfo = number("KsInfo=");
+  settings.WakOdds = number("WakOdds=");
+  settings.UmaOdds = number("UmaOdds=");
+  settings.DenColor = number("DenColor=");
+  const double money = NumericValue(FindIniValue(lines, "Money="));
+  settings.Money = money == 0 ? "100" : DisplayNumber(money);
+  for (const auto& position : kPositionKeys) settings.*(position.field) = number(position.key);
+
+  if (!Trim(settings.PatNum()).empty()) settings.PatNum() = UnscramblePatNum(settings.PatNum());
+  if (!Trim(settings.PassWord()).empty()) settings.PassWord() = UnscramblePassWord(settings.PassWord());
+  return true;
+}
+
+std::vector<std::string> SettingsFileLines(const Settings& s, const std::string& appTitle,
+                                           const std::string& versionText, const RandomDigitSource& random) {
+  auto num = [](int value) { return std::to_string(value); };
+  std::vector<std::string> lines;
+  lines.push_back(appTitle);
+  lines.push_back("Version=" + versionText);
+  lines.push_back("");
+  if (std::string section = SectionLine(s.PatType); !section.empty()) lines.push_back(section);
+  lines.push_back("PatType=" + num(s.PatType));
+  lines.push_back("");
+  lines.push_back("[Dir Directory]");
+  for (int i = 0; i < 5; ++i)
+    lines.push_back(std::string(kFolderKeys[i]) + (Trim(s.Folders[i]).empty() ? std::string() : s.Folders[i]));
+  lines.push_back("");
+  lines.push_back("[Private]");
+  lines.push_back("INET-ID=" + s.InetId());
+  lines.push_back("PatNum=" + ScramblePatNum(s.PatNum()));
+  lines.push_back("PassWord=" + ScramblePassWord(s.PassWord(), random));
+  lines.push_back("P-ARS=" + s.PArs());
+  lines.push_back("A-PAT=" + s.APat());
+  lines.push_back("");
+  lines.push_back("[Option]");
+  lines.push_back("WakOdds=" + num(s.WakOdds));
+  lines.push_back("UmaOdds=" + num(s.UmaOdds));
+  lines.push_back("DenColor=" + num(s.DenColor));
+  lines.push_back("");
+  for (int i = 0; i < 3; ++i) lines.push_back(std::string(kWaitKeys[i]) + num(s.Waits[i]));
+  lines.push_back("Kido=" + num(s.Kido));
+  lines.push_back("PatEnd=" + num(s.PatEnd));
+  lines.push_back("KsInfo=" + num(s.KsInfo));
+  lines.push_back("Money=" + s.Money);
+  lines.push_back("");
+  lines.push_back("[Preview Window]");
+  for (const auto& position : kPositionKeys) lines.push_back(std::string(position.key) + num(s.*(position.field)));
+  return lines;
+}
+
+SettingsWriteResult WriteSettings(const std::filesystem::path& file, const Settings& settings,
+                                  const std::string& appTitle, const std::string& versionText,
+                                  const RandomDigitSource& random) {
+  std::string bytes;
+  for (const auto& line : SettingsFileLines(settings, appTitle, versionText, random)) {
+    bytes += ToCp932(line);
+    bytes += "\r\n";
+  }
+
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  std::string temp = (folder / (file.filename().string() + ".XXXXXX")).string();
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created with mode 0600
+  if (fd < 0) return {false, ErrorText(file.string(), errno)};
+
+  auto fail = [&](int error) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return SettingsWriteResult{false, ErrorText(file.string(), error)};
+  };
+  if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) return fail(errno);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) return fail(errno);
+  if (::close(fd) != 0) {
+    int error = errno;
+    ::unlink(temp.c_str());
+    return {false, ErrorText(file.string(), error)};
+  }
+  if (::rename(temp.c_str(), file.c_str()) != 0) {
+    int error = errno;
+    ::unlink(temp.c_str());
+    return {false, ErrorText(file.string(), error)};
+  }
+  // Make the rename itself durable.
+  if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return {};
+}
+
+}  // namespace tw

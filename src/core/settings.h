@@ -1,0 +1,120 @@
+#pragma once
+// The user's settings and the settings file "Tarnwick.ini" in the program folder:
+// key=value lines under section headers, code page 932, CR LF.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tw {
+
+// Positions in the indexed groups of Settings (the settings dialog addresses them by position).
+enum FolderIndex : int { kPatDir = 0, kOddsDir = 1, kSaveDir = 2, kPatBet = 3, kVorn = 4 };
+enum PrivateIndex : int { kInetId = 0, kPatNum = 1, kPassWord = 2, kPArs = 3, kAPat = 4 };
+enum WaitIndex : int { kWaitStart = 0, kWaitSend = 1, kWaitIE = 2 };
+
+struct Settings {
+  // PatDir, OddsDir, SaveDir, PatBet, Vorn. A folder that is not empty ends in a separator.
+  std::array<std::string, 5> Folders;
+  // INET-ID, PatNum (8 characters), PassWord (4 characters), P-ARS, A-PAT; in clear here.
+  std::array<std::string, 5> Private;
+  // WaitStart (0-9), WaitSend (0-9), WaitIE (0-18).
+  std::array<std::int16_t, 3> Waits{};
+  std::int16_t PatType = 0;  // 0 v50, 1 98/95, 2 95
+  std::int16_t Kido = 0;     // 1: start the PAT software with the program
+  std::int16_t PatEnd = 0;   // 1: close the PAT software when the program ends
+  std::int16_t KsInfo = 0;   // meeting list from 0 the voting reports, 1 the odds files
+  std::int16_t WakOdds = 0;
+  std::int16_t UmaOdds = 0;
+  std::int16_t DenColor = 0;
+  std::string Money;  // the amount box, in yen
+  // Window positions in twips, top then left.
+  std::int16_t frmMainTop = 0, frmMainLeft = 0;
+  std::int16_t frmBetTop = 0, frmBetLeft = 0;
+  std::int16_t frmDenTop = 0, frmDenLeft = 0;
+  std::int16_t frmWakTop = 0, frmWakLeft = 0;
+  std::int16_t frmUmaTop = 0, frmUmaLeft = 0;
+  std::int16_t frmWideTop = 0, frmWideLeft = 0;
+  std::int16_t frmTanTop = 0, frmTanLeft = 0;
+  std::int16_t frmFuk3Top = 0, frmFuk3Left = 0;
+  std::int16_t frmUf3Top = 0, frmUf3Left = 0;
+  std::int16_t frmNinkiTop = 0, frmNinkiLeft = 0;
+  std::int16_t frmSeiTop = 0, frmSeiLeft = 0;
+  std::int16_t frmKisiTop = 0, frmKisiLeft = 0;
+  std::int16_t frmZenTop = 0, frmZenLeft = 0;
+
+  std::string& PatDir() { return Folders[kPatDir]; }
+  std::string& OddsDir() { return Folders[kOddsDir]; }
+  std::string& SaveDir() { return Folders[kSaveDir]; }
+  std::string& PatBet() { return Folders[kPatBet]; }
+  std::string& Vorn() { return Folders[kVorn]; }
+  const std::string& PatDir() const { return Folders[kPatDir]; }
+  const std::string& OddsDir() const { return Folders[kOddsDir]; }
+  const std::string& SaveDir() const { return Folders[kSaveDir]; }
+  const std::string& PatBet() const { return Folders[kPatBet]; }
+  const std::string& Vorn() const { return Folders[kVorn]; }
+  std::string& InetId() { return Private[kInetId]; }
+  std::string& PatNum() { return Private[kPatNum]; }
+  std::string& PassWord() { return Private[kPassWord]; }
+  std::string& PArs() { return Private[kPArs]; }
+  std::string& APat() { return Private[kAPat]; }
+  const std::string& InetId() const { return Private[kInetId]; }
+  const std::string& PatNum() const { return Private[kPatNum]; }
+  const std::string& PassWord() const { return Private[kPassWord]; }
+  const std::string& PArs() const { return Private[kPArs]; }
+  const std::string& APat() const { return Private[kAPat]; }
+  std::int16_t& WaitStart() { return Waits[kWaitStart]; }
+  std::int16_t& WaitSend() { return Waits[kWaitSend]; }
+  std::int16_t& WaitIE() { return Waits[kWaitIE]; }
+  std::int16_t WaitStart() const { return Waits[kWaitStart]; }
+  std::int16_t WaitSend() const { return Waits[kWaitSend]; }
+  std::int16_t WaitIE() const { return Waits[kWaitIE]; }
+
+  bool operator==(const Settings&) const = default;
+};
+
+// The 26 position keys in file order, each with its field.
+struct PositionKey {
+  const char* key;  // "frmMainTop=", ...
+  std::int16_t Settings::*field;
+};
+extern const std::array<PositionKey, 26> kPositionKeys;
+
+// "Tarnwick.ini" in the program folder.
+std::filesystem::path SettingsFilePath(const std::filesystem::path& programFolder);
+
+// Fills settings from the file. When the file does not exist (or cannot be read) it returns
+// false and leaves settings as they were. Only the first 200 lines are read; the first line is
+// never searched; the last line containing a key wins.
+bool ReadSettings(const std::filesystem::path& file, Settings& settings);
+
+// Returns a random digit 1 to 9; used for the filler of the scrambled PIN.
+using RandomDigitSource = std::function<int()>;
+RandomDigitSource DefaultRandomDigits();
+
+// The lines WriteSettings writes (UTF-8, without line ends), in order.
+std::vector<std::string> SettingsFileLines(const Settings& settings, const std::string& appTitle,
+                                           const std::string& versionText, const RandomDigitSource& random);
+
+struct SettingsWriteResult {
+  bool ok = true;
+  std::string error;  // why the file could not be written
+};
+
+// Replaces the file with SettingsFileLines in code page 932, CR LF. The new file is written
+// beside the old one, flushed to disk and then renamed over it (mode 0600), so a failure leaves
+// the previous file whole; the failure is returned.
+SettingsWriteResult WriteSettings(const std::filesystem::path& file, const Settings& settings,
+                                  const std::string& appTitle, const std::string& versionText,
+                                  const RandomDigitSource& random = DefaultRandomDigits());
+
+// The scrambled forms of the subscriber number (8 characters) and PIN (4 characters, written as
+// 8 with random digits). Empty when the trimmed half-width value has another length.
+std::string ScramblePatNum(const std::string& patNum);
+std::string UnscramblePatNum(const std::string& stored);
+std::string ScramblePassWord(const std::string& pin, const RandomDigitSource& random);
+std::string UnscramblePassWord(const std::string& stored);
+
+}  // namespace tw

@@ -1,0 +1,285 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "core/settings.h"
+#include "core/text/cp932.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("tw_settings_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    file_ = SettingsFilePath(dir_);
+  }
+  void TearDown() override {
+    fs::permissions(dir_, fs::perms::owner_all);
+    fs::remove_all(dir_);
+  }
+  // Writes the given lines (UTF-8) as CP932 with CR LF.
+  void WriteLines(const std::vector<std::string>& lines) {
+    std::ofstream out(file_, std::ios::binary);
+    for (const auto& l : lines) out << ToCp932(l) << "\r\n";
+  }
+  std::string Bytes() const {
+    std::ifstream in(file_, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  Settings ReadBack() {
+    Settings s;
+    EXPECT_TRUE(ReadSettings(file_, s));
+    return s;
+  }
+  fs::path dir_;
+  fs::path file_;
+};
+
+RandomDigitSource Digits(std::vector<int> digits) {
+  auto next = std::make_shared<std::size_t>(0);
+  return [digits, next] { return digits[(*next)++ % digits.size()]; };
+}
+
+Settings FullSettings() {
+  Settings s;
+  s.Folders = {"/pat/", "/odds/", "/home/u/保存/", "/bet/", "/vorn/"};
+  s.Private = {"inet01", "12345678", "9876", "4321", "A-0001"};
+  s.Waits = {7, 2, 18};
+  s.PatType = 1;
+  s.Kido = 1;
+  s.PatEnd = 1;
+  s.KsInfo = 1;
+  s.WakOdds = 2;
+  s.UmaOdds = 3;
+  s.DenColor = 1;
+  s.Money = "1000";
+  std::int16_t v = -3;
+  for (const auto& p : kPositionKeys) s.*(p.field) = v += 997;
+  s.frmZenLeft = -32768;
+  s.frmZenTop = 32767;
+  return s;
+}
+
+TEST_F(SettingsFileTest, EveryFieldReadsBackIdentical) {
+  const Settings original = FullSettings();
+  ASSERT_TRUE(WriteSettings(file_, original, "Tarnwick for PAT98/95", "5.0.6").ok);
+  EXPECT_EQ(ReadBack(), original);
+  Settings withPatType0 = original;
+  withPatType0.PatType = 0;
+  withPatType0.Money = "250.5";
+  ASSERT_TRUE(WriteSettings(file_, withPatType0, "Tarnwick for PAT v50", "5.0.6").ok);
+  EXPECT_EQ(ReadBack(), withPatType0);
+}
+
+TEST_F(SettingsFileTest, WritesExactLinesInCp932WithCrLf) {
+  Settings s;
+  s.Folders[kPatDir] = "/pat/";
+  s.Folders[kSaveDir] = "/保存/";
+  s.Folders[kVorn] = "   ";
+  s.PatNum() = "12345678";
+  s.PassWord() = "1234";
+  s.Money = "100";
+  s.frmMainTop = 1200;
+  s.frmMainLeft = -15;
+  ASSERT_TRUE(WriteSettings(file_, s, "Tarnwick for PAT v50", "5.0.6", Digits({7, 8, 9, 5})).ok);
+  std::string expected =
+      "Tarnwick for PAT v50\r\nVersion=5.0.6\r\n\r\n[JRA PAT for Windows v50]\r\nPatType=0\r\n\r\n"
+      "[Dir Directory]\r\nPatDir=/pat/\r\nOddsDir=\r\nSaveDir=" + ToCp932("/保存/") +
+      "\r\nPatBet=\r\nVorn=\r\n\r\n"
+      "[Private]\r\nINET-ID=\r\nPatNum=63814725\r\nPassWord=7295\r\nP-ARS=\r\nA-PAT=\r\n\r\n"
+      "[Option]\r\nWakOdds=0\r\nUmaOdds=0\r\nDenColor=0\r\n\r\n"
+      "WaitStart=0\r\nWaitSend=0\r\nWaitIE=0\r\nKido=0\r\nPatEnd=0\r\nKsInfo=0\r\nMoney=100\r\n\r\n"
+      "[Preview Window]\r\nfrmMainTop=1200\r\nfrmMainLeft=-15\r\n";
+  for (std::size_t i = 2; i < kPositionKeys.size(); ++i) expected += std::string(kPositionKeys[i].key) + "0\r\n";
+  // The PIN "1234" sits at positions 6, 1, 4, 3 between the random digits 7, 8, 9, 5.
+  const std::string bytes = Bytes();
+  const std::string pinLine = "PassWord=";
+  const std::size_t at = bytes.find(pinLine);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(bytes.substr(at + pinLine.size(), 8), "72843915");
+  expected.replace(expected.find("PassWord=7295"), 13, "PassWord=72843915");
+  EXPECT_EQ(bytes, expected);
+  EXPECT_EQ(ReadBack().PassWord(), "1234");
+}
+
+TEST_F(SettingsFileTest, SectionLineFollowsPatTypeAndIsLeftOutForOthers) {
+  const std::vector<std::pair<int, std::string>> cases = {
+      {0, "[JRA PAT for Windows v50]"}, {1, "[JRA PAT for Win 98/95]"}, {2, "[JRA PAT for Win 95]"}, {3, ""}};
+  for (const auto& [patType, section] : cases) {
+    Settings s;
+    s.PatType = static_cast<std::int16_t>(patType);
+    auto lines = SettingsFileLines(s, "T", "5.0.6", Digits({1}));
+    if (section.empty()) {
+      EXPECT_EQ(lines.size(), 59u);
+      EXPECT_EQ(lines[3], "PatType=3");
+    } else {
+      EXPECT_EQ(lines.size(), 60u);
+      EXPECT_EQ(lines[3], section);
+    }
+  }
+}
+
+TEST_F(SettingsFileTest, MissingFileChangesNothing) {
+  Settings s = FullSettings();
+  EXPECT_FALSE(ReadSettings(file_, s));
+  EXPECT_EQ(s, FullSettings());
+  Settings empty;
+  EXPECT_FALSE(ReadSettings(file_, empty));
+  EXPECT_EQ(empty.Money, "");
+}
+
+TEST_F(SettingsFileTest, FirstLineIsNeverSearchedAndLastMatchWins) {
+  WriteLines({"PatDir=C:\\X", "Kido=0", "x", "Kido=1", "OddsDir=/o"});
+  Settings s = ReadBack();
+  EXPECT_EQ(s.PatDir(), "");
+  EXPECT_EQ(s.Kido, 1);
+  EXPECT_EQ(s.OddsDir(), "/o/");
+}
+
+TEST_F(SettingsFileTest, OnlyTheFirst200LinesAreRead) {
+  std::vector<std::string> lines(199, "filler");
+  lines.push_back("Kido=1");   // line 200
+  lines.push_back("PatEnd=1");  // line 201
+  WriteLines(lines);
+  Settings s = ReadBack();
+  EXPECT_EQ(s.Kido, 1);
+  EXPECT_EQ(s.PatEnd, 0);
+}
+
+TEST_F(SettingsFileTest, MoneyRule) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Money=", "100"}, {"Money=0", "100"}, {"Money=abc", "100"}, {"x=1", "100"},
+      {"Money=1000", "1000"}, {"Money= 1 500", "1500"}, {"Money=250.50", "250.5"}, {"Money=1,000", "1"}};
+  for (const auto& [line, money] : cases) {
+    WriteLines({"title", line});
+    EXPECT_EQ(ReadBack().Money, money) << line;
+  }
+}
+
+TEST_F(SettingsFileTest, NumbersRoundHalvesToEvenAsInt16) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {" 7", 7}, {"2.5", 2}, {"3.5", 4}, {"", 0}, {"x", 0}, {"-4", -4}, {"99999", 32767}, {"9.4abc", 9}};
+  for (const auto& [value, expected] : cases) {
+    WriteLines({"title", "WaitStart=" + value, "frmMainLeft=" + value});
+    Settings s = ReadBack();
+    EXPECT_EQ(s.WaitStart(), expected) << value;
+    EXPECT_EQ(s.frmMainLeft, expected) << value;
+  }
+}
+
+TEST_F(SettingsFileTest, FoldersGetASeparatorAppendedWhenMissing) {
+  WriteLines({"t", "PatDir=C:\\PAT", "OddsDir=/odds", "SaveDir=/save/", "PatBet=D:\\bet\\", "Vorn="});
+  Settings s = ReadBack();
+  EXPECT_EQ(s.PatDir(), "C:\\PAT/");
+  EXPECT_EQ(s.OddsDir(), "/odds/");
+  EXPECT_EQ(s.SaveDir(), "/save/");
+  EXPECT_EQ(s.PatBet(), "D:\\bet\\");
+  EXPECT_EQ(s.Vorn(), "");
+  ASSERT_TRUE(WriteSettings(file_, s, "t", "5.0.6").ok);
+  EXPECT_NE(Bytes().find("OddsDir=/odds/\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, ScrambledFieldsOfOtherLengths) {
+  Settings s;
+  s.PatNum() = "1234567";   // 7 characters: written empty
+  s.PassWord() = "12345";   // 5 characters: written empty
+  ASSERT_TRUE(WriteSettings(file_, s, "t", "5.0.6").ok);
+  EXPECT_NE(Bytes().find("\r\nPatNum=\r\nPassWord=\r\n"), std::string::npos);
+  Settings back = ReadBack();
+  EXPECT_EQ(back.PatNum(), "");
+  EXPECT_EQ(back.PassWord(), "");
+  // Stored values of other lengths are used as they stand.
+  WriteLines({"t", "PatNum=123", "PassWord=12"});
+  back = ReadBack();
+  EXPECT_EQ(back.PatNum(), "123");
+  EXPECT_EQ(back.PassWord(), "12");
+}
+
+TEST(SettingsScramble, CountsHalfWidthCharactersAfterTrimming) {
+  EXPECT_EQ(ScramblePatNum("１２３４５６７８"), "63814725");
+  EXPECT_EQ(ScramblePatNum(" 12345678 "), "63814725");
+  EXPECT_EQ(UnscramblePatNum("63814725"), "12345678");
+  EXPECT_EQ(ScramblePatNum("123456789"), "");
+  EXPECT_EQ(UnscramblePassWord(ScramblePassWord("ＡＢ１２", DefaultRandomDigits())), "AB12");
+  const std::string form = ScramblePassWord("abcd", DefaultRandomDigits());
+  ASSERT_EQ(form.size(), 8u);
+  for (int i : {0, 2, 5, 7}) EXPECT_TRUE(form[i] >= '1' && form[i] <= '9') << form;
+  // The clear PIN never appears as it is.
+  EXPECT_EQ(form.find("abcd"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, WrittenFileIsOwnerOnly) {
+  ASSERT_TRUE(WriteSettings(file_, FullSettings(), "t", "5.0.6").ok);
+  struct stat st {};
+  ASSERT_EQ(::stat(file_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(SettingsFileTest, FailedWriteIsReportedAndKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+  ASSERT_TRUE(WriteSettings(file_, FullSettings(), "t", "5.0.6").ok);
+  const std::string before = Bytes();
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  Settings changed = FullSettings();
+  changed.Kido = 0;
+  SettingsWriteResult result = WriteSettings(file_, changed, "t", "5.0.6");
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("Tarnwick.ini"), std::string::npos);
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(SettingsFileTest, FailedWriteOfTheContentsKeepsTheOldFileAndNoTemp) {
+  ASSERT_TRUE(WriteSettings(file_, FullSettings(), "t", "5.0.6").ok);
+  const std::string before = Bytes();
+  // A file size limit smaller than the file makes the write fail (as a full disk would), also for root.
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  Settings changed = FullSettings();
+  changed.Kido = 0;
+  SettingsWriteResult result = WriteSettings(file_, changed, "t", "5.0.6");
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("Tarnwick.ini"), std::string::npos);
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(SettingsFileTest, FailedRenameIsReportedAndKeepsTheOldFileAndNoTemp) {
+  // A folder in the file's place cannot be replaced by a file: the write fails at the rename,
+  // which works for root too.
+  fs::create_directories(file_ / "inside");
+  SettingsWriteResult result = WriteSettings(file_, FullSettings(), "t", "5.0.6");
+  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.error.empty());
+  EXPECT_TRUE(fs::is_directory(file_ / "inside"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(SettingsFileTest, WriteIntoMissingFolderFails) {
+  SettingsWriteResult result = WriteSettings(dir_ / "missing" / "Tarnwick.ini", FullSettings(), "t", "5.0.6");
+  EXPECT_FALSE(result.ok);
+}
+
+}  // namespace
+}  // namespace tw
