@@ -1,0 +1,57 @@
+#pragma once
+// The main window as data: caption, size, position, state, the two selectors, the status panels
+// and the menu bar. The desktop layer draws it and reports the window's position and state back.
+#include <string>
+#include <vector>
+
+#include "core/status_bar.h"
+
+namespace tw {
+
+enum class WindowShowState { Normal, Minimized, Maximized };
+
+struct MenuItem {
+  std::string id;       // the command name, for example "Menu_H1(8)"; empty for a separator
+  std::string caption;  // "-" for a separator
+  bool enabled = false;
+  std::vector<MenuItem> items;  // a sub-menu
+  bool IsSeparator() const { return caption == "-"; }
+};
+
+struct MainWindowModel {
+  // Fixed size in the normal state, in twips (15 twips are one pixel).
+  static constexpr int kWidthTwips = 7365;
+  static constexpr int kHeightTwips = 4960;
+  static constexpr bool kMaximizeButton = false;
+
+  std::string caption;
+  int topTwips = 0;
+  int leftTwips = 0;
+  WindowShowState state = WindowShowState::Normal;
+  bool visible = false;
+
+  std::vector<std::string> combo1Items{"開催馬場"};
+  int combo1Index = 0;
+  std::vector<std::string> combo2Items;
+  int combo2Index = -1;
+
+  std::vector<StatusPanel> statusPanels;
+  std::vector<MenuItem> menus;
+};
+
+inline constexpr const char* kMeetingSelectorFirstItem = "開催馬場";
+
+// "発走", then "１ " .. "９ " (full-width digit and one half-width blank), "１０", "１１", "１２".
+std::vector<std::string> Combo2Items();
+
+// The menu bar in order, with the commands that work today enabled.
+std::vector<MenuItem> MainMenus();
+
+// Finds a menu item by id anywhere in the menus; null when there is none.
+const MenuItem* FindMenuItem(const std::vector<MenuItem>& menus, const std::string& id);
+
+// Pixels for twips (15 twips are one pixel), rounded.
+int TwipsToPixels(int twips);
+int PixelsToTwips(int pixels);
+
+}  // namespace tw

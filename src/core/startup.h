@@ -1,0 +1,30 @@
+#pragma once
+// Start-up and end of the process.
+#include "core/app_state.h"
+
+namespace tw {
+
+inline constexpr const char* kAlreadyRunningMessage = "実行されています";
+
+enum class StartResult { Running, AlreadyRunning };
+
+// The start-up routine: refuses a second instance (message, then AlreadyRunning with nothing
+// read or written), creates Txt/, reads the settings, builds the title, version, status panels
+// and race-number selector, shows the main window, loads the meetings and starts the PAT
+// software when Kido is 1. state.programFolder must be set.
+StartResult Main(AppState& state, AppServices& services);
+
+// Stores the main window's position when it is in its normal state (0 or less stored as 0,
+// clamped into 16 bits); a minimised or maximised window keeps the stored position.
+void StoreMainWindowPosition(AppState& state);
+
+// The end of the process (the main window's query-unload): position, settings file (a failed
+// write is shown as a warning), help file closed, PAT software closed when PatEnd is 1. The
+// caller then ends the process. Returns the result of writing the settings file.
+SettingsWriteResult EndProcess(AppState& state, AppServices& services);
+
+// Menu commands of the main window that the core handles. Returns true when the command asks
+// the main window to close (the caller then runs EndProcess through its close handling).
+bool RunMainWindowCommand(AppState& state, AppServices& services, const std::string& id);
+
+}  // namespace tw
