@@ -129,7 +129,7 @@ void FillExactaPopularity(const OddsSource& odds, int n, TableFiller& fill) {
 
 }  // namespace
 
-PopularityTable::PopularityTable() { SetDataRows(0); }
+PopularityTable::PopularityTable() { SetupPopularityHeader(*this); }
 
 PopularityCell& PopularityTable::Cell(int row, int column) {
   if (row < 0 || row > DataRows() || column < 0 || column >= kColumns)
