@@ -1,6 +1,7 @@
 #include "bets/bet_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -13,7 +14,7 @@
 #include <system_error>
 
 #include "bets/bet_types.h"
-#include "bets/right_align.h"
+#include "patdata/readers/text_functions.h"
 #include "core/text/cp932.h"
 #include "core/text/numbers.h"
 #include "core/text/utf8.h"
@@ -144,16 +145,16 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
 std::string BetRuleLine() { return " " + std::string(43, '='); }
 
 std::string BetLine(const BetRow& row) {
-  std::string line = " " + bets::RightAlign(row.race, 2) + "R";
+  std::string line = " " + PadNumber(row.race, 0, 2) + "R";
   line += "  ";
   line += row.betType;
   if (row.betType != kTrio) line += "  ";
   line += " ";
   line += Combination(row);
   line += " ";
-  line += bets::RightAlign(OddsText(row.odds), 14);
+  line += PadNumber(OddsText(row.odds), 0, 14);
   line += "  ";
-  line += bets::RightAlign(row.amount, 6);
+  line += PadNumber(row.amount, 0, 6);
   return line;
 }
 

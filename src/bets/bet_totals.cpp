@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "bets/right_align.h"
+#include "patdata/readers/text_functions.h"
 #include "core/text/numbers.h"
 #include "core/text/width.h"
 
@@ -37,9 +37,9 @@ void UpdateBetTotals(const BetList& list, BetStatus& status) {
   else if (total >= 100)
     amount = std::to_string(total);
   const std::string count = WithThousands(static_cast<long long>(list.Size()));
-  status.count = ToFullWidth(bets::RightAlign(count, 3)) + "枚";
+  status.count = ToFullWidth(PadNumber(count, 0, 3)) + "枚";
   status.total =
-      ToFullWidth(bets::RightAlign(amount.empty() ? "" : WithThousands(std::stoll(amount)), 8)) + "円";
+      ToFullWidth(PadNumber(amount.empty() ? "" : WithThousands(std::stoll(amount)), 0, 8)) + "円";
 }
 
 }  // namespace tw
