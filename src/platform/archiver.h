@@ -18,7 +18,13 @@ struct ArchiveEntry {
 struct ArchiveResult {
   bool ok = true;
   std::string error;  // what went wrong, for the user
-  static ArchiveResult Fail(std::string why) { return {false, std::move(why)}; }
+  std::vector<std::string> skipped;  // entries not unpacked because their name or kind was unsafe
+  static ArchiveResult Fail(std::string why) {
+    ArchiveResult r;
+    r.ok = false;
+    r.error = std::move(why);
+    return r;
+  }
 };
 
 class Archiver {

@@ -1,0 +1,249 @@
+#include "platform/lzh/lzh_archiver.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <system_error>
+
+#include "core/text/cp932.h"
+#include "platform/lzh/entry_name.h"
+#include "platform/lzh/lzh_reader.h"
+#include "platform/lzh/lzh_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace tw {
+namespace {
+
+// A file created next to its final place; removed unless Keep() is called.
+class TempFile {
+ public:
+  explicit TempFile(const fs::path& near) {
+    std::string pattern = (near.parent_path() / ("." + near.filename().string() + ".tw-XXXXXX")).string();
+    if (near.filename().string().size() > 200) pattern = (near.parent_path() / ".tw-XXXXXX").string();
+    fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd_ >= 0) {
+      path_ = pattern;
+      fchmod(fd_, 0644);
+    }
+  }
+  ~TempFile() {
+    if (fd_ >= 0) close(fd_);
+    if (!kept_ && !path_.empty()) unlink(path_.c_str());
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  bool ok() const { return fd_ >= 0; }
+  const fs::path& path() const { return path_; }
+  bool Write(std::string_view data) {
+    while (!data.empty()) {
+      ssize_t n = ::write(fd_, data.data(), data.size());
+      if (n <= 0) return false;
+      data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+  bool Close(bool sync) {
+    bool good = !sync || fsync(fd_) == 0;
+    good = close(fd_) == 0 && good;
+    fd_ = -1;
+    return good;
+  }
+  void Keep() { kept_ = true; }
+
+ private:
+  int fd_ = -1;
+  fs::path path_;
+  bool kept_ = false;
+};
+
+bool ReadWholeFile(const fs::path& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+std::int64_t ModifiedSeconds(const fs::path& path) {
+  std::error_code ec;
+  auto t = fs::last_write_time(path, ec);
+  if (ec) return 0;
+  auto sys = std::chrono::file_clock::to_sys(t);
+  return std::chrono::duration_cast<std::chrono::seconds>(sys.time_since_epoch()).count();
+}
+
+// Creates the folders of rel (all but its last part) below root, refusing to pass through links
+// or files. Returns false when the path is not safe to create.
+bool MakeParentFolders(const fs::path& root, const fs::path& rel) {
+  fs::path current = root;
+  const fs::path parent = rel.parent_path();
+  for (const auto& part : parent) {
+    current /= part;
+    std::error_code ec;
+    auto st = fs::symlink_status(current, ec);
+    if (fs::exists(st)) {
+      if (!fs::is_directory(st)) return false;  // a link or a file in the way
+      continue;
+    }
+    if (!fs::create_directory(current, ec) || ec) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ArchiveResult LzhArchiver::MoveFolderIntoArchive(const fs::path& archive, const fs::path& folder) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return ArchiveResult::Fail("folder not found: " + folder.string());
+  const fs::path archiveAbs = fs::absolute(archive, ec);
+  std::vector<fs::path> files;
+  for (const auto& item : fs::directory_iterator(folder, ec)) {
+    if (!item.is_regular_file() || item.is_symlink()) continue;
+    const std::string name = item.path().filename().string();
+    if (name.rfind(".tw-", 0) == 0 || name.find(".tw-") != std::string::npos) continue;  // our temp files
+    if (fs::absolute(item.path()) == archiveAbs || fs::equivalent(item.path(), archive, ec)) continue;
+    files.push_back(item.path());
+  }
+  if (ec) return ArchiveResult::Fail("cannot list folder: " + folder.string());
+  if (files.empty()) return ArchiveResult::Fail("no files to pack in " + folder.string());
+  std::sort(files.begin(), files.end());
+
+  std::vector<lzh::NewEntry> entries;
+  for (const auto& file : files) {
+    lzh::NewEntry e;
+    e.name = file.filename().string();
+    if (FromCp932(ToCp932(e.name)) != e.name || ToCp932(e.name).size() > 255)
+      return ArchiveResult::Fail("file name cannot be stored in the archive: " + e.name);
+    if (fs::file_size(file, ec) > lzh::kMaxEntrySize || ec)
+      return ArchiveResult::Fail("file too large to pack: " + e.name);
+    if (!ReadWholeFile(file, e.data)) return ArchiveResult::Fail("cannot read " + file.string());
+    e.modified = ModifiedSeconds(file);
+    entries.push_back(std::move(e));
+  }
+  const std::string bytes = lzh::BuildArchive(entries, options_);
+
+  TempFile temp(archiveAbs);
+  if (!temp.ok()) return ArchiveResult::Fail("cannot create archive: " + archive.string());
+  if (!temp.Write(bytes) || !temp.Close(true)) return ArchiveResult::Fail("cannot write archive: " + archive.string());
+
+  // Read the new archive back before anything is removed.
+  {
+    std::string error;
+    auto reader = lzh::ArchiveReader::Open(temp.path().string(), error);
+    std::size_t index = 0;
+    lzh::EntryInfo info;
+    while (reader && error.empty() && reader->Next(info)) {
+      std::string data;
+      if (index >= entries.size() || info.name != entries[index].name) {
+        error = "entry list differs";
+        break;
+      }
+      error = reader->ReadData([&](std::string_view piece) {
+        data += piece;
+        return true;
+      });
+      if (error.empty() && data != entries[index].data) error = "entry data differs";
+      ++index;
+    }
+    if (error.empty() && reader && !reader->Error().empty()) error = reader->Error();
+    if (error.empty() && index != entries.size()) error = "entry list differs";
+    if (!error.empty()) return ArchiveResult::Fail("archive check failed: " + error);
+  }
+  fs::rename(temp.path(), archiveAbs, ec);
+  if (ec) return ArchiveResult::Fail("cannot place archive: " + archive.string());
+  temp.Keep();
+
+  ArchiveResult result;
+  for (const auto& file : files) {
+    if (!fs::remove(file, ec) || ec) {
+      result.ok = false;
+      result.error = "packed, but could not remove " + file.string();
+    }
+  }
+  return result;
+}
+
+ArchiveResult LzhArchiver::ExtractAll(const fs::path& archive, const fs::path& targetFolder) {
+  std::string error;
+  auto reader = lzh::ArchiveReader::Open(archive.string(), error);
+  if (!reader) return ArchiveResult::Fail(error);
+  std::error_code ec;
+  fs::create_directories(targetFolder, ec);
+  if (!fs::is_directory(targetFolder, ec)) return ArchiveResult::Fail("cannot create folder: " + targetFolder.string());
+
+  ArchiveResult result;
+  struct Staged {
+    std::unique_ptr<TempFile> temp;
+    fs::path final;
+  };
+  std::vector<Staged> staged;
+  lzh::EntryInfo info;
+  while (reader->Next(info)) {
+    if (info.isLink || info.isSpecial) {
+      result.skipped.push_back(info.name + (info.isLink ? " (link)" : " (device)"));
+      continue;
+    }
+    std::string name = info.name;
+    if (info.isDirectory) {
+      while (!name.empty() && name.back() == '/') name.pop_back();
+      if (!lzh::SafeRelativeName(name)) result.skipped.push_back(info.name);
+      continue;  // folders are made for the files inside them
+    }
+    auto rel = lzh::SafeRelativeName(name);
+    if (!rel) {
+      result.skipped.push_back(info.name);
+      continue;
+    }
+    if (info.size > lzh::kMaxEntrySize) return ArchiveResult::Fail(info.name + ": entry larger than 64 MiB");
+    const fs::path relPath(*rel);
+    const fs::path final = targetFolder / relPath;
+    auto st = fs::symlink_status(final, ec);
+    if (!MakeParentFolders(targetFolder, relPath) || (fs::exists(st) && !fs::is_regular_file(st))) {
+      result.skipped.push_back(info.name);
+      continue;
+    }
+    auto temp = std::make_unique<TempFile>(final);
+    if (!temp->ok()) return ArchiveResult::Fail("cannot create " + final.string());
+    bool writeFailed = false;
+    std::string why = reader->ReadData([&](std::string_view piece) {
+      if (!temp->Write(piece)) writeFailed = true;
+      return !writeFailed;
+    });
+    if (writeFailed) return ArchiveResult::Fail("cannot write " + final.string());
+    if (!why.empty()) return ArchiveResult::Fail(info.name + ": " + why);
+    if (!temp->Close(false)) return ArchiveResult::Fail("cannot write " + final.string());
+    staged.push_back({std::move(temp), final});
+  }
+  if (!reader->Error().empty()) return ArchiveResult::Fail(archive.filename().string() + ": " + reader->Error());
+  for (auto& s : staged) {
+    fs::rename(s.temp->path(), s.final, ec);
+    if (ec) return ArchiveResult::Fail("cannot place " + s.final.string());
+    s.temp->Keep();
+  }
+  return result;
+}
+
+ArchiveResult LzhArchiver::List(const fs::path& archive, std::vector<ArchiveEntry>& entries) {
+  entries.clear();
+  std::string error;
+  auto reader = lzh::ArchiveReader::Open(archive.string(), error);
+  if (!reader) return ArchiveResult::Fail(error);
+  lzh::EntryInfo info;
+  while (reader->Next(info)) {
+    ArchiveEntry e;
+    e.name = info.name;
+    e.size = info.size;
+    e.packedSize = info.packedSize;
+    e.method = info.method;
+    e.isDirectory = info.isDirectory;
+    entries.push_back(std::move(e));
+  }
+  if (!reader->Error().empty()) return ArchiveResult::Fail(archive.filename().string() + ": " + reader->Error());
+  return {};
+}
+
+}  // namespace tw

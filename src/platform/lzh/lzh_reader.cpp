@@ -1,0 +1,165 @@
+#include "platform/lzh/lzh_reader.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+extern "C" {
+#include <lhasa.h>
+}
+
+#include "core/text/cp932.h"
+#include "platform/lzh/crc16.h"
+#include "platform/lzh/entry_name.h"
+
+namespace tw::lzh {
+
+struct ArchiveReader::Stream {
+  std::string_view data;
+  std::size_t pos = 0;
+  bool shortRead = false;  // a read that ended inside the data asked for
+
+  static int Read(void* handle, void* buf, std::size_t len) {
+    auto* s = static_cast<Stream*>(handle);
+    const std::size_t got = std::min(len, s->data.size() - s->pos);
+    if (got < len) s->shortRead = true;
+    std::memcpy(buf, s->data.data() + s->pos, got);
+    s->pos += got;
+    return static_cast<int>(got);
+  }
+  static int Skip(void* handle, std::size_t bytes) {
+    auto* s = static_cast<Stream*>(handle);
+    if (bytes > s->data.size() - s->pos) {
+      s->pos = s->data.size();
+      s->shortRead = true;
+      return 0;
+    }
+    s->pos += bytes;
+    return 1;
+  }
+  static void Close(void*) {}
+};
+
+namespace {
+
+const LHAInputStreamType kStreamType = {&ArchiveReader::Stream::Read, &ArchiveReader::Stream::Skip,
+                                        &ArchiveReader::Stream::Close};
+
+}  // namespace
+
+ArchiveReader::ArchiveReader(std::string archiveBytes) : bytes_(std::move(archiveBytes)), stream_(new Stream) {
+  stream_->data = bytes_;
+  input_ = lha_input_stream_new(&kStreamType, stream_.get());
+  if (input_) reader_ = lha_reader_new(static_cast<LHAInputStream*>(input_));
+  if (reader_) lha_reader_set_dir_policy(static_cast<LHAReader*>(reader_), LHA_READER_DIR_PLAIN);
+  if (!reader_) error_ = "LZH reader could not be created";
+}
+
+ArchiveReader::~ArchiveReader() {
+  if (reader_) lha_reader_free(static_cast<LHAReader*>(reader_));
+  if (input_) lha_input_stream_free(static_cast<LHAInputStream*>(input_));
+}
+
+std::unique_ptr<ArchiveReader> ArchiveReader::Open(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) {
+    error = "cannot open archive: " + path;
+    return nullptr;
+  }
+  const auto size = static_cast<std::uint64_t>(in.tellg());
+  if (size > kMaxArchiveSize) {
+    error = "archive too large: " + path;
+    return nullptr;
+  }
+  std::string bytes(size, '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
+    error = "cannot read archive: " + path;
+    return nullptr;
+  }
+  auto reader = std::make_unique<ArchiveReader>(std::move(bytes));
+  if (!reader->Error().empty()) {
+    error = reader->Error();
+    return nullptr;
+  }
+  return reader;
+}
+
+bool ArchiveReader::Next(EntryInfo& info) {
+  header_ = nullptr;
+  if (!reader_ || !error_.empty()) return false;
+  auto* h = lha_reader_next_file(static_cast<LHAReader*>(reader_));
+  if (!h) {
+    // A proper end is the end of the file or an end mark (a zero byte) where the next header
+    // would start; anything else is a header liblhasa could not read.
+    const bool atEnd = nextHeader_ >= bytes_.size() || bytes_[nextHeader_] == 0;
+    if (!atEnd) error_ = entries_ == 0 ? "not an LZH archive" : "archive is truncated or damaged";
+    return false;
+  }
+  if (++entries_ > kMaxEntries) {
+    error_ = "archive holds too many entries";
+    return false;
+  }
+  header_ = h;
+  nextHeader_ = stream_->pos + h->compressed_length;
+  info = EntryInfo{};
+  // The name as stored, not liblhasa's cleaned-up form: a name that tries to leave the unpack
+  // folder must be seen as such and refused.
+  std::string stored;
+  if (!h->raw_data ||
+      !StoredNameFromHeader(std::string_view(reinterpret_cast<const char*>(h->raw_data), h->raw_data_len),
+                            h->header_level, stored)) {
+    if (h->path) stored += h->path;
+    if (h->filename) stored += h->filename;
+    stored = RejoinCp932Separators(stored);
+  }
+  info.name = FromCp932(stored);
+  info.size = h->length;
+  info.packedSize = h->compressed_length;
+  info.method.assign(h->compress_method, strnlen(h->compress_method, sizeof h->compress_method));
+  info.headerLevel = h->header_level;
+  info.crc = h->crc;
+  const bool dirMethod = info.method == LHA_COMPRESS_TYPE_DIR;
+  info.isLink = h->symlink_target != nullptr;
+  info.isDirectory = dirMethod && !info.isLink;
+  if (LHA_FILE_HAVE_EXTRA(h, LHA_FILE_UNIX_PERMS)) {
+    const unsigned type = h->unix_perms & S_IFMT;
+    if (type == S_IFLNK) info.isLink = true;
+    else if (type == S_IFDIR) info.isDirectory = true;
+    else if (type != 0 && type != S_IFREG) info.isSpecial = true;
+  }
+  return true;
+}
+
+std::string ArchiveReader::ReadData(const std::function<bool(std::string_view)>& sink) {
+  auto* h = static_cast<LHAFileHeader*>(header_);
+  if (!h) return "no current entry";
+  if (h->length > kMaxEntrySize) return "entry larger than " + std::to_string(kMaxEntrySize >> 20) + " MiB";
+  if (h->compressed_length > bytes_.size()) return "archive is truncated";
+  char method[6] = {};
+  std::memcpy(method, h->compress_method, 5);
+  if (std::strcmp(method, LHA_COMPRESS_TYPE_DIR) == 0) return "entry holds no file data";
+  if (!lha_decoder_for_name(method)) return std::string("unsupported compression method ") + method;
+  std::uint64_t total = 0;
+  std::uint16_t crc = 0;
+  std::string buf(64 * 1024, '\0');
+  for (;;) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), h->length - total + 1));
+    if (want == 0) break;
+    const std::size_t got = lha_reader_read(static_cast<LHAReader*>(reader_), buf.data(), want);
+    if (got == 0) break;
+    total += got;
+    if (total > h->length) return "entry expands beyond its declared size";
+    std::string_view piece(buf.data(), got);
+    crc = Crc16(piece, crc);
+    if (!sink(piece)) return "stopped";
+  }
+  if (total != h->length) return stream_->shortRead ? "archive is truncated" : "entry data is damaged (short)";
+  if (crc != h->crc) return "CRC mismatch";
+  return {};
+}
+
+}  // namespace tw::lzh

@@ -1,0 +1,150 @@
+// The archiver service on real folders: "M " (move a folder into an archive) and "x " (unpack).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "lzh_test_support.h"
+#include "platform/lzh/lzh_archiver.h"
+#include "platform/lzh/lzh_writer.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+using lzhtest::ReadFile;
+using lzhtest::RecordLikeText;
+using lzhtest::TempDir;
+using lzhtest::WriteFile;
+
+std::vector<std::string> FileNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (!e.is_directory()) names.push_back(fs::relative(e.path(), folder).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(LzhArchiver, MovesAFolderIntoAnArchiveAndUnpacksItAgain) {
+  TempDir tmp;
+  const fs::path work = tmp / "work";
+  const std::map<std::string, std::string> files = {
+      {"東京２日01.wak", RecordLikeText(3000, 1)},
+      {"東京２日01.den", RecordLikeText(9000, 2)},
+      {"ソ表.fk3", RecordLikeText(20000, 3)},
+      {"empty.sei", ""},
+  };
+  for (const auto& [name, data] : files) WriteFile(work / name, data);
+  fs::create_directories(work / "sub");
+  WriteFile(work / "sub" / "left.txt", "not packed");
+
+  LzhArchiver archiver;
+  const fs::path archive = work / "東京19991023.lzh";  // the archive may lie in the folder itself
+  ArchiveResult moved = archiver.MoveFolderIntoArchive(archive, work);
+  ASSERT_TRUE(moved.ok) << moved.error;
+  EXPECT_EQ(FileNames(work), (std::vector<std::string>{"sub/left.txt", "東京19991023.lzh"}));
+
+  std::vector<ArchiveEntry> entries;
+  ASSERT_TRUE(archiver.List(archive, entries).ok);
+  ASSERT_EQ(entries.size(), files.size());
+  for (const auto& e : entries) {
+    ASSERT_TRUE(files.count(e.name)) << e.name;
+    EXPECT_EQ(e.size, files.at(e.name).size());
+    EXPECT_TRUE(e.method == "-lh5-" || (e.method == "-lh0-" && e.size < 2)) << e.name << " " << e.method;
+  }
+
+  const fs::path out = tmp / "out";
+  ArchiveResult extracted = archiver.ExtractAll(archive, out);
+  ASSERT_TRUE(extracted.ok) << extracted.error;
+  EXPECT_TRUE(extracted.skipped.empty());
+  for (const auto& [name, data] : files) EXPECT_EQ(ReadFile(out / name), data) << name;
+  EXPECT_EQ(FileNames(out).size(), files.size());
+}
+
+TEST(LzhArchiver, ReplacesAnExistingArchiveOfTheSameName) {
+  TempDir tmp;
+  WriteFile(tmp / "old" / "a.txt", "old");
+  LzhArchiver archiver;
+  ASSERT_TRUE(archiver.MoveFolderIntoArchive(tmp / "x.lzh", tmp / "old").ok);
+  WriteFile(tmp / "new" / "b.txt", "new");
+  ASSERT_TRUE(archiver.MoveFolderIntoArchive(tmp / "x.lzh", tmp / "new").ok);
+  std::vector<ArchiveEntry> entries;
+  ASSERT_TRUE(archiver.List(tmp / "x.lzh", entries).ok);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "b.txt");
+}
+
+TEST(LzhArchiver, FailedPackingRemovesNothingAndLeavesNoArchive) {
+  TempDir tmp;
+  const fs::path work = tmp / "work";
+  WriteFile(work / "a.wak", "abc");
+  WriteFile(work / "b.wak", "def");
+  LzhArchiver archiver;
+  struct Case {
+    const char* what;
+    fs::path archive;
+    fs::path folder;
+  };
+  const std::vector<Case> cases = {
+      {"archive folder missing", tmp / "missing" / "x.lzh", work},
+      {"source folder missing", tmp / "x.lzh", tmp / "nothing"},
+  };
+  for (const auto& c : cases) {
+    ArchiveResult r = archiver.MoveFolderIntoArchive(c.archive, c.folder);
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_FALSE(r.error.empty()) << c.what;
+    EXPECT_FALSE(fs::exists(c.archive)) << c.what;
+    EXPECT_EQ(FileNames(work), (std::vector<std::string>{"a.wak", "b.wak"})) << c.what;
+  }
+  // A file name that code page 932 cannot hold fails the whole pack.
+  WriteFile(work / "snow☃.txt", "x");
+  ArchiveResult r = archiver.MoveFolderIntoArchive(tmp / "x.lzh", work);
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(fs::exists(tmp / "x.lzh"));
+  EXPECT_EQ(FileNames(work).size(), 3u);
+  // A folder that cannot be written to: no archive, no temporary file, nothing removed.
+  if (geteuid() != 0) {
+    fs::remove(work / "snow☃.txt");
+    chmod(work.c_str(), 0555);
+    r = archiver.MoveFolderIntoArchive(work / "x.lzh", work);
+    chmod(work.c_str(), 0755);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(FileNames(work), (std::vector<std::string>{"a.wak", "b.wak"}));
+  }
+}
+
+TEST(LzhArchiver, EmptyFolderMakesNoArchive) {
+  TempDir tmp;
+  fs::create_directories(tmp / "work");
+  LzhArchiver archiver;
+  EXPECT_FALSE(archiver.MoveFolderIntoArchive(tmp / "work" / "x.lzh", tmp / "work").ok);
+  EXPECT_FALSE(fs::exists(tmp / "work" / "x.lzh"));
+}
+
+TEST(LzhArchiver, NeverFollowsLinksInTheTargetFolder) {
+  TempDir tmp;
+  WriteFile(tmp / "y.lzh", lzh::BuildArchive({{"d/x.txt", "through a link", 0},
+                                              {"y.txt", "onto a link", 0},
+                                              {"z.txt", "plain", 0}}));
+  fs::create_directories(tmp / "outside");
+  fs::create_directories(tmp / "target");
+  fs::create_directory_symlink(tmp / "outside", tmp / "target" / "d");  // planted links
+  fs::create_symlink(tmp / "outside" / "y.txt", tmp / "target" / "y.txt");
+  LzhArchiver archiver;
+  ArchiveResult r = archiver.ExtractAll(tmp / "y.lzh", tmp / "target");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.skipped, (std::vector<std::string>{"d/x.txt", "y.txt"}));
+  EXPECT_TRUE(fs::is_empty(tmp / "outside"));
+  EXPECT_EQ(ReadFile(tmp / "target" / "z.txt"), "plain");
+}
+
+TEST(LzhArchiver, ReportsAMissingArchive) {
+  TempDir tmp;
+  LzhArchiver archiver;
+  ArchiveResult r = archiver.ExtractAll(tmp / "none.lzh", tmp / "out");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("none.lzh"), std::string::npos);
+  std::vector<ArchiveEntry> entries;
+  EXPECT_FALSE(archiver.List(tmp / "none.lzh", entries).ok);
+}
+
+}  // namespace
+}  // namespace tw
