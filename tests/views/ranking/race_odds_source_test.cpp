@@ -168,5 +168,28 @@ TEST_F(RaceOddsSourceTest, ExactaPopularityKeepsTheWinnerFirst) {
   EXPECT_EQ(RankedNumbers(table, 3), (std::vector<std::int16_t>{1, 2, 3}));
 }
 
+TEST_F(RaceOddsSourceTest, TrioRankingUsesTheTrioFileOffsets) {
+  Record yo(12384);
+  yo.Put(140, " 4");
+  const char* odds[] = {"  10.0", "  20.0", "  99.0", "   5.0"};  // 1-2-3, 1-2-4, 1-3-4, 2-3-4
+  const int trios[][3] = {{1, 2, 3}, {1, 2, 4}, {1, 3, 4}, {2, 3, 4}};
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::size_t at = 142 + 15 * k;
+    yo.Put(at + 1, Two(trios[k][0]));
+    yo.Put(at + 4, Two(trios[k][1]));
+    yo.Put(at + 7, Two(trios[k][2]));
+    yo.Put(at + 9, odds[k]);
+  }
+  yo.Write(dir_ / "Yo-52B.jra");
+  LoadRace(race_, "52B", false, folders_);
+  ASSERT_TRUE(race_.Fuk3Loaded);
+  ASSERT_EQ(race_.RunnerCount, 4);
+  SortTable table;
+  ASSERT_TRUE(RankHorsesByTrio(RaceOddsSource(race_), race_.RunnerCount, 2, table));
+  // Axis 2: horse 1 = 10 + 20, horse 3 = 10 + 5, horse 4 = 20 + 5; the axis sums to 0.
+  EXPECT_EQ(RankedNumbers(table, 4), (std::vector<std::int16_t>{2, 3, 4, 1}));
+  EXPECT_EQ(table.At(4, 1), SortValue(30.0));
+}
+
 }  // namespace
 }  // namespace tw
