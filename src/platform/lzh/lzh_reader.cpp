@@ -157,7 +157,7 @@ std::string ArchiveReader::ReadData(const std::function<bool(std::string_view)>&
     crc = Crc16(piece, crc);
     if (!sink(piece)) return "stopped";
   }
-  if (total != h->length) return stream_->shortRead ? "archive is truncated" : "entry data is damaged (short)";
+  if (total != h->length) return stream_->shortRead ? "archive is truncated" : "entry data is shorter than its declared size";
   if (crc != h->crc) return "CRC mismatch";
   return {};
 }

@@ -1,0 +1,86 @@
+// Archives made to harm the machine that unpacks them (see hostile/make_hostile.py): nothing may
+// land outside the target folder, and damaged ones leave no file at all.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "lzh_test_support.h"
+#include "platform/lzh/lzh_archiver.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+using lzhtest::ReadFile;
+using lzhtest::TempDir;
+
+struct HostileCase {
+  const char* archive;
+  bool ok;                          // unpacking succeeds (unsafe entries skipped)
+  std::set<std::string> files;      // what ends up in the target folder
+  std::size_t skipped;              // entries refused
+  const char* errorPart = "";       // a piece of the error text
+};
+
+std::set<std::string> FilesBelow(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (!e.is_directory()) names.insert(fs::relative(e.path(), folder).string());
+  return names;
+}
+
+TEST(LzhHostile, NothingLeavesTheTargetFolderAndDamageLeavesNoFile) {
+  const fs::path corpus = fs::path(TW_SOURCE_DIR) / "tests/platform/lzh/hostile";
+  const std::vector<HostileCase> cases = {
+      {"dotdot_level0.lzh", true, {}, 1},
+      {"dotdot_slash_level0.lzh", true, {}, 1},
+      {"dotdot_level2.lzh", true, {}, 1},
+      {"dotdot_inner.lzh", true, {}, 1},
+      {"absolute_level0.lzh", true, {}, 1},
+      {"absolute_backslash.lzh", true, {}, 1},
+      {"drive_letter.lzh", true, {}, 1},
+      {"drive_relative.lzh", true, {}, 1},
+      {"mixed.lzh", true, {"good.txt"}, 1},
+      // The link is refused; the file "under" it lands in a real folder inside the target.
+      {"symlink.lzh", true, {"link/tw-hostile-evil.txt"}, 1},
+      {"device.lzh", true, {}, 1},
+      {"huge_declared.lzh", false, {}, 0, "larger than 64 MiB"},
+      {"crc_mismatch.lzh", false, {}, 0, "CRC mismatch"},
+      {"truncated_data.lzh", false, {}, 0, "truncated"},
+      {"truncated_header.lzh", false, {}, 0, "truncated"},
+      {"short_stored.lzh", false, {}, 0, "shorter than its declared size"},
+      {"bad_method.lzh", false, {}, 0, ""},
+      {"garbage.lzh", false, {}, 0, "not an LZH archive"},
+  };
+  LzhArchiver archiver;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.archive);
+    TempDir tmp;
+    const fs::path target = tmp / "deep" / "target";
+    ArchiveResult r = archiver.ExtractAll(corpus / c.archive, target);
+    EXPECT_EQ(r.ok, c.ok) << r.error;
+    EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
+    if (!c.ok) EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(r.skipped.size(), c.skipped);
+    EXPECT_EQ(FilesBelow(target), c.files);
+    // Nothing beside or above the target folder.
+    EXPECT_EQ(FilesBelow(tmp.path()).size(), c.files.size());
+    EXPECT_FALSE(fs::exists("/tmp/tw-hostile-evil.txt"));
+    EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "tw-hostile-evil.txt"));
+  }
+}
+
+TEST(LzhHostile, ListingShowsTheStoredNamesUnchanged) {
+  const fs::path corpus = fs::path(TW_SOURCE_DIR) / "tests/platform/lzh/hostile";
+  LzhArchiver archiver;
+  std::vector<ArchiveEntry> entries;
+  ASSERT_TRUE(archiver.List(corpus / "dotdot_level0.lzh", entries).ok);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "..\\..\\tw-hostile-evil.txt");
+  ASSERT_TRUE(archiver.List(corpus / "dotdot_level2.lzh", entries).ok);
+  EXPECT_EQ(entries[0].name, "../../tw-hostile-evil.txt");
+  EXPECT_FALSE(archiver.List(corpus / "truncated_header.lzh", entries).ok);
+}
+
+}  // namespace
+}  // namespace tw
