@@ -58,6 +58,6 @@ inline std::string RecordLikeText(std::size_t n, unsigned seed) {
   return s;
 }
 
-inline int Run(const std::string& command) { return std::system(command.c_str()); }
+inline int RunCommand(const std::string& command) { return std::system(command.c_str()); }
 
 }  // namespace tw::lzhtest
