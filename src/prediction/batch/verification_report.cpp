@@ -123,6 +123,15 @@ bool BracketResultHolds(const std::string& result, const std::string& horse) {
   return FirstChars(result, 1) == horse || LastChars(result, 1) == horse;
 }
 
+// The results files write an exacta "aa-bb" (winner first) while the picks are written "aa>bb";
+// both name the same ordered pair, so they are compared with one separator.
+std::string ExactaKey(const std::string& text) {
+  std::string key = text;
+  for (char& c : key)
+    if (c == '>') c = '-';
+  return key;
+}
+
 void MarkHit(ReportGrid& grid, int row, int pick, int result, Rgb payoutText) {
   if (pick >= 0) grid.Cell(row, 3 + pick).back = kPickHit;
   grid.Cell(row, result).back = kResultHit;
@@ -191,7 +200,7 @@ void ScoreRace(ReportGrid& grid, int row, const BatchRecord& rec, ReportKind kin
       }
     } else if (kind == ReportKind::Exacta) {
       for (int j = 0; j < 6; ++j) {
-        if (rec.ResUmaTan[j] != p) continue;
+        if (rec.ResUmaTan[j].empty() || ExactaKey(rec.ResUmaTan[j]) != ExactaKey(p)) continue;
         MarkHit(grid, row, k, 12 + 2 * j, kPayoutHitText);
         g.hits += 1;
         g.pay += static_cast<std::int32_t>(PayoutValue(rec.ResUmaTanHaito[j]));

@@ -269,6 +269,24 @@ TEST(ExactaTrioReport, ExactaRowsAndHits) {
   EXPECT_EQ(rep.summary.Cell(1, 7).text, "");  // no wide columns outside the quinella report
 }
 
+TEST(ExactaTrioReport, ExactaResultsWrittenWithADashStillHit) {
+  BatchRecord r = PairRace("阪神", "10");
+  r.ResUmaTan = {" 7- 3", " 3- 7", "", "", "", ""};
+  r.ResUmaTanHaito = {"3,100", "2,000", "", "", "", ""};
+  BatchTable table;
+  table.Records = {r};
+  BatchReport rep = ShowExactaTrioReport(table, 0);
+  // Pick 1 " 3> 7" is result 2, pick 8 " 7> 3" result 1; pick 2 " 3> 5" is no result.
+  EXPECT_EQ(rep.groups.at(0).hits, 2);
+  EXPECT_EQ(rep.groups.at(0).pay, 5100);
+  EXPECT_EQ(rep.detail.Cell(1, 3).back, 0xFFC0C0u);
+  EXPECT_EQ(rep.detail.Cell(1, 10).back, 0xFFC0C0u);
+  EXPECT_EQ(rep.detail.Cell(1, 4).back, colour::kWhite);
+  EXPECT_EQ(rep.detail.Cell(1, 12).back, 0xFFFF80u);
+  EXPECT_EQ(rep.detail.Cell(1, 14).back, 0xFFFF80u);
+  EXPECT_EQ(rep.detail.Cell(1, 16).back, colour::kWhite);
+}
+
 TEST(ExactaTrioReport, TrioAxisTestsEveryPosition) {
   BatchRecord r = PairRace("小倉", " 4");
   r.AxisHorse = "5";

@@ -1,0 +1,95 @@
+#include "prediction/batch/batch_window.h"
+
+#include <exception>
+
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "prediction/pattern/shape.h"
+
+namespace tw {
+namespace {
+
+// The number and description a message box shows for an error.
+std::pair<int, std::string> ErrorOf(const std::exception& e) {
+  if (const auto* key = dynamic_cast<const PatternKeyError*>(&e)) return {key->Number(), key->Description()};
+  return {5, e.what()};
+}
+
+}  // namespace
+
+std::vector<BatchMeeting> BatchMeetingsOf(const MeetingTable& table) {
+  std::vector<BatchMeeting> meetings;
+  for (int p = 1; p <= table.MeetingCount && p <= static_cast<int>(table.Rows.size()); ++p)
+    meetings.push_back({table.Row(p).KeyPrefix, table.Row(p).DayGroup});
+  return meetings;
+}
+
+void RunBatchFromArchiveFile(BatchRunner& runner, BatchModel model, const std::string& archivePath,
+                             const ArchiveExtractor& extract) {
+  runner.Table().Clear();
+  if (extract && !extract(archivePath)) return;
+  runner.RunBatchFromUnpackedArchive(model);
+}
+
+bool RunBatchFromArchive(BatchRunner& runner, BatchModel model, Dialogs& dialogs, const ArchiveExtractor& extract) {
+  const std::string path = dialogs.ChooseOpenFile("ファイルを開く", runner.Folders().SaveDir, "Lha ﾌｧｲﾙ (*.lzh)");
+  if (path.empty()) return false;
+  RunBatchFromArchiveFile(runner, model, path, extract);
+  return true;
+}
+
+void ShowBatchReport(const BatchTable& table, BatchModel model, ReportKind report, int patType, BatchWindow& window) {
+  window.report = BuildReport(table, report, patType);
+  window.model = model;
+  if (model == BatchModel::Ana)
+    window.report.detail.Cell(0, 11).text = report == ReportKind::Quinella ? "123人気ｵｯｽﾞ 軸人気" : "軸人気";
+  window.caption = model == BatchModel::Hon ? "本紙予想" : "馬の穴";
+  window.shown = true;
+}
+
+bool StartBatch(BatchRunner& runner, BatchModel model, int source, ReportKind report, const BatchSources& sources,
+                BatchWindow& window) {
+  try {
+    if (source == 0) {
+      runner.RunBatchFromPat(model, sources.meetings, sources.progress);
+    } else {
+      if (sources.dialogs == nullptr) return false;
+      if (!RunBatchFromArchive(runner, model, *sources.dialogs, sources.extract)) return false;
+    }
+    window.honMenuEnabled = model != BatchModel::Hon;
+    window.anaMenuEnabled = model != BatchModel::Ana;
+    ShowBatchReport(runner.Table(), model, report, runner.Folders().PatType, window);
+    return true;
+  } catch (const std::exception& e) {
+    if (sources.progress) sources.progress->Close();
+    const auto [number, description] = ErrorOf(e);
+    if (sources.dialogs)
+      sources.dialogs->ShowMessage("一括予想 ERR " + std::to_string(number) + " " + description, "",
+                                   MessageIcon::Warning, MessageButtons::Ok);
+    return false;
+  }
+}
+
+ExportResult ExportVornText(BatchRunner& runner, BatchModel model, const std::vector<BatchMeeting>& meetings,
+                            const std::string& versionText, const std::string& vornSetting,
+                            const std::filesystem::path& programFolder, Progress* progress, Dialogs* dialogs,
+                            Shell* shell) {
+  ExportResult result;
+  try {
+    runner.RunBatchFromPat(model, meetings, progress);
+    if (runner.Table().BatchCount() == 0) {
+      result.message = "no race was recorded";
+      return result;
+    }
+    result = WriteVornText(runner.Table(), static_cast<int>(model), versionText, vornSetting, programFolder, shell);
+  } catch (const std::exception& e) {
+    const auto [number, description] = ErrorOf(e);
+    result.ok = false;
+    result.message = "VORN ERR " + std::to_string(number) + " " + description;
+  }
+  if (!result.ok && result.message.rfind("VORN ERR ", 0) == 0 && dialogs)
+    dialogs->ShowMessage(result.message, "", MessageIcon::Warning, MessageButtons::Ok);
+  return result;
+}
+
+}  // namespace tw

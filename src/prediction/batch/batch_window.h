@@ -1,0 +1,67 @@
+#pragma once
+// The batch commands of the main window and of the batch window: StartBatch, ShowBatchReport,
+// the archive source and the VORN export, over a headless model of the batch window.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "patdata/meetings/meetings.h"
+#include "prediction/batch/batch_run.h"
+#include "prediction/batch/exports.h"
+#include "prediction/batch/verification_report.h"
+
+namespace tw {
+
+class Dialogs;
+class Progress;
+class Shell;
+
+// What the batch window (frmZen) shows.
+struct BatchWindow {
+  bool shown = false;
+  std::string caption;           // "本紙予想" or "馬の穴"
+  bool honMenuEnabled = true;    // 予想 > 本紙
+  bool anaMenuEnabled = true;    // 予想 > 馬の穴
+  BatchModel model = BatchModel::Hon;
+  BatchReport report;
+};
+
+// The meetings of the meeting list as the batch reads them.
+std::vector<BatchMeeting> BatchMeetingsOf(const MeetingTable& table);
+
+// Unpacks an archive into the unpack folder (SaveDir + "Tmp/"); false when it could not.
+using ArchiveExtractor = std::function<bool(const std::string& archivePath)>;
+
+// Asks for an archive (title "ファイルを開く", starting in SaveDir) and runs the batch over its
+// races. False when the dialog was cancelled: the table is then unchanged.
+bool RunBatchFromArchive(BatchRunner& runner, BatchModel model, Dialogs& dialogs, const ArchiveExtractor& extract);
+// The same for a known archive path (the command line).
+void RunBatchFromArchiveFile(BatchRunner& runner, BatchModel model, const std::string& archivePath,
+                             const ArchiveExtractor& extract);
+
+// Rebuilds the report from the existing table and shows the window (caption by model; for
+// 馬の穴 the header of column 11 names the axis popularity).
+void ShowBatchReport(const BatchTable& table, BatchModel model, ReportKind report, int patType, BatchWindow& window);
+
+struct BatchSources {
+  std::vector<BatchMeeting> meetings;  // source 0
+  Dialogs* dialogs = nullptr;          // source 1: the open dialog; every source: error messages
+  Progress* progress = nullptr;        // source 0
+  ArchiveExtractor extract;            // source 1
+};
+
+// Runs the batch (source 0 PAT folder, 1 archive), builds the report and shows the window. An error
+// ends the command with "一括予想 ERR " & number & " " & description (warning icon); the records
+// written before it stay. Returns false when nothing was shown (cancel or error).
+bool StartBatch(BatchRunner& runner, BatchModel model, int source, ReportKind report, const BatchSources& sources,
+                BatchWindow& window);
+
+// VORN形式: runs the batch from the PAT folder and writes the VORN text (nothing when no race was
+// recorded). Errors give "VORN ERR " & number & " " & description (warning icon).
+ExportResult ExportVornText(BatchRunner& runner, BatchModel model, const std::vector<BatchMeeting>& meetings,
+                            const std::string& versionText, const std::string& vornSetting,
+                            const std::filesystem::path& programFolder, Progress* progress, Dialogs* dialogs,
+                            Shell* shell);
+
+}  // namespace tw
