@@ -1,0 +1,163 @@
+#include "patdata/saved/saved_odds.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "patdata/readers/text_functions.h"
+
+namespace fs = std::filesystem;
+
+namespace tw {
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string LowerAscii(std::string s) {
+  for (char& c : s) c = Lower(c);
+  return s;
+}
+
+// Regular files of the folder whose names match prefix + "*" + suffix ignoring case, in name order.
+std::vector<fs::path> MatchingFiles(const fs::path& folder, const std::string& prefix, const std::string& suffix) {
+  std::vector<fs::path> out;
+  const std::string p = LowerAscii(prefix), s = LowerAscii(suffix);
+  std::error_code ec;
+  for (const auto& item : fs::directory_iterator(folder, ec)) {
+    std::error_code ignored;
+    if (!item.is_regular_file(ignored)) continue;
+    const std::string name = LowerAscii(item.path().filename().string());
+    if (name.size() >= p.size() + s.size() && name.compare(0, p.size(), p) == 0 &&
+        name.compare(name.size() - s.size(), s.size(), s) == 0)
+      out.push_back(item.path());
+  }
+  std::sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+  return out;
+}
+
+// The first line of a file: its bytes up to the first CR or LF.
+std::string FirstLine(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  std::getline(in, line);
+  if (auto cr = line.find('\r'); cr != std::string::npos) line.resize(cr);
+  return line;
+}
+
+bool HasAnyFile(const fs::path& folder) {
+  std::error_code ec;
+  for (const auto& item : fs::directory_iterator(folder, ec)) {
+    std::error_code ignored;
+    if (item.is_regular_file(ignored)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+SaveOddsReport SaveOddsArchives(const SavedOddsFolders& folders, Archiver& archiver) {
+  SaveOddsReport report;
+  std::string error;
+  if (!PrepareWorkFolders(folders, &error)) {
+    report.errors.push_back(error);
+    return report;
+  }
+  const std::string prefixes = kSavedPrefixes;
+  for (const auto& venue : VenueTable()) {
+    const std::string h = venue.codeText;
+    bool any = false;
+    for (const char* p : {"De-", "Zo-", "Uo-", "So-", "Yo-"})
+      any = any || !MatchingFiles(folders.OddsDir, p + h, ".jra").empty();
+    if (!any) continue;
+
+    std::optional<fs::path> lastCopied;
+    std::string lastExtension;
+    for (std::size_t i = 0; i + 1 < prefixes.size(); i += 2) {
+      const std::string prefix = prefixes.substr(i, 2);
+      for (const auto& file : MatchingFiles(folders.OddsDir, prefix + "-" + h, ".jra")) {
+        auto stored = StoredFileName(file.filename().string());
+        if (!stored) continue;
+        std::error_code ec;
+        fs::copy_file(file, folders.WorkDir / *stored, fs::copy_options::overwrite_existing, ec);
+        if (ec) continue;
+        lastCopied = file;
+        lastExtension = StoredExtension(prefix);
+      }
+    }
+    if (!lastCopied || !HasAnyFile(folders.WorkDir)) continue;
+    const std::string archiveName = ArchiveNameFromRecord(FirstLine(*lastCopied), lastExtension);
+    const fs::path packed = folders.WorkDir / archiveName;
+    ArchiveResult result = archiver.MoveFolderIntoArchive(packed, folders.WorkDir);
+    std::error_code ec;
+    if (result.ok && fs::is_regular_file(packed, ec)) {
+      const fs::path target = folders.SaveDir / archiveName;
+      fs::copy_file(packed, target, fs::copy_options::overwrite_existing, ec);
+      if (ec)
+        report.errors.push_back(archiveName + ": " + ec.message());
+      else
+        report.archives.push_back(target);
+    } else {
+      report.errors.push_back(archiveName + ": " + (result.error.empty() ? "archive not made" : result.error));
+    }
+    // Whatever happened, the next venue starts from an empty work folder.
+    EmptyFolder(folders.WorkDir, true);
+  }
+  return report;
+}
+
+ArchiveResult ExtractArchive(const SavedOddsFolders& folders, Archiver& archiver, const fs::path& archive) {
+  std::string error;
+  if (!PrepareWorkFolders(folders, &error)) return ArchiveResult::Fail(error);
+  std::error_code ec;
+  if (!fs::is_regular_file(archive, ec)) return ArchiveResult::Fail("archive not found: " + archive.string());
+  const fs::path copy = folders.WorkDir / archive.filename();
+  fs::copy_file(archive, copy, fs::copy_options::overwrite_existing, ec);
+  if (ec) return ArchiveResult::Fail("cannot copy " + archive.string() + ": " + ec.message());
+  ArchiveResult result = archiver.ExtractAll(copy, folders.WorkDir);
+  for (const auto& lzh : MatchingFiles(folders.WorkDir, "", ".lzh")) fs::remove(lzh, ec);
+  for (const auto& item : fs::directory_iterator(folders.WorkDir, ec)) {
+    std::error_code ignored;
+    if (item.is_regular_file(ignored) && !item.is_symlink(ignored))
+      fs::copy_file(item.path(), UnpackFolder(folders) / item.path().filename(), fs::copy_options::overwrite_existing,
+                    ignored);
+  }
+  EmptyFolder(folders.WorkDir, true);
+  return result;
+}
+
+std::optional<std::vector<std::string>> ListSavedRaces(const SavedOddsFolders& folders, RaceState& state) {
+  const fs::path unpack = UnpackFolder(folders);
+  if (!HasAnyFile(unpack)) return std::nullopt;
+  const auto wakFiles = MatchingFiles(unpack, "", ".wak");
+  const std::string day = wakFiles.empty() ? std::string() : SavedDayPrefix(wakFiles.front().filename().string());
+  std::vector<std::string> races{kSavedListHeader};
+  if (!state.CurWak) state.CurWak = std::make_unique<pWak>();
+  for (int r = 1; r <= 12; ++r) {
+    const std::string key = day + (r < 10 ? "0" : "") + std::to_string(r);
+    state.CurWak->Pat_Wak((unpack / (key + ".wak")).string(), state);
+    if (state.WakLoaded) races.push_back(key);
+  }
+  return races;
+}
+
+std::optional<std::vector<std::string>> OpenSavedOdds(const SavedOddsFolders& folders, Archiver& archiver,
+                                                      Dialogs& dialogs, RaceState& state) {
+  std::string error;
+  if (!PrepareWorkFolders(folders, &error)) {
+    dialogs.ShowMessage(error, "", MessageIcon::Error, MessageButtons::Ok);
+    return std::nullopt;
+  }
+  const std::string chosen = dialogs.ChooseOpenFile(kOpenDialogTitle, folders.SaveDir.string(), kOpenDialogFilter);
+  if (chosen.empty()) return std::nullopt;
+  ArchiveResult result = ExtractArchive(folders, archiver, chosen);
+  state.CurWak = std::make_unique<pWak>();
+  if (!result.ok) dialogs.ShowMessage(result.error, "", MessageIcon::Error, MessageButtons::Ok);
+  if (!result.skipped.empty()) {
+    std::string text = "次のファイルは安全のため展開しませんでした:";
+    for (const auto& name : result.skipped) text += "\n" + name;
+    dialogs.ShowMessage(text, "", MessageIcon::Warning, MessageButtons::Ok);
+  }
+  return ListSavedRaces(folders, state);
+}
+
+}  // namespace tw

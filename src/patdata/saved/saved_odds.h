@@ -1,0 +1,52 @@
+#pragma once
+// Saving the day's PAT files as one LZH archive per venue, and opening a saved archive again so
+// that its races load like live ones (saved keys such as '東京２日01').
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "patdata/readers/race.h"
+#include "patdata/saved/stored_names.h"
+#include "patdata/saved/work_folders.h"
+#include "platform/archiver.h"
+#include "platform/dialogs.h"
+
+namespace tw {
+
+struct SaveOddsReport {
+  std::vector<std::filesystem::path> archives;  // written to SaveDir, in venue order
+  std::vector<std::string> errors;              // one line per venue that could not be packed
+};
+
+// For each venue code 1..10 with a "De-", "Zo-", "Uo-", "So-" or "Yo-" file in OddsDir: copies
+// every PAT file of the venue (prefixes in the order De Zo Uo So Yo Ut Ks, each in name order)
+// into the work folder under its stored name, names the archive from the last file copied,
+// packs the work folder into it and moves the archive to SaveDir (replacing one of that name).
+// When packing fails the venue's copied files are removed, so that they never end up in the
+// next venue's archive. Nothing is made for an empty odds folder.
+SaveOddsReport SaveOddsArchives(const SavedOddsFolders& folders, Archiver& archiver);
+
+// Unpacks an archive into the unpack folder (through the work folder; ".lzh" entries are
+// dropped). The unpack folder is emptied first, even when the archive does not exist.
+ArchiveResult ExtractArchive(const SavedOddsFolders& folders, Archiver& archiver,
+                             const std::filesystem::path& archive);
+
+inline constexpr const char* kOpenDialogTitle = "ファイルを開く";
+inline constexpr const char* kOpenDialogFilter = "全てのLZHﾌｧｲﾙ (*.lzh *.LZH)";
+inline constexpr const char* kSavedListHeader = "保存オッズ";
+
+// The saved-race list of the unpack folder: "保存オッズ", then '東京２日01' .. for each race
+// r = 1..12 of the day of the first ".wak" file (name order) whose win odds load into
+// state.CurWak. Afterwards CurWak, WakLoaded and RunnerCount are those of the last race tried.
+// Nothing when the unpack folder holds no file.
+std::optional<std::vector<std::string>> ListSavedRaces(const SavedOddsFolders& folders, RaceState& state);
+
+// Asks for an archive (title "ファイルを開く", start folder SaveDir, any ".lzh"), unpacks it,
+// replaces state.CurWak by a new reader and returns the saved-race list for the race-card
+// window. Nothing when the dialog is cancelled (the unpack folder is then left empty) or the
+// archive left no file; unpack errors and refused entries are reported through the dialogs.
+std::optional<std::vector<std::string>> OpenSavedOdds(const SavedOddsFolders& folders, Archiver& archiver,
+                                                      Dialogs& dialogs, RaceState& state);
+
+}  // namespace tw
