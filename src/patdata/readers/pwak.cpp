@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/text/numbers.h"
+#include "patdata/readers/header_fields.h"
 #include "patdata/readers/text_functions.h"
 
 namespace tw {
@@ -119,7 +120,7 @@ std::string pWak::Yobi() const {
 
 std::string pWak::DateCaption() const {
   const std::string year = Year();
-  std::string yy = year.size() >= 2 ? year.substr(year.size() - 2) : year;
+  const std::string yy = header_fields::LastCharacters(year, 2);
   return Baba() + " " + yy + "年 " + Month() + "月 " + Day() + "日 " + Kaiji() + "回 " + Nichi() + "日";
 }
 
@@ -131,7 +132,7 @@ std::string pWak::DateFile() const {
 
 std::string pWak::SeiFile() const {
   const std::string year = Year();
-  const std::string lastDigit = year.empty() ? std::string() : year.substr(year.size() - 1);
+  const std::string lastDigit = header_fields::LastCharacters(year, 1);
   const long long race = IntegerValue(Race());
   char hex[32];
   std::snprintf(hex, sizeof hex, "%llX", race < 0 ? 0ULL : static_cast<unsigned long long>(race));
