@@ -1,0 +1,83 @@
+#include "prediction/batch/season.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/progress.h"
+#include "prediction/batch/report_format.h"
+
+namespace tw {
+namespace {
+
+void AddTo(SeasonLine& line, const VenueGroup& g) {
+  line.races += g.races;
+  line.hits += g.hits;
+  line.purchase += std::int64_t{g.bets} * 100;
+  line.payout += g.pay;
+}
+
+}  // namespace
+
+std::string SeasonLine::HitRate() const {
+  return races == 0 ? std::string() : FormatOneDecimal(double(hits) / double(races) * 100.0);
+}
+
+std::string SeasonLine::ReturnRate() const {
+  return purchase == 0 ? std::string() : FormatOneDecimal(double(payout) / double(purchase) * 100.0);
+}
+
+void SeasonSummary::Add(const BatchReport& report) {
+  for (const VenueGroup& g : report.groups) {
+    auto it = std::find_if(venues.begin(), venues.end(), [&](const SeasonLine& l) { return l.venue == g.venue; });
+    if (it == venues.end()) {
+      venues.push_back(SeasonLine{g.venue});
+      it = venues.end() - 1;
+    }
+    AddTo(*it, g);
+    AddTo(total, g);
+  }
+}
+
+std::vector<std::string> ArchivesIn(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(fs::path(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    std::string ext = it->path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == ".lzh") files.push_back(it->path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+SeasonResult RunSeason(BatchRunner& runner, BatchModel model, ReportKind report, const std::string& folder,
+                       const ArchiveExtractor& extract, Progress* progress) {
+  SeasonResult result;
+  const std::vector<std::string> files = ArchivesIn(folder);
+  if (progress) {
+    progress->Open();
+    progress->SetMaximum(static_cast<int>(files.size()));
+    progress->SetLabel("処理中");
+  }
+  int done = 0;
+  for (const std::string& file : files) {
+    RunBatchFromArchiveFile(runner, model, file, extract);
+    const BatchReport rep = BuildReport(runner.Table(), report, runner.Folders().PatType);
+    SeasonArchive archive;
+    archive.file = std::filesystem::path(file).filename().string();
+    archive.batchCount = runner.Table().BatchCount();
+    archive.batchDateFile = runner.Table().BatchDateFile;
+    if (!rep.groups.empty()) archive.line.venue = rep.groups.front().venue;
+    for (const VenueGroup& g : rep.groups) AddTo(archive.line, g);
+    result.archives.push_back(std::move(archive));
+    result.summary.Add(rep);
+    if (progress) progress->SetValue(++done);
+  }
+  if (progress) progress->Close();
+  return result;
+}
+
+}  // namespace tw

@@ -1,0 +1,54 @@
+#pragma once
+// The multi-season backtest: the verification of every saved archive in a folder, with a summary
+// per venue and in total of what 100 yen on every pick would have returned.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "prediction/batch/batch_run.h"
+#include "prediction/batch/batch_window.h"
+#include "prediction/batch/verification_report.h"
+
+namespace tw {
+
+class Progress;
+
+struct SeasonLine {
+  std::string venue;  // "合計" for the total line
+  std::int64_t races = 0;
+  std::int64_t hits = 0;
+  std::int64_t purchase = 0;  // yen: 100 per pick
+  std::int64_t payout = 0;    // yen returned per 100-yen stakes
+  // hits / races × 100 and payout / purchase × 100, "0.0"; empty when the denominator is 0.
+  std::string HitRate() const;
+  std::string ReturnRate() const;
+};
+
+struct SeasonSummary {
+  std::vector<SeasonLine> venues;  // in the order the venues first appeared
+  SeasonLine total{"合計"};
+  // Adds the venue groups of one report.
+  void Add(const BatchReport& report);
+};
+
+struct SeasonArchive {
+  std::string file;  // archive file name
+  int batchCount = 0;
+  std::string batchDateFile;
+  SeasonLine line;  // the archive's own figures (venue: its first group's venue)
+};
+
+struct SeasonResult {
+  std::vector<SeasonArchive> archives;
+  SeasonSummary summary;
+};
+
+// Every ".lzh" file of folder in name order.
+std::vector<std::string> ArchivesIn(const std::string& folder);
+
+// Runs the archive batch over every archive of folder with runner (whose SaveDir + "Tmp/" is the
+// unpack folder that extract fills) and sums the report of each.
+SeasonResult RunSeason(BatchRunner& runner, BatchModel model, ReportKind report, const std::string& folder,
+                       const ArchiveExtractor& extract, Progress* progress);
+
+}  // namespace tw
