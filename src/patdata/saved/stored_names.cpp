@@ -44,8 +44,8 @@ std::optional<std::string> StoredFileName(std::string_view name) {
   const std::string venue = Lower(venueChar) == 'a' ? "小倉" : VenueName(std::string_view(&venueChar, 1));
   if (venue.empty()) return std::nullopt;
   const char day = name[dayAt];
-  if (static_cast<unsigned char>(day) < 0x21 || static_cast<unsigned char>(day) > 0x7E || day == '/' || day == '\\')
-    return std::nullopt;
+  auto alnum = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (!alnum(day) || !alnum(name[raceAt])) return std::nullopt;
   return venue + ToFullWidth(std::string(1, day)) + "日" + HexToDecimal2(std::string_view(&name[raceAt], 1)) + ext;
 }
 

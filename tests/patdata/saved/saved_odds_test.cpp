@@ -1,0 +1,272 @@
+// Saving a day's PAT files as archives and opening them again, with the real LZH archiver on
+// temporary folders and scripted dialogs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <set>
+
+#include "core/text/cp932.h"
+#include "fixture/day_generator.h"
+#include "patdata/saved/saved_odds.h"
+#include "platform/fake/fake_dialogs.h"
+#include "platform/lzh/lzh_archiver.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "tw-saved-test-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+class SavedOddsTest : public ::testing::Test {
+ protected:
+  SavedOddsTest() {
+    folders.OddsDir = tmp.path() / "odds";
+    folders.SaveDir = tmp.path() / "save";
+    folders.WorkDir = tmp.path() / "private" / "Lzh";
+    fs::create_directories(folders.OddsDir);
+  }
+
+  void WriteDay(std::vector<int> venues, int nichi, const std::string& date) {
+    fixture::DayOptions options;
+    options.date = date;
+    options.venues = std::move(venues);
+    options.nichi = nichi;
+    options.reports = false;
+    fixture::WriteDay(options, folders.OddsDir);
+  }
+
+  std::set<std::string> ArchiveNames(const fs::path& archive) {
+    std::vector<ArchiveEntry> entries;
+    EXPECT_TRUE(archiver.List(archive, entries).ok);
+    std::set<std::string> names;
+    for (const auto& e : entries) names.insert(e.name);
+    return names;
+  }
+
+  static std::set<std::string> FilesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+  }
+
+  RaceFolders RaceFoldersOf() const {
+    return {folders.OddsDir.string() + "/", folders.SaveDir.string() + "/", 0};
+  }
+
+  TempDir tmp;
+  SavedOddsFolders folders;
+  LzhArchiver archiver;
+};
+
+TEST_F(SavedOddsTest, ASavedDayOpensAgainWithTheSameRaces) {
+  WriteDay({5, 10}, 2, "19991023");
+  SaveOddsReport report = SaveOddsArchives(folders, archiver);
+  ASSERT_TRUE(report.errors.empty()) << report.errors.front();
+  ASSERT_EQ(report.archives.size(), 2u);
+  EXPECT_EQ(report.archives[0], folders.SaveDir / "東京19991023.lzh");
+  EXPECT_EQ(report.archives[1], folders.SaveDir / "小倉19991023.lzh");
+  EXPECT_TRUE(FilesIn(folders.WorkDir).empty());
+
+  // Every Tokyo file is in the Tokyo archive under its stored name, and nothing else is.
+  std::set<std::string> expected;
+  for (const auto& e : fs::directory_iterator(folders.OddsDir)) {
+    const std::string name = e.path().filename().string();
+    if (name[3] == '5' && name.rfind("Uy", 0) != 0 && e.path().extension() == ".jra")
+      expected.insert(*StoredFileName(name));
+  }
+  EXPECT_EQ(expected.size(), 7u * 12u);
+  EXPECT_EQ(ArchiveNames(report.archives[0]), expected);
+
+  ASSERT_TRUE(ExtractArchive(folders, archiver, report.archives[0]).ok);
+  EXPECT_EQ(FilesIn(UnpackFolder(folders)), expected);
+  RaceState listing;
+  auto races = ListSavedRaces(folders, listing);
+  ASSERT_TRUE(races);
+  ASSERT_EQ(races->size(), 13u);
+  EXPECT_EQ(races->front(), "保存オッズ");
+  EXPECT_EQ((*races)[1], "東京２日01");
+  EXPECT_EQ((*races)[12], "東京２日12");
+
+  // Each saved race loads exactly as its live files do.
+  const char* hex = "123456789ABC";
+  for (int r = 1; r <= 12; ++r) {
+    RaceState live, saved;
+    LoadRace(live, std::string("52") + hex[r - 1], false, RaceFoldersOf());
+    LoadRace(saved, (*races)[r], true, RaceFoldersOf());
+    SCOPED_TRACE((*races)[r]);
+    ASSERT_TRUE(live.WakLoaded);
+    for (auto flag : {&PatFlags::DenLoaded, &PatFlags::TkgLoaded, &PatFlags::WakLoaded, &PatFlags::UmaLoaded,
+                      &PatFlags::TanLoaded, &PatFlags::Fuk3Loaded, &PatFlags::SeiLoaded})
+      EXPECT_EQ(live.*flag, saved.*flag);
+    EXPECT_TRUE(saved.SeiLoaded);
+    EXPECT_EQ(live.RunnerCount, saved.RunnerCount);
+    EXPECT_EQ(live.CurDen->Record().Bytes(), saved.CurDen->Record().Bytes());
+    EXPECT_EQ(live.CurTkg->Record().Bytes(), saved.CurTkg->Record().Bytes());
+    EXPECT_EQ(live.CurWak->Record().Bytes(), saved.CurWak->Record().Bytes());
+    EXPECT_EQ(live.CurUma->Record().Bytes(), saved.CurUma->Record().Bytes());
+    EXPECT_EQ(live.CurTan->Record().Bytes(), saved.CurTan->Record().Bytes());
+    EXPECT_EQ(live.CurFuk3->Record().Bytes(), saved.CurFuk3->Record().Bytes());
+    EXPECT_EQ(live.CurSei->Record().Bytes(), saved.CurSei->Record().Bytes());
+  }
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+TEST_F(SavedOddsTest, TheArchiveIsNamedFromTheLastFileCopied) {
+  // The results file is copied last (prefix order De Zo Uo So Yo Ut Ks), so its date names it.
+  WriteBytes(folders.OddsDir / "Zo-52B.jra", "19991023" + std::string(20, ' ') + ToCp932("東京") + "\r\n");
+  WriteBytes(folders.OddsDir / "Ks-5942B.jra", "19991024" + ToCp932("東京") + "\r\n");
+  SaveOddsReport report = SaveOddsArchives(folders, archiver);
+  ASSERT_EQ(report.archives.size(), 1u);
+  EXPECT_EQ(report.archives[0].filename(), "東京19991024.lzh");
+  EXPECT_EQ(ArchiveNames(report.archives[0]), (std::set<std::string>{"東京２日11.wak", "東京２日11.sei"}));
+  // The live files stay where they are.
+  EXPECT_EQ(FilesIn(folders.OddsDir), (std::set<std::string>{"Zo-52B.jra", "Ks-5942B.jra"}));
+}
+
+TEST_F(SavedOddsTest, AVenueWithOnlyResultsOrAnEmptyOddsFolderMakesNoArchive) {
+  SaveOddsReport report = SaveOddsArchives(folders, archiver);
+  EXPECT_TRUE(report.archives.empty());
+  EXPECT_TRUE(report.errors.empty());
+  WriteBytes(folders.OddsDir / "Ks-5942B.jra", "19991024" + ToCp932("東京"));
+  report = SaveOddsArchives(folders, archiver);
+  EXPECT_TRUE(report.archives.empty());
+  EXPECT_TRUE(FilesIn(folders.SaveDir) == std::set<std::string>{"Tmp"});
+}
+
+TEST_F(SavedOddsTest, TwoDaysOfOneVenueGoIntoOneArchiveAndOpenAsOneDay) {
+  WriteDay({5}, 1, "19991023");
+  WriteDay({5}, 2, "19991024");
+  SaveOddsReport report = SaveOddsArchives(folders, archiver);
+  ASSERT_EQ(report.archives.size(), 1u);
+  EXPECT_EQ(ArchiveNames(report.archives[0]).size(), 2u * 7u * 12u);
+
+  FakeDialogs dialogs;
+  dialogs.openFileAnswers.push_back(report.archives[0].string());
+  RaceState state;
+  auto races = OpenSavedOdds(folders, archiver, dialogs, state);
+  ASSERT_TRUE(races);
+  ASSERT_EQ(dialogs.openFileRequests.size(), 1u);
+  EXPECT_EQ(dialogs.openFileRequests[0].title, "ファイルを開く");
+  EXPECT_EQ(dialogs.openFileRequests[0].startFolder, folders.SaveDir.string());
+  EXPECT_NE(dialogs.openFileRequests[0].filter.find("*.lzh"), std::string::npos);
+  EXPECT_TRUE(dialogs.messages.empty());
+  ASSERT_EQ(races->size(), 13u);
+  for (std::size_t i = 1; i < races->size(); ++i) EXPECT_EQ((*races)[i].substr(0, 12), "東京１日") << (*races)[i];
+  // The listing leaves the last race tried in CurWak: race 12.
+  EXPECT_TRUE(state.WakLoaded);
+  EXPECT_EQ(state.CurWak->Race(), "12");
+}
+
+TEST_F(SavedOddsTest, CancellingTheOpenDialogOnlyEmptiesTheUnpackFolder) {
+  fs::create_directories(UnpackFolder(folders));
+  WriteBytes(UnpackFolder(folders) / "東京２日01.wak", "old");
+  FakeDialogs dialogs;  // no answer queued: cancel
+  RaceState state;
+  pWak* before = state.CurWak.get();
+  EXPECT_FALSE(OpenSavedOdds(folders, archiver, dialogs, state));
+  EXPECT_TRUE(FilesIn(UnpackFolder(folders)).empty());
+  EXPECT_EQ(state.CurWak.get(), before);
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// Fails the first pack without touching the folder, as a broken archiver would.
+class FailingOnceArchiver : public Archiver {
+ public:
+  ArchiveResult MoveFolderIntoArchive(const fs::path& archive, const fs::path& folder) override {
+    if (calls_++ == 0) return ArchiveResult::Fail("disk full");
+    return real_.MoveFolderIntoArchive(archive, folder);
+  }
+  ArchiveResult ExtractAll(const fs::path& a, const fs::path& f) override { return real_.ExtractAll(a, f); }
+  ArchiveResult List(const fs::path& a, std::vector<ArchiveEntry>& e) override { return real_.List(a, e); }
+
+ private:
+  int calls_ = 0;
+  LzhArchiver real_;
+};
+
+TEST_F(SavedOddsTest, AFailedVenueNeverLeaksIntoTheNextArchive) {
+  WriteDay({5, 10}, 2, "19991023");
+  FailingOnceArchiver failing;
+  SaveOddsReport report = SaveOddsArchives(folders, failing);
+  ASSERT_EQ(report.errors.size(), 1u);
+  EXPECT_NE(report.errors[0].find("東京19991023.lzh"), std::string::npos);
+  EXPECT_NE(report.errors[0].find("disk full"), std::string::npos);
+  ASSERT_EQ(report.archives.size(), 1u);
+  EXPECT_EQ(report.archives[0].filename(), "小倉19991023.lzh");
+  for (const auto& name : ArchiveNames(report.archives[0])) EXPECT_EQ(name.substr(0, 6), "小倉") << name;
+  EXPECT_FALSE(fs::exists(folders.SaveDir / "東京19991023.lzh"));
+  EXPECT_TRUE(FilesIn(folders.WorkDir).empty());
+}
+
+TEST_F(SavedOddsTest, OpeningAHostileArchiveReportsTheRefusedEntries) {
+  FakeDialogs dialogs;
+  dialogs.openFileAnswers.push_back(std::string(TW_SOURCE_DIR) + "/tests/platform/lzh/hostile/mixed.lzh");
+  RaceState state;
+  auto races = OpenSavedOdds(folders, archiver, dialogs, state);
+  ASSERT_TRUE(races);  // good.txt was unpacked
+  EXPECT_EQ(*races, std::vector<std::string>{"保存オッズ"});
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Warning);
+  EXPECT_NE(dialogs.messages[0].text.find("tw-hostile-evil.txt"), std::string::npos);
+  EXPECT_EQ(FilesIn(UnpackFolder(folders)), std::set<std::string>{"good.txt"});
+  EXPECT_FALSE(fs::exists(folders.SaveDir / "tw-hostile-evil.txt"));
+
+  // A damaged archive: one error message, nothing unpacked.
+  dialogs.openFileAnswers.push_back(std::string(TW_SOURCE_DIR) + "/tests/platform/lzh/hostile/crc_mismatch.lzh");
+  EXPECT_FALSE(OpenSavedOdds(folders, archiver, dialogs, state));
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages[1].icon, MessageIcon::Error);
+  EXPECT_TRUE(FilesIn(UnpackFolder(folders)).empty());
+}
+
+TEST_F(SavedOddsTest, TheWorkFolderIsPrivate) {
+  ASSERT_TRUE(PrepareWorkFolders(folders));
+  struct stat st {};
+  ASSERT_EQ(stat(folders.WorkDir.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat(folders.WorkDir.parent_path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_TRUE(fs::is_directory(UnpackFolder(folders)));
+
+  // A link planted where the work folder belongs is refused.
+  SavedOddsFolders planted = folders;
+  fs::create_directories(tmp.path() / "elsewhere");
+  fs::create_directory_symlink(tmp.path() / "elsewhere", tmp.path() / "planted");
+  planted.WorkDir = tmp.path() / "planted" / "Lzh";
+  std::string error;
+  EXPECT_FALSE(PrepareWorkFolders(planted, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(SaveOddsArchives(planted, archiver).errors.empty());
+}
+
+TEST(DefaultLzhWorkFolder, LiesInThePerUserRuntimeFolder) {
+  TempDir runtime;
+  const char* old = std::getenv("XDG_RUNTIME_DIR");
+  std::string saved = old ? old : "";
+  setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+  EXPECT_EQ(DefaultLzhWorkFolder(), runtime.path() / ("tarnwick-" + std::to_string(geteuid())) / "Lzh");
+  unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(DefaultLzhWorkFolder().parent_path().parent_path(), fs::temp_directory_path());
+  if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace tw
