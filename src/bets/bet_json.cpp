@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bets/bet_types.h"
 #include "core/text/numbers.h"
+#include "core/text/width.h"
 
 namespace tw {
 namespace {
@@ -47,7 +49,56 @@ BetRow RowFromJson(const json& item, std::size_t index) {
   return row;
 }
 
+// A whole number written in digits only (half-width or full-width), within [low, high].
+bool WholeNumber(std::string_view text, long long low, long long high, long long& value) {
+  const std::string t = ToHalfWidth(Trim(text));
+  if (t.empty() || t.size() > 9) return false;
+  for (char c : t)
+    if (c < '0' || c > '9') return false;
+  value = std::stoll(t);
+  return value >= low && value <= high;
+}
+
+void CheckRow(const BetRow& row, std::size_t index) {
+  bool known = false;
+  for (auto type : kBetTypes) known = known || row.betType == type;
+  if (!known) throw BetJsonError(Where(index) + "unknown bet type \"" + row.betType + "\"");
+  long long n = 0;
+  if (!WholeNumber(row.race, 1, 12, n)) throw BetJsonError(Where(index) + "race must be 1 to 12");
+  const int count = IsSingleHorseType(row.betType) ? 1 : row.betType == kTrio ? 3 : 2;
+  const long long highest = row.betType == kBracketQuinella ? 8 : 18;
+  const std::string* texts[3] = {&row.first, &row.second, &row.third};
+  long long numbers[3] = {0, 0, 0};
+  for (int i = 0; i < count; ++i)
+    if (!WholeNumber(*texts[i], 1, highest, numbers[i]))
+      throw BetJsonError(Where(index) + row.betType + " needs " + std::to_string(count) + " number(s) from 1 to " +
+                         std::to_string(highest));
+  for (int i = count; i < 3; ++i)
+    if (!Trim(*texts[i]).empty()) throw BetJsonError(Where(index) + row.betType + " takes " + std::to_string(count) + " number(s)");
+  if (row.betType != kBracketQuinella)
+    for (int i = 0; i < count; ++i)
+      for (int j = i + 1; j < count; ++j)
+        if (numbers[i] == numbers[j]) throw BetJsonError(Where(index) + "the same horse twice");
+  if (!Trim(row.amount).empty() && !WholeNumber(row.amount, 0, 999999, n))
+    throw BetJsonError(Where(index) + "amount must be empty or a whole number of yen up to 999999");
+}
+
 }  // namespace
+
+BetList PrepareHandOverList(const BetList& rows) {
+  BetList list;
+  for (std::size_t i = 0; i < rows.Size(); ++i) {
+    const BetRow& row = rows.At(i);
+    CheckRow(row, i);
+    BetRow ready = MakeBetRow(BetRace{row.venue, std::to_string(IntegerValue(ToHalfWidth(row.race))), row.caption}, row.betType,
+                              ToHalfWidth(row.first), ToHalfWidth(row.second), ToHalfWidth(row.third), row.odds,
+                              row.amount);
+    ready.checked = row.checked;
+    ready.selected = row.selected;
+    list.Append(std::move(ready));
+  }
+  return list;
+}
 
 BetList ParseBetListJson(std::string_view text) {
   json document;

@@ -129,5 +129,35 @@ TEST(BetJson, ReadsObjectsAndColumnArrays) {
   EXPECT_THROW(ParseBetListJson(many + "]"), BetJsonError);
 }
 
+TEST(BetJson, HandOverRowsAreCheckedAndOrderedAsAddBetOrdersThem) {
+  BetList rows = ParseBetListJson(R"([
+    {"race": "０１", "type": "馬連", "first": "11", "second": "3", "amount": "1000"},
+    {"race": 2, "type": "３連複", "first": 12, "second": 3, "third": 7},
+    {"race": 3, "type": "枠連", "first": 8, "second": 8, "checked": false}
+  ])");
+  BetList list = PrepareHandOverList(rows);
+  ASSERT_EQ(list.Size(), 3u);
+  EXPECT_EQ(list.At(0).race, "1");
+  EXPECT_EQ(list.At(0).first, "3");
+  EXPECT_EQ(list.At(0).second, "11");
+  EXPECT_EQ(list.At(1).first + list.At(1).second + list.At(1).third, "030712");
+  EXPECT_EQ(list.At(2).first + "-" + list.At(2).second, "8-8");
+  EXPECT_FALSE(list.At(2).checked);
+
+  const char* bad[] = {
+      R"([{"race": 1, "type": "馬複", "first": 1, "second": 2}])",             // unknown type
+      R"([{"race": 13, "type": "単勝", "first": 1}])",                          // race
+      R"([{"race": 1, "type": "単勝", "first": 19}])",                          // horse
+      R"([{"race": 1, "type": "単勝", "first": 1, "second": 2}])",              // extra number
+      R"([{"race": 1, "type": "枠連", "first": 9, "second": 1}])",              // bracket
+      R"([{"race": 1, "type": "馬連", "first": 4, "second": 4}])",              // same horse
+      R"([{"race": 1, "type": "ﾜｲﾄﾞ", "first": 4}])",                           // missing number
+      R"([{"race": 1, "type": "３連複", "first": 1, "second": 2, "third": 2}])",  // same horse
+      R"([{"race": 1, "type": "単勝", "first": "1a"}])",                        // not a number
+      R"([{"race": 1, "type": "単勝", "first": 1, "amount": "1000000"}])",      // seven digits
+      R"([{"race": 1, "type": "単勝", "first": 1, "amount": "1,000"}])"};
+  for (const char* json : bad) EXPECT_THROW(PrepareHandOverList(ParseBetListJson(json)), BetJsonError) << json;
+}
+
 }  // namespace
 }  // namespace tw

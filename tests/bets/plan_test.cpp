@@ -81,6 +81,13 @@ TEST(Plan, WeightsAreTruncatedToTwoDecimals) {
   EXPECT_EQ(r.amounts, (std::vector<PlanAmount>{{0, 3300}, {1, 1400}, {2, 1000}}));
 }
 
+TEST(Plan, WholeRatiosAreNotLostToBinaryFractions) {
+  // 3.3 / 1.1 is 3 exactly, but 2.9999.. in binary floating point: the weights are 3 and 1.
+  BetList list = CheckedBets({"1.1", "3.3"});
+  PlanResult r = tPlan().Calculate(list, "400000", 1);
+  EXPECT_EQ(r.amounts, (std::vector<PlanAmount>{{0, 300000}, {1, 100000}}));
+}
+
 TEST(Plan, OnlyCheckedRowsChange) {
   BetList list = CheckedBets({"2.0", "4.0", "8.0"}, "700");
   list.At(1).checked = false;

@@ -28,7 +28,7 @@ int Run(const std::vector<std::string>& argv, std::ostream& out, std::ostream& e
 
   BetList list;
   try {
-    list = ReadBetListJsonFile(betsPath);
+    list = PrepareHandOverList(ReadBetListJsonFile(betsPath));
   } catch (const BetJsonError& e) {
     err << "tarnwick-cli betfile: " << betsPath << ": " << e.what() << "\n";
     return 1;
