@@ -13,6 +13,7 @@
 #include "app/cli/command.h"
 #include "core/version.h"
 #include "patdata/meetings/meetings.h"
+#include "patdata/saved/saved_odds.h"
 #include "platform/lzh/lzh_archiver.h"
 #include "platform/progress.h"
 #include "prediction/batch/batch_window.h"
@@ -67,15 +68,15 @@ class WorkFolder {
   fs::path path_;
 };
 
-// Unpacks an archive into the runner's unpack folder, emptied first.
+// Unpacks an archive into the runner's unpack folder (SaveDir + "Tmp/"), through a private LZH
+// work folder inside the same work folder.
 ArchiveExtractor LzhExtractor(const std::string& saveDir, std::ostream& err) {
   return [saveDir, &err](const std::string& archive) {
-    const fs::path unpack = fs::path(saveDir) / "Tmp";
-    std::error_code ec;
-    fs::remove_all(unpack, ec);
-    fs::create_directories(unpack, ec);
+    SavedOddsFolders folders;
+    folders.SaveDir = saveDir;
+    folders.WorkDir = fs::path(saveDir) / "Lzh";
     LzhArchiver archiver;
-    const ArchiveResult result = archiver.ExtractAll(archive, unpack);
+    const ArchiveResult result = ExtractArchive(folders, archiver, archive);
     if (!result.ok) err << "batch: " << archive << ": " << result.error << "\n";
     return result.ok;
   };

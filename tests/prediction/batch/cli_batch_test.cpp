@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "patdata/saved/saved_odds.h"
+#include "platform/lzh/lzh_archiver.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kDemo = fs::path(TW_SOURCE_DIR) / "data" / "demo";
+const std::string kCli = std::string(TW_BINARY_DIR) + "/src/app/tarnwick-cli";
+
+struct CliRun {
+  int status = -1;
+  std::string out;
+};
+
+CliRun RunCli(const std::string& arguments) {
+  CliRun run;
+  const std::string command = kCli + " " + arguments + " 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  const int raw = ::pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+class CliBatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("tw_cli_batch_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "save");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // The demo day saved as one archive per venue, as the program saves a day.
+  std::vector<fs::path> SaveDemoDay() {
+    SavedOddsFolders folders;
+    folders.OddsDir = kDemo;
+    folders.SaveDir = root_ / "save";
+    folders.WorkDir = root_ / "lzh";
+    LzhArchiver archiver;
+    return SaveOddsArchives(folders, archiver).archives;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(CliBatch, PatFoldersPrintTheReport) {
+  const std::string demo = kDemo.string();
+  const fs::path csv = root_ / "day.csv";
+  const CliRun run = RunCli("batch --pat-dir " + demo + " --odds-dir " + demo +
+                            " --ks-info 0 --model hon --report quinella --csv " + csv.string() + " --vorn " +
+                            (root_ / "vorn").string());
+  ASSERT_EQ(run.status, 0);
+  const json j = json::parse(run.out);
+  EXPECT_EQ(j["BatchCount"], 24);
+  EXPECT_EQ(j["caption"], "本紙予想");
+  EXPECT_EQ(j["records"].size(), 24u);
+  EXPECT_EQ(j["detail"]["columns"].size(), 31u);
+  EXPECT_EQ(j["detail"]["rows"].size(), 24u);
+  EXPECT_EQ(j["detail"]["rows"][0][0]["back"], "#80FF80");
+  EXPECT_EQ(j["summary"]["rows"].size(), 3u);
+  EXPECT_EQ(j["summary"]["rows"][2][0]["text"], "合計");
+  EXPECT_EQ(j["status"].size(), 6u);
+  EXPECT_TRUE(j["csv"]["ok"]);
+  EXPECT_TRUE(fs::exists(csv));
+  EXPECT_TRUE(fs::exists(root_ / "vorn" / "本19991024.txt"));
+}
+
+TEST_F(CliBatch, OneArchiveGivesTheSameRecordsAsTheLiveFiles) {
+  const auto archives = SaveDemoDay();
+  ASSERT_EQ(archives.size(), 2u);
+  const fs::path tokyo = root_ / "save" / fs::u8path("東京19991024.lzh");
+  ASSERT_TRUE(fs::exists(tokyo));
+  const CliRun archive = RunCli("batch --archive '" + tokyo.string() + "' --model ana --report trio");
+  ASSERT_EQ(archive.status, 0);
+  const json a = json::parse(archive.out);
+  ASSERT_EQ(a["BatchCount"], 12);
+  EXPECT_EQ(a["caption"], "馬の穴");
+
+  const std::string demo = kDemo.string();
+  const CliRun live =
+      RunCli("batch --pat-dir " + demo + " --odds-dir " + demo + " --ks-info 0 --model ana --report trio");
+  ASSERT_EQ(live.status, 0);
+  const json l = json::parse(live.out);
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(a["records"][i]["Venue"], "東京");
+    EXPECT_EQ(a["records"][i]["PickUmaFuk3"], l["records"][i]["PickUmaFuk3"]) << i;
+    EXPECT_EQ(a["detail"]["rows"][i], l["detail"]["rows"][i]) << i;
+  }
+}
+
+TEST_F(CliBatch, FolderOfArchivesAddsTheSeasonSummary) {
+  SaveDemoDay();
+  std::ofstream(root_ / "save" / "broken.lzh") << "not an archive";
+  const CliRun run = RunCli("batch --archives " + (root_ / "save").string() + " --model hon --report quinella");
+  ASSERT_EQ(run.status, 0);
+  const json j = json::parse(run.out);
+  ASSERT_EQ(j["archives"].size(), 3u);
+  EXPECT_EQ(j["archives"][0]["file"], "broken.lzh");
+  EXPECT_EQ(j["archives"][0]["BatchCount"], 0);
+  const json& season = j["season"];
+  ASSERT_EQ(season["venues"].size(), 2u);
+  long long races = 0, payout = 0, purchase = 0;
+  for (const auto& v : season["venues"]) {
+    races += v["races"].get<long long>();
+    payout += v["payout"].get<long long>();
+    purchase += v["purchase"].get<long long>();
+  }
+  EXPECT_EQ(season["total"]["races"], 20);
+  EXPECT_EQ(season["total"]["races"].get<long long>(), races);
+  EXPECT_EQ(season["total"]["payout"].get<long long>(), payout);
+  EXPECT_EQ(season["total"]["purchase"].get<long long>(), purchase);
+
+  // The same day from the live files gives the same totals.
+  const std::string demo = kDemo.string();
+  const json live = json::parse(
+      RunCli("batch --pat-dir " + demo + " --odds-dir " + demo + " --ks-info 0 --model hon --report quinella").out);
+  const auto& total = live["summary"]["rows"][2];
+  auto plain = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+    return std::stoll(text);
+  };
+  EXPECT_EQ(plain(total[1]["text"]), payout);
+  EXPECT_EQ(plain(total[2]["text"]), purchase);
+  EXPECT_EQ(season["total"]["returnRate"], total[5]["text"]);
+  EXPECT_EQ(season["total"]["hitRate"], total[4]["text"]);
+}
+
+TEST_F(CliBatch, UsageErrors) {
+  EXPECT_EQ(RunCli("batch --archive /nonexistent.lzh --model hon --report quinella").status, 2);
+  EXPECT_EQ(RunCli("batch --archives /tmp --model other --report quinella").status, 2);
+  EXPECT_EQ(RunCli("batch --archives /tmp --model hon --report win").status, 2);
+  EXPECT_EQ(RunCli("batch --model hon --report trio").status, 2);
+  EXPECT_EQ(RunCli("batch --pat-dir x --odds-dir x --ks-info 3 --model hon --report trio").status, 2);
+}
+
+}  // namespace
+}  // namespace tw
