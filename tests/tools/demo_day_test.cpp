@@ -2,12 +2,16 @@
 // for races 1 to 10 only, and the readers see the generator's runners and payouts.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "core/text/numbers.h"
 #include "patdata/meetings/meetings.h"
+#include "fixture/day_generator.h"
 #include "patdata/readers/race.h"
 
 namespace tw {
@@ -65,6 +69,37 @@ TEST(DemoDayTest, EveryRaceLoadsWithResultsForRacesOneToTen) {
     }
   }
   EXPECT_EQ(checked, 24);
+}
+
+TEST(GeneratedDayTest, EveryPatTypeLoadsThroughItsOwnReaders) {
+  for (int patType : {0, 1, 2}) {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("tw_generated_day_" + std::to_string(::getpid()) + "_" + std::to_string(patType));
+    fixture::DayOptions o;
+    o.date = "20000109";
+    o.venues = {6};
+    o.races = 3;
+    o.resultsUpto = 2;
+    o.patType = patType;
+    o.seed = 5;
+    fixture::WriteDay(o, dir);
+    for (int race = 1; race <= 3; ++race) {
+      RaceState state;
+      LoadRace(state, "61" + std::to_string(race), false, RaceFolders{dir.string() + "/", "", patType});
+      EXPECT_TRUE(state.WakLoaded && state.UmaLoaded && state.TanLoaded && state.Fuk3Loaded) << patType;
+      EXPECT_EQ(state.SeiLoaded, race <= 2) << patType << " race " << race;
+      // Wide odds exist in the quinella files of PAT types 0 and 1 only.
+      bool anyWide = false;
+      for (int k = 1; k <= 153; ++k) anyWide = anyWide || !Trim(state.CurUma->WideL(k)).empty();
+      EXPECT_EQ(anyWide, patType != 2) << patType;
+      if (race <= 2) {
+        EXPECT_FALSE(state.CurSei->UmaHaito(1).empty());
+        EXPECT_EQ(state.CurSei->WideHaito(1).empty(), patType == 2);
+        EXPECT_EQ(state.CurSei->UmaFuk3Haito(1).empty(), patType != 0);
+      }
+    }
+    std::filesystem::remove_all(dir);
+  }
 }
 
 }  // namespace
