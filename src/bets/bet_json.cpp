@@ -79,6 +79,8 @@ void CheckRow(const BetRow& row, std::size_t index) {
     for (int i = 0; i < count; ++i)
       for (int j = i + 1; j < count; ++j)
         if (numbers[i] == numbers[j]) throw BetJsonError(Where(index) + "the same horse twice");
+  const double odds = NumericValue(row.odds);
+  if (odds < 0 || odds >= 1e11) throw BetJsonError(Where(index) + "odds must be from 0 to 99999999999.9");
   if (!Trim(row.amount).empty() && !WholeNumber(row.amount, 0, 999999, n))
     throw BetJsonError(Where(index) + "amount must be empty or a whole number of yen up to 999999");
 }

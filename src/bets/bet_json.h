@@ -22,7 +22,7 @@ BetList ReadBetListJsonFile(const std::string& path);
 
 // Rows from outside the program, checked and put in the form AddBet gives them before they go into a
 // bet file: one of the seven bet types; race 1 to 12; horses 1 to 18 (brackets 1 to 8), different
-// from each other except for 枠連; an amount that is empty or a whole number of at most six digits.
+// from each other except for 枠連; odds below 10^11 (a text that is not a number counts 0); an amount that is empty or a whole number of at most six digits.
 // The numbers are then ordered as AddBet orders them (馬連 3-11 for 11-3, ３連複 sorted, two digits).
 // Throws BetJsonError naming the first bad row.
 BetList PrepareHandOverList(const BetList& rows);

@@ -8,7 +8,9 @@
 
 #include "app/cli/args.h"
 #include "app/cli/command.h"
+#include "bets/bet_file.h"
 #include "bets/bet_json.h"
+#include "bets/bet_types.h"
 #include "core/text/cp932.h"
 
 namespace tw {
@@ -144,6 +146,23 @@ TEST(BetJson, HandOverRowsAreCheckedAndOrderedAsAddBetOrdersThem) {
   EXPECT_EQ(list.At(2).first + "-" + list.At(2).second, "8-8");
   EXPECT_FALSE(list.At(2).checked);
 
+  // Every row that passes gives a 44-byte line: all races, every type, the widest numbers.
+  for (int race = 1; race <= 12; ++race)
+    for (auto type : kBetTypes) {
+      BetRow row;
+      row.race = std::to_string(race);
+      row.betType = std::string(type);
+      row.first = type == kBracketQuinella ? "8" : "18";
+      if (!IsSingleHorseType(type)) row.second = type == kBracketQuinella ? "1" : "10";
+      if (type == kTrio) row.third = "1";
+      row.odds = "99999999999.9";
+      row.amount = "999999";
+      BetList one;
+      one.Append(row);
+      const std::string line = BetLine(PrepareHandOverList(one).At(0));
+      EXPECT_EQ(ToCp932(line).size(), 44u) << line;
+    }
+
   const char* bad[] = {
       R"([{"race": 1, "type": "馬複", "first": 1, "second": 2}])",             // unknown type
       R"([{"race": 13, "type": "単勝", "first": 1}])",                          // race
@@ -155,7 +174,9 @@ TEST(BetJson, HandOverRowsAreCheckedAndOrderedAsAddBetOrdersThem) {
       R"([{"race": 1, "type": "３連複", "first": 1, "second": 2, "third": 2}])",  // same horse
       R"([{"race": 1, "type": "単勝", "first": "1a"}])",                        // not a number
       R"([{"race": 1, "type": "単勝", "first": 1, "amount": "1000000"}])",      // seven digits
-      R"([{"race": 1, "type": "単勝", "first": 1, "amount": "1,000"}])"};
+      R"([{"race": 1, "type": "単勝", "first": 1, "amount": "1,000"}])",
+      R"([{"race": 1, "type": "単勝", "first": 1, "odds": "100000000000"}])",     // wider than the field
+      R"([{"race": 1, "type": "単勝", "first": 1, "odds": -2}])"};
   for (const char* json : bad) EXPECT_THROW(PrepareHandOverList(ParseBetListJson(json)), BetJsonError) << json;
 }
 
