@@ -1,6 +1,6 @@
 #include "bets/bet_totals.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "patdata/readers/text_functions.h"
 #include "core/text/numbers.h"
@@ -31,15 +31,11 @@ void UpdateBetTotals(const BetList& list, BetStatus& status) {
     return;
   }
   const long long total = BetTotalAmount(list);
-  std::string amount;
-  if (total >= 99900)
-    amount = "99900";
-  else if (total >= 100)
-    amount = std::to_string(total);
+  // 100 to 99,899 as it is, 99,900 for anything above, nothing below 100.
+  const std::string amount = total >= 100 ? WithThousands(std::min(total, 99900LL)) : "";
   const std::string count = WithThousands(static_cast<long long>(list.Size()));
   status.count = ToFullWidth(PadNumber(count, 0, 3)) + "枚";
-  status.total =
-      ToFullWidth(PadNumber(amount.empty() ? "" : WithThousands(std::stoll(amount)), 0, 8)) + "円";
+  status.total = ToFullWidth(PadNumber(amount, 0, 8)) + "円";
 }
 
 }  // namespace tw
