@@ -1,0 +1,81 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "core/demo_home.h"
+#include "core/instance_lock.h"
+#include "core/settings.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DemoHomeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("tw_demo_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "demo");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(DemoHomeTest, WritesTheDemoFoldersAndKeepsOtherFields) {
+  const fs::path home = dir_ / "home";
+  fs::create_directories(home);
+  Settings existing;
+  existing.Money = "300";
+  existing.PatType = 2;
+  existing.KsInfo = 0;
+  existing.frmMainTop = 1200;
+  existing.InetId() = "inet";
+  existing.PatDir() = "/old/";
+  ASSERT_TRUE(WriteSettings(SettingsFilePath(home), existing, "t", "5.0.6").ok);
+
+  DemoHomeResult result = PrepareDemoHome(dir_ / "demo" / ".." / "demo", home);
+  ASSERT_TRUE(result.ok) << result.error;
+  Settings s;
+  ASSERT_TRUE(ReadSettings(SettingsFilePath(home), s));
+  const std::string demo = (dir_ / "demo").string() + "/";
+  EXPECT_EQ(s.PatDir(), demo);
+  EXPECT_EQ(s.OddsDir(), demo);
+  EXPECT_EQ(s.SaveDir(), (home / "save").string() + "/");
+  EXPECT_EQ(s.PatBet(), (home / "bet").string() + "/");
+  EXPECT_EQ(s.Vorn(), (home / "vorn").string() + "/");
+  EXPECT_EQ(s.KsInfo, 1);
+  EXPECT_EQ(s.PatType, 0);
+  EXPECT_EQ(s.Money, "300");
+  EXPECT_EQ(s.frmMainTop, 1200);
+  EXPECT_EQ(s.InetId(), "inet");
+  for (const char* sub : {"save", "bet", "vorn", "Txt"}) EXPECT_TRUE(fs::is_directory(home / sub)) << sub;
+}
+
+TEST_F(DemoHomeTest, RelativeDemoFolderBecomesAbsoluteAndANewHomeIsMade) {
+  const fs::path old = fs::current_path();
+  fs::current_path(dir_);
+  DemoHomeResult result = PrepareDemoHome("demo", "newhome");
+  fs::current_path(old);
+  ASSERT_TRUE(result.ok) << result.error;
+  Settings s;
+  ASSERT_TRUE(ReadSettings(SettingsFilePath(dir_ / "newhome"), s));
+  EXPECT_EQ(s.PatDir(), (dir_ / "demo").string() + "/");
+  EXPECT_EQ(s.Money, "100");  // a new file holds an empty amount, which reads back as 100
+}
+
+TEST_F(DemoHomeTest, RefusedWhileTheProgramRunsThere) {
+  const fs::path home = dir_ / "home";
+  auto held = InstanceLock::Acquire(home);
+  ASSERT_EQ(held.outcome, InstanceLock::Outcome::Acquired);
+  DemoHomeResult result = PrepareDemoHome(dir_ / "demo", home);
+  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(fs::exists(SettingsFilePath(home)));
+}
+
+}  // namespace
+}  // namespace tw
