@@ -203,14 +203,20 @@ TEST(BatchFromPat, MissingFilesSkipTheRace) {
   CopyDemo(dir.path());
   fs::remove(dir.path() / "Zo-575.jra");
   fs::remove(dir.path() / "Ks-89471.jra");
-  fs::remove(dir.path() / "Uo-872.jra");
+  fs::remove(dir.path() / "Uo-873.jra");
   BatchRunner runner(Folders(dir.dir()));
   runner.RunBatchFromPat(BatchModel::Ana, DemoMeetings(dir.dir()), nullptr);
   const BatchTable& table = runner.Table();
   ASSERT_EQ(table.BatchCount(), 23);
   EXPECT_EQ(table.Records[4].RaceNo, " 6");
   EXPECT_FALSE(table.Records[11].HasResults);  // 京都 race 1: no results file
-  EXPECT_FALSE(table.Records[12].HasQuinella);
+  // 馬の穴 on a field of nine or more without quinella odds cannot predict (京都 race 3, 17 runners).
+  EXPECT_EQ(table.Records[13].RaceNo, " 3");
+  ASSERT_GE(table.Records[13].Runners, 9);
+  EXPECT_FALSE(table.Records[13].Predicted);
+  EXPECT_FALSE(table.Records[13].HasQuinella);
+  EXPECT_TRUE(table.Records[12].Predicted);
+  EXPECT_TRUE(table.Records[14].Predicted);
 }
 
 TEST(BatchFromPat, EmptyDayGivesAnEmptyTable) {
