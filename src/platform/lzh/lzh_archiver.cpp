@@ -171,6 +171,15 @@ ArchiveResult LzhArchiver::ExtractAll(const fs::path& archive, const fs::path& t
   std::string error;
   auto reader = lzh::ArchiveReader::Open(archive.string(), error);
   if (!reader) return ArchiveResult::Fail(error);
+  // A first look at the headers alone: an archive that declares more than we ever unpack is
+  // refused before anything is written.
+  {
+    std::uint64_t total = 0;
+    lzh::EntryInfo info;
+    auto scan = lzh::ArchiveReader::Open(archive.string(), error);
+    while (scan && scan->Next(info)) total += info.size;
+    if (total > lzh::kMaxTotalSize) return ArchiveResult::Fail("archive expands to more than 1 GiB");
+  }
   std::error_code ec;
   fs::create_directories(targetFolder, ec);
   if (!fs::is_directory(targetFolder, ec)) return ArchiveResult::Fail("cannot create folder: " + targetFolder.string());

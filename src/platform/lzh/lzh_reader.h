@@ -12,6 +12,7 @@ namespace tw::lzh {
 
 constexpr std::uint64_t kMaxEntrySize = 64ull << 20;     // largest entry we unpack
 constexpr std::uint64_t kMaxArchiveSize = 256ull << 20;  // largest archive we open
+constexpr std::uint64_t kMaxTotalSize = 1ull << 30;  // largest sum of entries we unpack
 constexpr int kMaxEntries = 10000;
 
 struct EntryInfo {

@@ -24,6 +24,7 @@ struct HostileCase {
 
 std::set<std::string> FilesBelow(const fs::path& folder) {
   std::set<std::string> names;
+  if (!fs::exists(folder)) return names;
   for (const auto& e : fs::recursive_directory_iterator(folder))
     if (!e.is_directory()) names.insert(fs::relative(e.path(), folder).string());
   return names;
@@ -45,6 +46,7 @@ TEST(LzhHostile, NothingLeavesTheTargetFolderAndDamageLeavesNoFile) {
       {"symlink.lzh", true, {"link/tw-hostile-evil.txt"}, 1},
       {"device.lzh", true, {}, 1},
       {"huge_declared.lzh", false, {}, 0, "larger than 64 MiB"},
+      {"huge_total.lzh", false, {}, 0, "more than 1 GiB"},
       {"crc_mismatch.lzh", false, {}, 0, "CRC mismatch"},
       {"truncated_data.lzh", false, {}, 0, "truncated"},
       {"truncated_header.lzh", false, {}, 0, "truncated"},

@@ -84,6 +84,9 @@ ARCHIVES = {
     "device.lzh": level2([unix_mode(0o020644), (0x01, b"tw-hostile-dev")], b"") + END,
     # Sizes and data that lie.
     "huge_declared.lzh": level0(b"huge.txt", b"x" * 16, method=b"-lh5-", size=1 << 30) + END,
+    # Twenty entries that each stay under the entry limit but together declare 1.2 GiB.
+    "huge_total.lzh": b"".join(
+        level0(b"part%02d.txt" % i, b"x" * 16, method=b"-lh5-", size=60 << 20) for i in range(20)) + END,
     "crc_mismatch.lzh": level0(b"bad.txt", GOOD, crc=crc16(GOOD) ^ 0x1234) + END,
     "truncated_data.lzh": level0(b"cut.txt", GOOD)[:-10],
     "truncated_header.lzh": level2(name2(b"good.txt"), GOOD) + level2(name2(b"second.txt"), GOOD)[:14],
