@@ -1,0 +1,9 @@
+#include "app/cli/race_json.h"
+#include "reader_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  tw::pUma95 reader;
+  reader.SetRecord(tw::fuzz::RecordFrom(data, size, tw::pUma95::kLength));
+  tw::fuzz::MustBeValid(tw::cli::UmaJson(reader));
+  return 0;
+}
