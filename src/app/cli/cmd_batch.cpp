@@ -76,9 +76,10 @@ ArchiveExtractor LzhExtractor(const std::string& saveDir, std::ostream& err) {
     folders.SaveDir = saveDir;
     folders.WorkDir = fs::path(saveDir) / "Lzh";
     LzhArchiver archiver;
-    const ArchiveResult result = ExtractArchive(folders, archiver, archive);
-    if (!result.ok) err << "batch: " << archive << ": " << result.error << "\n";
-    return result.ok;
+    std::vector<std::string> errors;
+    const bool ok = SavedOddsExtractor(folders, archiver, &errors)(archive);
+    for (const std::string& e : errors) err << "batch: " << e << "\n";
+    return ok;
   };
 }
 

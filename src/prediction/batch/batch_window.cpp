@@ -24,6 +24,15 @@ std::vector<BatchMeeting> BatchMeetingsOf(const MeetingTable& table) {
   return meetings;
 }
 
+ArchiveExtractor SavedOddsExtractor(const SavedOddsFolders& folders, Archiver& archiver,
+                                    std::vector<std::string>* errors) {
+  return [folders, &archiver, errors](const std::string& archive) {
+    const ArchiveResult result = ExtractArchive(folders, archiver, archive);
+    if (!result.ok && errors) errors->push_back(archive + ": " + result.error);
+    return result.ok;
+  };
+}
+
 void RunBatchFromArchiveFile(BatchRunner& runner, BatchModel model, const std::string& archivePath,
                              const ArchiveExtractor& extract) {
   runner.Table().Clear();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "patdata/meetings/meetings.h"
+#include "patdata/saved/saved_odds.h"
 #include "prediction/batch/batch_run.h"
 #include "prediction/batch/exports.h"
 #include "prediction/batch/verification_report.h"
@@ -32,6 +33,11 @@ std::vector<BatchMeeting> BatchMeetingsOf(const MeetingTable& table);
 
 // Unpacks an archive into the unpack folder (SaveDir + "Tmp/"); false when it could not.
 using ArchiveExtractor = std::function<bool(const std::string& archivePath)>;
+
+// The extractor of the saved-odds module (ExtractArchive) over an archiver. Errors and refused
+// entries go to errors when given.
+ArchiveExtractor SavedOddsExtractor(const SavedOddsFolders& folders, Archiver& archiver,
+                                    std::vector<std::string>* errors = nullptr);
 
 // Asks for an archive (title "ファイルを開く", starting in SaveDir) and runs the batch over its
 // races. False when the dialog was cancelled: the table is then unchanged.

@@ -76,19 +76,21 @@ void YosouAna::Yosou(const ModelRace& race, SortTable& table, std::int16_t count
   }
 
   // 3. Close and far ranks among the horses that run.
+  std::vector<bool> scratched(static_cast<std::size_t>(n) + 1, false);
+  for (int i = 1; i <= n; ++i) scratched[static_cast<std::size_t>(i)] = IsScratched(race, i);
   table.Clear();
   for (int i = 1; i <= n; ++i) {
     table.At(i, 1) = SortValue(static_cast<double>(i));
     table.At(i, 2) = SortValue(static_cast<double>(AtPoint(i)));
     table.At(i, 3) = SortValue(static_cast<double>(race.WinRank(i)));
-    if (IsScratched(race, i)) {
+    if (scratched[static_cast<std::size_t>(i)]) {
       table.At(i, 4) = SortValue(kScratched);
       table.At(i, 5) = SortValue(kScratched);
       continue;
     }
     int close = 1, far = 1;
     for (int j = 1; j <= n; ++j) {
-      if (j == i || IsScratched(race, j)) continue;
+      if (j == i || scratched[static_cast<std::size_t>(j)]) continue;
       const bool lower = AtPoint(j) < AtPoint(i);
       const bool equal = AtPoint(j) == AtPoint(i);
       if (lower || (equal && race.WinRank(j) < race.WinRank(i))) ++close;

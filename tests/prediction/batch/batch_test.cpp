@@ -10,6 +10,7 @@
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_progress.h"
 #include "platform/fake/fake_shell.h"
+#include "platform/lzh/lzh_archiver.h"
 #include "prediction/batch/batch_window.h"
 #include "prediction/batch/report_format.h"
 #include "prediction/models/prediction_model.h"
@@ -322,6 +323,43 @@ TEST(StartBatch, ArchiveSourceAsksForAFileAndCancelChangesNothing) {
   EXPECT_EQ(window.report.detail.Cell(0, 12).text, "３連複");
   EXPECT_EQ(runner.Table().Records[0].Venue, "京都");
   EXPECT_EQ(window.report.groups.size(), 1u);
+}
+
+// The whole archive road: the day saved as archives by the saved-odds module, one of them chosen
+// in the open dialog and unpacked by ExtractArchive through the real LZH archiver.
+TEST(StartBatch, ArchiveSourceWithSavedArchives) {
+  TempDir dir;
+  SavedOddsFolders saved;
+  saved.OddsDir = kDemo;
+  saved.SaveDir = dir.path() / "save";
+  saved.WorkDir = dir.path() / "lzh";
+  LzhArchiver archiver;
+  ASSERT_EQ(SaveOddsArchives(saved, archiver).archives.size(), 2u);
+
+  BatchRunner runner(Folders("", saved.SaveDir.string() + "/"));
+  FakeDialogs dialogs;
+  dialogs.openFileAnswers.push_back((saved.SaveDir / fs::u8path("京都19991024.lzh")).string());
+  BatchSources sources;
+  sources.dialogs = &dialogs;
+  std::vector<std::string> errors;
+  sources.extract = SavedOddsExtractor(saved, archiver, &errors);
+  BatchWindow window;
+  ASSERT_TRUE(StartBatch(runner, BatchModel::Hon, 1, ReportKind::Exacta, sources, window));
+  EXPECT_TRUE(errors.empty());
+  ASSERT_EQ(runner.Table().BatchCount(), 12);
+  EXPECT_EQ(runner.Table().Records[0].Venue, "京都");
+  EXPECT_EQ(runner.Table().Records[0].DayMark, "1");
+  EXPECT_EQ(window.report.detail.Cell(0, 12).text, "馬単");
+  ASSERT_EQ(window.report.groups.size(), 1u);
+  EXPECT_EQ(window.report.groups[0].races, 10);
+
+  // A damaged archive unpacks nothing: no race, no group.
+  std::ofstream(saved.SaveDir / "broken.lzh") << "junk";
+  dialogs.openFileAnswers.push_back((saved.SaveDir / "broken.lzh").string());
+  ASSERT_TRUE(StartBatch(runner, BatchModel::Hon, 1, ReportKind::Quinella, sources, window));
+  EXPECT_EQ(runner.Table().BatchCount(), 0);
+  EXPECT_FALSE(errors.empty());
+  EXPECT_EQ(window.report.detail.RowCount(), 1);
 }
 
 TEST(StartBatch, PatSourceShowsTheReportWindow) {
