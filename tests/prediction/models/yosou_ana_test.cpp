@@ -125,6 +125,25 @@ TEST(YosouAna, FewerThanTwoFavouritesLeavesTheSecondPickEmpty) {
   for (const std::string& q : List(ana, &PredictionModel::UmaRen)) EXPECT_EQ(q.find(" 0"), std::string::npos) << q;
 }
 
+// Horses 1 and 2 tie on everything (odds 3.0, same gaps): both get close rank 2, and the
+// selection sort's exchange puts horse 2 ahead of horse 1 when horse 3 is moved to the top.
+TEST(YosouAna, TiesFollowTheSelectionSort) {
+  TestRace race({"3.0", "3.0", "2.0", "8.0", "12", "20"});
+  const int f[] = {0, 2, 2, 1, 4, 5, 6};
+  for (int a = 1; a <= 6; ++a)
+    for (int b = a + 1; b <= 6; ++b) race.odds.SetBracket(a, b, " " + std::to_string(f[a] * f[b]) + ".0");
+  SortTable table;
+  YosouAna ana;
+  ana.Yosou(race, table, 6);
+  EXPECT_EQ(ana.CombinationRank(1), 2);
+  EXPECT_EQ(ana.CombinationRank(2), 2);
+  EXPECT_EQ(ana.CombinationRank(3), 1);
+  for (int h = 1; h <= 6; ++h) EXPECT_EQ(ana.AtPoint(h), 0) << h;
+  EXPECT_EQ(Picks(ana), (std::vector<int>{3, 2, 1, 4, 5, 6}));
+  EXPECT_EQ(ana.Hyoka(), "(1)");
+  EXPECT_EQ(ana.UmaRen(1), " 2- 3");
+}
+
 TEST(YosouAna, EachRunStartsFromEmptyLists) {
   TestRace race = SixRunnerRace();
   SortTable table;
