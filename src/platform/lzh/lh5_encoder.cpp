@@ -34,6 +34,8 @@ class BitWriter {
     }
   }
   std::string Finish() {
+    // Seven spare zero bits, as LHA writes them: some decoders look ahead past the last code.
+    Put(7, 0);
     if (used_ != 0) Put(8 - used_, 0);
     return std::move(out_);
   }

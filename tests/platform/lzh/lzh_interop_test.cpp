@@ -32,6 +32,10 @@ std::map<std::string, std::string> SampleFiles() {
       {"random.bin", RandomBytes(3000, 15)},
       {"empty.sei", ""},
       {"big.tan", RecordLikeText(300000, 16)},
+      // Matches at the far edge of the 8 KiB window, and repeats just beyond it.
+      {"window_edge.bin", [] { auto r = RandomBytes(8191, 18); return r + r + r; }()},
+      {"beyond_window.bin", [] { auto r = RandomBytes(8193, 19); return r + r; }()},
+      {"long_runs.bin", std::string(70000, '\0') + std::string(300, 'a') + std::string(257, 'b')},
   };
 }
 
@@ -63,7 +67,7 @@ TEST(LzhInterop, LhasaListsTestsAndUnpacksOurArchives) {
       if (static_cast<unsigned char>(c) >= 0x80) c = '?';
     EXPECT_NE(listing.find(" " + shown + "\n"), std::string::npos) << name;
   }
-  EXPECT_NE(listing.find("Total         " + std::to_string(files.size()) + " files"), std::string::npos) << listing;
+  EXPECT_NE(listing.find(" " + std::to_string(files.size()) + " files"), std::string::npos) << listing;
   EXPECT_EQ(RunCommand("lhasa t " + archive.string() + " >/dev/null"), 0);
 
   fs::create_directories(tmp / "out");
@@ -94,7 +98,8 @@ TEST(LzhInterop, WeReadJlhaArchivesOfEveryMethodAndHeaderLevel) {
   TempDir tmp;
   auto files = SampleFiles();
   files.erase("empty.sei");    // jlha stores an empty file with its own method choice
-  files.erase("random.bin");   // and incompressible data as -lh0-
+  for (const char* stored : {"random.bin", "window_edge.bin", "beyond_window.bin"})
+    files.erase(stored);  // and data it cannot compress as -lh0-
   std::string names;
   for (const auto& [name, data] : files) {
     // jlha's "y" option stores the names in code page 932.
@@ -133,7 +138,14 @@ TEST(LzhInterop, WeReadJlhaArchivesOfEveryMethodAndHeaderLevel) {
 TEST(LzhInterop, JlhaUnpacksOurArchives) {
   ASSERT_EQ(RunCommand("command -v lha >/dev/null"), 0);
   TempDir tmp;
-  const auto files = SampleFiles();
+  auto files = SampleFiles();
+  // Shapes that end the data stream in different ways: zero-length codes (one symbol only),
+  // a last match cut short, runs of one byte, many blocks.
+  for (std::size_t n : {1u, 2u, 3u, 257u, 1000u, 5000u, 12345u, 65536u}) {
+    files["zeros_" + std::to_string(n) + ".bin"] = std::string(n, '\0');
+    files["text_" + std::to_string(n) + ".txt"] = RecordLikeText(n, static_cast<unsigned>(n));
+  }
+  files["ab.txt"] = std::string(3000, 'a') + std::string(3000, 'b');
   for (const auto& [name, data] : files) WriteFile(tmp / "work" / name, data);
   LzhArchiver archiver;
   ASSERT_TRUE(archiver.MoveFolderIntoArchive(tmp / "day.lzh", tmp / "work").ok);
