@@ -47,6 +47,12 @@ class TempFile {
     }
     return true;
   }
+  // Sets the modification time the file will have (seconds since 1970; 0 leaves it).
+  void SetModified(std::int64_t seconds) {
+    if (seconds <= 0 || fd_ < 0) return;
+    struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
+    futimens(fd_, times);
+  }
   bool Close(bool sync) {
     bool good = !sync || fsync(fd_) == 0;
     good = close(fd_) == 0 && good;
@@ -224,6 +230,7 @@ ArchiveResult LzhArchiver::ExtractAll(const fs::path& archive, const fs::path& t
     });
     if (writeFailed) return ArchiveResult::Fail("cannot write " + final.string());
     if (!why.empty()) return ArchiveResult::Fail(info.name + ": " + why);
+    temp->SetModified(info.modified);
     if (!temp->Close(false)) return ArchiveResult::Fail("cannot write " + final.string());
     staged.push_back({std::move(temp), final});
   }

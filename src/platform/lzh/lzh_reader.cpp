@@ -122,6 +122,7 @@ bool ArchiveReader::Next(EntryInfo& info) {
   info.method.assign(h->compress_method, strnlen(h->compress_method, sizeof h->compress_method));
   info.headerLevel = h->header_level;
   info.crc = h->crc;
+  info.modified = h->timestamp;
   const bool dirMethod = info.method == LHA_COMPRESS_TYPE_DIR;
   info.isLink = h->symlink_target != nullptr;
   info.isDirectory = dirMethod && !info.isLink;

@@ -22,6 +22,7 @@ struct EntryInfo {
   std::string method;  // "-lh5-", "-lhd-", ...
   int headerLevel = 0;
   std::uint16_t crc = 0;
+  std::int64_t modified = 0;  // seconds since 1970 as the header gives it (0 when unknown)
   bool isDirectory = false;
   bool isLink = false;     // symbolic link
   bool isSpecial = false;  // device, pipe or socket by its Unix mode

@@ -1,5 +1,6 @@
 // The archiver service on real folders: "M " (move a folder into an archive) and "x " (unpack).
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "lzh_test_support.h"
@@ -33,6 +34,9 @@ TEST(LzhArchiver, MovesAFolderIntoAnArchiveAndUnpacksItAgain) {
       {"empty.sei", ""},
   };
   for (const auto& [name, data] : files) WriteFile(work / name, data);
+  const time_t packedTime = 946684800;  // 2000-01-01
+  struct timespec times[2] = {{packedTime, 0}, {packedTime, 0}};
+  utimensat(AT_FDCWD, (work / "東京２日01.wak").c_str(), times, 0);
   fs::create_directories(work / "sub");
   WriteFile(work / "sub" / "left.txt", "not packed");
 
@@ -57,6 +61,10 @@ TEST(LzhArchiver, MovesAFolderIntoAnArchiveAndUnpacksItAgain) {
   EXPECT_TRUE(extracted.skipped.empty());
   for (const auto& [name, data] : files) EXPECT_EQ(ReadFile(out / name), data) << name;
   EXPECT_EQ(FileNames(out).size(), files.size());
+  // Unpacked files keep the time they were packed with.
+  struct stat st {};
+  ASSERT_EQ(stat((out / "東京２日01.wak").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtime, packedTime);
 }
 
 TEST(LzhArchiver, ReplacesAnExistingArchiveOfTheSameName) {
