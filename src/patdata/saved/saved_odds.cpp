@@ -89,15 +89,17 @@ SaveOddsReport SaveOddsArchives(const SavedOddsFolders& folders, Archiver& archi
     const fs::path packed = folders.WorkDir / archiveName;
     ArchiveResult result = archiver.MoveFolderIntoArchive(packed, folders.WorkDir);
     std::error_code ec;
-    if (result.ok && fs::is_regular_file(packed, ec)) {
+    if (!result.ok) report.errors.push_back(archiveName + ": " + result.error);
+    // An archive that was made is kept even when removing the packed copies failed.
+    if (fs::is_regular_file(packed, ec)) {
       const fs::path target = folders.SaveDir / archiveName;
       fs::copy_file(packed, target, fs::copy_options::overwrite_existing, ec);
       if (ec)
         report.errors.push_back(archiveName + ": " + ec.message());
       else
         report.archives.push_back(target);
-    } else {
-      report.errors.push_back(archiveName + ": " + (result.error.empty() ? "archive not made" : result.error));
+    } else if (result.ok) {
+      report.errors.push_back(archiveName + ": archive not made");
     }
     // Whatever happened, the next venue starts from an empty work folder.
     EmptyFolder(folders.WorkDir, true);

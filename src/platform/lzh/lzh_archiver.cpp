@@ -110,7 +110,7 @@ ArchiveResult LzhArchiver::MoveFolderIntoArchive(const fs::path& archive, const 
   for (const auto& item : fs::directory_iterator(folder, ec)) {
     if (!item.is_regular_file() || item.is_symlink()) continue;
     const std::string name = item.path().filename().string();
-    if (name.rfind(".tw-", 0) == 0 || name.find(".tw-") != std::string::npos) continue;  // our temp files
+    if (name.front() == '.' && name.find(".tw-") != std::string::npos) continue;  // our temporary files
     if (fs::absolute(item.path()) == archiveAbs || fs::equivalent(item.path(), archive, ec)) continue;
     files.push_back(item.path());
   }
