@@ -63,16 +63,26 @@ void BM_PlainRead(benchmark::State& state) {
 BENCHMARK(BM_LoadRace);
 BENCHMARK(BM_PlainRead);
 
-// Keeps the time per iteration of each benchmark to print the ratio at the end.
+// Keeps the mean CPU time per iteration of each benchmark (over its repetitions) for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        perIteration[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean") {
+        // Both benchmarks report in the same unit; with only aggregates reported, their mean counts.
+        Mean& m = (r.run_type == Run::RT_Iteration ? perIteration : means)[r.run_name.function_name];
+        m.sum += r.GetAdjustedCPUTime();  // CPU time: steadier than wall time on a busy machine
+        ++m.count;
+      }
   }
-  std::map<std::string, double> perIteration;
+  struct Mean {
+    double sum = 0;
+    int count = 0;
+    double value() const { return count ? sum / count : 0; }
+  };
+  std::map<std::string, Mean> perIteration;
+  std::map<std::string, Mean> means;
 };
 
 }  // namespace
@@ -81,10 +91,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (reporter.perIteration.empty()) reporter.perIteration = reporter.means;
   const auto load = reporter.perIteration.find("BM_LoadRace");
   const auto plain = reporter.perIteration.find("BM_PlainRead");
-  if (load != reporter.perIteration.end() && plain != reporter.perIteration.end() && plain->second > 0)
-    std::cout << "ratio LoadRace / PlainRead = " << load->second / plain->second << " (goal <= 3)\n";
+  if (load != reporter.perIteration.end() && plain != reporter.perIteration.end() && plain->second.value() > 0)
+    std::cout << "ratio LoadRace / PlainRead = " << load->second.value() / plain->second.value() << " (goal <= 3)\n";
   benchmark::Shutdown();
   return 0;
 }
