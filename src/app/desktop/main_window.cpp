@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 #include "core/startup.h"
@@ -97,19 +98,15 @@ void MainWindow::BuildToolBar() {
   addButtons({{"保存オッズ開く", QStyle::SP_DialogOpenButton, ""}, {"PATオッズ保存", QStyle::SP_DriveHDIcon, ""},
               {"開催情報の更新", QStyle::SP_BrowserReload, ""}});
 
-  const MainWindowModel& model = state_.mainWindow;
   combo1_ = new QComboBox(strip);
   combo1_->setObjectName("Combo1");
   combo1_->setFixedWidth(TwipsToPixels(1095));
-  for (const auto& text : model.combo1Items) combo1_->addItem(Q(text));
-  combo1_->setCurrentIndex(model.combo1Index);
   strip->addWidget(combo1_);
   combo2_ = new QComboBox(strip);
   combo2_->setObjectName("Combo2");
   combo2_->setFixedWidth(TwipsToPixels(735));
-  for (const auto& text : model.combo2Items) combo2_->addItem(Q(text));
-  combo2_->setCurrentIndex(model.combo2Index);
   strip->addWidget(combo2_);
+  RefreshSelectors();
   strip->addSeparator();
   connect(combo1_, &QComboBox::currentIndexChanged, this, [this](int i) { state_.mainWindow.combo1Index = i; });
   connect(combo2_, &QComboBox::currentIndexChanged, this, [this](int i) { state_.mainWindow.combo2Index = i; });
@@ -117,6 +114,20 @@ void MainWindow::BuildToolBar() {
   // Toolbar4: report, help, close.
   addButtons({{"投票要項", QStyle::SP_FileDialogDetailedView, ""}, {"ヘルプ", QStyle::SP_DialogHelpButton, "Menu_H1(0)"},
               {"閉じる", QStyle::SP_DialogCloseButton, "Menu_C"}});
+}
+
+void MainWindow::RefreshSelectors() {
+  const MainWindowModel& model = state_.mainWindow;
+  const int meeting = model.combo1Index;
+  const int race = model.combo2Index;
+  const QSignalBlocker block1(combo1_);
+  const QSignalBlocker block2(combo2_);
+  combo1_->clear();
+  for (const auto& text : model.combo1Items) combo1_->addItem(Q(text));
+  combo1_->setCurrentIndex(meeting);
+  combo2_->clear();
+  for (const auto& text : model.combo2Items) combo2_->addItem(Q(text));
+  combo2_->setCurrentIndex(race);
 }
 
 void MainWindow::BuildStatusBar() {

@@ -16,6 +16,8 @@ class MainWindow : public QMainWindow {
 
   // Copies the window's position (in twips) and state into the model.
   void UpdateModelFromWindow();
+  // Fills the two selectors again from the model.
+  void RefreshSelectors();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -88,7 +88,11 @@ bool Exists(Display* d, Window w) {
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
-  Display* d = XOpenDisplay(nullptr);
+  Display* d = nullptr;
+  for (int i = 0; i < 50 && d == nullptr; ++i) {  // the server may be resetting for a moment
+    d = XOpenDisplay(nullptr);
+    if (d == nullptr) usleep(100000);
+  }
   if (!d) {
     std::fprintf(stderr, "no display\n");
     return 2;
