@@ -94,6 +94,8 @@ bool RunMainWindowCommand(AppState& state, AppServices& services, const std::str
     services.help.ShowKeywordIndex();
   } else if (id == "Menu_H1(8)") {
     services.dialogs.ShowMessage("ﾊﾞｰｼﾞｮﾝ " + state.VersionText, "", MessageIcon::None, MessageButtons::Ok);
+  } else if (id == kRefreshMeetingsCommand) {
+    if (services.LoadMeetings) services.LoadMeetings(state, state.settings.KsInfo);
   } else if (id == "Menu_C") {
     return true;
   }

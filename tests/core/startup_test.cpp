@@ -234,6 +234,10 @@ TEST_F(StartupTest, MenuCommands) {
   EXPECT_FALSE(RunMainWindowCommand(state_, services_, "Menu_H1(0)"));
   EXPECT_FALSE(RunMainWindowCommand(state_, services_, "Menu_H1(1)"));
   EXPECT_TRUE(RunMainWindowCommand(state_, services_, "Menu_C"));
+  calls_.clear();
+  state_.settings.KsInfo = 1;
+  EXPECT_FALSE(RunMainWindowCommand(state_, services_, kRefreshMeetingsCommand));
+  EXPECT_EQ(calls_, (std::vector<std::string>{"LoadMeetings(1)"}));
   EXPECT_EQ(platform_.dialogs.MessageTexts(), (std::vector<std::string>{"ﾊﾞｰｼﾞｮﾝ 5.0.6"}));
   EXPECT_EQ(platform_.help.calls, (std::vector<std::string>{"Contents", "KeywordIndex"}));
   const MenuItem* close = FindMenuItem(state_.mainWindow.menus, "Menu_C");

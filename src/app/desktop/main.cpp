@@ -6,14 +6,12 @@
 #include <memory>
 
 #include "app/desktop/main_window.h"
+#include "app/desktop/meetings_hook.h"
 #include "core/startup.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_help_viewer.h"
 #include "platform/qt/qt_shell.h"
-#ifdef TW_HAVE_MEETINGS
-#include "patdata/meetings/meetings.h"
-#endif
 
 namespace {
 
@@ -52,18 +50,7 @@ int main(int argc, char** argv) {
     window->show();
   };
 
-#ifdef TW_HAVE_MEETINGS
-  tw::MeetingTable meetings;
-  tw::RaceState race;
-  services.LoadMeetings = [&](tw::AppState& s, int ksInfo) {
-    tw::LoadMeetings(ksInfo, meetings, s.PatDir, s.OddsDir, race);
-    if (!meetings.SelectorItems.empty()) {
-      s.mainWindow.combo1Items = meetings.SelectorItems;
-      s.mainWindow.combo1Index = 0;
-    }
-    if (window) window->RefreshSelectors();
-  };
-#endif
+  services.LoadMeetings = tw::MakeLoadMeetingsHook([&window] { return window.get(); });
 
   if (tw::Main(state, services) == tw::StartResult::AlreadyRunning) return 0;
   if (!window) return 1;

@@ -96,7 +96,7 @@ void MainWindow::BuildToolBar() {
   addButtons({{"PAT起動", QStyle::SP_MediaPlay, ""}, {"PAT閉じる", QStyle::SP_MediaStop, ""},
               {"投票支援ソフト", QStyle::SP_ComputerIcon, ""}});
   addButtons({{"保存オッズ開く", QStyle::SP_DialogOpenButton, ""}, {"PATオッズ保存", QStyle::SP_DriveHDIcon, ""},
-              {"開催情報の更新", QStyle::SP_BrowserReload, ""}});
+              {"開催情報の更新", QStyle::SP_BrowserReload, kRefreshMeetingsCommand}});
 
   combo1_ = new QComboBox(strip);
   combo1_->setObjectName("Combo1");

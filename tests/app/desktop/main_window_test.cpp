@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/desktop/main_window.h"
+#include "app/desktop/meetings_hook.h"
 #include "core/startup.h"
 #include "platform/fake/fake_platform.h"
 
@@ -99,6 +100,24 @@ TEST_F(MainWindowTest, SelectorsFollowTheModel) {
   combo1->setCurrentIndex(2);
   EXPECT_EQ(state_.mainWindow.combo1Index, 2);
 }
+
+#ifdef TW_HAVE_MEETINGS
+TEST_F(MainWindowTest, MeetingListFillsTheMeetingSelector) {
+  const fs::path demo = fs::path(TW_SOURCE_DIR) / "data" / "demo";
+  if (!fs::exists(demo)) GTEST_SKIP() << "no demo day";
+  state_.OddsDir = demo.string() + "/";
+  state_.PatDir = demo.string() + "/";
+  auto hook = MakeLoadMeetingsHook([this] { return window_.get(); });
+  ASSERT_TRUE(hook);
+  hook(state_, 1);
+  auto* combo1 = window_->findChild<QComboBox*>("Combo1");
+  ASSERT_GT(combo1->count(), 1);
+  EXPECT_EQ(combo1->itemText(0), QString::fromUtf8("開催馬場"));
+  EXPECT_EQ(combo1->currentIndex(), 0);
+  EXPECT_TRUE(combo1->itemText(1).endsWith(QString::fromUtf8("日")));
+  EXPECT_EQ(static_cast<int>(state_.mainWindow.combo1Items.size()), combo1->count());
+}
+#endif
 
 }  // namespace
 }  // namespace tw
