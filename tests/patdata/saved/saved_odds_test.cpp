@@ -43,8 +43,10 @@ class SavedOddsTest : public ::testing::Test {
     fs::create_directories(folders.OddsDir);
   }
 
-  void WriteDay(std::vector<int> venues, int nichi, const std::string& date) {
+  void WriteDay(std::vector<int> venues, int nichi, const std::string& date, int races = 12) {
     fixture::DayOptions options;
+    options.races = races;
+    options.resultsUpto = races;
     options.date = date;
     options.venues = std::move(venues);
     options.nichi = nichi;
@@ -173,6 +175,22 @@ TEST_F(SavedOddsTest, TwoDaysOfOneVenueGoIntoOneArchiveAndOpenAsOneDay) {
   // The listing leaves the last race tried in CurWak: race 12.
   EXPECT_TRUE(state.WakLoaded);
   EXPECT_EQ(state.CurWak->Race(), "12");
+}
+
+TEST_F(SavedOddsTest, ADayOfTenRacesListsTenAndKeepsTheLastLoadedRace) {
+  WriteDay({9}, 4, "19991024", 10);
+  SaveOddsReport report = SaveOddsArchives(folders, archiver);
+  ASSERT_EQ(report.archives.size(), 1u);
+  EXPECT_EQ(report.archives[0].filename(), "阪神19991024.lzh");
+  ASSERT_TRUE(ExtractArchive(folders, archiver, report.archives[0]).ok);
+  RaceState state;
+  auto races = ListSavedRaces(folders, state);
+  ASSERT_TRUE(races);
+  ASSERT_EQ(races->size(), 11u);
+  EXPECT_EQ(races->back(), "阪神４日10");
+  // Races 11 and 12 were tried and not found: the reader still holds race 10.
+  EXPECT_EQ(state.CurWak->Race(), "10");
+  EXPECT_FALSE(state.WakLoaded);
 }
 
 TEST_F(SavedOddsTest, CancellingTheOpenDialogOnlyEmptiesTheUnpackFolder) {
