@@ -2,6 +2,7 @@
 
 #include "app/cli/args.h"
 #include "app/cli/command.h"
+#include "app/cli/prediction_json.h"
 #include "app/cli/race_json.h"
 #include "patdata/readers/race.h"
 #include "views/ranking/race_odds_source.h"
@@ -48,6 +49,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream&) 
   }
   j["WinOrderHorse"] = horses;
   j["WinOrderOdds"] = odds;
+  j.update(PredictionJson(race));
   out << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return 0;
 }
