@@ -170,6 +170,19 @@ TEST_F(StartupTest, SecondStartInTheSameFolderIsRefusedBeforeReadingAnything) {
   EXPECT_EQ(Main(third, otherServices), StartResult::Running);
 }
 
+TEST_F(StartupTest, UnusableProgramFolderStillStartsAndReportsTheFailedWriteAtTheEnd) {
+  fs::create_directories(home_);
+  std::ofstream(home_ / "file") << "not a folder";
+  state_.programFolder = home_ / "file" / "home";
+  ASSERT_EQ(Main(state_, services_), StartResult::Running);
+  EXPECT_FALSE(state_.instanceLock.has_value());
+  EXPECT_EQ(state_.AppTitle, "Tarnwick for PAT v50");
+  EXPECT_TRUE(platform_.dialogs.messages.empty());
+  EXPECT_FALSE(EndProcess(state_, services_).ok);
+  ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
+  EXPECT_EQ(platform_.dialogs.messages[0].icon, MessageIcon::Warning);
+}
+
 TEST_F(StartupTest, EndStoresPositionWritesSettingsClosesHelpAndPat) {
   WriteIni({"t", "PatEnd=1", "PatType=1", "frmMainTop=100", "frmMainLeft=200", "Money=500"});
   ASSERT_EQ(Main(state_, services_), StartResult::Running);
