@@ -1,8 +1,5 @@
 #include "bets/bet_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +11,7 @@
 #include <system_error>
 
 #include "bets/bet_types.h"
+#include "core/files/durable_file.h"
 #include "patdata/readers/text_functions.h"
 #include "core/text/cp932.h"
 #include "core/text/numbers.h"
@@ -85,60 +83,6 @@ std::set<std::string> TakenNames(const fs::path& folder) {
 }
 
 std::string ErrorText(int error) { return std::strerror(error); }
-
-// Writes bytes to a new temporary file in folder and flushes it to disk. Returns its path or
-// sets error.
-bool WriteTemporary(const fs::path& folder, const std::string& bytes, fs::path& temporary, int& error) {
-  std::string pattern = (folder / ".tarnwick-bet-XXXXXX").string();
-  int fd = ::mkstemp(pattern.data());
-  if (fd < 0) {
-    error = errno;
-    return false;
-  }
-  temporary = pattern;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      ::close(fd);
-      ::unlink(temporary.c_str());
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::fchmod(fd, 0644) != 0) {
-    error = errno;
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  if (::close(fd) != 0) {
-    error = errno;
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
-// Gives the temporary file its final name unless that name exists. 0 on success, EEXIST when the
-// name is taken, another errno on failure.
-int RenameNoReplace(const fs::path& from, const fs::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
-  // File systems without the no-replace rename: a hard link fails on an existing name too.
-  if (::link(from.c_str(), to.c_str()) == 0) {
-    ::unlink(from.c_str());
-    return 0;
-  }
-  if (errno == EEXIST) return EEXIST;
-  // No hard links either (for example a Windows share): check, then rename.
-  std::error_code ec;
-  if (fs::exists(to, ec)) return EEXIST;
-  if (::rename(from.c_str(), to.c_str()) == 0) return 0;
-  return errno;
-}
 
 }  // namespace
 
@@ -223,8 +167,8 @@ BetFileResult SaveBetFile(const BetList& list, const std::string& folder, std::s
   const fs::path dir(folder);
   const std::string bytes = ToCp932(BetFileText(list));
   fs::path temporary;
-  int error = 0;
-  if (!WriteTemporary(dir, bytes, temporary, error)) {
+  int error = WriteTemporaryFile(dir, ".tarnwick-bet-", bytes, 0644, temporary);
+  if (error != 0) {
     result.status = BetFileResult::Status::WriteFailed;
     result.message = std::string(kBetFileFailedMessage) + "\n" + folder + "\n" + ErrorText(error);
     return result;

@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "core/files/durable_file.h"
 #include "core/text/cp932.h"
 #include "core/text/numbers.h"
 #include "core/text/utf8.h"
@@ -214,41 +215,10 @@ SettingsWriteResult WriteSettings(const std::filesystem::path& file, const Setti
   }
 
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-  std::string temp = (folder / (file.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created with mode 0600
-  if (fd < 0) return {false, ErrorText(file.string(), errno)};
-
-  auto fail = [&](int error) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return SettingsWriteResult{false, ErrorText(file.string(), error)};
-  };
-  if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) return fail(errno);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) return fail(errno);
-  if (::close(fd) != 0) {
-    int error = errno;
-    ::unlink(temp.c_str());
-    return {false, ErrorText(file.string(), error)};
-  }
-  if (::rename(temp.c_str(), file.c_str()) != 0) {
-    int error = errno;
-    ::unlink(temp.c_str());
-    return {false, ErrorText(file.string(), error)};
-  }
-  // Make the rename itself durable.
-  if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  std::filesystem::path temporary;
+  int error = WriteTemporaryFile(folder, file.filename().string() + ".", bytes, S_IRUSR | S_IWUSR, temporary);
+  if (error == 0) error = ReplaceWithTemporary(temporary, file);
+  if (error != 0) return {false, ErrorText(file.string(), error)};
   return {};
 }
 
