@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <system_error>
@@ -100,6 +101,26 @@ bool MakeParentFolders(const fs::path& root, const fs::path& rel) {
   return true;
 }
 
+// True when files created with mode 0644 get exactly 0644: the process's file mode mask (read
+// once from /proc/self/status, which does not change it) clears none of those bits. Unpacked files
+// are always made 0644; when this holds they need no separate change of mode.
+bool CreateModeIsKept() {
+  static const bool kept = [] {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("Umask:", 0) != 0) continue;
+      try {
+        return (std::stoul(line.substr(6), nullptr, 8) & 0644) == 0;
+      } catch (const std::exception&) {
+        return false;
+      }
+    }
+    return false;
+  }();
+  return kept;
+}
+
 }  // namespace
 
 ArchiveResult LzhArchiver::MoveFolderIntoArchive(const fs::path& archive, const fs::path& folder) {
@@ -179,20 +200,26 @@ ArchiveResult LzhArchiver::ExtractAll(const fs::path& archive, const fs::path& t
   if (!reader) return ArchiveResult::Fail(error);
   // A first look at the headers alone: an archive that declares more than we ever unpack is
   // refused before anything is written.
+  std::uint64_t total = 0;
   {
-    std::uint64_t total = 0;
     lzh::EntryInfo info;
     auto scan = lzh::ArchiveReader::Open(archive.string(), error);
     while (scan && scan->Next(info)) total += info.size;
     if (total > lzh::kMaxTotalSize) return ArchiveResult::Fail("archive expands to more than 1 GiB");
   }
+  // Small archives (every race day) are unpacked and checked in memory, and their files are
+  // written only once all of them passed; larger ones go through temporary files beside their
+  // final places. Either way a damaged archive leaves no file behind.
+  const bool inMemory = total <= inMemoryLimit_;
   std::error_code ec;
   fs::create_directories(targetFolder, ec);
   if (!fs::is_directory(targetFolder, ec)) return ArchiveResult::Fail("cannot create folder: " + targetFolder.string());
 
   ArchiveResult result;
   struct Staged {
-    std::unique_ptr<TempFile> temp;
+    std::unique_ptr<TempFile> temp;  // the checked file, or
+    std::string data;                // its checked bytes (in memory)
+    std::int64_t modified = 0;
     fs::path final;
   };
   std::vector<Staged> staged;
@@ -221,24 +248,78 @@ ArchiveResult LzhArchiver::ExtractAll(const fs::path& archive, const fs::path& t
       result.skipped.push_back(info.name);
       continue;
     }
-    auto temp = std::make_unique<TempFile>(final);
-    if (!temp->ok()) return ArchiveResult::Fail("cannot create " + final.string());
-    bool writeFailed = false;
-    std::string why = reader->ReadData([&](std::string_view piece) {
-      if (!temp->Write(piece)) writeFailed = true;
-      return !writeFailed;
-    });
-    if (writeFailed) return ArchiveResult::Fail("cannot write " + final.string());
-    if (!why.empty()) return ArchiveResult::Fail(info.name + ": " + why);
-    temp->SetModified(info.modified);
-    if (!temp->Close(false)) return ArchiveResult::Fail("cannot write " + final.string());
-    staged.push_back({std::move(temp), final});
+    Staged s;
+    s.final = final;
+    s.modified = info.modified;
+    if (inMemory) {
+      s.data.reserve(static_cast<std::size_t>(info.size));
+      std::string why = reader->ReadData([&](std::string_view piece) {
+        s.data.append(piece);
+        return true;
+      });
+      if (!why.empty()) return ArchiveResult::Fail(info.name + ": " + why);
+    } else {
+      s.temp = std::make_unique<TempFile>(final);
+      if (!s.temp->ok()) return ArchiveResult::Fail("cannot create " + final.string());
+      bool writeFailed = false;
+      std::string why = reader->ReadData([&](std::string_view piece) {
+        if (!s.temp->Write(piece)) writeFailed = true;
+        return !writeFailed;
+      });
+      if (writeFailed) return ArchiveResult::Fail("cannot write " + final.string());
+      if (!why.empty()) return ArchiveResult::Fail(info.name + ": " + why);
+      s.temp->SetModified(info.modified);
+      if (!s.temp->Close(false)) return ArchiveResult::Fail("cannot write " + final.string());
+    }
+    staged.push_back(std::move(s));
   }
   if (!reader->Error().empty()) return ArchiveResult::Fail(archive.filename().string() + ": " + reader->Error());
+
+  // Every entry checked out: the files take their places. A file that is new is written where it
+  // belongs at once (created exclusively, never through a link); one that replaces a file goes
+  // through a temporary file and a rename, so the old one stays whole until then. When writing
+  // fails, the files made so far are removed again.
+  std::vector<fs::path> created;
+  auto fail = [&](const std::string& why) {
+    for (const auto& path : created) ::unlink(path.c_str());
+    return ArchiveResult::Fail(why);
+  };
   for (auto& s : staged) {
-    fs::rename(s.temp->path(), s.final, ec);
-    if (ec) return ArchiveResult::Fail("cannot place " + s.final.string());
-    s.temp->Keep();
+    if (s.temp) {
+      fs::rename(s.temp->path(), s.final, ec);
+      if (ec) return fail("cannot place " + s.final.string());
+      s.temp->Keep();
+      continue;
+    }
+    const int fd = ::open(s.final.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      created.push_back(s.final);
+      bool good = true;
+      std::string_view rest = s.data;
+      while (good && !rest.empty()) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        good = n > 0;
+        if (good) rest.remove_prefix(static_cast<std::size_t>(n));
+      }
+      if (!CreateModeIsKept()) good = ::fchmod(fd, 0644) == 0 && good;
+      if (good && s.modified > 0) {
+        struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(s.modified), 0}};
+        ::futimens(fd, times);
+      }
+      good = ::close(fd) == 0 && good;
+      if (!good) return fail("cannot write " + s.final.string());
+      continue;
+    }
+    if (errno != EEXIST) return fail("cannot create " + s.final.string());
+    TempFile temp(s.final);
+    if (!temp.ok()) return fail("cannot create " + s.final.string());
+    temp.SetModified(s.modified);
+    if (!temp.Write(s.data) || !temp.Close(false)) return fail("cannot write " + s.final.string());
+    auto st = fs::symlink_status(s.final, ec);
+    if (fs::exists(st) && !fs::is_regular_file(st)) return fail("cannot place " + s.final.string());
+    fs::rename(temp.path(), s.final, ec);
+    if (ec) return fail("cannot place " + s.final.string());
+    temp.Keep();
   }
   return result;
 }

@@ -7,7 +7,9 @@ namespace tw {
 
 class LzhArchiver final : public Archiver {
  public:
-  explicit LzhArchiver(lzh::Lh5Options options = {}) : options_(options) {}
+  // inMemoryLimit: archives declaring at most this many bytes are unpacked and checked in memory.
+  explicit LzhArchiver(lzh::Lh5Options options = {}, std::uint64_t inMemoryLimit = kInMemoryLimit)
+      : options_(options), inMemoryLimit_(inMemoryLimit) {}
 
   // Packs the regular files directly in folder (sorted by name; the archive itself, links and
   // sub-folders are left alone) into a new archive that replaces any file of that name. The archive
@@ -17,14 +19,18 @@ class LzhArchiver final : public Archiver {
                                       const std::filesystem::path& folder) override;
   // Unpacks every file entry below targetFolder (created when missing). Entries with unsafe names
   // (absolute, "..", drive letters, ...), links, devices and paths through links are skipped and
-  // listed in the result. Every file is first written to a temporary file and checked (size
-  // limit, length, CRC); on any error all of them are removed and nothing is unpacked.
+  // listed in the result. Every file is first unpacked and checked (size limit, length, CRC): in
+  // memory when the archive declares at most inMemoryLimit bytes, else into a temporary file
+  // beside its place. On any error all of them are removed and nothing is unpacked.
   ArchiveResult ExtractAll(const std::filesystem::path& archive,
                            const std::filesystem::path& targetFolder) override;
   ArchiveResult List(const std::filesystem::path& archive, std::vector<ArchiveEntry>& entries) override;
 
+  static constexpr std::uint64_t kInMemoryLimit = 64ull << 20;
+
  private:
   lzh::Lh5Options options_;
+  std::uint64_t inMemoryLimit_;
 };
 
 }  // namespace tw

@@ -146,15 +146,17 @@ std::string ArchiveReader::ReadData(const std::function<bool(std::string_view)>&
   if (!lha_decoder_for_name(method)) return std::string("unsupported compression method ") + method;
   std::uint64_t total = 0;
   std::uint16_t crc = 0;
-  std::string buf(64 * 1024, '\0');
+  // One piece buffer for the whole archive, left uninitialised: clearing 64 KiB for every small
+  // entry cost more than unpacking it.
+  if (!chunk_) chunk_ = std::make_unique_for_overwrite<char[]>(kChunkSize);
   for (;;) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), h->length - total + 1));
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunkSize, h->length - total + 1));
     if (want == 0) break;
-    const std::size_t got = lha_reader_read(static_cast<LHAReader*>(reader_), buf.data(), want);
+    const std::size_t got = lha_reader_read(static_cast<LHAReader*>(reader_), chunk_.get(), want);
     if (got == 0) break;
     total += got;
     if (total > h->length) return "entry expands beyond its declared size";
-    std::string_view piece(buf.data(), got);
+    std::string_view piece(chunk_.get(), got);
     crc = Crc16(piece, crc);
     if (!sink(piece)) return "stopped";
   }

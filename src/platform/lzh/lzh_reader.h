@@ -56,6 +56,8 @@ class ArchiveReader {
   int entries_ = 0;
   std::size_t nextHeader_ = 0;  // where the header after the current entry starts
   std::string error_;
+  static constexpr std::size_t kChunkSize = 64 * 1024;
+  std::unique_ptr<char[]> chunk_;  // the pieces ReadData hands out
 };
 
 }  // namespace tw::lzh

@@ -11,6 +11,7 @@ namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
+using lzhtest::RandomBytes;
 using lzhtest::ReadFile;
 using lzhtest::RecordLikeText;
 using lzhtest::TempDir;
@@ -142,6 +143,45 @@ TEST(LzhArchiver, NeverFollowsLinksInTheTargetFolder) {
   EXPECT_EQ(r.skipped, (std::vector<std::string>{"d/x.txt", "y.txt"}));
   EXPECT_TRUE(fs::is_empty(tmp / "outside"));
   EXPECT_EQ(ReadFile(tmp / "target" / "z.txt"), "plain");
+}
+
+TEST(LzhArchiver, UnpackingReplacesFilesWholeAndADamagedArchiveLeavesThemAlone) {
+  for (const std::uint64_t inMemoryLimit : {LzhArchiver::kInMemoryLimit, std::uint64_t{0}}) {
+    SCOPED_TRACE(inMemoryLimit == 0 ? "temporary files" : "in memory");
+    TempDir tmp;
+    const fs::path target = tmp / "target";
+    WriteFile(target / "a.txt", "old");
+    WriteFile(target / "keep.txt", "mine");
+    const std::string payload = RandomBytes(5000, 3);
+    const std::string good = lzh::BuildArchive({{"a.txt", "new", 946684800},
+                                                {"b.txt", payload, 946684800},
+                                                {"c.txt", "first", 0},
+                                                {"c.txt", "second", 0}});
+    WriteFile(tmp / "good.lzh", good);
+    LzhArchiver archiver({}, inMemoryLimit);
+    ArchiveResult r = archiver.ExtractAll(tmp / "good.lzh", target);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(ReadFile(target / "a.txt"), "new");
+    EXPECT_EQ(ReadFile(target / "b.txt"), payload);
+    EXPECT_EQ(ReadFile(target / "c.txt"), "second");  // the later entry of a name wins
+    EXPECT_EQ(ReadFile(target / "keep.txt"), "mine");
+    struct stat st {};
+    ASSERT_EQ(stat((target / "b.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(st.st_mtime, 946684800);
+    EXPECT_EQ(FileNames(target), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "keep.txt"}));
+
+    // The same archive with a byte of its last data changed: nothing is written or replaced.
+    WriteFile(target / "a.txt", "old again");
+    fs::remove(target / "b.txt");
+    std::string damaged = lzh::BuildArchive({{"a.txt", "new", 0}, {"b.txt", payload, 0}});
+    damaged[damaged.size() - 3] = static_cast<char>(damaged[damaged.size() - 3] ^ 0x55);
+    WriteFile(tmp / "damaged.lzh", damaged);
+    r = archiver.ExtractAll(tmp / "damaged.lzh", target);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(ReadFile(target / "a.txt"), "old again");
+    EXPECT_EQ(FileNames(target), (std::vector<std::string>{"a.txt", "c.txt", "keep.txt"}));
+  }
 }
 
 TEST(LzhArchiver, ReportsAMissingArchive) {

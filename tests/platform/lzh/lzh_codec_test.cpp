@@ -23,6 +23,28 @@ TEST(Crc16, MatchesTheArcCheckValue) {
   EXPECT_EQ(Crc16("56789", Crc16("1234")), 0xBB3D);  // running CRC over pieces
 }
 
+TEST(Crc16, EightBytesAtATimeAgreesWithTheBitwiseDefinition) {
+  auto bitwise = [](std::string_view data, std::uint16_t crc) {
+    for (unsigned char byte : data) {
+      crc ^= byte;
+      for (int bit = 0; bit < 8; ++bit) crc = static_cast<std::uint16_t>((crc & 1) ? (crc >> 1) ^ 0xA001u : crc >> 1);
+    }
+    return crc;
+  };
+  std::string data;
+  std::uint32_t x = 12345;
+  for (int i = 0; i < 300; ++i) {
+    x = x * 1103515245u + 12345u;
+    data.push_back(static_cast<char>(x >> 16));
+  }
+  for (std::size_t start : {0u, 1u, 3u, 7u})
+    for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 64u, 255u})
+      for (std::uint16_t initial : {std::uint16_t{0}, std::uint16_t{0xBB3D}, std::uint16_t{0xFFFF}}) {
+        const std::string_view piece = std::string_view(data).substr(start, length);
+        EXPECT_EQ(Crc16(piece, initial), bitwise(piece, initial)) << start << " " << length << " " << initial;
+      }
+}
+
 std::uint64_t KraftSum(const std::vector<std::uint8_t>& lengths, int maxLength) {
   std::uint64_t sum = 0;
   for (auto len : lengths)

@@ -54,9 +54,11 @@ TEST(LzhHostile, NothingLeavesTheTargetFolderAndDamageLeavesNoFile) {
       {"bad_method.lzh", false, {}, 0, ""},
       {"garbage.lzh", false, {}, 0, "not an LZH archive"},
   };
-  LzhArchiver archiver;
+  // Both ways of unpacking: checked in memory (race days) and through temporary files (large).
+  for (const std::uint64_t inMemoryLimit : {LzhArchiver::kInMemoryLimit, std::uint64_t{0}})
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.archive);
+    LzhArchiver archiver({}, inMemoryLimit);
+    SCOPED_TRACE(std::string(c.archive) + (inMemoryLimit == 0 ? " (temporary files)" : " (in memory)"));
     TempDir tmp;
     const fs::path target = tmp / "deep" / "target";
     ArchiveResult r = archiver.ExtractAll(corpus / c.archive, target);
