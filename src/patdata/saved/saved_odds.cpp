@@ -116,12 +116,22 @@ ArchiveResult ExtractArchive(const SavedOddsFolders& folders, Archiver& archiver
   fs::copy_file(archive, copy, fs::copy_options::overwrite_existing, ec);
   if (ec) return ArchiveResult::Fail("cannot copy " + archive.string() + ": " + ec.message());
   ArchiveResult result = archiver.ExtractAll(copy, folders.WorkDir);
-  for (const auto& lzh : MatchingFiles(folders.WorkDir, "", ".lzh")) fs::remove(lzh, ec);
+  // One pass over the work folder: ".lzh" files (the copy, and archives inside the archive) are
+  // deleted; the other unpacked files go over into the unpack folder: moved when both folders are
+  // on one file system (one rename instead of a copy and a delete per file), copied otherwise.
+  // Whatever is left in the work folder is deleted.
   for (const auto& item : fs::directory_iterator(folders.WorkDir, ec)) {
     std::error_code ignored;
-    if (item.is_regular_file(ignored) && !item.is_symlink(ignored))
-      fs::copy_file(item.path(), UnpackFolder(folders) / item.path().filename(), fs::copy_options::overwrite_existing,
-                    ignored);
+    if (!item.is_regular_file(ignored) || item.is_symlink(ignored)) continue;
+    const std::string name = LowerAscii(item.path().filename().string());
+    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".lzh") == 0) {
+      fs::remove(item.path(), ignored);
+      continue;
+    }
+    const fs::path target = UnpackFolder(folders) / item.path().filename();
+    std::error_code moved;
+    fs::rename(item.path(), target, moved);
+    if (moved) fs::copy_file(item.path(), target, fs::copy_options::overwrite_existing, ignored);
   }
   EmptyFolder(folders.WorkDir, true);
   return result;
