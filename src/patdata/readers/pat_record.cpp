@@ -1,6 +1,11 @@
 #include "patdata/readers/pat_record.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
 
 #include "core/text/numbers.h"
 #include "patdata/readers/field_text.h"
@@ -16,15 +21,50 @@ void PatRecord::SetBytes(std::string_view bytes) {
   bytes_.replace(n, bytes_.size() - n, bytes_.size() - n, ' ');
 }
 
+namespace {
+
+// Reads up to buffer.size() bytes from the start of an open file; the count read, or -1.
+long ReadStart(int fd, std::string& buffer) {
+  std::size_t got = 0;
+  while (got < buffer.size()) {
+    const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<long>(got);
+}
+
+// Opens path for reading when it is a regular file (never waiting on a pipe or device); -1 if not.
+int OpenRegular(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
 bool PatRecord::LoadFile(const std::string& path) {
-  const std::optional<std::string> found = FindFileIgnoringCase(path);
-  if (!found) return false;
-  std::ifstream in(*found, std::ios::binary);
-  if (!in) return false;
+  // The exact name first (one open, as files normally are named); otherwise the folder is searched
+  // for the name in another case.
+  int fd = path.empty() ? -1 : OpenRegular(path);
+  if (fd < 0) {
+    const std::optional<std::string> found = FindFileIgnoringCase(path);
+    if (!found) return false;
+    fd = OpenRegular(*found);
+    if (fd < 0) return false;
+  }
   std::string buffer(bytes_.size(), ' ');
-  in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  if (in.bad()) return false;
-  SetBytes(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())));
+  const long got = ReadStart(fd, buffer);
+  ::close(fd);
+  if (got < 0) return false;
+  SetBytes(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
   return true;
 }
 

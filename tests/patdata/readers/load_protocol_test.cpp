@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "patdata/readers/find_file.h"
 #include "patdata/readers/pden.h"
@@ -92,6 +95,30 @@ TEST(LoadProtocol, FileNamesMatchIgnoringCase) {
   EXPECT_EQ(FindFileIgnoringCase(dir.Dir() + "Zo-52C.jra"), std::nullopt);
   EXPECT_EQ(FindFileIgnoringCase(dir.Dir() + "nofolder/Zo-52B.jra"), std::nullopt);
   EXPECT_EQ(FindFileIgnoringCase(""), std::nullopt);
+}
+
+TEST(LoadProtocol, APipeIsNotReadAndNothingWaitsForIt) {
+  TempFolder dir;
+  const std::string pipe = dir.Dir() + "Zo-52B.jra";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  pWak wak;
+  PatFlags flags;
+  flags.WakLoaded = true;
+  wak.Pat_Wak(pipe, flags);  // returns at once: no writer will ever come
+  EXPECT_FALSE(flags.WakLoaded);
+}
+
+TEST(LoadProtocol, AFolderIsNotAFileButAFileInAnotherCaseIs) {
+  TempFolder dir;
+  std::filesystem::create_directories(dir.Dir() + "Zo-52B.jra");
+  std::string r = BlankRecord(pWak::kLength);
+  PutOddsHeader(r, "12");
+  dir.Write("zo-52b.jra", r);
+  pWak wak;
+  PatFlags flags;
+  wak.Pat_Wak(dir.Dir() + "Zo-52B.jra", flags);
+  EXPECT_TRUE(flags.WakLoaded);
+  EXPECT_EQ(wak.Tosu(), "12");
 }
 
 TEST(LoadProtocol, AFolderIsNotAFile) {
