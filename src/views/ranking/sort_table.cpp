@@ -18,6 +18,7 @@ SortTable::SortTable() : cells_(static_cast<std::size_t>(kRowCount) * kColumns) 
 
 SortValue& SortTable::At(int row, int column) {
   CheckCell(row, column);
+  if (row >= rowsInUse_) rowsInUse_ = row + 1;
   return cells_[static_cast<std::size_t>(row) * kColumns + (column - 1)];
 }
 
@@ -27,7 +28,10 @@ const SortValue& SortTable::At(int row, int column) const {
 }
 
 void SortTable::Clear() {
-  for (SortValue& cell : cells_) cell = SortValue();
+  // Only rows handed out for writing can hold anything: a race uses a few dozen of the 1000.
+  const auto end = cells_.begin() + static_cast<std::ptrdiff_t>(rowsInUse_) * kColumns;
+  for (auto it = cells_.begin(); it != end; ++it) *it = SortValue();
+  rowsInUse_ = 0;
 }
 
 void SortTable::SortAscending(int n, int k, int m) { SelectionSort(n, k, m, true); }

@@ -34,6 +34,7 @@ class SortTable {
  private:
   void SelectionSort(int n, int k, int m, bool ascending);
   std::vector<SortValue> cells_;  // (kLastRow + 1) rows of kColumns cells
+  int rowsInUse_ = 0;             // rows 0..rowsInUse_-1 may hold values (given out by At for writing)
 };
 
 }  // namespace tw

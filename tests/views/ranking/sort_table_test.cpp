@@ -165,5 +165,25 @@ TEST(SortTableSort, ClearEmptiesEveryCell) {
   EXPECT_TRUE(table.At(999, 15).IsEmpty());
 }
 
+TEST(SortTableSort, ClearEmptiesEveryCellAgainAfterSortsAndCopies) {
+  SortTable table;
+  for (int r = 1; r <= 3; ++r) {
+    table.At(r, 1) = SortValue(double(4 - r));
+    table.At(r, 2) = SortValue("h" + std::to_string(r));
+  }
+  table.SortAscending(3, 1, 2);
+  table.Clear();
+  table.At(0, 1) = SortValue(7.0);
+  table.Clear();
+  const SortTable& view = table;
+  for (int r = 0; r <= 3; ++r)
+    for (int c = 1; c <= 2; ++c) EXPECT_TRUE(view.At(r, c).IsEmpty()) << r << " " << c;
+  table.At(998, 14) = SortValue("x");
+  SortTable copy = table;
+  copy.Clear();
+  EXPECT_TRUE(static_cast<const SortTable&>(copy).At(998, 14).IsEmpty());
+  EXPECT_FALSE(view.At(998, 14).IsEmpty());
+}
+
 }  // namespace
 }  // namespace tw
