@@ -53,6 +53,16 @@ bool HasAnyFile(const fs::path& folder) {
   return false;
 }
 
+// True when the archive lists only files without a folder part (no "/" or "\\" in a name, no
+// folder entries).
+bool IsFlatArchive(Archiver& archiver, const fs::path& archive) {
+  std::vector<ArchiveEntry> entries;
+  if (!archiver.List(archive, entries).ok) return false;
+  return std::none_of(entries.begin(), entries.end(), [](const ArchiveEntry& e) {
+    return e.isDirectory || e.name.find_first_of("/\\") != std::string::npos;
+  });
+}
+
 }  // namespace
 
 SaveOddsReport SaveOddsArchives(const SavedOddsFolders& folders, Archiver& archiver) {
@@ -115,12 +125,14 @@ ArchiveResult ExtractArchive(const SavedOddsFolders& folders, Archiver& archiver
   const fs::path copy = folders.WorkDir / archive.filename();
   fs::copy_file(archive, copy, fs::copy_options::overwrite_existing, ec);
   if (ec) return ArchiveResult::Fail("cannot copy " + archive.string() + ": " + ec.message());
-  ArchiveResult result = archiver.ExtractAll(copy, folders.WorkDir);
-  // One pass over the work folder: ".lzh" files (the copy, and archives inside the archive) are
-  // deleted; the other unpacked files go over into the unpack folder: moved when both folders are
-  // on one file system (one rename instead of a copy and a delete per file), copied otherwise.
-  // Whatever is left in the work folder is deleted.
-  for (const auto& item : fs::directory_iterator(folders.WorkDir, ec)) {
+  // An archive of plain files (every saved day) is unpacked straight into the unpack folder,
+  // which PrepareWorkFolders left without files: the same files end up there as through the work
+  // folder, without moving each one over. Any other archive goes through the work folder, of which
+  // only the files directly inside reach the unpack folder.
+  const bool flat = IsFlatArchive(archiver, copy);
+  ArchiveResult result = archiver.ExtractAll(copy, flat ? UnpackFolder(folders) : folders.WorkDir);
+  // ".lzh" files (the copy, and archives inside the archive) are not kept.
+  for (const auto& item : fs::directory_iterator(flat ? UnpackFolder(folders) : folders.WorkDir, ec)) {
     std::error_code ignored;
     if (!item.is_regular_file(ignored) || item.is_symlink(ignored)) continue;
     const std::string name = LowerAscii(item.path().filename().string());
@@ -128,6 +140,9 @@ ArchiveResult ExtractArchive(const SavedOddsFolders& folders, Archiver& archiver
       fs::remove(item.path(), ignored);
       continue;
     }
+    if (flat) continue;
+    // From the work folder the files are moved when both folders are on one file system, copied
+    // otherwise.
     const fs::path target = UnpackFolder(folders) / item.path().filename();
     std::error_code moved;
     fs::rename(item.path(), target, moved);

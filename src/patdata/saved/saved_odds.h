@@ -27,8 +27,10 @@ struct SaveOddsReport {
 // next venue's archive. Nothing is made for an empty odds folder.
 SaveOddsReport SaveOddsArchives(const SavedOddsFolders& folders, Archiver& archiver);
 
-// Unpacks an archive into the unpack folder (through the work folder; ".lzh" entries are
-// dropped). The unpack folder is emptied first, even when the archive does not exist.
+// Unpacks an archive into the unpack folder: from a copy in the work folder, straight into the
+// unpack folder when the archive holds only plain files, else through the work folder, of which
+// only the files directly inside are kept; ".lzh" entries are dropped. The unpack folder is emptied
+// of files first, even when the archive does not exist.
 ArchiveResult ExtractArchive(const SavedOddsFolders& folders, Archiver& archiver,
                              const std::filesystem::path& archive);
 

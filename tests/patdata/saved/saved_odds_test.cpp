@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "core/text/cp932.h"
@@ -12,6 +13,7 @@
 #include "patdata/saved/saved_odds.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/lzh/lzh_archiver.h"
+#include "platform/lzh/lzh_writer.h"
 
 namespace tw {
 namespace {
@@ -253,6 +255,31 @@ TEST_F(SavedOddsTest, OpeningAHostileArchiveReportsTheRefusedEntries) {
   ASSERT_EQ(dialogs.messages.size(), 2u);
   EXPECT_EQ(dialogs.messages[1].icon, MessageIcon::Error);
   EXPECT_TRUE(FilesIn(UnpackFolder(folders)).empty());
+}
+
+TEST_F(SavedOddsTest, OnlyPlainFilesOfAnArchiveReachTheUnpackFolder) {
+  struct Case {
+    const char* what;
+    std::vector<lzh::NewEntry> entries;
+  };
+  const std::vector<Case> cases = {
+      {"plain files", {{"東京１日01.wak", "w", 0}, {"inner.LZH", "x", 0}, {"東京１日01.sei", "s", 0}}},
+      {"with a folder", {{"東京１日01.wak", "w", 0}, {"sub/東京１日02.wak", "x", 0}, {"東京１日01.sei", "s", 0},
+                         {"inner.lzh", "x", 0}}},
+      {"named as the archive", {{"東京１日01.wak", "w", 0}, {"day.lzh", "x", 0}, {"東京１日01.sei", "s", 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path archive = tmp.path() / "day.lzh";
+    std::ofstream(archive, std::ios::binary | std::ios::trunc) << lzh::BuildArchive(c.entries);
+    fs::create_directories(UnpackFolder(folders));
+    std::ofstream(UnpackFolder(folders) / "old.wak") << "from the last archive";
+    ASSERT_TRUE(ExtractArchive(folders, archiver, archive).ok);
+    EXPECT_EQ(FilesIn(UnpackFolder(folders)), (std::set<std::string>{"東京１日01.sei", "東京１日01.wak"}));
+    std::ifstream in(UnpackFolder(folders) / "東京１日01.wak");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "w");
+    EXPECT_TRUE(fs::is_empty(folders.WorkDir));
+  }
 }
 
 TEST_F(SavedOddsTest, TheWorkFolderIsPrivate) {
