@@ -59,6 +59,11 @@ TEST(Numbers, NumericValue) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(NumericValue(c.text), c.value) << c.text;
 }
 
+TEST(Numbers, IsNumberTextWantsTheWholeText) {
+  for (const char* yes : {"12", "-3", "+0.5", "1.", ".5"}) EXPECT_TRUE(IsNumberText(yes)) << yes;
+  for (const char* no : {"", "-", ".", " 12", "1,200", "1.2.3", "12a", "ﾄﾘｹｼ"}) EXPECT_FALSE(IsNumberText(no)) << no;
+}
+
 TEST(Numbers, IntegerValueRoundsHalvesToEven) {
   EXPECT_EQ(IntegerValue("2.5"), 2);
   EXPECT_EQ(IntegerValue("3.5"), 4);

@@ -11,6 +11,10 @@ namespace tw {
 // other character ends the number.
 double NumericValue(std::string_view text);
 
+// True when the whole text is one number: an optional sign, digits and at most one decimal point
+// (no blanks, no other characters).
+bool IsNumberText(std::string_view text);
+
 // Rounds to the nearest whole number, halves to the even neighbour.
 long long RoundHalfEven(double value);
 

@@ -9,27 +9,6 @@
 #include "patdata/readers/field_text.h"
 
 namespace tw {
-namespace {
-
-bool IsNumericText(std::string_view t) {
-  std::size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  bool digits = false;
-  bool point = false;
-  for (; i < t.size(); ++i) {
-    char c = t[i];
-    if (c >= '0' && c <= '9') {
-      digits = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digits;
-}
-
-}  // namespace
 
 std::string MidBytes(std::string_view text, long long start, long long length) {
   if (start < 1 || length <= 0) return {};
@@ -107,7 +86,7 @@ const std::array<Venue, 10>& VenueTable() {
 
 std::string VenueName(std::string_view code) {
   std::string_view t = Trim(code);
-  if (!IsNumericText(t)) return {};
+  if (!IsNumberText(t)) return {};
   const double value = NumericValue(t);
   for (const Venue& v : VenueTable())
     if (value == v.code) return v.name;

@@ -15,23 +15,6 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-bool IsPlainNumber(const std::string& text) {
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  bool digits = false, point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      digits = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digits;
-}
-
 bool WriteWhole(const std::filesystem::path& path, const std::string& bytes, std::string& error) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) {
@@ -66,7 +49,7 @@ std::string CsvCell(const std::string& text, int col) {
     std::string plain;
     for (char c : Trim(text))
       if (c != ',') plain += c;
-    if (!IsPlainNumber(plain)) return text;
+    if (!IsNumberText(plain)) return text;
     return std::to_string(std::llround(NumericValue(plain)));
   }
   return text;
