@@ -17,9 +17,10 @@ void AmountBox::SetText(std::string text, std::string& money) {
   text_ = std::move(text);
   std::u32string chars = DecodeUtf8(text_);
   if (chars.size() <= 2) return;
-  const double hundreds = std::trunc(NumericValue(EncodeUtf8(chars.substr(0, chars.size() - 2))));
+  // The range is checked on the number as typed; a fraction of a hundred is then cut off.
+  const double hundreds = NumericValue(EncodeUtf8(chars.substr(0, chars.size() - 2)));
   long long amount = 100;
-  if (hundreds >= 1 && hundreds <= 9999) amount = static_cast<long long>(hundreds) * 100;
+  if (hundreds >= 1 && hundreds <= 9999) amount = static_cast<long long>(std::trunc(hundreds)) * 100;
   text_ = std::to_string(amount);
   money = text_;
   for (int i = 0; i < 5; ++i) captions_[static_cast<std::size_t>(i)] = std::to_string(amount + 100LL * i);

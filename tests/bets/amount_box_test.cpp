@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, AmountChange,
                                          ChangeCase{"-500", "100", "100"},  // negative
                                          ChangeCase{"999999", "999900", "999900"},
                                          ChangeCase{"1000000", "100", "100"},  // above 9999 hundreds
+                                         ChangeCase{"9999.500", "100", "100"},  // 9999.5 hundreds: above too
+                                         ChangeCase{"2.550", "200", "200"},     // whole hundreds only
                                          ChangeCase{"1234", "1200", "1200"}));
 
 TEST(AmountMenu, CaptionsFollowTheAmount) {
