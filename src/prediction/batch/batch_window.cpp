@@ -65,8 +65,9 @@ bool StartBatch(BatchRunner& runner, BatchModel model, int source, ReportKind re
       if (sources.dialogs == nullptr) return false;
       if (!RunBatchFromArchive(runner, model, *sources.dialogs, sources.extract)) return false;
     }
-    window.honMenuEnabled = model != BatchModel::Hon;
-    window.anaMenuEnabled = model != BatchModel::Ana;
+    // Both items enabled, then the other model's item disabled: the table holds this model's picks.
+    window.honMenuEnabled = model == BatchModel::Hon;
+    window.anaMenuEnabled = model == BatchModel::Ana;
     ShowBatchReport(runner.Table(), model, report, runner.Folders().PatType, window);
     return true;
   } catch (const std::exception& e) {

@@ -317,8 +317,8 @@ TEST(StartBatch, ArchiveSourceAsksForAFileAndCancelChangesNothing) {
   EXPECT_EQ(extracted, 1);
   EXPECT_TRUE(window.shown);
   EXPECT_EQ(window.caption, "馬の穴");
-  EXPECT_TRUE(window.honMenuEnabled);
-  EXPECT_FALSE(window.anaMenuEnabled);
+  EXPECT_FALSE(window.honMenuEnabled);  // the other model's item is disabled
+  EXPECT_TRUE(window.anaMenuEnabled);
   EXPECT_EQ(window.report.detail.Cell(0, 11).text, "軸人気");
   EXPECT_EQ(window.report.detail.Cell(0, 12).text, "３連複");
   EXPECT_EQ(runner.Table().Records[0].Venue, "京都");
@@ -372,8 +372,8 @@ TEST(StartBatch, PatSourceShowsTheReportWindow) {
   BatchWindow window;
   ASSERT_TRUE(StartBatch(runner, BatchModel::Hon, 0, ReportKind::Quinella, sources, window));
   EXPECT_EQ(window.caption, "本紙予想");
-  EXPECT_FALSE(window.honMenuEnabled);
-  EXPECT_TRUE(window.anaMenuEnabled);
+  EXPECT_TRUE(window.honMenuEnabled);
+  EXPECT_FALSE(window.anaMenuEnabled);  // the other model's item is disabled
   EXPECT_EQ(window.report.detail.RowCount(), 25);
   EXPECT_EQ(window.report.detail.Cell(0, 11).text, "123人気ｵｯｽﾞ 評価");
   EXPECT_EQ(window.report.summary.RowCount(), 4);
@@ -381,7 +381,8 @@ TEST(StartBatch, PatSourceShowsTheReportWindow) {
   ShowBatchReport(runner.Table(), BatchModel::Ana, ReportKind::Quinella, 0, window);
   EXPECT_EQ(window.caption, "馬の穴");
   EXPECT_EQ(window.report.detail.Cell(0, 11).text, "123人気ｵｯｽﾞ 軸人気");
-  EXPECT_FALSE(window.honMenuEnabled);  // ShowBatchReport leaves the menu items alone
+  EXPECT_TRUE(window.honMenuEnabled);  // ShowBatchReport leaves the menu items alone
+  EXPECT_FALSE(window.anaMenuEnabled);
 }
 
 TEST(VornExportFromPat, WritesTheDaysFile) {
