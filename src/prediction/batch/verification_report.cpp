@@ -245,12 +245,10 @@ void BuildSummary(BatchReport& report, int batchCount, bool wideColumns) {
     SetRate(grid.Cell(row, 6), v.axisHits, v.races);
     if (wideColumns) {
       grid.Cell(row, 7).text = FormatThousands(v.widePay);
-      if (v.wideBets != 0 || v.widePay != 0) {
-        grid.Cell(row, 8).text = FormatThousands(widePurchase);
-        grid.Cell(row, 9).text = FormatThousands(v.widePay - widePurchase);
-        SetRate(grid.Cell(row, 11), v.widePay, widePurchase);
-      }
+      grid.Cell(row, 8).text = FormatThousands(widePurchase);
+      grid.Cell(row, 9).text = FormatThousands(v.widePay - widePurchase);
       SetRate(grid.Cell(row, 10), v.wideHits, v.races);
+      SetRate(grid.Cell(row, 11), v.widePay, widePurchase);
     }
     t.pay += v.pay;
     t.purchase += purchase;

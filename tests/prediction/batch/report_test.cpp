@@ -156,6 +156,14 @@ TEST(QuinellaReport, BracketRaceComparesBracketsAndSkipsWide) {
   EXPECT_EQ(v.hits, 1);
   EXPECT_EQ(v.pay, 650);
   EXPECT_EQ(v.wideHits, 0);
+  // The wide amounts of a group are written even without wide bets; only the rate over a zero
+  // purchase stays empty.
+  const ReportGrid& s = rep.summary;
+  EXPECT_EQ(s.Cell(1, 7).text, "0");
+  EXPECT_EQ(s.Cell(1, 8).text, "0");
+  EXPECT_EQ(s.Cell(1, 9).text, "0");
+  EXPECT_EQ(s.Cell(1, 10).text, "0.0");
+  EXPECT_EQ(s.Cell(1, 11).text, "");
 }
 
 TEST(QuinellaReport, NineRunnersWithScratchIsABracketRace) {
