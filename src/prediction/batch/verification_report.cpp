@@ -42,7 +42,7 @@ std::vector<GridColumn> DetailColumns(ReportKind kind) {
       cols[12 + 2 * j] = {combination, combinationWidth, CellAlign::CentreBottom};
       cols[13 + 2 * j] = {"結果", 1000, CellAlign::RightBottom};
     }
-    for (int c = 24; c <= 29; ++c) cols[c] = {"", 0, CellAlign::CentreBottom};
+    for (int c = 24; c <= 29; ++c) cols[c] = {"", 0, c % 2 == 0 ? CellAlign::CentreBottom : CellAlign::RightBottom};
   }
   cols[30] = {"開催", 3000, CellAlign::LeftBottom};
   return cols;

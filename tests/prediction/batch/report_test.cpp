@@ -262,6 +262,9 @@ TEST(ExactaTrioReport, ExactaRowsAndHits) {
   EXPECT_EQ(g.Cell(0, 12).text, "馬単");
   EXPECT_EQ(g.Cell(0, 24).text, "");
   EXPECT_EQ(g.Column(24).width, 0);
+  // The hidden columns keep the alignments of the quinella report's wide columns.
+  for (int c = 24; c <= 29; ++c)
+    EXPECT_EQ(g.Column(c).align, c % 2 == 0 ? CellAlign::CentreBottom : CellAlign::RightBottom) << c;
   EXPECT_EQ(g.Cell(1, 11).text, "順当");
   EXPECT_EQ(g.Cell(1, 3).text, " 3> 7");
   EXPECT_EQ(g.Cell(1, 14).text, " 3> 5");
