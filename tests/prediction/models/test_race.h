@@ -6,6 +6,7 @@
 
 #include "core/text/numbers.h"
 #include "prediction/models/model_race.h"
+#include "prediction/models/prediction_model.h"
 #include "views/ranking/fake_odds.h"
 
 namespace tw::test {
@@ -50,5 +51,20 @@ class TestRace : public ModelRace {
  private:
   static int At(const std::vector<int>& v, int i) { return i >= 1 && i < static_cast<int>(v.size()) ? v[i] : 0; }
 };
+
+// The non-empty texts of a list member of a model (UmaRen, WakRen, UmaTan, UmaFuk3), in order.
+inline std::vector<std::string> List(const PredictionModel& m, std::string (PredictionModel::*item)(int) const) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= 8; ++i)
+    if (!(m.*item)(i).empty()) out.push_back((m.*item)(i));
+  return out;
+}
+
+// The model's picks, in mark order.
+inline std::vector<int> Picks(const PredictionModel& m) {
+  std::vector<int> out;
+  for (int i = 1; i <= m.PickCount(); ++i) out.push_back(m.Uma(i));
+  return out;
+}
 
 }  // namespace tw::test

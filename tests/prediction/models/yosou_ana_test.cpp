@@ -9,20 +9,9 @@
 namespace tw {
 namespace {
 
+using test::List;
+using test::Picks;
 using test::TestRace;
-
-std::vector<std::string> List(const PredictionModel& m, std::string (PredictionModel::*item)(int) const) {
-  std::vector<std::string> out;
-  for (int i = 1; i <= 8; ++i)
-    if (!(m.*item)(i).empty()) out.push_back((m.*item)(i));
-  return out;
-}
-
-std::vector<int> Picks(const PredictionModel& m) {
-  std::vector<int> out;
-  for (int i = 1; i <= m.PickCount(); ++i) out.push_back(m.Uma(i));
-  return out;
-}
 
 // Six runners, brackets = horses; bracket pair (a, b) pays a * b, so the brackets rank 1..6.
 TestRace SixRunnerRace() {

@@ -9,20 +9,9 @@
 namespace tw {
 namespace {
 
+using test::List;
+using test::Picks;
 using test::TestRace;
-
-std::vector<std::string> List(const PredictionModel& m, std::string (PredictionModel::*item)(int) const) {
-  std::vector<std::string> out;
-  for (int i = 1; i <= 8; ++i)
-    if (!(m.*item)(i).empty()) out.push_back((m.*item)(i));
-  return out;
-}
-
-std::vector<int> Picks(const PredictionModel& m) {
-  std::vector<int> out;
-  for (int i = 1; i <= m.PickCount(); ++i) out.push_back(m.Uma(i));
-  return out;
-}
 
 TEST(YosouHon, WorkedExampleSixteenRunners) {
   TestRace race({"3.0", "5.0", "7.0", "9.0", "12", "15", "20", "25", "30", "40", "50", "60", "80", "100", "150", "200"});
