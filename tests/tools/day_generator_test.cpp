@@ -10,6 +10,7 @@
 #include "fixture/day_generator.h"
 #include "fixture/odds_model.h"
 #include "fixture/writer.h"
+#include "views/combination/combination.h"
 
 namespace tw::fixture {
 namespace {
@@ -36,15 +37,15 @@ TEST(OddsModelTest, BracketDraw) {
     std::vector<int> seen(9, 0);
     int previous = 1;
     for (int h = 1; h <= n; ++h) {
-      int b = BracketOfHorse(h, n);
+      int b = BracketOf(h, n);
       EXPECT_GE(b, previous);
       previous = b;
       ++seen[b];
     }
     for (int b = 1; b <= 8; ++b) EXPECT_EQ(seen[b], counts[b - 1]) << "n=" << n << " bracket " << b;
   }
-  EXPECT_EQ(BracketOfHorse(13, 18), 7);
-  EXPECT_EQ(BracketOfHorse(16, 18), 8);
+  EXPECT_EQ(BracketOf(13, 18), 7);
+  EXPECT_EQ(BracketOf(16, 18), 8);
 }
 
 TEST(OddsModelTest, FloorOddsRoundsDownToTenthsWithinLimits) {
