@@ -9,7 +9,7 @@ build=${1:-$root/build}
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang-14 libclang-rt-14-dev lld-14
   qt6-base-dev libgl-dev liblhasa-dev libxdo-dev libcurl4-openssl-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-ipafont-gothic
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev fonts-ipafont-gothic
   xvfb xauth x11-utils imagemagick chromium chromium-driver lhasa jlha-utils
 )
 missing=()
