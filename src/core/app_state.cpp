@@ -32,4 +32,10 @@ std::string AppTitleFor(int patType) {
   }
 }
 
+SettingsWriteResult SaveSettings(const AppState& state) {
+  if (!state.settingsWritable)
+    return {false, state.SettingsFile().string() + ": 起動時に読み込めなかったため書き換えませんでした"};
+  return WriteSettings(state.SettingsFile(), state.settings, state.AppTitle, state.VersionText);
+}
+
 }  // namespace tw

@@ -22,6 +22,9 @@ struct AppState {
   std::filesystem::path programFolder;      // holds Tarnwick.ini, Txt/ and the instance lock
   std::optional<InstanceLock> instanceLock;  // held for the whole run
   Settings settings;
+  // False when Tarnwick.ini exists but could not be read at start: the file is then never written
+  // over, so the user's folders and numbers in it are not replaced with blank settings.
+  bool settingsWritable = true;
   // Copies of the folders in settings (each ends in a separator when not empty).
   std::string PatDir;
   std::string OddsDir;
@@ -33,6 +36,10 @@ struct AppState {
   std::filesystem::path SettingsFile() const { return SettingsFilePath(programFolder); }
   std::filesystem::path TxtFolder() const { return programFolder / "Txt"; }
 };
+
+// Writes the settings file (at the end and on the settings dialog's OK), unless it could not be
+// read at start; then it is left as it is and the refusal is returned.
+SettingsWriteResult SaveSettings(const AppState& state);
 
 // The platform services and the hooks of later subsystems that start-up and end use.
 struct AppServices {

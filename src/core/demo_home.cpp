@@ -4,6 +4,7 @@
 #include "core/folders.h"
 #include "core/instance_lock.h"
 #include "core/settings.h"
+#include "core/text/cp932.h"
 #include "core/version.h"
 
 namespace tw {
@@ -31,7 +32,8 @@ DemoHomeResult PrepareDemoHome(const std::filesystem::path& demoFolder, const st
 
   const std::filesystem::path file = SettingsFilePath(root);
   Settings settings;
-  ReadSettings(file, settings);
+  if (SettingsReadResult read = ReadSettings(file, settings); read.status == SettingsReadStatus::Unreadable)
+    return {false, "cannot read the settings file, so it is left as it is: " + read.error, file};
   settings.PatDir() = FolderText(demo);
   settings.OddsDir() = FolderText(demo);
   settings.SaveDir() = FolderText(root / "save");
@@ -39,6 +41,9 @@ DemoHomeResult PrepareDemoHome(const std::filesystem::path& demoFolder, const st
   settings.Vorn() = FolderText(root / "vorn");
   settings.KsInfo = 1;
   settings.PatType = 0;
+  for (const std::string& folder : settings.Folders)
+    if (!FitsCp932(folder))
+      return {false, "the folder " + folder + " cannot be stored in the settings file (its name has characters that code page 932 cannot hold)", file};
   for (const char* sub : {"save", "bet", "vorn", "Txt"}) CreateFolderPath((root / sub).string());
 
   SettingsWriteResult written = WriteSettings(file, settings, AppTitleFor(settings.PatType), VersionText());

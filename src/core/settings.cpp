@@ -131,16 +131,68 @@ RandomDigitSource DefaultRandomDigits() {
   return [engine] { return std::uniform_int_distribution<int>(1, 9)(*engine); };
 }
 
-bool ReadSettings(const std::filesystem::path& file, Settings& settings) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
+namespace {
+
+// The bytes of the settings file, or why they could not be read. Only the start of a huge file is
+// read: nothing beyond the first lines is ever used.
+SettingsReadResult ReadSettingsBytes(const std::filesystem::path& file, std::string& bytes) {
+  constexpr std::size_t kMaxBytes = 1 << 20;
+  struct stat info {};
+  if (::lstat(file.c_str(), &info) != 0) {
+    // Nothing there (or a part of the path is not a folder): the normal first start.
+    if (errno == ENOENT || errno == ENOTDIR) return {SettingsReadStatus::Missing, {}};
+    return {SettingsReadStatus::Unreadable, ErrorText(file.string(), errno)};
+  }
+  if (S_ISDIR(info.st_mode)) return {SettingsReadStatus::Unreadable, ErrorText(file.string(), EISDIR)};
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return {SettingsReadStatus::Unreadable, ErrorText(file.string(), errno)};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return {SettingsReadStatus::Unreadable, ErrorText(file.string(), error)};
+  }
+  char buffer[8192];
+  while (bytes.size() < kMaxBytes) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      return {SettingsReadStatus::Unreadable, ErrorText(file.string(), error)};
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return {SettingsReadStatus::Read, {}};
+}
+
+}  // namespace
+
+std::string SettingsUnreadableMessage(const std::string& error) {
+  return "設定ファイルを読み込めませんでした。\n" + error +
+         "\n\n空の設定で起動します。設定ファイルは書き換えません。";
+}
+
+std::string FolderNotStorableMessage(const std::string& folder) {
+  if (FitsCp932(folder)) return {};
+  return folder + "\nこのフォルダ名には設定ファイルに保存できない文字が含まれています。\n"
+                  "日本語（シフトJIS）で書けるフォルダ名のフォルダを選んでください。";
+}
+
+SettingsReadResult ReadSettings(const std::filesystem::path& file, Settings& settings) {
+  std::string bytes;
+  SettingsReadResult result = ReadSettingsBytes(file, bytes);
+  if (!result) return result;
 
   std::vector<StoredLine> lines;
-  std::string raw;
-  while (lines.size() < kMaxLines && std::getline(in, raw)) {
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+  std::size_t start = 0;
+  while (lines.size() < kMaxLines && start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string_view raw(bytes.data() + start, end - start);
+    start = end + 1;
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     StoredLine stored;
     stored.line = FromCp932(raw);
     std::size_t eq = stored.line.find('=');
@@ -165,7 +217,7 @@ bool ReadSettings(const std::filesystem::path& file, Settings& settings) {
 
   if (!Trim(settings.PatNum()).empty()) settings.PatNum() = UnscramblePatNum(settings.PatNum());
   if (!Trim(settings.PassWord()).empty()) settings.PassWord() = UnscramblePassWord(settings.PassWord());
-  return true;
+  return result;
 }
 
 std::vector<std::string> SettingsFileLines(const Settings& s, const std::string& appTitle,

@@ -85,10 +85,31 @@ extern const std::array<PositionKey, 26> kPositionKeys;
 // "Tarnwick.ini" in the program folder.
 std::filesystem::path SettingsFilePath(const std::filesystem::path& programFolder);
 
-// Fills settings from the file. When the file does not exist (or cannot be read) it returns
-// false and leaves settings as they were. Only the first 200 lines are read; the first line is
-// never searched; the last line containing a key wins.
-bool ReadSettings(const std::filesystem::path& file, Settings& settings);
+enum class SettingsReadStatus {
+  Read,        // the file was read into the settings
+  Missing,     // there is no file: the first start, settings left as they were
+  Unreadable,  // something is there but could not be read (a folder, no permission, an I/O error)
+};
+
+struct SettingsReadResult {
+  SettingsReadStatus status = SettingsReadStatus::Missing;
+  std::string error;  // why an unreadable file could not be read
+  explicit operator bool() const { return status == SettingsReadStatus::Read; }
+};
+
+// Fills settings from the file. A missing or unreadable file leaves settings as they were; the
+// two are told apart, because a file that exists but could not be read must never be written
+// over with blank settings. Only the first 200 lines are read; the first line is never searched;
+// the last line containing a key wins.
+SettingsReadResult ReadSettings(const std::filesystem::path& file, Settings& settings);
+
+// The message shown when the settings file exists but could not be read.
+std::string SettingsUnreadableMessage(const std::string& error);
+
+// Folders are stored in code page 932; a folder whose name it cannot hold would be stored as "?"
+// and point nowhere. Returns the message that refuses such a folder, or an empty text when the
+// folder can be stored.
+std::string FolderNotStorableMessage(const std::string& folder);
 
 // Returns a random digit 1 to 9; used for the filler of the scrambled PIN.
 using RandomDigitSource = std::function<int()>;

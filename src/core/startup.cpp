@@ -38,7 +38,11 @@ StartResult Main(AppState& state, AppServices& services) {
   EnsureTrailingSeparator(txt);
   if (!FolderExists(txt)) CreateFolderPath(txt);
 
-  ReadSettings(state.SettingsFile(), state.settings);
+  const SettingsReadResult read = ReadSettings(state.SettingsFile(), state.settings);
+  if (read.status == SettingsReadStatus::Unreadable) {
+    state.settingsWritable = false;
+    services.dialogs.ShowMessage(SettingsUnreadableMessage(read.error), "", MessageIcon::Warning, MessageButtons::Ok);
+  }
   state.VersionText = VersionText();
   state.PatDir = state.settings.PatDir();
   state.OddsDir = state.settings.OddsDir();
@@ -77,8 +81,9 @@ void StoreMainWindowPosition(AppState& state) {
 
 SettingsWriteResult EndProcess(AppState& state, AppServices& services) {
   StoreMainWindowPosition(state);
-  SettingsWriteResult written = WriteSettings(state.SettingsFile(), state.settings, state.AppTitle, state.VersionText);
-  if (!written.ok)
+  SettingsWriteResult written = SaveSettings(state);
+  // A file that was not read at start was already reported then and is left alone now.
+  if (!written.ok && state.settingsWritable)
     services.dialogs.ShowMessage("設定ファイルを保存できませんでした。\n" + written.error, "", MessageIcon::Warning,
                                  MessageButtons::Ok);
   services.help.Close();

@@ -56,6 +56,23 @@ TEST_F(DemoHomeTest, WritesTheDemoFoldersAndKeepsOtherFields) {
   for (const char* sub : {"save", "bet", "vorn", "Txt"}) EXPECT_TRUE(fs::is_directory(home / sub)) << sub;
 }
 
+TEST_F(DemoHomeTest, SettingsFileThatCannotBeReadIsLeftAsItIs) {
+  const fs::path home = dir_ / "home";
+  fs::create_directories(SettingsFilePath(home) / "inside");
+  DemoHomeResult result = PrepareDemoHome(dir_ / "demo", home);
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("cannot read the settings file"), std::string::npos) << result.error;
+  EXPECT_TRUE(fs::is_directory(SettingsFilePath(home) / "inside"));
+}
+
+TEST_F(DemoHomeTest, FolderCodePage932CannotHoldIsRefusedBeforeAnythingIsWritten) {
+  const fs::path home = dir_ / "usér";
+  DemoHomeResult result = PrepareDemoHome(dir_ / "demo", home);
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("code page 932"), std::string::npos) << result.error;
+  EXPECT_FALSE(fs::exists(SettingsFilePath(home)));
+}
+
 TEST_F(DemoHomeTest, RelativeDemoFolderBecomesAbsoluteAndANewHomeIsMade) {
   const fs::path old = fs::current_path();
   fs::current_path(dir_);

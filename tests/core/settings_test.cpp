@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -141,6 +142,46 @@ TEST_F(SettingsFileTest, MissingFileChangesNothing) {
   Settings empty;
   EXPECT_FALSE(ReadSettings(file_, empty));
   EXPECT_EQ(empty.Money, "");
+}
+
+// Something that is there but cannot be read is told apart from a missing file, so that the
+// caller never writes blank settings over it. (Root reads any file, so permissions are not among
+// the cases: a folder, a link that loops and a pipe fail for every user.)
+TEST_F(SettingsFileTest, UnreadableFileIsNotTakenForAMissingOne) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"folder", [](const fs::path& f) { fs::create_directory(f); }},
+      {"looping link", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }},
+      {"pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(file_);
+    c.make(file_);
+    Settings s = FullSettings();
+    SettingsReadResult read = ReadSettings(file_, s);
+    EXPECT_EQ(read.status, SettingsReadStatus::Unreadable);
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.error.find(file_.string()), std::string::npos) << read.error;
+    EXPECT_EQ(s, FullSettings());
+  }
+  fs::remove_all(file_);
+  Settings s;
+  EXPECT_EQ(ReadSettings(file_, s).status, SettingsReadStatus::Missing);
+}
+
+TEST(FolderStorable, FoldersCodePage932CannotHoldAreRefused) {
+  EXPECT_EQ(FolderNotStorableMessage("/home/taro/競馬/"), "");
+  EXPECT_EQ(FolderNotStorableMessage("/home/taro/ｵｯｽﾞ ?/"), "");
+  for (const char* folder : {"/home/usér/", "/data/\xF0\x9F\x90\x8E/", "/bad/\xFF\xFE/"}) {
+    SCOPED_TRACE(folder);
+    const std::string message = FolderNotStorableMessage(folder);
+    EXPECT_NE(message.find(folder), std::string::npos);
+    EXPECT_NE(message.find("保存できない文字"), std::string::npos);
+  }
 }
 
 TEST_F(SettingsFileTest, FirstLineIsNeverSearchedAndLastMatchWins) {

@@ -183,6 +183,33 @@ TEST_F(StartupTest, UnusableProgramFolderStillStartsAndReportsTheFailedWriteAtTh
   EXPECT_EQ(platform_.dialogs.messages[0].icon, MessageIcon::Warning);
 }
 
+TEST_F(StartupTest, SettingsFileThatCannotBeReadIsReportedAndNeverWrittenOver) {
+  // A folder where the settings file belongs: the program says so at start and leaves it alone.
+  fs::create_directories(SettingsFilePath(home_) / "inside");
+  ASSERT_EQ(Main(state_, services_), StartResult::Running);
+  ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
+  EXPECT_EQ(platform_.dialogs.messages[0].icon, MessageIcon::Warning);
+  EXPECT_NE(platform_.dialogs.messages[0].text.find("設定ファイルを読み込めませんでした"), std::string::npos);
+  EXPECT_NE(platform_.dialogs.messages[0].text.find(SettingsFilePath(home_).string()), std::string::npos);
+  EXPECT_FALSE(state_.settingsWritable);
+  EXPECT_EQ(state_.AppTitle, "Tarnwick for PAT v50");
+
+  state_.settings.Money = "700";
+  EXPECT_FALSE(EndProcess(state_, services_).ok);
+  EXPECT_EQ(platform_.dialogs.messages.size(), 1u);  // told once, at start
+  EXPECT_TRUE(fs::is_directory(SettingsFilePath(home_) / "inside"));
+  EXPECT_FALSE(SaveSettings(state_).ok);
+}
+
+TEST_F(StartupTest, LinkedSettingsFileThatCannotBeOpenedKeepsItsTarget) {
+  fs::create_directories(home_);
+  fs::create_symlink("Tarnwick.ini", SettingsFilePath(home_));  // loops
+  ASSERT_EQ(Main(state_, services_), StartResult::Running);
+  EXPECT_FALSE(state_.settingsWritable);
+  EndProcess(state_, services_);
+  EXPECT_TRUE(fs::is_symlink(SettingsFilePath(home_)));
+}
+
 TEST_F(StartupTest, EndStoresPositionWritesSettingsClosesHelpAndPat) {
   WriteIni({"t", "PatEnd=1", "PatType=1", "frmMainTop=100", "frmMainLeft=200", "Money=500"});
   ASSERT_EQ(Main(state_, services_), StartResult::Running);

@@ -92,6 +92,8 @@ std::string ToCp932(std::string_view utf8) {
   return out;
 }
 
+bool FitsCp932(std::string_view utf8) { return FromCp932(ToCp932(utf8)) == utf8; }
+
 std::size_t Cp932Length(std::string_view utf8) { return ToCp932(utf8).size(); }
 
 }  // namespace tw
