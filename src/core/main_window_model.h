@@ -15,7 +15,17 @@ struct MenuItem {
   std::string caption;  // "-" for a separator
   bool enabled = false;
   std::vector<MenuItem> items;  // a sub-menu
+  std::string tip;              // why a disabled item is not available yet
   bool IsSeparator() const { return caption == "-"; }
+};
+
+// A tool-bar button: its command ("Toolbar2(1)"), tool tip, picture and state.
+struct ToolBarButton {
+  std::string id;
+  std::string tip;
+  std::string icon;  // the name of the picture in the program's icon set
+  bool enabled = false;
+  std::string disabledTip;  // why it is not available yet
 };
 
 struct MainWindowModel {
@@ -36,7 +46,9 @@ struct MainWindowModel {
   int combo2Index = -1;
 
   std::vector<StatusPanel> statusPanels;
+  std::string raceText;  // the race loaded last: its key and runner count
   std::vector<MenuItem> menus;
+  std::vector<std::vector<ToolBarButton>> toolbars;  // Toolbar1 .. Toolbar4
 };
 
 inline constexpr const char* kMeetingSelectorFirstItem = "開催馬場";
@@ -49,6 +61,7 @@ std::vector<MenuItem> MainMenus();
 
 // Finds a menu item by id anywhere in the menus; null when there is none.
 const MenuItem* FindMenuItem(const std::vector<MenuItem>& menus, const std::string& id);
+MenuItem* FindMenuItem(std::vector<MenuItem>& menus, const std::string& id);
 
 // Pixels for twips (15 twips are one pixel), rounded.
 int TwipsToPixels(int twips);

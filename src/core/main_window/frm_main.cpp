@@ -1,0 +1,324 @@
+#include "core/main_window/frm_main.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "core/main_window/main_commands.h"
+#include "core/text/utf8.h"
+#include "core/text/width.h"
+#include "bets/bet_race.h"
+#include "patdata/meetings/voting_report.h"
+#include "patdata/readers/text_functions.h"
+#include "patdata/saved/saved_odds.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool AnyLoaded(const RaceState& race) {
+  return race.DenLoaded || race.TkgLoaded || race.WakLoaded || race.UmaLoaded || race.TanLoaded ||
+         race.Fuk3Loaded || race.SeiLoaded;
+}
+
+// "Menu_YH(4)" -> 4; -1 when the id has no index.
+int IndexOf(const std::string& id) {
+  const auto open = id.find('(');
+  const auto close = id.find(')', open);
+  if (open == std::string::npos || close == std::string::npos || close == open + 1) return -1;
+  int value = 0;
+  for (std::size_t i = open + 1; i < close; ++i) {
+    if (id[i] < '0' || id[i] > '9') return -1;
+    value = value * 10 + (id[i] - '0');
+  }
+  return value;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+std::string RaceKeyFor(const std::string& meetingCaption, int raceNumber) {
+  if (raceNumber < 1 || raceNumber > 12) return {};
+  const std::u32string head = DecodeUtf8(ToHalfWidth(meetingCaption)).substr(0, 3);
+  if (head.size() < 3) return {};
+  const std::string venue = EncodeUtf8(head.substr(0, 2));
+  const std::string code = VenueCode(venue);
+  if (code == "0") return {};
+  const char digits[] = "0123456789ABC";
+  return code + EncodeUtf8(head.substr(2, 1)) + digits[raceNumber];
+}
+
+FrmMain::FrmMain(AppState& state, AppServices& services, MainWindowServices& more)
+    : state_(state), services_(services), more_(more), bets_(services.dialogs, more.beeper, state.settings.Money) {
+  CreateReaders(race_, state_.settings.PatType);
+  MainWindowModel& model = state_.mainWindow;
+  model.toolbars = MainToolBars();
+  model.menus = MainMenus();
+  RefreshAmountMenu();
+  ApplyEnabledState(model, [this](const std::string& id) { return Enabled(id); });
+  SyncStatusPanels();
+}
+
+void FrmMain::Notify(MainWindowChange change) {
+  if (changed_) changed_(change);
+}
+
+bool FrmMain::Enabled(const std::string& id) const {
+  if (IsLaterCommand(id)) return false;
+  for (const auto& [extra, run] : more_.extraCommands)
+    if (extra == id) return static_cast<bool>(run);
+  return IsMainWindowCommand(id);
+}
+
+bool FrmMain::Run(const std::string& id) {
+  if (!Enabled(id)) return false;
+  for (const auto& [extra, run] : more_.extraCommands)
+    if (extra == id) {
+      run();
+      return false;
+    }
+  const int index = IndexOf(id);
+  if (id == "Menu_F1(0)" || id == "Toolbar1(2)") {
+    SaveBetFile();
+  } else if (id == "Menu_F1(1)" || id == "Toolbar1(3)") {
+    bets_.NewList();
+    SyncStatusPanels();
+    Notify(MainWindowChange::BetList);
+  } else if (id == "Menu_F1(3)") {
+    DeletePatOddsFiles(state_.PatDir);
+  } else if (id == "Toolbar3(2)") {
+    SaveOdds();
+  } else if (id == "Toolbar3(3)") {
+    LoadMeetingList();
+  } else if (id == "Toolbar4(1)") {
+    ShowVotingReport();
+  } else if (id == "Toolbar4(2)" || id == "Menu_H1(0)") {
+    services_.help.ShowContents();
+  } else if (id == "Menu_H1(1)") {
+    services_.help.ShowKeywordIndex();
+  } else if (id == "Menu_H1(8)") {
+    services_.dialogs.ShowMessage("ﾊﾞｰｼﾞｮﾝ " + state_.VersionText, "", MessageIcon::None, MessageButtons::Ok);
+  } else if (id == "Menu_S1(0)") {
+    if (more_.ShowSettingsDialog) more_.ShowSettingsDialog();
+    Notify(MainWindowChange::Menus);
+  } else if (StartsWith(id, "Menu_M1(")) {
+    ApplyAmountCommand(index);
+  } else if (StartsWith(id, "Command2(")) {
+    Invest(index);
+  } else if (StartsWith(id, "Menu_YH(") || StartsWith(id, "Menu_YA(") || StartsWith(id, "Menu_Y3(")) {
+    RunPrediction(id);
+  } else if (id == "Menu_C" || id == "Toolbar4(3)") {
+    return true;
+  }
+  return false;
+}
+
+void FrmMain::LoadMeetingList() {
+  LoadMeetings(state_.settings.KsInfo, meetings_, state_.PatDir, state_.OddsDir, race_);
+  MainWindowModel& model = state_.mainWindow;
+  model.combo1Items = meetings_.SelectorItems.empty() ? std::vector<std::string>{kMeetingSelectorFirstItem}
+                                                      : meetings_.SelectorItems;
+  model.combo1Index = 0;
+  model.combo2Index = 0;  // a race number of the old list names nothing in the new one
+  raceText_.clear();
+  SyncStatusPanels();
+  Notify(MainWindowChange::Selectors);
+}
+
+void FrmMain::SelectMeeting(int index) {
+  MainWindowModel& model = state_.mainWindow;
+  if (index < 0 || index >= static_cast<int>(model.combo1Items.size())) return;
+  model.combo1Index = index;
+  if (index == 0) return;
+  model.combo2Index = 0;
+  Notify(MainWindowChange::Selectors);
+}
+
+void FrmMain::SelectRace(int index) {
+  MainWindowModel& model = state_.mainWindow;
+  if (index < 0 || index >= static_cast<int>(model.combo2Items.size())) return;
+  model.combo2Index = index;
+  if (model.combo1Index <= 0 || index == 0) return;
+  const std::string key = RaceKeyFor(model.combo1Items.at(static_cast<std::size_t>(model.combo1Index)), index);
+  if (key.empty()) return;
+  LoadRace(race_, key, false, RaceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType});
+  if (!AnyLoaded(race_)) {
+    raceText_.clear();
+    services_.dialogs.ShowMessage(
+        "レース " + key + " のファイルが見つかりません。\n" + state_.OddsDir +
+            "\nPATオッズのフォルダを確かめ、「開催情報の更新」で開催を読み直してください。",
+        "", MessageIcon::Warning, MessageButtons::Ok);
+  } else {
+    raceText_ = key + "  " + std::to_string(race_.RunnerCount) + "頭";
+  }
+  SyncStatusPanels();
+  Notify(MainWindowChange::Status);
+}
+
+bool FrmMain::AddBet(std::string_view betType, std::string_view first, std::string_view second,
+                     std::string_view third, std::string_view odds) {
+  return bets_.AddBet(BetRaceOf(*race_.CurWak), betType, first, second, third, odds);
+}
+
+void FrmMain::UpdateBetTotals() {
+  bets_.UpdateBetTotals();
+  SyncStatusPanels();
+  Notify(MainWindowChange::BetList);
+}
+
+void FrmMain::SetChecked(std::size_t row, bool checked) {
+  if (row >= bets_.List().Size()) return;
+  bets_.List().At(row).checked = checked;
+  Notify(MainWindowChange::BetList);
+}
+
+void FrmMain::SetSelection(const std::vector<std::size_t>& rows) {
+  BetList& list = bets_.List();
+  for (std::size_t i = 0; i < list.Size(); ++i) list.At(i).selected = false;
+  for (std::size_t row : rows)
+    if (row < list.Size()) list.At(row).selected = true;
+}
+
+void FrmMain::DoubleClickRow(std::size_t row) {
+  if (row >= bets_.List().Size()) return;
+  bets_.List().ToggleChecked(row);
+  Notify(MainWindowChange::BetList);
+}
+
+void FrmMain::SetAmountText(const std::string& text) {
+  bets_.SetAmountText(text);
+  RefreshAmountMenu();
+  Notify(MainWindowChange::Amount);
+}
+
+void FrmMain::PressKeypad(int index) {
+  bets_.PressKeypad(index);
+  // The box change that the keypad causes runs the box's own change handling.
+  bets_.SetAmountText(bets_.Amount().Text());
+  RefreshAmountMenu();
+  Notify(MainWindowChange::Amount);
+}
+
+void FrmMain::ApplyAmountCommand(int item) {
+  if (item < 0 || item > 10 || item == 5 || item == 8) return;
+  bets_.ApplyAmountCommand(item);
+  SyncStatusPanels();
+  Notify(MainWindowChange::BetList);
+}
+
+void FrmMain::Invest(int which) {
+  if (which != 0 && which != 1) return;
+  bets_.Invest(which);
+  SyncStatusPanels();
+  Notify(MainWindowChange::BetList);
+}
+
+std::string FrmMain::MeetingDate() const {
+  return meetings_.Rows.empty() ? std::string() : meetings_.Rows.front().DateText;
+}
+
+void FrmMain::SyncStatusPanels() {
+  std::vector<StatusPanel>& panels = state_.mainWindow.statusPanels;
+  if (panels.size() >= 4) {
+    panels[2].text = bets_.Status().count;
+    panels[3].text = bets_.Status().total;
+  }
+  state_.mainWindow.raceText = raceText_;
+}
+
+void FrmMain::RefreshAmountMenu() {
+  SetAmountMenuCaptions(state_.mainWindow.menus, bets_.Amount().MenuCaptions());
+  Notify(MainWindowChange::Menus);
+}
+
+void FrmMain::SaveBetFile() {
+  bets_.WriteBetFile(state_.settings.PatBet(), MeetingDate());
+  SyncStatusPanels();
+  Notify(MainWindowChange::BetList);
+}
+
+void FrmMain::SaveOdds() {
+  SavedOddsFolders folders;
+  folders.OddsDir = state_.OddsDir;
+  folders.SaveDir = state_.SaveDir;
+  folders.WorkDir = DefaultLzhWorkFolder();
+  if (state_.SaveDir.empty()) {
+    services_.dialogs.ShowMessage("PATオッズ保存先のフォルダが設定されていません。\n「設定」の「初期設定」で設定してください。",
+                                  "", MessageIcon::Warning, MessageButtons::Ok);
+    return;
+  }
+  more_.progress.Open();
+  more_.progress.SetLabel("PATオッズを保存中");
+  more_.progress.SetMaximum(100);
+  more_.progress.SetValue(10);
+  const SaveOddsReport report = SaveOddsArchives(folders, more_.archiver);
+  more_.progress.SetValue(100);
+  more_.progress.Close();
+
+  std::string text;
+  for (const auto& archive : report.archives) text += archive.filename().string() + "\n";
+  if (!report.errors.empty()) {
+    std::string errors;
+    for (const auto& e : report.errors) errors += e + "\n";
+    services_.dialogs.ShowMessage(
+        (text.empty() ? std::string() : "保存しました:\n" + text + "\n") + "保存できませんでした:\n" + errors, "",
+        MessageIcon::Warning, MessageButtons::Ok);
+  } else if (text.empty()) {
+    services_.dialogs.ShowMessage("保存するPATオッズがありません。\n" + state_.OddsDir, "", MessageIcon::Information,
+                                  MessageButtons::Ok);
+  } else {
+    services_.dialogs.ShowMessage("保存しました:\n" + text, "", MessageIcon::Information, MessageButtons::Ok);
+  }
+}
+
+void FrmMain::ShowVotingReport() { GetFile(state_.PatDir).Pat_Info(services_.dialogs); }
+
+void FrmMain::RunPrediction(const std::string& id) {
+  const int index = IndexOf(id);
+  const BatchModel model = StartsWith(id, "Menu_YA(") ? BatchModel::Ana
+                           : StartsWith(id, "Menu_Y3(") ? (index == 1 ? BatchModel::Ana : BatchModel::Hon)
+                                                        : BatchModel::Hon;
+  batchRunner_ = std::make_unique<BatchRunner>(RaceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType});
+  const std::vector<BatchMeeting> meetings = BatchMeetingsOf(meetings_);
+  if (StartsWith(id, "Menu_Y3(")) {
+    ExportVornText(*batchRunner_, model, meetings, state_.VersionText, state_.settings.Vorn(), state_.programFolder,
+                   &more_.progress, &services_.dialogs, &more_.shell);
+    return;
+  }
+  if (index < 0 || index == 3 || index > 6) return;
+  SavedOddsFolders folders;
+  folders.OddsDir = state_.OddsDir;
+  folders.SaveDir = state_.SaveDir;
+  folders.WorkDir = DefaultLzhWorkFolder();
+  BatchSources sources;
+  sources.meetings = meetings;
+  sources.dialogs = &services_.dialogs;
+  sources.progress = &more_.progress;
+  sources.extract = SavedOddsExtractor(folders, more_.archiver);
+  const int source = index >= 4 ? 1 : 0;
+  const auto report = static_cast<ReportKind>(index % 4);
+  if (StartBatch(*batchRunner_, model, source, report, sources, batchWindow_) && more_.ShowBatchWindow)
+    more_.ShowBatchWindow(batchWindow_);
+}
+
+void FrmMain::DeletePatOddsFiles(const std::string& patDir) {
+  static const char* const kPrefixes[] = {"De-", "Zo-", "Uo-", "So-", "Yo-", "Qo-", "Ks-", "Ut-", "Uy-"};
+  const fs::path folder = patDir.empty() ? fs::path(".") : fs::path(patDir);
+  std::error_code ec;
+  for (const char* prefix : kPrefixes) {
+    std::vector<fs::path> matches;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (!MatchesPatFilePattern(name, prefix)) continue;
+      // Only plain files: a folder or a link of that name is not a PAT file.
+      if (it->symlink_status(ec).type() == fs::file_type::regular) matches.push_back(it->path());
+    }
+    for (const auto& file : matches) fs::remove(file, ec);
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,121 @@
+#pragma once
+// frmMain as a headless window: the race selectors, the bet list with its amount box and keypad,
+// the investment buttons, the status panels and every command of the menus and tool bars. The
+// desktop layer draws AppState::mainWindow and the bet desk, forwards clicks here, and redraws
+// when Changed() fires; it decides nothing.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bets/bet_desk.h"
+#include "core/app_state.h"
+#include "patdata/meetings/meetings.h"
+#include "patdata/readers/race.h"
+#include "prediction/batch/batch_window.h"
+
+namespace tw {
+
+class Archiver;
+class Beeper;
+class Progress;
+class Shell;
+
+// The services frmMain uses beyond the start-up ones.
+struct MainWindowServices {
+  Beeper& beeper;
+  Progress& progress;
+  Archiver& archiver;
+  Shell& shell;
+  // Opens the settings dialog modally (the desktop's frmSet).
+  std::function<void()> ShowSettingsDialog;
+  // Shows the batch report window.
+  std::function<void(const BatchWindow& window)> ShowBatchWindow;
+  // The outside commands of other modules, by command id (launcher, web links, PAT software):
+  // an id listed here is enabled and runs its function.
+  std::vector<std::pair<std::string, std::function<void()>>> extraCommands;
+};
+
+// What a part of the window needs to redraw.
+enum class MainWindowChange { Selectors, BetList, Amount, Status, Menus };
+
+class FrmMain {
+ public:
+  FrmMain(AppState& state, AppServices& services, MainWindowServices& more);
+
+  BetDesk& Bets() { return bets_; }
+  const BetDesk& Bets() const { return bets_; }
+  MeetingTable& Meetings() { return meetings_; }
+  RaceState& Race() { return race_; }
+  const MainWindowModel& Model() const { return state_.mainWindow; }
+
+  // Called with what changed after every command.
+  void SetChangeListener(std::function<void(MainWindowChange)> listener) { changed_ = std::move(listener); }
+
+  // Whether a command id (menu item, tool-bar button "ToolbarN(k)") can be run now, and its tool tip.
+  bool Enabled(const std::string& id) const;
+  // Runs a command; returns true when it asks the main window to close.
+  bool Run(const std::string& id);
+
+  // Combo1 / Combo2 clicks.
+  void SelectMeeting(int index);
+  void SelectRace(int index);
+
+  // The meeting list (start-up, the refresh button): fills Combo1 and puts Combo2 on "発走".
+  void LoadMeetingList();
+
+  // AddBet for the race loaded last (its win odds give venue, race and caption); the calling window
+  // adds one bet per marked cell, then runs UpdateBetTotals once.
+  bool AddBet(std::string_view betType, std::string_view first, std::string_view second, std::string_view third,
+              std::string_view odds);
+  void UpdateBetTotals();
+
+  // The bet list: check boxes, selection, double click, right button.
+  void SetChecked(std::size_t row, bool checked);
+  void SetSelection(const std::vector<std::size_t>& rows);
+  void DoubleClickRow(std::size_t row);
+  // The right button: true when the amount menu is to be shown as a pop-up.
+  bool RightClickList() const { return bets_.OffersAmountMenu(); }
+
+  // Amount box, keypad, amount menu, investment buttons.
+  void SetAmountText(const std::string& text);
+  void PressKeypad(int index);
+  void ApplyAmountCommand(int item);
+  void Invest(int which);
+
+  // The date of the first meeting (yyyymmdd), which names the bet files; empty without meetings.
+  std::string MeetingDate() const;
+  // Panel text of the race loaded last: its key and runner count.
+  const std::string& RaceText() const { return raceText_; }
+
+  // "PATオッズ削除": deletes the PAT files of the PAT folder, prefix by prefix, without asking.
+  static void DeletePatOddsFiles(const std::string& patDir);
+
+ private:
+  void Notify(MainWindowChange change);
+  void SyncStatusPanels();
+  void RefreshAmountMenu();
+  void SaveBetFile();
+  void SaveOdds();
+  void RunPrediction(const std::string& id);
+  void ShowVotingReport();
+
+  AppState& state_;
+  AppServices& services_;
+  MainWindowServices& more_;
+  BetDesk bets_;
+  MeetingTable meetings_;
+  RaceState race_;
+  std::unique_ptr<BatchRunner> batchRunner_;  // the last batch, kept with its table until the next
+  BatchWindow batchWindow_;
+  std::string raceText_;
+  std::function<void(MainWindowChange)> changed_;
+};
+
+// The race key of a meeting caption ('中山５日') and a race number 1..12: the venue code, the day
+// digit and the race number as one upper-case hexadecimal digit; empty when the caption names
+// no venue.
+std::string RaceKeyFor(const std::string& meetingCaption, int raceNumber);
+
+}  // namespace tw

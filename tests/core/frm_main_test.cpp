@@ -1,0 +1,263 @@
+// frmMain as a headless window over the bundled demo day, with scripted platform services.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "core/main_window/frm_main.h"
+#include "core/main_window/main_commands.h"
+#include "core/pat_driver_fake.h"
+#include "core/startup.h"
+#include "core/text/cp932.h"
+#include "patdata/readers/text_functions.h"
+#include "platform/fake/fake_platform.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class FrmMainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() / ("tw_frmmain_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    fs::create_directories(home_ / "bet");
+    state_.programFolder = home_;
+    state_.settings.PatDir() = state_.PatDir = std::string(TW_DEMO_DIR) + "/";
+    state_.settings.OddsDir() = state_.OddsDir = std::string(TW_DEMO_DIR) + "/";
+    state_.settings.PatBet() = (home_ / "bet").string() + "/";
+    state_.settings.KsInfo = 1;
+    state_.settings.Money = "100";
+    state_.VersionText = "5.0.6";
+    state_.mainWindow.statusPanels = BuildStatusPanels("5月12日 (日)", "5.0.6");
+    state_.mainWindow.combo2Items = Combo2Items();
+    state_.mainWindow.combo2Index = 0;
+    more_.ShowSettingsDialog = [this] { calls_.push_back("settings"); };
+    more_.ShowBatchWindow = [this](const BatchWindow& w) { calls_.push_back("batch:" + w.caption); };
+    frm_ = std::make_unique<FrmMain>(state_, services_, more_);
+    frm_->SetChangeListener([this](MainWindowChange) { ++changes_; });
+  }
+  void TearDown() override { fs::remove_all(home_); }
+
+  // The meeting caption of the demo's first meeting and its index in Combo1.
+  void ChooseFirstMeetingAndRace(int race) {
+    frm_->LoadMeetingList();
+    ASSERT_GE(state_.mainWindow.combo1Items.size(), 2u);
+    frm_->SelectMeeting(1);
+    frm_->SelectRace(race);
+  }
+
+  fs::path home_;
+  FakePlatform platform_;
+  AppState state_;
+  AppServices services_{platform_.dialogs, platform_.clock, platform_.help, {}, {}, {}};
+  MainWindowServices more_{platform_.beeper, platform_.progress, platform_.archiver, platform_.shell, {}, {}, {}};
+  std::unique_ptr<FrmMain> frm_;
+  std::vector<std::string> calls_;
+  int changes_ = 0;
+};
+
+TEST(RaceKey, VenueCodeDayDigitAndHexRace) {
+  EXPECT_EQ(RaceKeyFor("中山５日", 10), VenueCode("中山") + "5A");
+  EXPECT_EQ(RaceKeyFor("東京７日", 1), VenueCode("東京") + "71");
+  EXPECT_EQ(RaceKeyFor("東京７日", 12), VenueCode("東京") + "7C");
+  EXPECT_EQ(RaceKeyFor("開催馬場", 3), "");
+  EXPECT_EQ(RaceKeyFor("東京７日", 13), "");
+  EXPECT_EQ(RaceKeyFor("東", 1), "");
+}
+
+TEST_F(FrmMainTest, ChoosingAMeetingResetsTheRaceAndARaceLoadsIt) {
+  ChooseFirstMeetingAndRace(10);
+  const std::string caption = state_.mainWindow.combo1Items[1];
+  EXPECT_EQ(frm_->Race().RaceKey, RaceKeyFor(caption, 10));
+  EXPECT_TRUE(frm_->Race().WakLoaded);
+  EXPECT_NE(frm_->RaceText().find(RaceKeyFor(caption, 10)), std::string::npos);
+  EXPECT_NE(frm_->RaceText().find(std::to_string(frm_->Race().RunnerCount) + "頭"), std::string::npos);
+  EXPECT_EQ(state_.mainWindow.combo2Index, 10);
+
+  // Another meeting: the race selector goes back to "発走" and nothing is loaded.
+  const std::string loaded = frm_->Race().RaceKey;
+  frm_->SelectMeeting(2);
+  EXPECT_EQ(state_.mainWindow.combo2Index, 0);
+  EXPECT_EQ(frm_->Race().RaceKey, loaded);
+
+  // Refreshing the meetings never keeps a race number of the old list.
+  frm_->SelectRace(3);
+  frm_->Run("Toolbar3(3)");
+  EXPECT_EQ(state_.mainWindow.combo1Index, 0);
+  EXPECT_EQ(state_.mainWindow.combo2Index, 0);
+  EXPECT_EQ(frm_->RaceText(), "");
+
+  // A race while no meeting is chosen does nothing.
+  frm_->SelectRace(5);
+  EXPECT_EQ(frm_->Race().RaceKey, RaceKeyFor(state_.mainWindow.combo1Items[2], 3));
+  EXPECT_TRUE(platform_.dialogs.messages.empty());
+}
+
+TEST_F(FrmMainTest, AMeetingWhoseFilesVanishedGivesAMessageAndKeepsTheBets) {
+  frm_->LoadMeetingList();
+  frm_->Bets().AddBet(BetRace{"東京", "11", "x"}, "馬連", "3", "7", "", "12.3");
+  state_.OddsDir = (home_ / "empty").string() + "/";
+  frm_->SelectMeeting(1);
+  frm_->SelectRace(4);
+  ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
+  EXPECT_NE(platform_.dialogs.messages[0].text.find("ファイルが見つかりません"), std::string::npos);
+  EXPECT_EQ(frm_->RaceText(), "");
+  EXPECT_EQ(frm_->Bets().List().Size(), 1u);
+}
+
+TEST_F(FrmMainTest, BetsAmountsAndSavingTheBetFile) {
+  ChooseFirstMeetingAndRace(11);
+  frm_->PressKeypad(kClearKey);
+  for (int key : {5, 0}) frm_->PressKeypad(key);
+  EXPECT_EQ(frm_->Bets().Amount().Text(), "5000");
+  EXPECT_EQ(state_.settings.Money, "5000");
+  EXPECT_EQ(FindMenuItem(state_.mainWindow.menus, "Menu_M1(1)")->caption, "5100");
+
+  frm_->AddBet("馬連", "7", "3", "", "12.3");
+  frm_->AddBet("単勝", "5", "", "", "4.5");
+  frm_->UpdateBetTotals();
+  frm_->SetSelection({1});
+  frm_->Run("Menu_M1(0)");  // the selected row gets the first amount caption
+  EXPECT_EQ(frm_->Bets().List().At(1).amount, "5000");
+  frm_->DoubleClickRow(0);
+  EXPECT_TRUE(frm_->Bets().List().At(0).checked);
+  EXPECT_TRUE(frm_->RightClickList());
+  EXPECT_EQ(state_.mainWindow.statusPanels[2].text, frm_->Bets().Status().count);
+  EXPECT_NE(state_.mainWindow.statusPanels[2].text, "合計BET");
+
+  const std::string date = frm_->MeetingDate();
+  ASSERT_EQ(date.size(), 8u);
+  EXPECT_FALSE(frm_->Run("Toolbar1(2)"));
+  const fs::path file = home_ / "bet" / (date.substr(2) + "01.bet");
+  ASSERT_TRUE(fs::exists(file)) << file;
+  const std::string text = FromCp932(ReadAll(file));
+  EXPECT_NE(text.find("馬連   03-07"), std::string::npos) << text;
+  EXPECT_TRUE(frm_->Bets().List().Empty());
+  EXPECT_EQ(state_.mainWindow.statusPanels[2].text, "合計BET");
+  EXPECT_EQ(state_.mainWindow.statusPanels[3].text, "合計金額");
+  EXPECT_FALSE(frm_->RightClickList());
+}
+
+TEST_F(FrmMainTest, SavingIntoAMissingFolderKeepsTheList) {
+  ChooseFirstMeetingAndRace(1);
+  frm_->AddBet("複勝", "2", "", "", "1.5");
+  state_.settings.PatBet() = (home_ / "gone").string() + "/";
+  frm_->Run("Menu_F1(0)");
+  ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
+  EXPECT_NE(platform_.dialogs.messages[0].text.find("フォルダが見つかりません"), std::string::npos);
+  EXPECT_EQ(frm_->Bets().List().Size(), 1u);
+}
+
+TEST_F(FrmMainTest, InvestmentButtonsAndNewList) {
+  ChooseFirstMeetingAndRace(2);
+  frm_->SetAmountText("1000");
+  frm_->AddBet("単勝", "1", "", "", "2.0");
+  frm_->AddBet("単勝", "2", "", "", "4.0");
+  frm_->Run("Menu_M1(9)");  // 選択: every row checked
+  frm_->Run("Command2(0)");  // 平均投資 of the amount box over the checked rows
+  long long total = 0;
+  for (const auto& row : frm_->Bets().List().Rows()) total += std::stoll(row.amount.empty() ? "0" : row.amount);
+  EXPECT_GT(total, 0);
+  EXPECT_NE(state_.mainWindow.statusPanels[3].text, "合計金額");
+  frm_->Run("Toolbar1(3)");
+  EXPECT_TRUE(frm_->Bets().List().Empty());
+  EXPECT_EQ(state_.mainWindow.statusPanels[3].text, "合計金額");
+}
+
+TEST_F(FrmMainTest, DeletePatOddsFilesRemovesOnlyThePatFilesOfThePatFolder) {
+  const fs::path pat = home_ / "pat";
+  fs::create_directories(pat / "De-folder.jra");
+  for (const char* name : {"De-571.jra", "zo-571.JRA", "Qo-1.jra", "Uy-a.jra", "Ut-571.jra", "Ks-59471.jra",
+                           "Xx-571.jra", "De-571.txt", "notes.txt", "De-.jra"})
+    std::ofstream(pat / name) << "x";
+  fs::create_symlink(home_ / "bet", pat / "So-link.jra");
+  FrmMain::DeletePatOddsFiles(pat.string() + "/");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(pat)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"De-571.txt", "De-folder.jra", "So-link.jra", "Xx-571.jra", "notes.txt"}));
+  EXPECT_TRUE(fs::is_directory(home_ / "bet"));
+  // No files: nothing happens, no message.
+  FrmMain::DeletePatOddsFiles((home_ / "none").string() + "/");
+  EXPECT_TRUE(platform_.dialogs.messages.empty());
+}
+
+TEST_F(FrmMainTest, CommandsOfLaterReleasesAreDisabledWithAReason) {
+  for (const char* id : {"Toolbar2(1)", "Toolbar2(2)", "Menu_O1(1)", "Menu_O1(4)", "Menu_O1(0)", "Menu_L1(0)",
+                         "Toolbar3(1)"}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(frm_->Enabled(id));
+    EXPECT_FALSE(LaterCommandTip(id).empty());
+    EXPECT_FALSE(frm_->Run(id));
+  }
+  EXPECT_FALSE(FindMenuItem(state_.mainWindow.menus, "Menu_L")->enabled);
+  EXPECT_FALSE(FindMenuItem(state_.mainWindow.menus, "Menu_L")->tip.empty());
+  for (const char* id : {"Menu_F1(0)", "Menu_F1(1)", "Menu_F1(3)", "Menu_YH(0)", "Menu_YA(6)", "Menu_Y3(1)",
+                         "Menu_M1(7)", "Menu_S1(0)", "Menu_H1(8)", "Menu_C"}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(FindMenuItem(state_.mainWindow.menus, id)->enabled);
+  }
+  ASSERT_EQ(state_.mainWindow.toolbars.size(), 4u);
+  EXPECT_FALSE(state_.mainWindow.toolbars[0][0].enabled);  // a picture only
+  EXPECT_TRUE(state_.mainWindow.toolbars[0][1].enabled);
+  EXPECT_EQ(state_.mainWindow.toolbars[3][2].tip, "閉じる");
+}
+
+TEST_F(FrmMainTest, OutsideCommandsRunWhereGiven) {
+  int launched = 0;
+  more_.extraCommands.push_back({"Menu_O1(7)", [&] { ++launched; }});
+  FrmMain frm(state_, services_, more_);
+  EXPECT_TRUE(frm.Enabled("Menu_O1(7)"));
+  EXPECT_FALSE(frm.Enabled("Menu_O1(8)"));
+  frm.Run("Menu_O1(7)");
+  EXPECT_EQ(launched, 1);
+}
+
+TEST_F(FrmMainTest, HelpVersionSettingsAndClose) {
+  frm_->Run("Toolbar4(2)");
+  frm_->Run("Menu_H1(1)");
+  EXPECT_EQ(platform_.help.calls, (std::vector<std::string>{"Contents", "KeywordIndex"}));
+  frm_->Run("Menu_H1(8)");
+  EXPECT_EQ(platform_.dialogs.MessageTexts(), (std::vector<std::string>{"ﾊﾞｰｼﾞｮﾝ 5.0.6"}));
+  frm_->Run("Menu_S1(0)");
+  EXPECT_EQ(calls_, (std::vector<std::string>{"settings"}));
+  EXPECT_TRUE(frm_->Run("Menu_C"));
+  EXPECT_TRUE(frm_->Run("Toolbar4(3)"));
+}
+
+TEST_F(FrmMainTest, PredictionMenuRunsTheBatchOverTheDayAndShowsTheReport) {
+  frm_->LoadMeetingList();
+  frm_->Run("Menu_YH(0)");
+  ASSERT_EQ(calls_.size(), 1u) << (platform_.dialogs.messages.empty() ? "" : platform_.dialogs.messages[0].text);
+  EXPECT_EQ(calls_[0], "batch:本紙予想");
+  EXPECT_FALSE(platform_.progress.calls.empty());
+  EXPECT_FALSE(platform_.progress.isOpen);
+  frm_->Run("Menu_YA(1)");
+  ASSERT_EQ(calls_.size(), 2u);
+  EXPECT_EQ(calls_[1], "batch:馬の穴");
+}
+
+TEST_F(FrmMainTest, VotingReportButtonShowsTheReport) {
+  frm_->Run("Toolbar4(1)");
+  ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
+  EXPECT_EQ(platform_.dialogs.messages[0].icon, MessageIcon::Information);
+  state_.PatDir = (home_ / "nothing").string() + "/";
+  frm_->Run("Toolbar4(1)");
+  EXPECT_EQ(platform_.dialogs.messages.back().text, "投票結果ファイルがありません");
+}
+
+}  // namespace
+}  // namespace tw
