@@ -1,16 +1,25 @@
 // tarnwick: the desktop program.
+//   tarnwick                     starts on the program folder ($TARNWICK_HOME or ~/.local/share/tarnwick)
+//   tarnwick --version           prints the version
+//   tarnwick --screenshots DIR   starts, opens each window, writes one PNG per window into DIR, ends
 #include <QApplication>
 #include <QFont>
 
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
-#include "app/desktop/main_window.h"
-#include "app/desktop/meetings_hook.h"
+#include "app/desktop/desktop_session.h"
+#include "app/desktop/screenshots.h"
 #include "core/startup.h"
+#include "core/version.h"
+#include "platform/lzh/lzh_archiver.h"
+#include "platform/qt/qt_beeper.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_help_viewer.h"
+#include "platform/qt/qt_progress.h"
 #include "platform/qt/qt_shell.h"
 
 namespace {
@@ -26,13 +35,21 @@ std::filesystem::path HelpFolder(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::filesystem::path screenshots;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::cout << "tarnwick " << tw::VersionText() << "\n";
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc) screenshots = argv[++i];
+  }
+
   QApplication app(argc, argv);
   QApplication::setApplicationName("tarnwick");
   // The Windows gothic the program was laid out with maps to the IPA gothic.
   QFont::insertSubstitution(QString::fromUtf8("ＭＳ ゴシック"), "IPAGothic");
   QFont::insertSubstitution(QString::fromUtf8("ＭＳ Ｐゴシック"), "IPAPGothic");
-  QFont font(QString::fromUtf8("ＭＳ Ｐゴシック"), 9);
-  QApplication::setFont(font);
+  QApplication::setFont(QFont(QString::fromUtf8("ＭＳ Ｐゴシック"), 9));
 
   tw::AppState state;
   state.programFolder = tw::ProgramFolder();
@@ -41,18 +58,20 @@ int main(int argc, char** argv) {
   tw::QtClock clock;
   tw::QtShell shell;
   tw::QtHelpViewer help(HelpFolder(argv[0]), shell);
-  std::unique_ptr<tw::MainWindow> window;
+  tw::QtProgress progress;
+  tw::QtBeeper beeper;
+  tw::LzhArchiver archiver;
 
   tw::AppServices services{dialogs, clock, help, {}, {}, {}};
-  services.ShowMainWindow = [&](tw::AppState& s) {
-    window = std::make_unique<tw::MainWindow>(s, services);
-    dialogs.SetParent(window.get());
-    window->show();
+  tw::MainWindowServices more{beeper, progress, archiver, shell, {}, {}, {}};
+  tw::DesktopSession session(services, more);
+  session.onWindowMade = [&](tw::MainWindow& window) {
+    dialogs.SetParent(&window);
+    progress.SetMainWindow(&window);
   };
 
-  services.LoadMeetings = tw::MakeLoadMeetingsHook([&window] { return window.get(); });
-
   if (tw::Main(state, services) == tw::StartResult::AlreadyRunning) return 0;
-  if (!window) return 1;
+  if (session.Window() == nullptr) return 1;
+  if (!screenshots.empty()) return tw::WriteScreenshots(session, state, screenshots) ? 0 : 1;
   return QApplication::exec();
 }

@@ -3,23 +3,26 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QHBoxLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
-#include <QSignalBlocker>
-#include <QToolButton>
+#include <QVBoxLayout>
 
+#include "app/desktop/bet_list_view.h"
+#include "app/desktop/tool_icons.h"
+#include "bets/amount_box.h"
 #include "core/startup.h"
 #include "platform/qt/qt_text.h"
 
 namespace tw {
 namespace {
-
-// Menu captions mark their access key with "&", as Qt does.
-QString MenuCaption(const std::string& caption) { return Q(caption); }
 
 Qt::Alignment PanelAlign(PanelAlignment a) {
   switch (a) {
@@ -29,15 +32,18 @@ Qt::Alignment PanelAlign(PanelAlignment a) {
   }
 }
 
-struct ToolButtonSpec {
-  const char* tip;
-  QStyle::StandardPixmap icon;
-  const char* command;  // empty: not available yet
-};
+// A control placed by the window's twips layout.
+void Place(QWidget* widget, int left, int top, int width, int height) {
+  widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+}
+
+// Keypad order on the buttons' face: 7 8 9 / 4 5 6 / 1 2 3 / 0 C.
+constexpr int kKeypadRows[4][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {0, kClearKey, -1}};
 
 }  // namespace
 
-MainWindow::MainWindow(AppState& state, AppServices& services) : state_(state), services_(services) {
+MainWindow::MainWindow(FrmMain& frm, AppState& state, AppServices& services)
+    : frm_(frm), state_(state), services_(services) {
   const MainWindowModel& model = state_.mainWindow;
   // A normal window without a maximise button.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -47,10 +53,18 @@ MainWindow::MainWindow(AppState& state, AppServices& services) : state_(state), 
   move(TwipsToPixels(model.leftTwips), TwipsToPixels(model.topTwips));
 
   BuildMenus(nullptr, model.menus);
-  BuildToolBar();
-  BuildStatusBar();
   auto* body = new QWidget(this);
   setCentralWidget(body);
+  BuildToolBars(body);
+  BuildBetArea(body);
+  BuildStatusBar();
+  RefreshStatus();
+  frm_.SetChangeListener([this](MainWindowChange change) { OnChange(change); });
+}
+
+QAction* MainWindow::CommandAction(const std::string& id) const {
+  auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
 }
 
 void MainWindow::BuildMenus(QMenu* parent, const std::vector<MenuItem>& items) {
@@ -59,75 +73,123 @@ void MainWindow::BuildMenus(QMenu* parent, const std::vector<MenuItem>& items) {
       if (parent != nullptr) parent->addSeparator();
       continue;
     }
-    if (!item.items.empty() || (parent == nullptr && item.id != "Menu_C")) {
-      QMenu* menu = parent != nullptr ? parent->addMenu(MenuCaption(item.caption))
-                                      : menuBar()->addMenu(MenuCaption(item.caption));
+    if (!item.items.empty()) {
+      QMenu* menu = parent != nullptr ? parent->addMenu(Q(item.caption)) : menuBar()->addMenu(Q(item.caption));
       menu->setEnabled(item.enabled);
+      menu->setToolTipsVisible(true);
+      menu->menuAction()->setToolTip(Q(item.tip));
+      if (item.id == "Menu_M") amountMenu_ = menu;
       BuildMenus(menu, item.items);
       continue;
     }
-    QAction* action = parent != nullptr ? parent->addAction(MenuCaption(item.caption))
-                                        : menuBar()->addAction(MenuCaption(item.caption));
+    QAction* action = parent != nullptr ? parent->addAction(Q(item.caption)) : menuBar()->addAction(Q(item.caption));
     action->setEnabled(item.enabled);
+    if (!item.tip.empty()) action->setToolTip(Q(item.tip));
     const std::string id = item.id;
+    actions_[id] = action;
     connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
   }
 }
 
-void MainWindow::BuildToolBar() {
-  auto* strip = new QToolBar(this);
-  strip->setMovable(false);
-  strip->setFloatable(false);
-  strip->setIconSize(QSize(16, 16));
-  addToolBar(Qt::TopToolBarArea, strip);
-
-  auto addButtons = [&](std::initializer_list<ToolButtonSpec> specs) {
-    for (const auto& spec : specs) {
-      QAction* action = strip->addAction(style()->standardIcon(spec.icon), QString::fromUtf8(spec.tip));
-      action->setToolTip(QString::fromUtf8(spec.tip));
-      const std::string command = spec.command;
-      action->setEnabled(!command.empty());
-      if (!command.empty()) connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+void MainWindow::BuildToolBars(QWidget* body) {
+  // Toolbar1 .. Toolbar4 at their places in the strip; the selectors between the third and fourth.
+  static constexpr int kLefts[4] = {60, 1290, 2520, 6000};
+  static constexpr int kWidths[4] = {1095, 1095, 1215, 1095};
+  const auto& bars = state_.mainWindow.toolbars;
+  for (std::size_t b = 0; b < bars.size() && b < 4; ++b) {
+    auto* bar = new QToolBar(body);
+    bar->setObjectName(QString("Toolbar%1").arg(b + 1));
+    bar->setIconSize(QSize(16, 16));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setStyleSheet("QToolBar{border:0;spacing:1px;padding:0}");
+    Place(bar, kLefts[b], 0, kWidths[b] + 120, 420);
+    for (const ToolBarButton& button : bars[b]) {
+      QAction* action = bar->addAction(ToolIcon(button.icon, style()), Q(button.tip));
+      action->setToolTip(Q(button.enabled || button.disabledTip.empty() ? button.tip
+                                                                         : button.tip + "（" + button.disabledTip + "）"));
+      action->setEnabled(button.enabled);
+      const std::string id = button.id;
+      actions_[id] = action;
+      connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
     }
-    strip->addSeparator();
-  };
-  // Toolbar1 (bet file), Toolbar2 (PAT software), Toolbar3 (saved odds, meetings).
-  addButtons({{"", QStyle::SP_FileIcon, ""}, {"保存", QStyle::SP_DialogSaveButton, ""}, {"新規", QStyle::SP_FileDialogNewFolder, ""}});
-  addButtons({{"PAT起動", QStyle::SP_MediaPlay, ""}, {"PAT閉じる", QStyle::SP_MediaStop, ""},
-              {"投票支援ソフト", QStyle::SP_ComputerIcon, ""}});
-  addButtons({{"保存オッズ開く", QStyle::SP_DialogOpenButton, ""}, {"PATオッズ保存", QStyle::SP_DriveHDIcon, ""},
-              {"開催情報の更新", QStyle::SP_BrowserReload, kRefreshMeetingsCommand}});
+  }
 
-  combo1_ = new QComboBox(strip);
+  combo1_ = new QComboBox(body);
   combo1_->setObjectName("Combo1");
-  combo1_->setFixedWidth(TwipsToPixels(1095));
-  strip->addWidget(combo1_);
-  combo2_ = new QComboBox(strip);
+  Place(combo1_, 3840, 45, 1095, 330);
+  combo2_ = new QComboBox(body);
   combo2_->setObjectName("Combo2");
-  combo2_->setFixedWidth(TwipsToPixels(735));
-  strip->addWidget(combo2_);
+  Place(combo2_, 5040, 45, 735, 330);
   RefreshSelectors();
-  strip->addSeparator();
-  connect(combo1_, &QComboBox::currentIndexChanged, this, [this](int i) { state_.mainWindow.combo1Index = i; });
-  connect(combo2_, &QComboBox::currentIndexChanged, this, [this](int i) { state_.mainWindow.combo2Index = i; });
+  connect(combo1_, &QComboBox::activated, this, [this](int i) { frm_.SelectMeeting(i); });
+  connect(combo2_, &QComboBox::activated, this, [this](int i) { frm_.SelectRace(i); });
+}
 
-  // Toolbar4: report, help, close.
-  addButtons({{"投票要項", QStyle::SP_FileDialogDetailedView, ""}, {"ヘルプ", QStyle::SP_DialogHelpButton, "Menu_H1(0)"},
-              {"閉じる", QStyle::SP_DialogCloseButton, "Menu_C"}});
+void MainWindow::BuildBetArea(QWidget* body) {
+  list_ = new BetListView(frm_.Bets().List(), body);
+  Place(list_, 0, 420, 5775, 2535);
+  list_->onCheck = [this](std::size_t row, bool checked) { frm_.SetChecked(row, checked); };
+  list_->onSelection = [this](const std::vector<std::size_t>& rows) { frm_.SetSelection(rows); };
+  list_->onDoubleClick = [this](std::size_t row) { frm_.DoubleClickRow(row); };
+  list_->onRightClick = [this](const QPoint& at) {
+    if (frm_.RightClickList() && amountMenu_ != nullptr) amountMenu_->popup(at);
+  };
+
+  auto* frame1 = new QGroupBox(QString::fromUtf8(kAmountFrameCaption.data(), kAmountFrameCaption.size()), body);
+  frame1->setObjectName("Frame1");
+  Place(frame1, 5880, 600, 1275, 2175);
+  auto* grid = new QGridLayout(frame1);
+  grid->setContentsMargins(4, 4, 4, 4);
+  grid->setSpacing(2);
+  amount_ = new QLineEdit(frame1);
+  amount_->setObjectName("Text1");
+  amount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QFont amountFont = amount_->font();
+  amountFont.setPointSize(10);
+  amount_->setFont(amountFont);
+  amount_->setText(Q(frm_.Bets().Amount().Text()));
+  grid->addWidget(amount_, 0, 0, 1, 3);
+  connect(amount_, &QLineEdit::textEdited, this, [this](const QString& text) { frm_.SetAmountText(S(text)); });
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) {
+      const int key = kKeypadRows[r][c];
+      if (key < 0) continue;
+      auto* button = new QPushButton(Q(std::string(kKeypadCaptions[static_cast<std::size_t>(key)])), frame1);
+      button->setObjectName(QString("Command1_%1").arg(key));
+      button->setFixedSize(24, 22);
+      button->setFocusPolicy(Qt::NoFocus);
+      grid->addWidget(button, r + 1, c, 1, key == kClearKey ? 2 : 1);
+      if (key == kClearKey) button->setFixedSize(50, 22);
+      connect(button, &QPushButton::clicked, this, [this, key] { frm_.PressKeypad(key); });
+    }
+
+  auto* frame2 = new QGroupBox(QString::fromUtf8("投資計算"), body);
+  frame2->setObjectName("Frame2");
+  Place(frame2, 5880, 2880, 1275, 975);
+  auto* column = new QVBoxLayout(frame2);
+  column->setContentsMargins(4, 2, 4, 4);
+  column->setSpacing(2);
+  const char* captions[2] = {"平均投資", "平均払戻"};
+  for (int i = 0; i < 2; ++i) {
+    auto* button = new QPushButton(QString::fromUtf8(captions[i]), frame2);
+    button->setObjectName(QString("Command2_%1").arg(i));
+    column->addWidget(button);
+    const std::string id = "Command2(" + std::to_string(i) + ")";
+    connect(button, &QPushButton::clicked, this, [this, id] { RunCommand(id); });
+  }
 }
 
 void MainWindow::RefreshSelectors() {
   const MainWindowModel& model = state_.mainWindow;
-  const int meeting = model.combo1Index;
-  const int race = model.combo2Index;
   const QSignalBlocker block1(combo1_);
   const QSignalBlocker block2(combo2_);
   combo1_->clear();
   for (const auto& text : model.combo1Items) combo1_->addItem(Q(text));
-  combo1_->setCurrentIndex(meeting);
+  combo1_->setCurrentIndex(model.combo1Index);
   combo2_->clear();
   for (const auto& text : model.combo2Items) combo2_->addItem(Q(text));
-  combo2_->setCurrentIndex(race);
+  combo2_->setCurrentIndex(model.combo2Index);
 }
 
 void MainWindow::BuildStatusBar() {
@@ -139,11 +201,57 @@ void MainWindow::BuildStatusBar() {
     label->setFixedWidth(TwipsToPixels(panel.widthTwips));
     label->setFrameStyle(QFrame::Panel | (panel.bevel == PanelBevel::Raised ? QFrame::Raised : QFrame::Sunken));
     bar->addWidget(label);
+    panels_.push_back(label);
+  }
+}
+
+void MainWindow::RefreshStatus() {
+  const auto& panels = state_.mainWindow.statusPanels;
+  for (std::size_t i = 0; i < panels.size() && i < panels_.size(); ++i) panels_[i]->setText(Q(panels[i].text));
+  const std::string& race = state_.mainWindow.raceText;
+  // The race loaded last shows over the panels for a few seconds and stays in the tool tip.
+  statusBar()->setToolTip(Q(race));
+  if (race != shownRace_) {
+    shownRace_ = race;
+    if (!race.empty()) statusBar()->showMessage(Q("レース " + race + " を読み込みました"), 8000);
+  }
+}
+
+void MainWindow::RefreshMenus() {
+  // The amount menu follows the amount box; the enabled state follows the model.
+  std::function<void(const std::vector<MenuItem>&)> walk = [&](const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+      if (QAction* action = CommandAction(item.id)) {
+        action->setText(Q(item.caption));
+        action->setEnabled(item.enabled);
+      }
+      walk(item.items);
+    }
+  };
+  walk(state_.mainWindow.menus);
+}
+
+void MainWindow::OnChange(MainWindowChange change) {
+  switch (change) {
+    case MainWindowChange::Selectors:
+      RefreshSelectors();
+      RefreshStatus();
+      break;
+    case MainWindowChange::BetList:
+      list_->Reload();
+      RefreshStatus();
+      break;
+    case MainWindowChange::Amount:
+      if (amount_->text() != Q(frm_.Bets().Amount().Text())) amount_->setText(Q(frm_.Bets().Amount().Text()));
+      RefreshMenus();
+      break;
+    case MainWindowChange::Status: RefreshStatus(); break;
+    case MainWindowChange::Menus: RefreshMenus(); break;
   }
 }
 
 void MainWindow::RunCommand(const std::string& id) {
-  if (RunMainWindowCommand(state_, services_, id)) close();
+  if (frm_.Run(id)) close();
 }
 
 void MainWindow::UpdateModelFromWindow() {

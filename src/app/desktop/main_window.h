@@ -1,37 +1,61 @@
 #pragma once
-// frmMain drawn from the core's MainWindowModel. It forwards commands to the core and reports
-// its position and state back; it decides nothing itself.
+// frmMain drawn from the headless FrmMain: tool bars, selectors, the bet list, the amount box with
+// its keypad, the investment buttons, the menus and the status panels. It forwards every click to
+// FrmMain and redraws when the model changes; it decides nothing itself.
 #include <QMainWindow>
+#include <map>
 
-#include "core/app_state.h"
+#include "core/main_window/frm_main.h"
 
+class QAction;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QMenu;
+class QPushButton;
 
 namespace tw {
 
+class BetListView;
+
 class MainWindow : public QMainWindow {
  public:
-  MainWindow(AppState& state, AppServices& services);
+  MainWindow(FrmMain& frm, AppState& state, AppServices& services);
 
   // Copies the window's position (in twips) and state into the model.
   void UpdateModelFromWindow();
   // Fills the two selectors again from the model.
   void RefreshSelectors();
 
+  BetListView* BetList() const { return list_; }
+  QLineEdit* AmountBox() const { return amount_; }
+  QMenu* AmountMenu() const { return amountMenu_; }
+  QAction* CommandAction(const std::string& id) const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildMenus(QMenu* parent, const std::vector<MenuItem>& items);
-  void BuildToolBar();
+  void BuildToolBars(QWidget* body);
+  void BuildBetArea(QWidget* body);
   void BuildStatusBar();
+  void RefreshStatus();
+  void RefreshMenus();
+  void OnChange(MainWindowChange change);
   void RunCommand(const std::string& id);
 
+  FrmMain& frm_;
   AppState& state_;
   AppServices& services_;
   QComboBox* combo1_ = nullptr;
   QComboBox* combo2_ = nullptr;
+  BetListView* list_ = nullptr;
+  QLineEdit* amount_ = nullptr;
+  QMenu* amountMenu_ = nullptr;
+  std::vector<QLabel*> panels_;
+  std::map<std::string, QAction*> actions_;
+  std::string shownRace_;
   bool ended_ = false;
 };
 

@@ -153,10 +153,11 @@ void FrmMain::SelectRace(int index) {
             "\nPATオッズのフォルダを確かめ、「開催情報の更新」で開催を読み直してください。",
         "", MessageIcon::Warning, MessageButtons::Ok);
   } else {
-    raceText_ = key + "  " + std::to_string(race_.RunnerCount) + "頭";
+    raceText_ = model.combo1Items.at(static_cast<std::size_t>(model.combo1Index)) + " " + std::to_string(index) +
+                "R（" + key + "） " + std::to_string(race_.RunnerCount) + "頭";
   }
   SyncStatusPanels();
-  Notify(MainWindowChange::Status);
+  Notify(MainWindowChange::Selectors);
 }
 
 bool FrmMain::AddBet(std::string_view betType, std::string_view first, std::string_view second,

@@ -1,10 +1,14 @@
-// The Qt main window drawn from the core's model, on the offscreen platform.
+// The Qt main window drawn from the headless frmMain, on the offscreen platform.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 
 #include <filesystem>
 #include <memory>
@@ -12,8 +16,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/desktop/main_window.h"
-#include "app/desktop/meetings_hook.h"
+#include "app/desktop/bet_list_view.h"
+#include "app/desktop/desktop_session.h"
 #include "core/startup.h"
 #include "platform/fake/fake_platform.h"
 
@@ -28,25 +32,36 @@ class MainWindowTest : public ::testing::Test {
     home_ = fs::temp_directory_path() / ("tw_mainwindow_" + std::to_string(::getpid()));
     fs::remove_all(home_);
     state_.programFolder = home_;
-    services_.ShowMainWindow = [this](AppState& s) { window_ = std::make_unique<MainWindow>(s, services_); };
     ASSERT_EQ(Main(state_, services_), StartResult::Running);
+    window_ = session_.Window();
     ASSERT_NE(window_, nullptr);
   }
-  void TearDown() override {
-    window_.reset();
-    fs::remove_all(home_);
-  }
+  void TearDown() override { fs::remove_all(home_); }
   QAction* Action(const QString& text) {
     for (QAction* a : window_->findChildren<QAction*>())
       if (a->text() == text) return a;
     return nullptr;
+  }
+  QStringList Panels() {
+    QStringList panels;
+    for (QLabel* label : window_->statusBar()->findChildren<QLabel*>()) panels << label->text();
+    return panels;
+  }
+  // The demo day's meetings in the selector.
+  void LoadDemoMeetings() {
+    const std::string demo = std::string(TW_SOURCE_DIR) + "/data/demo/";
+    state_.OddsDir = state_.PatDir = demo;
+    state_.settings.KsInfo = 1;
+    session_.Frm()->LoadMeetingList();
   }
 
   fs::path home_;
   FakePlatform platform_;
   AppState state_;
   AppServices services_{platform_.dialogs, platform_.clock, platform_.help, {}, {}, {}};
-  std::unique_ptr<MainWindow> window_;
+  MainWindowServices more_{platform_.beeper, platform_.progress, platform_.archiver, platform_.shell, {}, {}, {}};
+  DesktopSession session_{services_, more_};
+  MainWindow* window_ = nullptr;
 };
 
 TEST_F(MainWindowTest, DrawsTheModel) {
@@ -64,14 +79,16 @@ TEST_F(MainWindowTest, DrawsTheModel) {
   EXPECT_EQ(combo2->itemText(1), QString::fromUtf8("１ "));
   EXPECT_EQ(combo2->itemText(12), QString::fromUtf8("１２"));
   EXPECT_EQ(combo2->currentIndex(), 0);
-  QStringList panels;
-  for (QLabel* label : window_->statusBar()->findChildren<QLabel*>()) panels << label->text();
+  const QStringList panels = Panels();
   ASSERT_EQ(panels.size(), 4);
   EXPECT_EQ(panels[1], QString::fromUtf8("ver 5.0.6"));
   EXPECT_EQ(panels[2], QString::fromUtf8("合計BET"));
   EXPECT_EQ(panels[3], QString::fromUtf8("合計金額"));
   ASSERT_NE(Action(QString::fromUtf8("PATオッズ削除")), nullptr);
-  EXPECT_FALSE(Action(QString::fromUtf8("PATオッズ削除"))->isEnabled());
+  EXPECT_TRUE(Action(QString::fromUtf8("PATオッズ削除"))->isEnabled());
+  ASSERT_NE(window_->CommandAction("Toolbar2(1)"), nullptr);
+  EXPECT_FALSE(window_->CommandAction("Toolbar2(1)")->isEnabled());
+  EXPECT_TRUE(window_->CommandAction("Toolbar2(1)")->toolTip().startsWith(QString::fromUtf8("PAT起動（")));
   ASSERT_NE(Action(QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ")), nullptr);
   EXPECT_TRUE(Action(QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ"))->isEnabled());
 }
@@ -92,32 +109,81 @@ TEST_F(MainWindowTest, MenusRunCoreCommandsAndCloseRunsTheEnd) {
   EXPECT_EQ(back.frmMainTop, 1500);
 }
 
-TEST_F(MainWindowTest, SelectorsFollowTheModel) {
-  state_.mainWindow.combo1Items = {"開催馬場", "東京２日", "京都２日"};
-  window_->RefreshSelectors();
+TEST_F(MainWindowTest, ChoosingAMeetingAndARaceGoesThroughTheModel) {
+  LoadDemoMeetings();
   auto* combo1 = window_->findChild<QComboBox*>("Combo1");
-  EXPECT_EQ(combo1->count(), 3);
-  combo1->setCurrentIndex(2);
-  EXPECT_EQ(state_.mainWindow.combo1Index, 2);
-}
-
-#ifdef TW_HAVE_MEETINGS
-TEST_F(MainWindowTest, MeetingListFillsTheMeetingSelector) {
-  const fs::path demo = fs::path(TW_SOURCE_DIR) / "data" / "demo";
-  if (!fs::exists(demo)) GTEST_SKIP() << "no demo day";
-  state_.OddsDir = demo.string() + "/";
-  state_.PatDir = demo.string() + "/";
-  auto hook = MakeLoadMeetingsHook([this] { return window_.get(); });
-  ASSERT_TRUE(hook);
-  hook(state_, 1);
-  auto* combo1 = window_->findChild<QComboBox*>("Combo1");
+  auto* combo2 = window_->findChild<QComboBox*>("Combo2");
   ASSERT_GT(combo1->count(), 1);
   EXPECT_EQ(combo1->itemText(0), QString::fromUtf8("開催馬場"));
-  EXPECT_EQ(combo1->currentIndex(), 0);
   EXPECT_TRUE(combo1->itemText(1).endsWith(QString::fromUtf8("日")));
-  EXPECT_EQ(static_cast<int>(state_.mainWindow.combo1Items.size()), combo1->count());
+  emit combo1->activated(1);
+  emit combo2->activated(11);
+  EXPECT_TRUE(session_.Frm()->Race().WakLoaded);
+  EXPECT_EQ(combo2->currentIndex(), 11);
+  emit combo1->activated(2);
+  EXPECT_EQ(combo2->currentIndex(), 0);  // back on "発走"
+  EXPECT_EQ(state_.mainWindow.combo2Index, 0);
 }
-#endif
+
+TEST_F(MainWindowTest, KeypadAmountBoxAndAmountMenuRoundTrip) {
+  auto* clear = window_->findChild<QPushButton*>("Command1_10");
+  auto* five = window_->findChild<QPushButton*>("Command1_5");
+  auto* zero = window_->findChild<QPushButton*>("Command1_0");
+  ASSERT_TRUE(clear && five && zero);
+  QTest::mouseClick(clear, Qt::LeftButton);
+  QTest::mouseClick(five, Qt::LeftButton);
+  QTest::mouseClick(zero, Qt::LeftButton);
+  EXPECT_EQ(window_->AmountBox()->text(), "5000");
+  EXPECT_EQ(state_.settings.Money, "5000");
+  EXPECT_EQ(window_->CommandAction("Menu_M1(2)")->text(), "5200");
+  // A pasted text runs the box's change rule: '2550' becomes '2500'.
+  window_->AmountBox()->setText("2550");
+  emit window_->AmountBox()->textEdited("2550");
+  EXPECT_EQ(window_->AmountBox()->text(), "2500");
+  EXPECT_EQ(state_.settings.Money, "2500");
+}
+
+TEST_F(MainWindowTest, BetListChecksSelectionAndTotalsRoundTrip) {
+  LoadDemoMeetings();
+  session_.Frm()->SelectMeeting(1);
+  session_.Frm()->SelectRace(3);
+  session_.Frm()->SetAmountText("300");
+  for (const char* horse : {"1", "2", "3"}) session_.Frm()->AddBet("単勝", horse, "", "", "5.0");
+  session_.Frm()->UpdateBetTotals();
+  BetListView* list = window_->BetList();
+  ASSERT_EQ(list->model()->rowCount(), 3);
+  EXPECT_EQ(list->model()->index(1, 3).data().toString(), "2");
+  EXPECT_EQ(Panels()[3], QString::fromUtf8("　　　　　９００円"));
+
+  // The check box of the view reaches the list, and the list's check reaches the view.
+  list->model()->setData(list->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+  EXPECT_TRUE(session_.Frm()->Bets().List().At(0).checked);
+  session_.Frm()->DoubleClickRow(2);
+  EXPECT_EQ(list->model()->index(2, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+
+  // Selecting rows in the view marks them; 行取消 removes checked and selected rows.
+  list->selectionModel()->select(list->model()->index(1, 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  EXPECT_TRUE(session_.Frm()->Bets().List().At(1).selected);
+  window_->CommandAction("Menu_M1(6)")->trigger();
+  EXPECT_EQ(list->model()->rowCount(), 0);
+  EXPECT_EQ(Panels()[2], QString::fromUtf8("合計BET"));
+}
+
+TEST_F(MainWindowTest, RightButtonOpensTheAmountMenuOnlyWithRows) {
+  BetListView* list = window_->BetList();
+  ASSERT_NE(window_->AmountMenu(), nullptr);
+  window_->show();
+  QContextMenuEvent empty(QContextMenuEvent::Mouse, QPoint(10, 10), list->mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(list->viewport(), &empty);
+  EXPECT_FALSE(window_->AmountMenu()->isVisible());
+  session_.Frm()->Bets().List().Append(BetRow{"東京", "11", "単勝", "1", "", "", "2.0", "100", "x"});
+  session_.Frm()->UpdateBetTotals();
+  QContextMenuEvent withRows(QContextMenuEvent::Mouse, QPoint(10, 10), list->mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(list->viewport(), &withRows);
+  EXPECT_TRUE(window_->AmountMenu()->isVisible());
+  window_->AmountMenu()->hide();
+}
 
 }  // namespace
 }  // namespace tw

@@ -1,0 +1,17 @@
+#include "app/desktop/desktop_session.h"
+
+namespace tw {
+
+DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) : services_(services), more_(more) {
+  services_.ShowMainWindow = [this](AppState& state) {
+    frm_ = std::make_unique<FrmMain>(state, services_, more_);
+    window_ = std::make_unique<MainWindow>(*frm_, state, services_);
+    if (onWindowMade) onWindowMade(*window_);
+    window_->show();
+  };
+  services_.LoadMeetings = [this](AppState&, int) {
+    if (frm_) frm_->LoadMeetingList();
+  };
+}
+
+}  // namespace tw

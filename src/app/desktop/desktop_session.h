@@ -1,0 +1,29 @@
+#pragma once
+// Wires the desktop windows into start-up: the main window is made when start-up shows it, and
+// the meeting list fills its selectors. Used by the program and by the window tests alike.
+#include <functional>
+#include <memory>
+
+#include "app/desktop/main_window.h"
+#include "core/main_window/frm_main.h"
+
+namespace tw {
+
+class DesktopSession {
+ public:
+  // Sets services.ShowMainWindow and services.LoadMeetings; both objects must outlive the session.
+  DesktopSession(AppServices& services, MainWindowServices& more);
+
+  FrmMain* Frm() const { return frm_.get(); }
+  MainWindow* Window() const { return window_.get(); }
+  // Called once the main window exists (the program gives it to the dialogs and progress window).
+  std::function<void(MainWindow&)> onWindowMade;
+
+ private:
+  AppServices& services_;
+  MainWindowServices& more_;
+  std::unique_ptr<FrmMain> frm_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace tw

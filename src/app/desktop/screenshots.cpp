@@ -1,0 +1,63 @@
+#include "app/desktop/screenshots.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include <iostream>
+
+#include "platform/qt/qt_text.h"
+
+namespace tw {
+namespace {
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+bool Save(QWidget& widget, const std::filesystem::path& file) {
+  Settle();
+  const QPixmap picture = widget.grab();
+  const bool ok = !picture.isNull() && picture.save(Q(file.string()), "PNG");
+  std::cout << (ok ? "wrote " : "could not write ") << file.string() << "\n";
+  return ok;
+}
+
+// A working day on the screen: the first meeting, race 11, three bets with amounts.
+void PrepareDay(FrmMain& frm) {
+  if (frm.Model().combo1Items.size() < 2) return;
+  frm.SelectMeeting(1);
+  frm.SelectRace(11);
+  if (!frm.Race().WakLoaded) return;
+  frm.PressKeypad(kClearKey);
+  for (int key : {1, 0}) frm.PressKeypad(key);
+  frm.AddBet("単勝", "3", "", "", "4.2");
+  frm.AddBet("馬連", "7", "3", "", "18.6");
+  frm.AddBet("３連複", "12", "3", "7", "96.3");
+  frm.UpdateBetTotals();
+  frm.DoubleClickRow(1);
+}
+
+}  // namespace
+
+bool WriteScreenshots(DesktopSession& session, AppState&, const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  FrmMain* frm = session.Frm();
+  MainWindow* window = session.Window();
+  if (frm == nullptr || window == nullptr) return false;
+  PrepareDay(*frm);
+  bool ok = Save(*window, folder / "main.png");
+  for (const auto& shot : ExtraScreenshots()) ok = shot.take(session, folder / shot.file) && ok;
+  return ok;
+}
+
+std::vector<Screenshot>& ExtraScreenshots() {
+  static std::vector<Screenshot> shots;
+  return shots;
+}
+
+bool SaveWidgetPicture(QWidget& widget, const std::filesystem::path& file) { return Save(widget, file); }
+
+}  // namespace tw
