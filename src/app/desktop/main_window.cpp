@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include "app/desktop/kit/status_panels.h"
 #include "core/startup.h"
 #include "platform/qt/qt_text.h"
 
@@ -20,14 +21,6 @@ namespace {
 
 // Menu captions mark their access key with "&", as Qt does.
 QString MenuCaption(const std::string& caption) { return Q(caption); }
-
-Qt::Alignment PanelAlign(PanelAlignment a) {
-  switch (a) {
-    case PanelAlignment::Left: return Qt::AlignLeft | Qt::AlignVCenter;
-    case PanelAlignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
-    default: return Qt::AlignCenter;
-  }
-}
 
 struct ToolButtonSpec {
   const char* tip;
@@ -131,15 +124,8 @@ void MainWindow::RefreshSelectors() {
 }
 
 void MainWindow::BuildStatusBar() {
-  QStatusBar* bar = statusBar();
-  bar->setSizeGripEnabled(false);
-  for (const StatusPanel& panel : state_.mainWindow.statusPanels) {
-    auto* label = new QLabel(Q(panel.text), bar);
-    label->setAlignment(PanelAlign(panel.alignment));
-    label->setFixedWidth(TwipsToPixels(panel.widthTwips));
-    label->setFrameStyle(QFrame::Panel | (panel.bevel == PanelBevel::Raised ? QFrame::Raised : QFrame::Sunken));
-    bar->addWidget(label);
-  }
+  statusBar()->setSizeGripEnabled(false);
+  AddStatusPanels(statusBar(), state_.mainWindow.statusPanels);
 }
 
 void MainWindow::RunCommand(const std::string& id) {
