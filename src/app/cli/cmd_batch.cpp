@@ -85,7 +85,7 @@ ArchiveExtractor LzhExtractor(const std::string& saveDir, std::ostream& err) {
 
 const char* AlignName(CellAlign align) { return CellAlignName(align); }
 
-json GridJson(const ReportGrid& grid) {
+json GridJson(const GridModel& grid) {
   json columns = json::array();
   for (int c = 0; c < grid.ColumnCount(); ++c) {
     const GridColumn& col = grid.Column(c);

@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include "app/desktop/bet_list_view.h"
+#include "app/desktop/kit/status_panels.h"
+#include "app/desktop/kit/window_position.h"
 #include "app/desktop/tool_icons.h"
 #include "bets/amount_box.h"
 #include "core/startup.h"
@@ -23,14 +25,6 @@
 
 namespace tw {
 namespace {
-
-Qt::Alignment PanelAlign(PanelAlignment a) {
-  switch (a) {
-    case PanelAlignment::Left: return Qt::AlignLeft | Qt::AlignVCenter;
-    case PanelAlignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
-    default: return Qt::AlignCenter;
-  }
-}
 
 // A control placed by the window's twips layout.
 void Place(QWidget* widget, int left, int top, int width, int height) {
@@ -50,7 +44,7 @@ MainWindow::MainWindow(FrmMain& frm, AppState& state, AppServices& services)
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowTitle(Q(model.caption));
   setFixedSize(TwipsToPixels(MainWindowModel::kWidthTwips), TwipsToPixels(MainWindowModel::kHeightTwips));
-  move(TwipsToPixels(model.leftTwips), TwipsToPixels(model.topTwips));
+  PlaceWindow(*this, model.topTwips, model.leftTwips);
 
   BuildMenus(nullptr, model.menus);
   auto* body = new QWidget(this);
@@ -193,21 +187,12 @@ void MainWindow::RefreshSelectors() {
 }
 
 void MainWindow::BuildStatusBar() {
-  QStatusBar* bar = statusBar();
-  bar->setSizeGripEnabled(false);
-  for (const StatusPanel& panel : state_.mainWindow.statusPanels) {
-    auto* label = new QLabel(Q(panel.text), bar);
-    label->setAlignment(PanelAlign(panel.alignment));
-    label->setFixedWidth(TwipsToPixels(panel.widthTwips));
-    label->setFrameStyle(QFrame::Panel | (panel.bevel == PanelBevel::Raised ? QFrame::Raised : QFrame::Sunken));
-    bar->addWidget(label);
-    panels_.push_back(label);
-  }
+  statusBar()->setSizeGripEnabled(false);
+  panels_ = AddStatusPanels(statusBar(), state_.mainWindow.statusPanels);
 }
 
 void MainWindow::RefreshStatus() {
-  const auto& panels = state_.mainWindow.statusPanels;
-  for (std::size_t i = 0; i < panels.size() && i < panels_.size(); ++i) panels_[i]->setText(Q(panels[i].text));
+  ShowStatusPanelTexts(panels_, state_.mainWindow.statusPanels);
   const std::string& race = state_.mainWindow.raceText;
   // The race loaded last shows over the panels for a few seconds and stays in the tool tip.
   statusBar()->setToolTip(Q(race));
@@ -256,12 +241,10 @@ void MainWindow::RunCommand(const std::string& id) {
 
 void MainWindow::UpdateModelFromWindow() {
   MainWindowModel& model = state_.mainWindow;
-  model.state = isMinimized()   ? WindowShowState::Minimized
-                : isMaximized() ? WindowShowState::Maximized
-                                : WindowShowState::Normal;
-  const QPoint corner = frameGeometry().topLeft();
-  model.topTwips = PixelsToTwips(corner.y());
-  model.leftTwips = PixelsToTwips(corner.x());
+  const WindowPosition position = ReadWindowPosition(*this);
+  model.state = position.state;
+  model.topTwips = position.topTwips;
+  model.leftTwips = position.leftTwips;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

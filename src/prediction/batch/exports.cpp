@@ -55,7 +55,7 @@ std::string CsvCell(const std::string& text, int col) {
   return text;
 }
 
-std::string CsvText(const ReportGrid& grid, const std::string& caption) {
+std::string CsvText(const GridModel& grid, const std::string& caption) {
   std::string out;
   for (int r = 0; r < grid.RowCount(); ++r) {
     for (int c = 0; c < grid.ColumnCount(); ++c) {
@@ -73,7 +73,7 @@ std::filesystem::path CsvExportPath(const std::filesystem::path& programFolder, 
   return programFolder / "Txt" / (SafeFileStem(batchDateFile) + ".csv");
 }
 
-ExportResult WriteCsv(const ReportGrid& grid, const std::string& caption, const std::filesystem::path& path,
+ExportResult WriteCsv(const GridModel& grid, const std::string& caption, const std::filesystem::path& path,
                       Dialogs* dialogs) {
   ExportResult result;
   result.path = path;
@@ -89,7 +89,7 @@ ExportResult WriteCsv(const ReportGrid& grid, const std::string& caption, const 
   return result;
 }
 
-ExportResult ExportCsv(const ReportGrid& grid, const std::string& caption, const std::filesystem::path& programFolder,
+ExportResult ExportCsv(const GridModel& grid, const std::string& caption, const std::filesystem::path& programFolder,
                        const std::string& batchDateFile, Dialogs* dialogs) {
   return WriteCsv(grid, caption, CsvExportPath(programFolder, batchDateFile), dialogs);
 }

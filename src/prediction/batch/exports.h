@@ -5,7 +5,7 @@
 #include <string>
 
 #include "prediction/batch/batch_table.h"
-#include "prediction/batch/report_grid.h"
+#include "views/grid/grid_model.h"
 
 namespace tw {
 
@@ -25,14 +25,14 @@ std::string SafeFileStem(const std::string& text);
 // One CSV cell of column `col` as the export writes it (without its trailing comma).
 std::string CsvCell(const std::string& text, int col);
 // Every grid row (header included) as CSV lines, then the window caption; lines end in CR LF (UTF-8).
-std::string CsvText(const ReportGrid& grid, const std::string& caption);
+std::string CsvText(const GridModel& grid, const std::string& caption);
 // program folder / "Txt" / BatchDateFile ".csv"
 std::filesystem::path CsvExportPath(const std::filesystem::path& programFolder, const std::string& batchDateFile);
 // Writes the CSV file (CP932, replacing any file). With dialogs, shows the path & " 出力しました", or the
 // "ERR " message when the file cannot be written.
-ExportResult WriteCsv(const ReportGrid& grid, const std::string& caption, const std::filesystem::path& path,
+ExportResult WriteCsv(const GridModel& grid, const std::string& caption, const std::filesystem::path& path,
                       Dialogs* dialogs);
-ExportResult ExportCsv(const ReportGrid& grid, const std::string& caption, const std::filesystem::path& programFolder,
+ExportResult ExportCsv(const GridModel& grid, const std::string& caption, const std::filesystem::path& programFolder,
                        const std::string& batchDateFile, Dialogs* dialogs);
 
 // The VORN text of a batch for model 0 (本紙) or 1 (馬の穴), UTF-8, lines ending in CR LF.

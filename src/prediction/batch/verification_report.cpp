@@ -48,7 +48,7 @@ std::vector<GridColumn> DetailColumns(ReportKind kind) {
   return cols;
 }
 
-void SetupDetail(ReportGrid& grid, ReportKind kind, int rows) {
+void SetupDetail(GridModel& grid, ReportKind kind, int rows) {
   grid.Setup(DetailColumns(kind), CellAlign::CentreBottom, 10);
   grid.SetDataRows(rows);
   for (int r = 1; r <= rows; ++r) {
@@ -68,7 +68,7 @@ std::string VenueDayText(const BatchRecord& rec) {
   return rec.Venue + two + "日";
 }
 
-void FillQuinellaRow(ReportGrid& grid, int row, const BatchRecord& rec) {
+void FillQuinellaRow(GridModel& grid, int row, const BatchRecord& rec) {
   if (!rec.Predicted) return;
   const bool bracket = rec.IsBracketRace();
   grid.Cell(row, 0).text = VenueDayText(rec);
@@ -92,7 +92,7 @@ void FillQuinellaRow(ReportGrid& grid, int row, const BatchRecord& rec) {
   grid.Cell(row, 30).text = rec.RaceNo + "R " + rec.RaceTitle;
 }
 
-void FillExactaTrioRow(ReportGrid& grid, int row, const BatchRecord& rec, ReportKind kind) {
+void FillExactaTrioRow(GridModel& grid, int row, const BatchRecord& rec, ReportKind kind) {
   if (!rec.Predicted && !rec.HasResults) return;
   const bool exacta = kind == ReportKind::Exacta;
   grid.Cell(row, 0).text = VenueDayText(rec);
@@ -132,14 +132,14 @@ std::string ExactaKey(const std::string& text) {
   return key;
 }
 
-void MarkHit(ReportGrid& grid, int row, int pick, int result, Rgb payoutText) {
+void MarkHit(GridModel& grid, int row, int pick, int result, Rgb payoutText) {
   if (pick >= 0) grid.Cell(row, 3 + pick).back = kPickHit;
   grid.Cell(row, result).back = kResultHit;
   grid.Cell(row, result + 1).fore = payoutText;
 }
 
 // Scores one race that has picks and results; counters go to `group` when there is one.
-void ScoreRace(ReportGrid& grid, int row, const BatchRecord& rec, ReportKind kind, VenueGroup* group) {
+void ScoreRace(GridModel& grid, int row, const BatchRecord& rec, ReportKind kind, VenueGroup* group) {
   VenueGroup scratch;
   VenueGroup& g = group ? *group : scratch;
   g.races += 1;
@@ -223,7 +223,7 @@ void SetRate(GridCell& cell, std::int64_t numerator, std::int64_t denominator) {
 }
 
 void BuildSummary(BatchReport& report, int batchCount, bool wideColumns) {
-  ReportGrid& grid = report.summary;
+  GridModel& grid = report.summary;
   grid = EmptySummaryGrid();
   const int groupCount = static_cast<int>(report.groups.size());
   grid.SetDataRows(groupCount + 1);
@@ -300,8 +300,8 @@ Rgb VenueColour(const std::string& venue) {
   return colour::kButtonFace;
 }
 
-ReportGrid EmptySummaryGrid() {
-  ReportGrid grid;
+GridModel EmptySummaryGrid() {
+  GridModel grid;
   grid.Setup({{"開催", 500, CellAlign::CentreBottom},
               {"的中額", 1000, CellAlign::CentreBottom},
               {"購入額", 1000, CellAlign::CentreBottom},

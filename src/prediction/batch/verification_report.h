@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "prediction/batch/batch_table.h"
-#include "prediction/batch/report_grid.h"
+#include "views/grid/grid_model.h"
 
 namespace tw {
 
@@ -34,8 +34,8 @@ struct ReportTotals {
 
 struct BatchReport {
   ReportKind kind = ReportKind::Quinella;
-  ReportGrid detail;
-  ReportGrid summary;
+  GridModel detail;
+  GridModel summary;
   std::array<std::string, 6> status{};
   std::vector<VenueGroup> groups;
   ReportTotals totals;
@@ -48,7 +48,7 @@ std::array<std::string, 6> InitialStatusTexts();
 Rgb VenueColour(const std::string& venue);
 
 // The summary grid with its header row only, as the batch window sets it up.
-ReportGrid EmptySummaryGrid();
+GridModel EmptySummaryGrid();
 
 // report 0: ShowQuinellaReport; 1 and 2: ShowExactaTrioReport with kind 0 (exacta) or 1 (trio).
 // patType decides whether the summary carries the wide columns (quinella report, type 0 only).

@@ -89,7 +89,7 @@ TEST(CsvExport, WritesEveryRowAndTheCaptionInCp932) {
 TEST(CsvExport, UnwritableFileGivesErrMessage) {
   TempDir dir;  // no Txt folder: the file cannot be created
   FakeDialogs dialogs;
-  ExportResult res = ExportCsv(ReportGrid{}, "馬の穴", dir.path(), "20261212", &dialogs);
+  ExportResult res = ExportCsv(GridModel{}, "馬の穴", dir.path(), "20261212", &dialogs);
   EXPECT_FALSE(res.ok);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text.rfind("ERR ", 0), 0u);

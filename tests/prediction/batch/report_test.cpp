@@ -64,7 +64,7 @@ TEST(QuinellaReport, PairRaceRowAndHits) {
   BatchTable table;
   table.Records.push_back(PairRace("東京", "11"));
   BatchReport rep = ShowQuinellaReport(table, 0);
-  const ReportGrid& g = rep.detail;
+  const GridModel& g = rep.detail;
   ASSERT_EQ(g.ColumnCount(), 31);
   ASSERT_EQ(g.RowCount(), 2);
   EXPECT_EQ(g.Cell(0, 11).text, "123人気ｵｯｽﾞ 評価");
@@ -104,7 +104,7 @@ TEST(QuinellaReport, PairRaceRowAndHits) {
   EXPECT_EQ(v.wideHits, 1);
   EXPECT_EQ(v.widePay, 420);
 
-  const ReportGrid& s = rep.summary;
+  const GridModel& s = rep.summary;
   ASSERT_EQ(s.RowCount(), 3);
   EXPECT_EQ(s.Cell(0, 1).fore, 0x0000FFu);
   EXPECT_EQ(s.Cell(1, 0).text, "東京");
@@ -143,7 +143,7 @@ TEST(QuinellaReport, BracketRaceComparesBracketsAndSkipsWide) {
   BatchTable table;
   table.Records.push_back(BracketRace());
   BatchReport rep = ShowQuinellaReport(table, 0);
-  const ReportGrid& g = rep.detail;
+  const GridModel& g = rep.detail;
   EXPECT_EQ(g.Cell(1, 3).text, " 3- 7");
   EXPECT_EQ(g.Cell(1, 12).text, "3-5");
   EXPECT_EQ(g.Cell(1, 13).text, "650");
@@ -158,7 +158,7 @@ TEST(QuinellaReport, BracketRaceComparesBracketsAndSkipsWide) {
   EXPECT_EQ(v.wideHits, 0);
   // The wide amounts of a group are written even without wide bets; only the rate over a zero
   // purchase stays empty.
-  const ReportGrid& s = rep.summary;
+  const GridModel& s = rep.summary;
   EXPECT_EQ(s.Cell(1, 7).text, "0");
   EXPECT_EQ(s.Cell(1, 8).text, "0");
   EXPECT_EQ(s.Cell(1, 9).text, "0");
@@ -256,7 +256,7 @@ TEST(ExactaTrioReport, ExactaRowsAndHits) {
   BatchTable table;
   table.Records = {r};
   BatchReport rep = ShowExactaTrioReport(table, 0);
-  const ReportGrid& g = rep.detail;
+  const GridModel& g = rep.detail;
   EXPECT_EQ(g.Cell(0, 11).text, "評価");
   EXPECT_EQ(g.Column(11).width, 600);
   EXPECT_EQ(g.Cell(0, 12).text, "馬単");
@@ -306,7 +306,7 @@ TEST(ExactaTrioReport, TrioAxisTestsEveryPosition) {
   BatchTable table;
   table.Records = {r};
   BatchReport rep = ShowExactaTrioReport(table, 1);
-  const ReportGrid& g = rep.detail;
+  const GridModel& g = rep.detail;
   EXPECT_EQ(g.Cell(0, 12).text, "３連複");
   EXPECT_EQ(g.Column(3).width, 1000);
   EXPECT_EQ(g.Cell(1, 2).back, 0xFFFF80u);  // 5 is the middle horse of " 3- 5- 9"

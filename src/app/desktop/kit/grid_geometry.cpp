@@ -1,0 +1,59 @@
+#include "app/desktop/kit/grid_geometry.h"
+
+#include <algorithm>
+
+#include "core/main_window_model.h"
+
+namespace tw {
+
+void GridGeometry::Rebuild(const GridModel& grid) {
+  widths_.clear();
+  lefts_.assign(1, 0);
+  for (int c = 0; c < grid.ColumnCount(); ++c) {
+    widths_.push_back(std::max(TwipsToPixels(grid.Column(c).width), 0));
+    lefts_.push_back(lefts_.back() + widths_.back());
+  }
+  rows_ = grid.RowCount();
+  rowHeight_ = std::max(TwipsToPixels(grid.RowHeight()), 1);
+  fixedRows_ = std::min(grid.FixedRows(), rows_);
+  fixedCols_ = std::min(grid.FixedColumns(), Columns());
+}
+
+QRect GridGeometry::BlockRect(const CellSpan& block, QPoint scroll) const {
+  if (block.row < 0 || block.col < 0 || block.row + block.rows > rows_ || block.col + block.cols > Columns())
+    return {};
+  const int x = ColumnX(block.col) - (block.col < fixedCols_ ? 0 : scroll.x());
+  const int y = RowY(block.row) - (block.row < fixedRows_ ? 0 : scroll.y());
+  const int width = ColumnX(block.col + block.cols) - ColumnX(block.col);
+  return QRect(x, y, width, block.rows * rowHeight_);
+}
+
+std::optional<CellPos> GridGeometry::CellAt(QPoint point, QPoint scroll) const {
+  if (point.x() < 0 || point.y() < 0) return std::nullopt;
+  const int gx = point.x() < FixedWidth() ? point.x() : point.x() + scroll.x();
+  const int gy = point.y() < FixedHeight() ? point.y() : point.y() + scroll.y();
+  if (gx >= TotalWidth() || gy >= TotalHeight()) return std::nullopt;
+  // The column whose [left, right) holds gx; zero-width columns hold nothing.
+  const auto right = std::upper_bound(lefts_.begin(), lefts_.end(), gx);
+  const int col = static_cast<int>(right - lefts_.begin()) - 1;
+  if (col < 0 || col >= Columns() || ColumnWidth(col) == 0) return std::nullopt;
+  return CellPos{gy / rowHeight_, col};
+}
+
+std::optional<std::pair<int, int>> GridGeometry::ColumnsIn(int from, int to) const {
+  from = std::max(from, 0);
+  to = std::min(to, TotalWidth());
+  if (from >= to) return std::nullopt;
+  const int first = static_cast<int>(std::upper_bound(lefts_.begin(), lefts_.end(), from) - lefts_.begin()) - 1;
+  const int last = static_cast<int>(std::lower_bound(lefts_.begin(), lefts_.end(), to) - lefts_.begin()) - 1;
+  return std::make_pair(std::max(first, 0), std::min(last, Columns() - 1));
+}
+
+std::optional<std::pair<int, int>> GridGeometry::RowsIn(int from, int to) const {
+  from = std::max(from, 0);
+  to = std::min(to, TotalHeight());
+  if (from >= to) return std::nullopt;
+  return std::make_pair(from / rowHeight_, (to - 1) / rowHeight_);
+}
+
+}  // namespace tw
