@@ -63,7 +63,7 @@ class FrmMainTest : public ::testing::Test {
   FakePlatform platform_;
   AppState state_;
   AppServices services_{platform_.dialogs, platform_.clock, platform_.help, {}, {}, {}};
-  MainWindowServices more_{platform_.beeper, platform_.progress, platform_.archiver, platform_.shell, {}, {}, {}};
+  MainWindowServices more_{platform_.beeper, platform_.progress, platform_.archiver, platform_.shell};
   std::unique_ptr<FrmMain> frm_;
   std::vector<std::string> calls_;
   int changes_ = 0;

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   tw::LzhArchiver archiver;
 
   tw::AppServices services{dialogs, clock, help, {}, {}, {}};
-  tw::MainWindowServices more{beeper, progress, archiver, shell, {}, {}, {}};
+  tw::MainWindowServices more{beeper, progress, archiver, shell};
   tw::DesktopSession session(services, more);
   session.onWindowMade = [&](tw::MainWindow& window) {
     dialogs.SetParent(&window);

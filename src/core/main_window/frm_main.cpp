@@ -127,6 +127,7 @@ void FrmMain::LoadMeetingList() {
   raceText_.clear();
   SyncStatusPanels();
   Notify(MainWindowChange::Selectors);
+  if (!raceText_.empty() && more_.ShowRaceCard) more_.ShowRaceCard();
 }
 
 void FrmMain::SelectMeeting(int index) {
@@ -134,6 +135,7 @@ void FrmMain::SelectMeeting(int index) {
   if (index < 0 || index >= static_cast<int>(model.combo1Items.size())) return;
   model.combo1Index = index;
   if (index == 0) return;
+  if (more_.CloseRaceCard) more_.CloseRaceCard();
   model.combo2Index = 0;
   Notify(MainWindowChange::Selectors);
 }
@@ -158,6 +160,7 @@ void FrmMain::SelectRace(int index) {
   }
   SyncStatusPanels();
   Notify(MainWindowChange::Selectors);
+  if (!raceText_.empty() && more_.ShowRaceCard) more_.ShowRaceCard();
 }
 
 bool FrmMain::AddBet(std::string_view betType, std::string_view first, std::string_view second,
@@ -279,6 +282,7 @@ void FrmMain::SaveOdds() {
 void FrmMain::ShowVotingReport() { GetFile(state_.PatDir).Pat_Info(services_.dialogs); }
 
 void FrmMain::RunPrediction(const std::string& id) {
+  if (more_.CloseRaceCard) more_.CloseRaceCard();
   const int index = IndexOf(id);
   const BatchModel model = StartsWith(id, "Menu_YA(") ? BatchModel::Ana
                            : StartsWith(id, "Menu_Y3(") ? (index == 1 ? BatchModel::Ana : BatchModel::Hon)

@@ -24,12 +24,18 @@ class Shell;
 
 // The services frmMain uses beyond the start-up ones.
 struct MainWindowServices {
+  MainWindowServices(Beeper& b, Progress& p, Archiver& a, Shell& s) : beeper(b), progress(p), archiver(a), shell(s) {}
+
   Beeper& beeper;
   Progress& progress;
   Archiver& archiver;
   Shell& shell;
   // Opens the settings dialog modally (the desktop's frmSet).
   std::function<void()> ShowSettingsDialog;
+  // The race-card window: shown after a race was chosen and loaded, closed when another meeting or
+  // a prediction menu is chosen.
+  std::function<void()> ShowRaceCard;
+  std::function<void()> CloseRaceCard;
   // Shows the batch report window.
   std::function<void(const BatchWindow& window)> ShowBatchWindow;
   // The outside commands of other modules, by command id (launcher, web links, PAT software):

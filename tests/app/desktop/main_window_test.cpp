@@ -59,7 +59,7 @@ class MainWindowTest : public ::testing::Test {
   FakePlatform platform_;
   AppState state_;
   AppServices services_{platform_.dialogs, platform_.clock, platform_.help, {}, {}, {}};
-  MainWindowServices more_{platform_.beeper, platform_.progress, platform_.archiver, platform_.shell, {}, {}, {}};
+  MainWindowServices more_{platform_.beeper, platform_.progress, platform_.archiver, platform_.shell};
   DesktopSession session_{services_, more_};
   MainWindow* window_ = nullptr;
 };
