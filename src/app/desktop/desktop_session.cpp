@@ -9,6 +9,10 @@ DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) 
     if (onWindowMade) onWindowMade(*window_);
     window_->show();
   };
+  more_.ShowBatchWindow = [this](const BatchWindow& batch) {
+    if (!report_) report_ = std::make_unique<ReportWindow>(window_.get());
+    report_->ShowReport(batch);
+  };
   services_.LoadMeetings = [this](AppState&, int) {
     if (frm_) frm_->LoadMeetingList();
   };

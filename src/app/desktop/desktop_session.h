@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/desktop/main_window.h"
+#include "app/desktop/report_window.h"
 #include "core/main_window/frm_main.h"
 
 namespace tw {
@@ -16,6 +17,7 @@ class DesktopSession {
 
   FrmMain* Frm() const { return frm_.get(); }
   MainWindow* Window() const { return window_.get(); }
+  ReportWindow* Report() const { return report_.get(); }
   // Called once the main window exists (the program gives it to the dialogs and progress window).
   std::function<void(MainWindow&)> onWindowMade;
 
@@ -24,6 +26,7 @@ class DesktopSession {
   MainWindowServices& more_;
   std::unique_ptr<FrmMain> frm_;
   std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<ReportWindow> report_;
 };
 
 }  // namespace tw

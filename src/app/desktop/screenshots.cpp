@@ -49,15 +49,14 @@ bool WriteScreenshots(DesktopSession& session, AppState&, const std::filesystem:
   if (frm == nullptr || window == nullptr) return false;
   PrepareDay(*frm);
   bool ok = Save(*window, folder / "main.png");
-  for (const auto& shot : ExtraScreenshots()) ok = shot.take(session, folder / shot.file) && ok;
+
+  // The batch report of the day (本紙, 馬連), as the prediction menu shows it.
+  frm->Run("Menu_YH(0)");
+  if (ReportWindow* report = session.Report()) {
+    ok = Save(*report, folder / "batch_report.png") && ok;
+    report->close();
+  }
   return ok;
 }
-
-std::vector<Screenshot>& ExtraScreenshots() {
-  static std::vector<Screenshot> shots;
-  return shots;
-}
-
-bool SaveWidgetPicture(QWidget& widget, const std::filesystem::path& file) { return Save(widget, file); }
 
 }  // namespace tw

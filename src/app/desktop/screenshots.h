@@ -11,14 +11,6 @@
 
 namespace tw {
 
-// Another window's picture: the window opens it, saves it with SaveWidgetPicture and closes it.
-struct Screenshot {
-  std::string file;  // "settings.png"
-  std::function<bool(DesktopSession&, const std::filesystem::path&)> take;
-};
-std::vector<Screenshot>& ExtraScreenshots();
-bool SaveWidgetPicture(QWidget& widget, const std::filesystem::path& file);
-
 bool WriteScreenshots(DesktopSession& session, AppState& state, const std::filesystem::path& folder);
 
 }  // namespace tw
