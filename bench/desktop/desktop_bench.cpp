@@ -1,0 +1,185 @@
+// Start to the first drawn main window, and a 900-row bet list fill, each drawn by the real
+// widgets (offscreen) beside the same work done by the headless model alone. The report ends with
+// the ratios and the goal: drawn ≤ 2 × headless + one frame (16 ms).
+#include <QApplication>
+#include <QFont>
+#include <QPixmap>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "app/desktop/bet_list_view.h"
+#include "app/desktop/desktop_session.h"
+#include "core/startup.h"
+#include "platform/fake/fake_platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tw::AppServices;
+using tw::AppState;
+using tw::FakePlatform;
+using tw::MainWindowServices;
+
+const std::string kDemo = std::string(TW_SOURCE_DIR) + "/data/demo/";
+
+// Mean wall and CPU time per iteration, by benchmark name, for the closing summary.
+struct Mean {
+  double wall = 0;
+  double cpu = 0;
+};
+std::map<std::string, Mean>& Means() {
+  static std::map<std::string, Mean> means;
+  return means;
+}
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+struct Fixture {
+  explicit Fixture(const fs::path& home) {
+    state.programFolder = home;
+    state.settings.PatDir() = kDemo;
+    state.settings.OddsDir() = kDemo;
+    state.settings.KsInfo = 1;
+  }
+  FakePlatform platform;
+  AppState state;
+  AppServices services{platform.dialogs, platform.clock, platform.help, {}, {}, {}};
+  MainWindowServices more{platform.beeper, platform.progress, platform.archiver, platform.shell};
+};
+
+fs::path Home() {
+  static const fs::path home = fs::temp_directory_path() / ("tw_bench_desktop_" + std::to_string(::getpid()));
+  return home;
+}
+
+template <typename Body>
+void Measure(benchmark::State& state, const char* name, Body&& body) {
+  double wall = 0, cpu = 0;
+  for (auto _ : state) {
+    const double cpuStart = CpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    const auto end = std::chrono::steady_clock::now();
+    cpu += CpuSeconds() - cpuStart;
+    const double seconds = std::chrono::duration<double>(end - start).count();
+    state.SetIterationTime(seconds);
+    wall += seconds;
+  }
+  const double n = static_cast<double>(state.iterations());
+  Means()[name] = {wall / n, cpu / n};
+}
+
+void BM_StartHeadless(benchmark::State& state) {
+  Measure(state, "start_headless", [] {
+    Fixture f(Home());
+    f.services.ShowMainWindow = [&f](AppState& s) {
+      auto frm = std::make_unique<tw::FrmMain>(s, f.services, f.more);
+      // No settings file here: the folders are set as the file would set them.
+      s.PatDir = s.OddsDir = kDemo;
+      frm->LoadMeetingList();
+      benchmark::DoNotOptimize(frm->Model().combo1Items.size());
+    };
+    tw::Main(f.state, f.services);
+    f.state.instanceLock.reset();
+  });
+}
+
+void BM_StartDrawn(benchmark::State& state) {
+  Measure(state, "start_drawn", [] {
+    Fixture f(Home());
+    tw::DesktopSession session(f.services, f.more);
+    tw::Main(f.state, f.services);
+    f.state.PatDir = f.state.OddsDir = kDemo;
+    session.Frm()->LoadMeetingList();
+    // The first drawn frame of the window.
+    const QPixmap frame = session.Window()->grab();
+    benchmark::DoNotOptimize(frame.cacheKey());
+    f.state.instanceLock.reset();
+  });
+}
+
+void Fill(tw::FrmMain& frm) {
+  frm.Run("Menu_F1(1)");
+  for (int i = 0; i < 900; ++i)
+    frm.AddBet(i % 2 ? "馬連" : "単勝", std::to_string(1 + i % 18), std::to_string(1 + (i + 5) % 18), "", "12.3");
+  frm.UpdateBetTotals();
+}
+
+void BM_FillHeadless(benchmark::State& state) {
+  Fixture f(Home());
+  tw::FrmMain frm(f.state, f.services, f.more);
+  frm.LoadMeetingList();
+  frm.SelectMeeting(1);
+  frm.SelectRace(11);
+  Measure(state, "fill_headless", [&] {
+    Fill(frm);
+    benchmark::DoNotOptimize(frm.Bets().List().Size());
+  });
+}
+
+void BM_FillDrawn(benchmark::State& state) {
+  Fixture f(Home());
+  tw::DesktopSession session(f.services, f.more);
+  tw::Main(f.state, f.services);
+  f.state.PatDir = f.state.OddsDir = kDemo;
+  tw::FrmMain& frm = *session.Frm();
+  frm.LoadMeetingList();
+  frm.SelectMeeting(1);
+  frm.SelectRace(11);
+  Measure(state, "fill_drawn", [&] {
+    Fill(frm);
+    const QPixmap frame = session.Window()->grab();
+    benchmark::DoNotOptimize(frame.cacheKey());
+  });
+  f.state.instanceLock.reset();
+}
+
+BENCHMARK(BM_StartHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FillHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FillDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void Summary() {
+  auto& m = Means();
+  auto line = [&](const char* what, const char* drawn, const char* headless) {
+    if (!m.count(drawn) || !m.count(headless)) return;
+    for (const bool cpu : {false, true}) {
+      const double d = (cpu ? m[drawn].cpu : m[drawn].wall) * 1000;
+      const double h = (cpu ? m[headless].cpu : m[headless].wall) * 1000;
+      const double goal = 2 * h + 16;
+      std::printf("%-22s %-4s drawn %8.2f ms  headless %8.2f ms  goal <= %7.2f ms: %s\n", what, cpu ? "cpu" : "wall",
+                  d, h, goal, d <= goal ? "met" : "NOT met");
+    }
+  };
+  line("start to drawn window", "start_drawn", "start_headless");
+  line("900-row bet list", "fill_drawn", "fill_headless");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QFont::insertSubstitution(QString::fromUtf8("ＭＳ ゴシック"), "IPAGothic");
+  QFont::insertSubstitution(QString::fromUtf8("ＭＳ Ｐゴシック"), "IPAPGothic");
+  QApplication::setFont(QFont(QString::fromUtf8("ＭＳ Ｐゴシック"), 9));
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Summary();
+  std::error_code ec;
+  fs::remove_all(Home(), ec);
+  return 0;
+}
