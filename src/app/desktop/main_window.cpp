@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -245,6 +246,14 @@ void MainWindow::UpdateModelFromWindow() {
   model.state = position.state;
   model.topTwips = position.topTwips;
   model.leftTwips = position.leftTwips;
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // The bet list fills the space between its top and the status bar.
+  if (list_ == nullptr || centralWidget() == nullptr) return;
+  const int height = centralWidget()->height() - list_->y();
+  if (height > 0) list_->resize(list_->width(), height);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

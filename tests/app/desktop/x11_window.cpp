@@ -5,9 +5,17 @@
 //                                    (a WM_DELETE_WINDOW message); the program runs its own close handling
 //   x11_window gone ID [SECONDS]     waits until the window no longer exists
 //   x11_window geometry ID           prints "x y width height" of the window on the screen
+//   x11_window children ID           prints "id x y width height" (on the screen) of every shown
+//                                    window inside it, as a program with native child windows has them
+//   x11_window click X Y [BUTTON]    moves the pointer to a point of the screen and clicks there
+//   x11_window keys ID KEYS...       gives the window the keyboard focus and types the keys
+//                                    (X key names such as Down, Tab, Return, space)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+extern "C" {
+#include <xdo.h>
+}
 #include <unistd.h>
 
 #include <cstdio>
@@ -76,6 +84,23 @@ Window Find(Display* d, Window w, const std::string& title, long pid) {
   return found;
 }
 
+void Children(Display* d, Window w) {
+  Window root, parent, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &n)) return;
+  for (unsigned int i = 0; i < n; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable) {
+      int x = 0, y = 0;
+      Window child;
+      XTranslateCoordinates(d, children[i], DefaultRootWindow(d), 0, 0, &x, &y, &child);
+      std::printf("%lu %d %d %d %d\n", children[i], x, y, a.width, a.height);
+      Children(d, children[i]);
+    }
+  }
+  if (children) XFree(children);
+}
+
 bool Exists(Display* d, Window w) {
   XWindowAttributes attributes;
   g_badWindow = false;
@@ -111,7 +136,32 @@ int main(int argc, char** argv) {
     }
     return 1;
   }
+  if (command == "click" && argc >= 4) {
+    xdo_t* xdo = xdo_new_with_opened_display(d, nullptr, 0);
+    const int button = argc > 4 ? std::atoi(argv[4]) : 1;
+    xdo_move_mouse(xdo, std::atoi(argv[2]), std::atoi(argv[3]), 0);
+    usleep(50000);
+    xdo_click_window(xdo, CURRENTWINDOW, button);
+    XSync(d, False);
+    return 0;
+  }
   const Window w = std::strtoul(argv[2], nullptr, 0);
+  if (command == "children") {
+    Children(d, w);
+    return 0;
+  }
+  if (command == "keys") {
+    xdo_t* xdo = xdo_new_with_opened_display(d, nullptr, 0);
+    XSetInputFocus(d, w, RevertToParent, CurrentTime);
+    XSync(d, False);
+    usleep(100000);
+    for (int i = 3; i < argc; ++i) {
+      xdo_send_keysequence_window(xdo, CURRENTWINDOW, argv[i], 20000);
+      usleep(60000);
+    }
+    XSync(d, False);
+    return 0;
+  }
   if (command == "close") {
     XEvent event{};
     event.xclient.type = ClientMessage;
