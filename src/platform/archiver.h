@@ -30,11 +30,15 @@ struct ArchiveResult {
 class Archiver {
  public:
   virtual ~Archiver() = default;
-  // Packs every file of folder (not its sub-folders) into a new archive, then removes the packed
-  // files from the folder. Fails without touching the folder when the archive cannot be written.
+  // Moves every file of folder (not its sub-folders) into the archive: a new one, or the one of
+  // that name, whose entries stay unless a file of the same name replaces them. Then removes the
+  // packed files from the folder. Fails without touching the folder or the archive when the
+  // archive cannot be written.
   virtual ArchiveResult MoveFolderIntoArchive(const std::filesystem::path& archive,
                                               const std::filesystem::path& folder) = 0;
-  // Unpacks every file of the archive into targetFolder. Never writes outside targetFolder.
+  // Unpacks every file of the archive into targetFolder. Never writes outside targetFolder; fails
+  // when the archive is not one, is damaged, or none of its entries could be unpacked safely, and
+  // a failure leaves targetFolder as it was.
   virtual ArchiveResult ExtractAll(const std::filesystem::path& archive,
                                    const std::filesystem::path& targetFolder) = 0;
   virtual ArchiveResult List(const std::filesystem::path& archive, std::vector<ArchiveEntry>& entries) = 0;

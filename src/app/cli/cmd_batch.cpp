@@ -11,6 +11,7 @@
 
 #include "app/cli/args.h"
 #include "app/cli/command.h"
+#include "core/text/terminal_text.h"
 #include "core/version.h"
 #include "patdata/meetings/meetings.h"
 #include "patdata/saved/saved_odds.h"
@@ -70,17 +71,19 @@ class WorkFolder {
 
 // Unpacks an archive into the runner's unpack folder (SaveDir + "Tmp/"), through a private LZH
 // work folder inside the same work folder.
-ArchiveExtractor LzhExtractor(const std::string& saveDir, std::ostream& err) {
-  return [saveDir, &err](const std::string& archive) {
+ArchiveExtractor LzhExtractor(const std::string& saveDir) {
+  return [saveDir](const std::string& archive) {
     SavedOddsFolders folders;
     folders.SaveDir = saveDir;
     folders.WorkDir = fs::path(saveDir) / "Lzh";
     LzhArchiver archiver;
-    std::vector<std::string> errors;
-    const bool ok = SavedOddsExtractor(folders, archiver, &errors)(archive);
-    for (const std::string& e : errors) err << "batch: " << e << "\n";
-    return ok;
+    return SavedOddsExtractor(folders, archiver)(archive);
   };
+}
+
+// One line on stderr; names from archives and files are shown escaped, never sent raw.
+void ReportError(std::ostream& err, const std::string& message) {
+  err << "tarnwick-cli batch: " << EscapeForTerminal(message) << "\n";
 }
 
 const char* AlignName(CellAlign align) { return CellAlignName(align); }
@@ -228,13 +231,23 @@ int Run(const std::vector<std::string>& argv, std::ostream& out, std::ostream& e
       WorkFolder work;
       RaceFolders folders{"", work.Dir(), patType};
       BatchRunner runner(folders);
-      const SeasonResult season = RunSeason(runner, model, report, *folder, LzhExtractor(work.Dir(), err), progress);
+      const SeasonResult season = RunSeason(runner, model, report, *folder, LzhExtractor(work.Dir()), progress);
+      if (!season.error.empty()) {
+        ReportError(err, season.error);
+        return 1;
+      }
       json archives = json::array();
       for (const SeasonArchive& a : season.archives) {
         json line = SeasonLineJson(a.line);
         line["file"] = a.file;
         line["BatchCount"] = a.batchCount;
         line["BatchDateFile"] = a.batchDateFile;
+        if (!a.error.empty()) {
+          // The season goes on without it; the run as a whole failed.
+          line["error"] = a.error;
+          ReportError(err, a.file + ": " + a.error);
+          status = 1;
+        }
         archives.push_back(std::move(line));
       }
       json venues = json::array();
@@ -242,11 +255,18 @@ int Run(const std::vector<std::string>& argv, std::ostream& out, std::ostream& e
       result["archives"] = archives;
       result["season"] = {{"venues", venues}, {"total", SeasonLineJson(season.summary.total)}};
     } else if (auto archive = args.Get("--archive")) {
-      if (!fs::is_regular_file(*archive)) throw UsageError("no archive at " + *archive);
+      if (!fs::is_regular_file(*archive)) {
+        ReportError(err, "no archive at " + *archive);
+        return 1;
+      }
       WorkFolder work;
       RaceFolders folders{"", work.Dir(), patType};
       BatchRunner runner(folders);
-      RunBatchFromArchiveFile(runner, model, *archive, LzhExtractor(work.Dir(), err));
+      const ArchiveResult unpacked = RunBatchFromArchiveFile(runner, model, *archive, LzhExtractor(work.Dir()));
+      if (!unpacked.ok) {
+        ReportError(err, fs::path(*archive).filename().string() + ": " + unpacked.error);
+        return 1;
+      }
       result.update(BatchJson(runner.Table(), model, report, patType, args, err, status));
     } else {
       const std::string patDir = WithSeparator(args.Require("--pat-dir"));

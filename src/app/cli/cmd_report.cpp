@@ -3,6 +3,7 @@
 
 #include "app/cli/args.h"
 #include "app/cli/command.h"
+#include "core/text/terminal_text.h"
 #include "patdata/meetings/voting_report.h"
 
 namespace tw::cli {
@@ -16,8 +17,9 @@ int Run(const std::vector<std::string>& argv, std::ostream& out, std::ostream& e
     err << kNoReportMessage << "\n";
     return 1;
   }
-  // The text as the message box shows it: lines end in CR LF, the last line has no break.
-  out << *text << "\n";
+  // The text as the message box shows it: lines end in CR LF, the last line has no break. What
+  // comes from the report files is shown escaped: nothing in them reaches the terminal as a control.
+  out << EscapeForTerminal(*text, "\r\n") << "\n";
   return 0;
 }
 

@@ -1,8 +1,16 @@
 #include "patdata/saved/saved_odds.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <system_error>
 
 #include "patdata/readers/text_functions.h"
 
@@ -63,6 +71,109 @@ bool IsFlatArchive(Archiver& archiver, const fs::path& archive) {
   });
 }
 
+bool IsLzhName(const std::string& name) {
+  const std::string lower = LowerAscii(name);
+  return lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".lzh") == 0;
+}
+
+// Which file a name stands for (not following a link), to tell whether it was replaced.
+struct FileIdentity {
+  bool exists = false;
+  bool regular = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity IdentityOf(const fs::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return {};
+  return {true, S_ISREG(st.st_mode), st.st_dev, st.st_ino};
+}
+
+// The names of the plain files (not links) directly in the folder open as dir.
+std::vector<std::string> PlainFilesAt(int dir) {
+  std::vector<std::string> names;
+  DIR* listing = ::fdopendir(::dup(dir));
+  if (!listing) return names;
+  while (const dirent* entry = ::readdir(listing)) {
+    struct stat st {};
+    if (::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      names.emplace_back(entry->d_name);
+  }
+  ::closedir(listing);
+  return names;
+}
+
+// Copies a file whole, reading it to its end (a file that claims no size is read too). What went
+// wrong, if anything.
+std::string CopyWhole(const fs::path& from, const fs::path& to) {
+  auto errorText = [](int error) { return std::generic_category().message(error); };
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (in < 0) return "cannot read " + from.string() + " (" + errorText(errno) + ")";
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (out < 0) {
+    const int error = errno;
+    ::close(in);
+    return "cannot copy " + from.string() + " (" + errorText(error) + ")";
+  }
+  std::string why;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = "cannot read " + from.string() + " (" + errorText(errno) + ")";
+      break;
+    }
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n && why.empty();) {
+      const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) why = "cannot copy " + from.string() + " (" + errorText(w < 0 ? errno : EIO) + ")";
+      else done += w;
+    }
+    if (!why.empty()) break;
+  }
+  ::close(in);
+  if (::close(out) != 0 && why.empty()) why = "cannot copy " + from.string() + " (" + errorText(errno) + ")";
+  if (!why.empty()) ::unlink(to.c_str());
+  return why;
+}
+
+// Moves a file of the work folder into the folder open as dir: renamed when both lie on one file
+// system, else copied (never through a link at the new name) and removed.
+void MoveIntoFolder(const fs::path& from, int dir, const std::string& name) {
+  if (::renameat(AT_FDCWD, from.c_str(), dir, name.c_str()) == 0) return;
+  const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (in < 0) return;
+  const int out = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (out >= 0) {
+    char buffer[65536];
+    bool good = true;
+    for (ssize_t n; good && (n = ::read(in, buffer, sizeof buffer)) != 0;) {
+      if (n < 0) {
+        good = errno == EINTR;
+        continue;
+      }
+      for (ssize_t done = 0; good && done < n;) {
+        const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+        good = w > 0 || (w < 0 && errno == EINTR);
+        if (w > 0) done += w;
+      }
+    }
+    struct stat st {};
+    if (good && ::fstat(in, &st) == 0) {
+      struct timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+      ::futimens(out, times);
+    }
+    ::close(out);
+    if (!good) ::unlinkat(dir, name.c_str(), 0);
+  }
+  ::close(in);
+  ::unlink(from.c_str());
+}
+
 }  // namespace
 
 SaveOddsReport SaveOddsArchives(const SavedOddsFolders& folders, Archiver& archiver) {
@@ -72,9 +183,22 @@ SaveOddsReport SaveOddsArchives(const SavedOddsFolders& folders, Archiver& archi
     report.errors.push_back(error);
     return report;
   }
+  {
+    std::error_code ec;
+    fs::directory_iterator probe(folders.OddsDir, ec);
+    if (ec) {
+      report.errors.push_back("odds folder " + folders.OddsDir.string() + ": " +
+                              (ec == std::errc::no_such_file_or_directory ? std::string("not found") : ec.message()));
+      return report;
+    }
+  }
+  // Within one run an archive name belongs to the venue that formed it first: the files of another
+  // venue naming the same archive (their records say so) never go into it or replace it.
+  std::map<std::string, std::string> claimedBy;
   const std::string prefixes = kSavedPrefixes;
   for (const auto& venue : VenueTable()) {
     const std::string h = venue.codeText;
+    const std::string venueLabel = std::string(venue.name) + " (" + h + ")";
     bool any = false;
     for (const char* p : {"De-", "Zo-", "Uo-", "So-", "Yo-"})
       any = any || !MatchingFiles(folders.OddsDir, p + h, ".jra").empty();
@@ -87,30 +211,37 @@ SaveOddsReport SaveOddsArchives(const SavedOddsFolders& folders, Archiver& archi
       for (const auto& file : MatchingFiles(folders.OddsDir, prefix + "-" + h, ".jra")) {
         auto stored = StoredFileName(file.filename().string());
         if (!stored) continue;
-        std::error_code ec;
-        fs::copy_file(file, folders.WorkDir / *stored, fs::copy_options::overwrite_existing, ec);
-        if (ec) continue;
+        if (const std::string why = CopyWhole(file, folders.WorkDir / *stored); !why.empty()) {
+          report.errors.push_back(why + "; it is not saved");
+          continue;
+        }
         lastCopied = file;
         lastExtension = StoredExtension(prefix);
       }
     }
-    if (!lastCopied || !HasAnyFile(folders.WorkDir)) continue;
+    if (!lastCopied || !HasAnyFile(folders.WorkDir)) {
+      EmptyFolder(folders.WorkDir, true);
+      continue;
+    }
     const std::string archiveName = ArchiveNameFromRecord(FirstLine(*lastCopied), lastExtension);
-    const fs::path packed = folders.WorkDir / archiveName;
-    ArchiveResult result = archiver.MoveFolderIntoArchive(packed, folders.WorkDir);
-    std::error_code ec;
+    if (auto it = claimedBy.find(archiveName); it != claimedBy.end()) {
+      report.errors.push_back(archiveName + ": the files of " + venueLabel + " name the archive of " + it->second +
+                              " in this run; " + venueLabel + " is not saved and its PAT files stay as they are");
+      EmptyFolder(folders.WorkDir, true);
+      continue;
+    }
+    claimedBy.emplace(archiveName, venueLabel);
+    // The archive is made in SaveDir itself, adding to one of that name.
+    const fs::path target = folders.SaveDir / archiveName;
+    const FileIdentity before = IdentityOf(target);
+    ArchiveResult result = archiver.MoveFolderIntoArchive(target, folders.WorkDir);
+    const FileIdentity after = IdentityOf(target);
     if (!result.ok) report.errors.push_back(archiveName + ": " + result.error);
     // An archive that was made is kept even when removing the packed copies failed.
-    if (fs::is_regular_file(packed, ec)) {
-      const fs::path target = folders.SaveDir / archiveName;
-      fs::copy_file(packed, target, fs::copy_options::overwrite_existing, ec);
-      if (ec)
-        report.errors.push_back(archiveName + ": " + ec.message());
-      else
-        report.archives.push_back(target);
-    } else if (result.ok) {
+    if (after.regular && (result.ok || !(after == before)))
+      report.archives.push_back(target);
+    else if (result.ok)
       report.errors.push_back(archiveName + ": archive not made");
-    }
     // Whatever happened, the next venue starts from an empty work folder.
     EmptyFolder(folders.WorkDir, true);
   }
@@ -125,28 +256,30 @@ ArchiveResult ExtractArchive(const SavedOddsFolders& folders, Archiver& archiver
   const fs::path copy = folders.WorkDir / archive.filename();
   fs::copy_file(archive, copy, fs::copy_options::overwrite_existing, ec);
   if (ec) return ArchiveResult::Fail("cannot copy " + archive.string() + ": " + ec.message());
+  // Everything below goes into the unpack folder through this handle, never through a link.
+  FolderHandle unpack = OpenUnpackFolder(folders, &error);
+  if (!unpack.ok()) {
+    EmptyFolder(folders.WorkDir, true);
+    return ArchiveResult::Fail(error);
+  }
   // An archive of plain files (every saved day) is unpacked straight into the unpack folder,
   // which PrepareWorkFolders left without files: the same files end up there as through the work
   // folder, without moving each one over. Any other archive goes through the work folder, of which
   // only the files directly inside reach the unpack folder.
   const bool flat = IsFlatArchive(archiver, copy);
   ArchiveResult result = archiver.ExtractAll(copy, flat ? UnpackFolder(folders) : folders.WorkDir);
-  // ".lzh" files (the copy, and archives inside the archive) are not kept.
-  for (const auto& item : fs::directory_iterator(flat ? UnpackFolder(folders) : folders.WorkDir, ec)) {
-    std::error_code ignored;
-    if (!item.is_regular_file(ignored) || item.is_symlink(ignored)) continue;
-    const std::string name = LowerAscii(item.path().filename().string());
-    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".lzh") == 0) {
-      fs::remove(item.path(), ignored);
-      continue;
+  if (flat) {
+    // ".lzh" files (archives inside the archive) are not kept.
+    for (const auto& name : PlainFilesAt(unpack.get()))
+      if (IsLzhName(name)) ::unlinkat(unpack.get(), name.c_str(), 0);
+  } else {
+    for (const auto& item : fs::directory_iterator(folders.WorkDir, ec)) {
+      std::error_code ignored;
+      if (!item.is_regular_file(ignored) || item.is_symlink(ignored)) continue;
+      const std::string name = item.path().filename().string();
+      if (IsLzhName(name)) continue;  // the copy, and archives inside the archive
+      MoveIntoFolder(item.path(), unpack.get(), name);
     }
-    if (flat) continue;
-    // From the work folder the files are moved when both folders are on one file system, copied
-    // otherwise.
-    const fs::path target = UnpackFolder(folders) / item.path().filename();
-    std::error_code moved;
-    fs::rename(item.path(), target, moved);
-    if (moved) fs::copy_file(item.path(), target, fs::copy_options::overwrite_existing, ignored);
   }
   EmptyFolder(folders.WorkDir, true);
   return result;

@@ -12,16 +12,23 @@ class LzhArchiver final : public Archiver {
       : options_(options), inMemoryLimit_(inMemoryLimit) {}
 
   // Packs the regular files directly in folder (sorted by name; the archive itself, links and
-  // sub-folders are left alone) into a new archive that replaces any file of that name. The archive
-  // is written to a temporary file, read back and compared, and only then renamed into place and
-  // the packed files removed. Any failure leaves the folder as it was and no archive behind.
+  // sub-folders are left alone) into the archive. An archive already there (a plain file, never
+  // one through a link) is added to: its entries stay unless a packed file of the same name
+  // replaces them; one that cannot be read whole (damaged, holding folders or links) is left alone
+  // and the packing fails. The archive is written to a temporary file beside it, read back and
+  // compared, and only then renamed into place (a new one without replacing anything that took the
+  // name meanwhile) and the packed files removed. Any failure leaves the folder as it was and the
+  // archive as it was.
   ArchiveResult MoveFolderIntoArchive(const std::filesystem::path& archive,
                                       const std::filesystem::path& folder) override;
-  // Unpacks every file entry below targetFolder (created when missing). Entries with unsafe names
-  // (absolute, "..", drive letters, ...), links, devices and paths through links are skipped and
-  // listed in the result. Every file is first unpacked and checked (size limit, length, CRC): in
-  // memory when the archive declares at most inMemoryLimit bytes, else into a temporary file
-  // beside its place. On any error all of them are removed and nothing is unpacked.
+  // Unpacks every file entry below targetFolder (created when missing; a link at its own name is
+  // refused). Entries with unsafe names (absolute, "..", drive letters, ...), links, devices,
+  // paths through links and names that clash with a file or folder are skipped and listed in the
+  // result; when every entry is skipped, that is an error. Every file is first unpacked and
+  // checked (size limit, length, CRC): in memory when the archive declares at most inMemoryLimit
+  // bytes, else into a private staging folder inside the target. Only then do the files take
+  // their places, and when that fails every file placed and folder made is taken back: a failed
+  // extraction leaves the target folder as it was.
   ArchiveResult ExtractAll(const std::filesystem::path& archive,
                            const std::filesystem::path& targetFolder) override;
   ArchiveResult List(const std::filesystem::path& archive, std::vector<ArchiveEntry>& entries) override;

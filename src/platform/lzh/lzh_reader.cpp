@@ -95,8 +95,17 @@ bool ArchiveReader::Next(EntryInfo& info) {
   if (!h) {
     // A proper end is the end of the file or an end mark (a zero byte) where the next header
     // would start; anything else is a header liblhasa could not read.
+    // An archive without entries is the end mark alone: an empty file, or one whose first byte is
+    // the end mark followed by more bytes, is not an archive at all.
+    if (entries_ == 0) {
+      if (bytes_.empty())
+        error_ = "not an LZH archive (empty file)";
+      else if (bytes_.size() != 1 || bytes_[0] != 0)
+        error_ = "not an LZH archive";
+      return false;
+    }
     const bool atEnd = nextHeader_ >= bytes_.size() || bytes_[nextHeader_] == 0;
-    if (!atEnd) error_ = entries_ == 0 ? "not an LZH archive" : "archive is truncated or damaged";
+    if (!atEnd) error_ = "archive is truncated or damaged";
     return false;
   }
   if (++entries_ > kMaxEntries) {

@@ -29,15 +29,17 @@ ArchiveExtractor SavedOddsExtractor(const SavedOddsFolders& folders, Archiver& a
   return [folders, &archiver, errors](const std::string& archive) {
     const ArchiveResult result = ExtractArchive(folders, archiver, archive);
     if (!result.ok && errors) errors->push_back(archive + ": " + result.error);
-    return result.ok;
+    return result;
   };
 }
 
-void RunBatchFromArchiveFile(BatchRunner& runner, BatchModel model, const std::string& archivePath,
-                             const ArchiveExtractor& extract) {
+ArchiveResult RunBatchFromArchiveFile(BatchRunner& runner, BatchModel model, const std::string& archivePath,
+                                      const ArchiveExtractor& extract) {
   runner.Table().Clear();
-  if (extract && !extract(archivePath)) return;
-  runner.RunBatchFromUnpackedArchive(model);
+  ArchiveResult unpacked;
+  if (extract) unpacked = extract(archivePath);
+  if (unpacked.ok) runner.RunBatchFromUnpackedArchive(model);
+  return unpacked;
 }
 
 bool RunBatchFromArchive(BatchRunner& runner, BatchModel model, Dialogs& dialogs, const ArchiveExtractor& extract) {

@@ -31,19 +31,21 @@ struct BatchWindow {
 // The meetings of the meeting list as the batch reads them.
 std::vector<BatchMeeting> BatchMeetingsOf(const MeetingTable& table);
 
-// Unpacks an archive into the unpack folder (SaveDir + "Tmp/"); false when it could not.
-using ArchiveExtractor = std::function<bool(const std::string& archivePath)>;
+// Unpacks an archive into the unpack folder (SaveDir + "Tmp/"); not ok (with the reason) when it
+// could not.
+using ArchiveExtractor = std::function<ArchiveResult(const std::string& archivePath)>;
 
-// The extractor of the saved-odds module (ExtractArchive) over an archiver. Errors and refused
-// entries go to errors when given.
+// The extractor of the saved-odds module (ExtractArchive) over an archiver. Errors also go to
+// errors when given.
 ArchiveExtractor SavedOddsExtractor(const SavedOddsFolders& folders, Archiver& archiver,
                                     std::vector<std::string>* errors = nullptr);
 
 // Asks for an archive (title "ファイルを開く", starting in SaveDir) and runs the batch over its
 // races. False when the dialog was cancelled: the table is then unchanged.
 bool RunBatchFromArchive(BatchRunner& runner, BatchModel model, Dialogs& dialogs, const ArchiveExtractor& extract);
-// The same for a known archive path (the command line).
-void RunBatchFromArchiveFile(BatchRunner& runner, BatchModel model, const std::string& archivePath,
+// The same for a known archive path (the command line). The table is emptied first; the result
+// is the unpacking's: when the archive could not be unpacked no race is run.
+ArchiveResult RunBatchFromArchiveFile(BatchRunner& runner, BatchModel model, const std::string& archivePath,
                              const ArchiveExtractor& extract);
 
 // Rebuilds the report from the existing table and shows the window (caption by model; for

@@ -39,15 +39,32 @@ void SeasonSummary::Add(const BatchReport& report) {
   }
 }
 
-std::vector<std::string> ArchivesIn(const std::string& folder) {
+int SeasonResult::FailedArchives() const {
+  return static_cast<int>(
+      std::count_if(archives.begin(), archives.end(), [](const SeasonArchive& a) { return !a.error.empty(); }));
+}
+
+std::vector<std::string> ArchivesIn(const std::string& folder, std::string* error) {
   namespace fs = std::filesystem;
   std::vector<std::string> files;
   std::error_code ec;
-  for (fs::directory_iterator it(fs::path(folder), ec), end; !ec && it != end; it.increment(ec)) {
+  fs::directory_iterator it(fs::path(folder), ec);
+  if (ec) {
+    if (error)
+      *error = "folder " + folder + ": " +
+               (ec == std::errc::no_such_file_or_directory ? std::string("not found") : ec.message());
+    return files;
+  }
+  for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     std::string ext = it->path().extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     if (ext == ".lzh") files.push_back(it->path().string());
+  }
+  if (ec) {
+    if (error) *error = "folder " + folder + ": " + ec.message();
+    files.clear();
+    return files;
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -56,7 +73,8 @@ std::vector<std::string> ArchivesIn(const std::string& folder) {
 SeasonResult RunSeason(BatchRunner& runner, BatchModel model, ReportKind report, const std::string& folder,
                        const ArchiveExtractor& extract, Progress* progress) {
   SeasonResult result;
-  const std::vector<std::string> files = ArchivesIn(folder);
+  const std::vector<std::string> files = ArchivesIn(folder, &result.error);
+  if (!result.error.empty()) return result;
   if (progress) {
     progress->Open();
     progress->SetMaximum(static_cast<int>(files.size()));
@@ -64,9 +82,10 @@ SeasonResult RunSeason(BatchRunner& runner, BatchModel model, ReportKind report,
   }
   int done = 0;
   for (const std::string& file : files) {
-    RunBatchFromArchiveFile(runner, model, file, extract);
+    const ArchiveResult unpacked = RunBatchFromArchiveFile(runner, model, file, extract);
     const BatchReport rep = BuildReport(runner.Table(), report, runner.Folders().PatType);
     SeasonArchive archive;
+    if (!unpacked.ok) archive.error = unpacked.error.empty() ? "cannot be unpacked" : unpacked.error;
     archive.file = std::filesystem::path(file).filename().string();
     archive.batchCount = runner.Table().BatchCount();
     archive.batchDateFile = runner.Table().BatchDateFile;

@@ -36,18 +36,24 @@ struct SeasonArchive {
   int batchCount = 0;
   std::string batchDateFile;
   SeasonLine line;  // the archive's own figures (venue: its first group's venue)
+  std::string error;  // why the archive could not be unpacked (then it has no race); empty when it was
 };
 
 struct SeasonResult {
+  std::string error;  // the folder could not be read (then there is no archive)
   std::vector<SeasonArchive> archives;
   SeasonSummary summary;
+  // The archives that could not be unpacked.
+  int FailedArchives() const;
 };
 
-// Every ".lzh" file of folder in name order.
-std::vector<std::string> ArchivesIn(const std::string& folder);
+// Every ".lzh" file of folder in name order. A folder that does not exist or cannot be read gives
+// no file and the reason in error.
+std::vector<std::string> ArchivesIn(const std::string& folder, std::string* error = nullptr);
 
 // Runs the archive batch over every archive of folder with runner (whose SaveDir + "Tmp/" is the
-// unpack folder that extract fills) and sums the report of each.
+// unpack folder that extract fills) and sums the report of each. An archive that cannot be
+// unpacked is listed with its error and adds nothing; the others still run.
 SeasonResult RunSeason(BatchRunner& runner, BatchModel model, ReportKind report, const std::string& folder,
                        const ArchiveExtractor& extract, Progress* progress);
 

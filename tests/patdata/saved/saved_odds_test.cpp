@@ -302,6 +302,141 @@ TEST_F(SavedOddsTest, TheWorkFolderIsPrivate) {
   EXPECT_FALSE(SaveOddsArchives(planted, archiver).errors.empty());
 }
 
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A Tokyo file of race 11 on day 2 whose records name the venue and date given.
+void WriteOddsRecord(const fs::path& file, const std::string& date, const std::string& venue) {
+  WriteBytes(file, date + std::string(20, ' ') + ToCp932(venue) + "\r\n");
+}
+
+TEST_F(SavedOddsTest, TheUnpackFolderIsNeverFollowedThroughALink) {
+  WriteDay({5}, 2, "19991023", 2);
+  const fs::path outside = tmp.path() / "outside";
+  fs::create_directories(outside);
+  WriteBytes(outside / "victim.txt", "not the program's");
+  fs::create_directories(folders.SaveDir);
+  fs::create_directory_symlink(outside, UnpackFolder(folders));
+  const std::set<std::string> kept{"victim.txt"};
+
+  std::string error;
+  EXPECT_FALSE(PrepareWorkFolders(folders, &error));
+  EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+  EXPECT_EQ(FilesIn(outside), kept);
+
+  SaveOddsReport report = SaveOddsArchives(folders, archiver);
+  ASSERT_EQ(report.errors.size(), 1u);
+  EXPECT_NE(report.errors[0].find("symbolic link"), std::string::npos) << report.errors[0];
+  EXPECT_TRUE(report.archives.empty());
+  EXPECT_EQ(FilesIn(outside), kept);
+
+  const fs::path archive = tmp.path() / "day.lzh";
+  WriteBytes(archive, lzh::BuildArchive({{"東京２日01.wak", "w", 0}}));
+  ArchiveResult extracted = ExtractArchive(folders, archiver, archive);
+  EXPECT_FALSE(extracted.ok);
+  EXPECT_EQ(FilesIn(outside), kept);
+
+  FakeDialogs dialogs;
+  dialogs.openFileAnswers.push_back(archive.string());
+  RaceState state;
+  EXPECT_FALSE(OpenSavedOdds(folders, archiver, dialogs, state));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+  EXPECT_NE(dialogs.messages[0].text.find("symbolic link"), std::string::npos);
+  EXPECT_EQ(FilesIn(outside), kept);
+  EXPECT_TRUE(fs::is_symlink(UnpackFolder(folders)));
+}
+
+TEST_F(SavedOddsTest, AnArchiveNameThatIsALinkIsNeverWrittenThrough) {
+  const fs::path outside = tmp.path() / "outside";
+  fs::create_directories(outside);
+  fs::create_directories(folders.SaveDir);
+  WriteBytes(outside / "precious.lzh", "precious");
+  struct Case {
+    const char* what;
+    fs::path pointsTo;
+  };
+  for (const Case& c : {Case{"a link to a file", outside / "precious.lzh"}, Case{"a link to nothing", outside / "new.lzh"}}) {
+    SCOPED_TRACE(c.what);
+    WriteOddsRecord(folders.OddsDir / "Zo-52B.jra", "19991023", "東京");
+    const fs::path name = folders.SaveDir / "東京19991023.lzh";
+    fs::remove(name);
+    fs::create_symlink(c.pointsTo, name);
+    SaveOddsReport report = SaveOddsArchives(folders, archiver);
+    EXPECT_TRUE(report.archives.empty());
+    ASSERT_EQ(report.errors.size(), 1u);
+    EXPECT_NE(report.errors[0].find("symbolic link"), std::string::npos) << report.errors[0];
+    EXPECT_TRUE(fs::is_symlink(name));
+    EXPECT_EQ(fs::read_symlink(name), c.pointsTo);
+    EXPECT_EQ(FilesIn(outside), std::set<std::string>{"precious.lzh"});
+    EXPECT_EQ(ReadAll(outside / "precious.lzh"), "precious");
+    EXPECT_EQ(FilesIn(folders.OddsDir), std::set<std::string>{"Zo-52B.jra"});
+  }
+}
+
+TEST_F(SavedOddsTest, SavingAgainKeepsWhatTheArchiveHeldAndTakesTheNewerFiles) {
+  WriteDay({5}, 2, "19991023");
+  SaveOddsReport report = SaveOddsArchives(folders, archiver);
+  ASSERT_EQ(report.archives.size(), 1u);
+  const std::set<std::string> first = ArchiveNames(report.archives[0]);
+  ASSERT_EQ(first.size(), 7u * 12u);
+  // The odds of race 12 are deleted from the PAT folder, those of race 11 are downloaded anew.
+  for (const char* gone : {"De-52C.jra", "Zo-52C.jra", "Uo-52C.jra", "So-52C.jra", "Yo-52C.jra", "Ut-52C.jra"})
+    ASSERT_TRUE(fs::remove(folders.OddsDir / gone)) << gone;
+  std::string newer = ReadAll(folders.OddsDir / "Zo-52B.jra");
+  newer.replace(40, 4, "9999");
+  WriteBytes(folders.OddsDir / "Zo-52B.jra", newer);
+
+  report = SaveOddsArchives(folders, archiver);
+  ASSERT_TRUE(report.errors.empty()) << report.errors.front();
+  ASSERT_EQ(report.archives.size(), 1u);
+  EXPECT_EQ(ArchiveNames(report.archives[0]), first);
+  ASSERT_TRUE(ExtractArchive(folders, archiver, report.archives[0]).ok);
+  EXPECT_EQ(ReadAll(UnpackFolder(folders) / "東京２日11.wak"), newer);
+  EXPECT_TRUE(fs::exists(UnpackFolder(folders) / "東京２日12.wak"));
+}
+
+TEST_F(SavedOddsTest, AnArchiveFormedByOneVenueIsNeverTakenByAnotherInTheSameRun) {
+  // The Nakayama file's record names Tokyo: both venues form '東京19991023.lzh'.
+  WriteOddsRecord(folders.OddsDir / "Zo-52B.jra", "19991023", "東京");
+  WriteOddsRecord(folders.OddsDir / "Zo-62B.jra", "19991023", "東京");
+  SaveOddsReport report = SaveOddsArchives(folders, archiver);
+  ASSERT_EQ(report.archives.size(), 1u);
+  EXPECT_EQ(report.archives[0].filename(), "東京19991023.lzh");
+  EXPECT_EQ(ArchiveNames(report.archives[0]), std::set<std::string>{"東京２日11.wak"});
+  ASSERT_EQ(report.errors.size(), 1u);
+  EXPECT_NE(report.errors[0].find("東京19991023.lzh"), std::string::npos) << report.errors[0];
+  EXPECT_NE(report.errors[0].find("中山"), std::string::npos) << report.errors[0];
+  EXPECT_EQ(FilesIn(folders.OddsDir), (std::set<std::string>{"Zo-52B.jra", "Zo-62B.jra"}));
+  EXPECT_TRUE(FilesIn(folders.WorkDir).empty());
+  // A second run does the same: the Tokyo archive keeps only Tokyo's file.
+  report = SaveOddsArchives(folders, archiver);
+  EXPECT_EQ(report.errors.size(), 1u);
+  EXPECT_EQ(ArchiveNames(folders.SaveDir / "東京19991023.lzh"), std::set<std::string>{"東京２日11.wak"});
+}
+
+TEST_F(SavedOddsTest, ASaveReportsAnOddsFolderOrFileItCannotRead) {
+  SavedOddsFolders missing = folders;
+  missing.OddsDir = tmp.path() / "no-such-folder";
+  SaveOddsReport report = SaveOddsArchives(missing, archiver);
+  ASSERT_EQ(report.errors.size(), 1u);
+  EXPECT_NE(report.errors[0].find("not found"), std::string::npos) << report.errors[0];
+
+  // A PAT file that cannot be read (this one fails every read): named, and the rest is saved.
+  WriteDay({5}, 2, "19991023", 2);
+  fs::remove(folders.OddsDir / "Uo-522.jra");
+  fs::create_symlink("/proc/self/mem", folders.OddsDir / "Uo-522.jra");
+  report = SaveOddsArchives(folders, archiver);
+  ASSERT_EQ(report.errors.size(), 1u);
+  EXPECT_NE(report.errors[0].find("Uo-522.jra"), std::string::npos) << report.errors[0];
+  ASSERT_EQ(report.archives.size(), 1u);
+  const std::set<std::string> saved = ArchiveNames(report.archives[0]);
+  EXPECT_EQ(saved.size(), 7u * 2u - 1u);
+  EXPECT_FALSE(saved.count("東京２日02.uma"));
+}
+
 TEST(DefaultLzhWorkFolder, LiesInThePerUserRuntimeFolder) {
   TempDir runtime;
   const char* old = std::getenv("XDG_RUNTIME_DIR");

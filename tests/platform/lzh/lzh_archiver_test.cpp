@@ -1,7 +1,13 @@
 // The archiver service on real folders: "M " (move a folder into an archive) and "x " (unpack).
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <functional>
+#include <map>
 
 #include "lzh_test_support.h"
 #include "platform/lzh/lzh_archiver.h"
@@ -23,6 +29,23 @@ std::vector<std::string> FileNames(const fs::path& folder) {
     if (!e.is_directory()) names.push_back(fs::relative(e.path(), folder).string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// Everything below a folder, folders and links included: each path with its kind and contents
+// (a link: where it points).
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> all;
+  if (!fs::exists(fs::symlink_status(folder))) return all;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    const std::string rel = fs::relative(e.path(), folder).string();
+    if (e.is_symlink())
+      all[rel] = "link to " + fs::read_symlink(e.path()).string();
+    else if (e.is_directory())
+      all[rel] = "folder";
+    else
+      all[rel] = "file " + ReadFile(e.path());
+  }
+  return all;
 }
 
 TEST(LzhArchiver, MovesAFolderIntoAnArchiveAndUnpacksItAgain) {
@@ -68,17 +91,80 @@ TEST(LzhArchiver, MovesAFolderIntoAnArchiveAndUnpacksItAgain) {
   EXPECT_EQ(st.st_mtime, packedTime);
 }
 
-TEST(LzhArchiver, ReplacesAnExistingArchiveOfTheSameName) {
+// The entries of an archive with their data, as unpacking gives them.
+std::map<std::string, std::string> ArchiveContents(const fs::path& archive) {
+  TempDir out;
+  LzhArchiver archiver;
+  ArchiveResult r = archiver.ExtractAll(archive, out.path());
+  EXPECT_TRUE(r.ok) << r.error;
+  std::map<std::string, std::string> contents;
+  for (const auto& name : FileNames(out.path())) contents[name] = ReadFile(out.path() / name);
+  return contents;
+}
+
+TEST(LzhArchiver, MovingIntoAnExistingArchiveKeepsTheEntriesItDoesNotReplace) {
   TempDir tmp;
-  WriteFile(tmp / "old" / "a.txt", "old");
+  WriteFile(tmp / "old" / "a.txt", "old a");
+  WriteFile(tmp / "old" / "c.txt", "only in the archive");
   LzhArchiver archiver;
   ASSERT_TRUE(archiver.MoveFolderIntoArchive(tmp / "x.lzh", tmp / "old").ok);
-  WriteFile(tmp / "new" / "b.txt", "new");
-  ASSERT_TRUE(archiver.MoveFolderIntoArchive(tmp / "x.lzh", tmp / "new").ok);
+  WriteFile(tmp / "new" / "a.txt", "new a");
+  WriteFile(tmp / "new" / "b.txt", "new b");
+  ArchiveResult r = archiver.MoveFolderIntoArchive(tmp / "x.lzh", tmp / "new");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(fs::is_empty(tmp / "new"));
   std::vector<ArchiveEntry> entries;
   ASSERT_TRUE(archiver.List(tmp / "x.lzh", entries).ok);
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].name, "b.txt");
+  ASSERT_EQ(entries.size(), 3u);  // one entry per name
+  EXPECT_EQ(ArchiveContents(tmp / "x.lzh"), (std::map<std::string, std::string>{
+                                                {"a.txt", "new a"}, {"b.txt", "new b"}, {"c.txt", "only in the archive"}}));
+  // An archive made elsewhere, with two entries of one name: the later one is the one kept.
+  WriteFile(tmp / "y.lzh", lzh::BuildArchive({{"d.txt", "first", 0}, {"d.txt", "second", 0}, {"e.txt", "e", 0}}));
+  WriteFile(tmp / "more" / "f.txt", "f");
+  ASSERT_TRUE(archiver.MoveFolderIntoArchive(tmp / "y.lzh", tmp / "more").ok);
+  EXPECT_EQ(ArchiveContents(tmp / "y.lzh"),
+            (std::map<std::string, std::string>{{"d.txt", "second"}, {"e.txt", "e"}, {"f.txt", "f"}}));
+}
+
+TEST(LzhArchiver, WhatCannotBeAddedToIsLeftAloneWithTheFilesToPack) {
+  std::string damaged = lzh::BuildArchive({{"a.txt", RandomBytes(3000, 5), 0}});
+  damaged[damaged.size() - 5] = static_cast<char>(damaged[damaged.size() - 5] ^ 0x33);
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& archive, const fs::path& outside)> plant;
+  };
+  const std::vector<Case> cases = {
+      {"a damaged archive", [&](const fs::path& a, const fs::path&) { WriteFile(a, damaged); }},
+      {"bytes that are no archive", [](const fs::path& a, const fs::path&) { WriteFile(a, "precious text"); }},
+      {"an empty file", [](const fs::path& a, const fs::path&) { WriteFile(a, ""); }},
+      {"an archive with a folder entry",
+       [](const fs::path& a, const fs::path&) { WriteFile(a, lzh::BuildArchive({{"sub/a.txt", "x", 0}})); }},
+      {"a link to a file outside",
+       [](const fs::path& a, const fs::path& o) {
+         WriteFile(o / "victim.lzh", lzh::BuildArchive({{"v.txt", "victim", 0}}));
+         fs::create_symlink(o / "victim.lzh", a);
+       }},
+      {"a link to nothing yet", [](const fs::path& a, const fs::path& o) { fs::create_symlink(o / "new.lzh", a); }},
+      {"a folder", [](const fs::path& a, const fs::path&) { fs::create_directories(a / "inside"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir tmp;
+    const fs::path archive = tmp / "save" / "x.lzh";
+    fs::create_directories(tmp / "save");
+    fs::create_directories(tmp / "outside");
+    c.plant(archive, tmp / "outside");
+    const auto before = Snapshot(tmp.path());
+    WriteFile(tmp / "work" / "a.wak", "new a");
+    WriteFile(tmp / "work" / "b.wak", "new b");
+    LzhArchiver archiver;
+    ArchiveResult r = archiver.MoveFolderIntoArchive(archive, tmp / "work");
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(FileNames(tmp / "work"), (std::vector<std::string>{"a.wak", "b.wak"}));
+    fs::remove_all(tmp / "work");
+    EXPECT_EQ(Snapshot(tmp.path()), before);  // the archive, the link and what it points to
+  }
 }
 
 TEST(LzhArchiver, FailedPackingRemovesNothingAndLeavesNoArchive) {
@@ -171,17 +257,120 @@ TEST(LzhArchiver, UnpackingReplacesFilesWholeAndADamagedArchiveLeavesThemAlone) 
     EXPECT_EQ(st.st_mtime, 946684800);
     EXPECT_EQ(FileNames(target), (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "keep.txt"}));
 
-    // The same archive with a byte of its last data changed: nothing is written or replaced.
+    // The same archive with a byte of its last data changed, after entries in new folders: nothing
+    // is written or replaced, and no folder is left behind.
     WriteFile(target / "a.txt", "old again");
     fs::remove(target / "b.txt");
-    std::string damaged = lzh::BuildArchive({{"a.txt", "new", 0}, {"b.txt", payload, 0}});
+    fs::create_directories(target / "x");
+    std::string damaged = lzh::BuildArchive(
+        {{"x/y/new.txt", "n", 0}, {"a.txt", "new", 0}, {"z/new.txt", "z", 0}, {"b.txt", payload, 0}});
     damaged[damaged.size() - 3] = static_cast<char>(damaged[damaged.size() - 3] ^ 0x55);
     WriteFile(tmp / "damaged.lzh", damaged);
+    const auto before = Snapshot(target);
     r = archiver.ExtractAll(tmp / "damaged.lzh", target);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(ReadFile(target / "a.txt"), "old again");
-    EXPECT_EQ(FileNames(target), (std::vector<std::string>{"a.txt", "c.txt", "keep.txt"}));
+    EXPECT_EQ(Snapshot(target), before);
+    // Into a folder that does not exist yet: it is not made.
+    r = archiver.ExtractAll(tmp / "damaged.lzh", tmp / "new" / "target");
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(fs::exists(tmp / "new"));
   }
+}
+
+// Writing stops at a file size limit (set in a child process, which then reports whether the
+// extraction failed): the last file cannot be placed after others were placed, replaced and
+// folders made. Everything is taken back.
+TEST(LzhArchiver, AnExtractionThatFailsWhilePlacingTakesEveryChangeBack) {
+  for (const std::uint64_t inMemoryLimit : {LzhArchiver::kInMemoryLimit, std::uint64_t{0}}) {
+    SCOPED_TRACE(inMemoryLimit == 0 ? "temporary files" : "in memory");
+    TempDir tmp;
+    const fs::path target = tmp / "target";
+    WriteFile(target / "a.txt", "old a");
+    WriteFile(target / "keep" / "k.txt", "mine");
+    WriteFile(tmp / "day.lzh", lzh::BuildArchive({{"a.txt", "new a", 0},
+                                                  {"x/y/new.txt", "new", 0},
+                                                  {"keep/n.txt", "new n", 0},
+                                                  {"big.bin", RandomBytes(20000, 9), 0}}));
+    const auto before = Snapshot(target);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      struct rlimit limit = {10000, 10000};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      LzhArchiver archiver({}, inMemoryLimit);
+      ArchiveResult r = archiver.ExtractAll(tmp / "day.lzh", target);
+      _exit(r.ok ? 0 : r.error.empty() ? 2 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);  // failed, with a reason
+    EXPECT_EQ(Snapshot(target), before);
+  }
+}
+
+TEST(LzhArchiver, NeverUnpacksIntoATargetThatIsALink) {
+  TempDir tmp;
+  WriteFile(tmp / "day.lzh", lzh::BuildArchive({{"a.txt", "a", 0}}));
+  WriteFile(tmp / "outside" / "victim.txt", "mine");
+  fs::create_directory_symlink(tmp / "outside", tmp / "Tmp");
+  LzhArchiver archiver;
+  for (const fs::path& target : {tmp / "Tmp", fs::path((tmp / "Tmp").string() + "/")}) {
+    ArchiveResult r = archiver.ExtractAll(tmp / "day.lzh", target);
+    EXPECT_FALSE(r.ok) << target;
+    EXPECT_NE(r.error.find("link"), std::string::npos) << r.error;
+    EXPECT_EQ(FileNames(tmp / "outside"), std::vector<std::string>{"victim.txt"});
+  }
+}
+
+TEST(LzhArchiver, EmptyOrForeignBytesAreNoArchiveAndAllRefusedIsAFailure) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool ok;
+    std::size_t entries;
+  };
+  const std::vector<Case> cases = {
+      {"empty file", "", false, 0},
+      {"text", "hello, this is not an archive\n", false, 0},
+      {"zeros", std::string(64, '\0'), false, 0},
+      {"an end mark and more", std::string("\0", 1) + "junk", false, 0},
+      {"only the end mark", std::string(1, '\0'), true, 0},
+      {"a good archive", lzh::BuildArchive({{"a.txt", "a", 0}}), true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir tmp;
+    WriteFile(tmp / "x.lzh", c.bytes);
+    LzhArchiver archiver;
+    std::vector<ArchiveEntry> entries;
+    ArchiveResult listed = archiver.List(tmp / "x.lzh", entries);
+    EXPECT_EQ(listed.ok, c.ok);
+    EXPECT_EQ(entries.size(), c.entries);
+    ArchiveResult extracted = archiver.ExtractAll(tmp / "x.lzh", tmp / "out");
+    EXPECT_EQ(extracted.ok, c.ok);
+    if (!c.ok) {
+      EXPECT_NE(listed.error.find("not an LZH archive"), std::string::npos) << listed.error;
+      EXPECT_NE(extracted.error.find("not an LZH archive"), std::string::npos) << extracted.error;
+      EXPECT_FALSE(fs::exists(tmp / "out"));
+    }
+  }
+  // Every entry refused: a failure that names them; one safe entry among them: success.
+  TempDir tmp;
+  WriteFile(tmp / "bad.lzh", lzh::BuildArchive({{"../up.txt", "x", 0}, {"/abs.txt", "x", 0}}));
+  LzhArchiver archiver;
+  ArchiveResult r = archiver.ExtractAll(tmp / "bad.lzh", tmp / "out");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("refused"), std::string::npos) << r.error;
+  EXPECT_EQ(r.skipped, (std::vector<std::string>{"../up.txt", "/abs.txt"}));
+  EXPECT_FALSE(fs::exists(tmp / "out"));
+  WriteFile(tmp / "mixed.lzh", lzh::BuildArchive({{"../up.txt", "x", 0}, {"ok.txt", "ok", 0}}));
+  r = archiver.ExtractAll(tmp / "mixed.lzh", tmp / "out");
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.skipped, std::vector<std::string>{"../up.txt"});
+  EXPECT_EQ(FileNames(tmp / "out"), std::vector<std::string>{"ok.txt"});
 }
 
 TEST(LzhArchiver, ReportsAMissingArchive) {

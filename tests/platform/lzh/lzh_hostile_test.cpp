@@ -33,18 +33,19 @@ std::set<std::string> FilesBelow(const fs::path& folder) {
 TEST(LzhHostile, NothingLeavesTheTargetFolderAndDamageLeavesNoFile) {
   const fs::path corpus = fs::path(TW_SOURCE_DIR) / "tests/platform/lzh/hostile";
   const std::vector<HostileCase> cases = {
-      {"dotdot_level0.lzh", true, {}, 1},
-      {"dotdot_slash_level0.lzh", true, {}, 1},
-      {"dotdot_level2.lzh", true, {}, 1},
-      {"dotdot_inner.lzh", true, {}, 1},
-      {"absolute_level0.lzh", true, {}, 1},
-      {"absolute_backslash.lzh", true, {}, 1},
-      {"drive_letter.lzh", true, {}, 1},
-      {"drive_relative.lzh", true, {}, 1},
+      // An archive of which every entry is refused unpacks nothing and fails.
+      {"dotdot_level0.lzh", false, {}, 1, "refused"},
+      {"dotdot_slash_level0.lzh", false, {}, 1, "refused"},
+      {"dotdot_level2.lzh", false, {}, 1, "refused"},
+      {"dotdot_inner.lzh", false, {}, 1, "refused"},
+      {"absolute_level0.lzh", false, {}, 1, "refused"},
+      {"absolute_backslash.lzh", false, {}, 1, "refused"},
+      {"drive_letter.lzh", false, {}, 1, "refused"},
+      {"drive_relative.lzh", false, {}, 1, "refused"},
       {"mixed.lzh", true, {"good.txt"}, 1},
       // The link is refused; the file "under" it lands in a real folder inside the target.
       {"symlink.lzh", true, {"link/tw-hostile-evil.txt"}, 1},
-      {"device.lzh", true, {}, 1},
+      {"device.lzh", false, {}, 1, "refused"},
       {"huge_declared.lzh", false, {}, 0, "larger than 64 MiB"},
       {"huge_total.lzh", false, {}, 0, "more than 1 GiB"},
       {"crc_mismatch.lzh", false, {}, 0, "CRC mismatch"},
@@ -67,6 +68,7 @@ TEST(LzhHostile, NothingLeavesTheTargetFolderAndDamageLeavesNoFile) {
     if (!c.ok) EXPECT_FALSE(r.error.empty());
     EXPECT_EQ(r.skipped.size(), c.skipped);
     EXPECT_EQ(FilesBelow(target), c.files);
+    if (!c.ok) EXPECT_FALSE(fs::exists(tmp / "deep"));  // a failure makes no folder either
     // Nothing beside or above the target folder.
     EXPECT_EQ(FilesBelow(tmp.path()).size(), c.files.size());
     EXPECT_FALSE(fs::exists("/tmp/tw-hostile-evil.txt"));

@@ -13,6 +13,7 @@
 #include "platform/lzh/lzh_archiver.h"
 #include "prediction/batch/batch_window.h"
 #include "prediction/batch/report_format.h"
+#include "prediction/batch/season.h"
 #include "prediction/models/prediction_model.h"
 #include "views/combination/combination.h"
 
@@ -301,7 +302,7 @@ TEST(StartBatch, ArchiveSourceAsksForAFileAndCancelChangesNothing) {
   sources.extract = [&](const std::string&) {
     ++extracted;
     UnpackDemoMeeting(dir.path() / "Tmp", "京都", "8");
-    return true;
+    return ArchiveResult{};
   };
   BatchWindow window;
   EXPECT_FALSE(StartBatch(runner, BatchModel::Ana, 1, ReportKind::Trio, sources, window));
@@ -360,6 +361,39 @@ TEST(StartBatch, ArchiveSourceWithSavedArchives) {
   EXPECT_EQ(runner.Table().BatchCount(), 0);
   EXPECT_FALSE(errors.empty());
   EXPECT_EQ(window.report.detail.RowCount(), 1);
+}
+
+// A season over saved archives: an archive that cannot be unpacked is named with its reason and
+// adds nothing; a folder that does not exist is an error of its own.
+TEST(Season, ReportsWhatCouldNotBeUnpacked) {
+  TempDir dir;
+  SavedOddsFolders saved;
+  saved.OddsDir = kDemo;
+  saved.SaveDir = dir.path() / "save";
+  saved.WorkDir = dir.path() / "lzh";
+  LzhArchiver archiver;
+  ASSERT_EQ(SaveOddsArchives(saved, archiver).archives.size(), 2u);
+  fs::copy_file(fs::path(TW_SOURCE_DIR) / "tests/platform/lzh/hostile/crc_mismatch.lzh", saved.SaveDir / "a-damaged.lzh");
+
+  SavedOddsFolders work = saved;
+  work.SaveDir = dir.path() / "work";
+  BatchRunner runner(Folders("", work.SaveDir.string() + "/"));
+  SeasonResult season =
+      RunSeason(runner, BatchModel::Hon, ReportKind::Quinella, saved.SaveDir.string(), SavedOddsExtractor(work, archiver), nullptr);
+  EXPECT_TRUE(season.error.empty());
+  ASSERT_EQ(season.archives.size(), 3u);
+  EXPECT_EQ(season.archives[0].file, "a-damaged.lzh");
+  EXPECT_NE(season.archives[0].error.find("CRC mismatch"), std::string::npos) << season.archives[0].error;
+  EXPECT_EQ(season.archives[0].batchCount, 0);
+  EXPECT_TRUE(season.archives[1].error.empty());
+  EXPECT_EQ(season.archives[1].batchCount, 12);
+  EXPECT_EQ(season.FailedArchives(), 1);
+  EXPECT_EQ(season.summary.total.races, 20);
+
+  season = RunSeason(runner, BatchModel::Hon, ReportKind::Quinella, (dir.path() / "nothing").string(),
+                     SavedOddsExtractor(work, archiver), nullptr);
+  EXPECT_NE(season.error.find("not found"), std::string::npos) << season.error;
+  EXPECT_TRUE(season.archives.empty());
 }
 
 TEST(StartBatch, PatSourceShowsTheReportWindow) {

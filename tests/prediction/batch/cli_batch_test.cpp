@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -107,13 +109,18 @@ TEST_F(CliBatch, OneArchiveGivesTheSameRecordsAsTheLiveFiles) {
 
 TEST_F(CliBatch, FolderOfArchivesAddsTheSeasonSummary) {
   SaveDemoDay();
+  // An archive that cannot be unpacked adds nothing, is named with its error, and fails the run;
+  // the season of the others is still reported.
   std::ofstream(root_ / "save" / "broken.lzh") << "not an archive";
   const CliRun run = RunCli("batch --archives " + (root_ / "save").string() + " --model hon --report quinella");
-  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.status, 1);
   const json j = json::parse(run.out);
   ASSERT_EQ(j["archives"].size(), 3u);
   EXPECT_EQ(j["archives"][0]["file"], "broken.lzh");
   EXPECT_EQ(j["archives"][0]["BatchCount"], 0);
+  EXPECT_NE(j["archives"][0]["error"].get<std::string>().find("not an LZH archive"), std::string::npos);
+  EXPECT_FALSE(j["archives"][1].contains("error"));
+  EXPECT_FALSE(j["archives"][2].contains("error"));
   const json& season = j["season"];
   ASSERT_EQ(season["venues"].size(), 2u);
   long long races = 0, payout = 0, purchase = 0;
@@ -142,8 +149,47 @@ TEST_F(CliBatch, FolderOfArchivesAddsTheSeasonSummary) {
   EXPECT_EQ(season["total"]["hitRate"], total[4]["text"]);
 }
 
+// Runs the program and gives the status and what it wrote to stderr.
+CliRun RunCliErrors(const std::string& arguments, const fs::path& scratch) {
+  const fs::path errFile = scratch / "stderr.txt";
+  CliRun run;
+  run.status = -1;
+  const int raw = std::system((kCli + " " + arguments + " >/dev/null 2>'" + errFile.string() + "'").c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream in(errFile, std::ios::binary);
+  run.out.assign(std::istreambuf_iterator<char>(in), {});
+  fs::remove(errFile);
+  return run;
+}
+
+TEST_F(CliBatch, ArchivesThatCannotBeReadFailWithOneLine) {
+  const fs::path hostile = fs::path(TW_SOURCE_DIR) / "tests/platform/lzh/hostile";
+  fs::copy_file(hostile / "crc_mismatch.lzh", root_ / "save" / "damaged.lzh");
+  std::ofstream(root_ / "save" / "empty.lzh").close();
+  struct Case {
+    std::string arguments;
+    std::string errorPart;
+  };
+  const std::vector<Case> cases = {
+      {"--archive '" + (root_ / "save" / "damaged.lzh").string() + "'", "CRC mismatch"},
+      {"--archive '" + (root_ / "save" / "empty.lzh").string() + "'", "not an LZH archive"},
+      {"--archive /nonexistent.lzh", "no archive at /nonexistent.lzh"},
+      {"--archives '" + (root_ / "no-such-folder").string() + "'", "not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const CliRun run = RunCliErrors("batch " + c.arguments + " --model hon --report quinella", root_);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    EXPECT_EQ(run.out.rfind("tarnwick-cli batch: ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find(c.errorPart), std::string::npos) << run.out;
+  }
+  // The report itself is not printed when the one archive could not be unpacked.
+  EXPECT_TRUE(RunCli("batch --archive '" + (root_ / "save" / "damaged.lzh").string() +
+                     "' --model hon --report quinella").out.empty());
+}
+
 TEST_F(CliBatch, UsageErrors) {
-  EXPECT_EQ(RunCli("batch --archive /nonexistent.lzh --model hon --report quinella").status, 2);
   EXPECT_EQ(RunCli("batch --archives /tmp --model other --report quinella").status, 2);
   EXPECT_EQ(RunCli("batch --archives /tmp --model hon --report win").status, 2);
   EXPECT_EQ(RunCli("batch --model hon --report trio").status, 2);
