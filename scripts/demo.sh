@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Sets everything up and starts the desktop program on the bundled demo race day.
-# The demo keeps its own program folder (settings, Txt/) under build/demo-home, so it never
-# touches a real user's settings.
+# The demo keeps its own program folder (settings, a copy of the day's PAT files, bets, Txt/)
+# under build/demo-home, or under $TARNWICK_HOME when set, so it never touches a real user's settings.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 "$root/scripts/setup.sh" "$build"
-home=$build/demo-home
-"$build/src/app/tarnwick-cli" demo-home --demo "$root/data/demo" --home "$home" >/dev/null 2>&1 || mkdir -p "$home"
+home=${TARNWICK_HOME:-$build/demo-home}
+"$build/src/app/tarnwick-cli" demo-home --demo "$root/data/demo" --home "$home" >/dev/null
+echo "demo: program folder $home (PAT files in $home/pat, bet files in $home/bet)" >&2
 export TARNWICK_HOME=$home
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "demo: no display found; starting under Xvfb (set DISPLAY to see the window)" >&2

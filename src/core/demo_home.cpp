@@ -16,6 +16,27 @@ std::string FolderText(const std::filesystem::path& folder) {
   return text;
 }
 
+// Copies the demo day's files (regular files only, never through a link) into the program folder's
+// own PAT folder, replacing earlier copies, so that commands which delete or archive PAT files work
+// on the copy and never on the bundled day.
+std::string CopyDemoDay(const std::filesystem::path& demo, const std::filesystem::path& pat) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(fs::symlink_status(demo, ec))) return "the demo folder " + demo.string() + " does not exist";
+  if (fs::is_symlink(fs::symlink_status(pat, ec))) return "the folder " + pat.string() + " is a link; it is left alone";
+  fs::create_directories(pat, ec);
+  if (ec) return "cannot make the folder " + pat.string() + ": " + ec.message();
+  for (fs::directory_iterator it(demo, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+    const fs::path target = pat / it->path().filename();
+    if (fs::is_symlink(fs::symlink_status(target, ec))) fs::remove(target, ec);
+    fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
+    if (ec) return "cannot copy " + it->path().string() + ": " + ec.message();
+  }
+  if (ec) return "cannot read the demo folder " + demo.string() + ": " + ec.message();
+  return {};
+}
+
 }  // namespace
 
 DemoHomeResult PrepareDemoHome(const std::filesystem::path& demoFolder, const std::filesystem::path& home) {
@@ -34,8 +55,8 @@ DemoHomeResult PrepareDemoHome(const std::filesystem::path& demoFolder, const st
   Settings settings;
   if (SettingsReadResult read = ReadSettings(file, settings); read.status == SettingsReadStatus::Unreadable)
     return {false, "cannot read the settings file, so it is left as it is: " + read.error, file};
-  settings.PatDir() = FolderText(demo);
-  settings.OddsDir() = FolderText(demo);
+  settings.PatDir() = FolderText(root / "pat");
+  settings.OddsDir() = FolderText(root / "pat");
   settings.SaveDir() = FolderText(root / "save");
   settings.PatBet() = FolderText(root / "bet");
   settings.Vorn() = FolderText(root / "vorn");
@@ -45,6 +66,7 @@ DemoHomeResult PrepareDemoHome(const std::filesystem::path& demoFolder, const st
     if (!FitsCp932(folder))
       return {false, "the folder " + folder + " cannot be stored in the settings file (its name has characters that code page 932 cannot hold)", file};
   for (const char* sub : {"save", "bet", "vorn", "Txt"}) CreateFolderPath((root / sub).string());
+  if (std::string error = CopyDemoDay(demo, root / "pat"); !error.empty()) return {false, error, file};
 
   SettingsWriteResult written = WriteSettings(file, settings, AppTitleFor(settings.PatType), VersionText());
   if (!written.ok) return {false, written.error, file};

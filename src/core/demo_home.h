@@ -1,5 +1,5 @@
 #pragma once
-// A program folder for the bundled demo day: settings that read the demo's PAT files.
+// A program folder for the bundled demo day: a copy of the demo's PAT files and settings that read it.
 #include <filesystem>
 #include <string>
 
@@ -11,8 +11,9 @@ struct DemoHomeResult {
   std::filesystem::path settingsFile;
 };
 
-// Makes home (with save/, bet/, vorn/ and Txt/) and its Tarnwick.ini: PatDir and OddsDir the
-// absolute demo folder, SaveDir home/save/, PatBet home/bet/, Vorn home/vorn/, KsInfo 1,
+// Makes home (with pat/, save/, bet/, vorn/ and Txt/) and its Tarnwick.ini: the demo day's files
+// are copied into home/pat/, which PatDir and OddsDir name (the bundled day itself is never
+// changed by the program's commands); SaveDir home/save/, PatBet home/bet/, Vorn home/vorn/, KsInfo 1,
 // PatType 0; every other field of an existing file is kept. Refused while the program runs on
 // that folder.
 DemoHomeResult PrepareDemoHome(const std::filesystem::path& demoFolder, const std::filesystem::path& home);

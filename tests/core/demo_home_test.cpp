@@ -38,13 +38,23 @@ TEST_F(DemoHomeTest, WritesTheDemoFoldersAndKeepsOtherFields) {
   existing.PatDir() = "/old/";
   ASSERT_TRUE(WriteSettings(SettingsFilePath(home), existing, "t", "5.0.6").ok);
 
+  { std::ofstream(dir_ / "demo" / "De-57B.jra") << "card"; }
+  { std::ofstream(dir_ / "secret.txt") << "outside"; }
+  fs::create_symlink(dir_ / "secret.txt", dir_ / "demo" / "Tan-57B.jra");
+  fs::create_directories(home / "pat");
+  { std::ofstream(home / "pat" / "De-57B.jra") << "an older copy"; }
+
   DemoHomeResult result = PrepareDemoHome(dir_ / "demo" / ".." / "demo", home);
   ASSERT_TRUE(result.ok) << result.error;
   Settings s;
   ASSERT_TRUE(ReadSettings(SettingsFilePath(home), s));
-  const std::string demo = (dir_ / "demo").string() + "/";
-  EXPECT_EQ(s.PatDir(), demo);
-  EXPECT_EQ(s.OddsDir(), demo);
+  // The program works on a copy of the day: the bundled files are never deleted or archived.
+  const std::string pat = (home / "pat").string() + "/";
+  EXPECT_EQ(s.PatDir(), pat);
+  EXPECT_EQ(s.OddsDir(), pat);
+  std::ifstream copy(home / "pat" / "De-57B.jra");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), "card");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(home / "pat" / "Tan-57B.jra"))) << "a link in the demo folder is not followed";
   EXPECT_EQ(s.SaveDir(), (home / "save").string() + "/");
   EXPECT_EQ(s.PatBet(), (home / "bet").string() + "/");
   EXPECT_EQ(s.Vorn(), (home / "vorn").string() + "/");
@@ -81,8 +91,14 @@ TEST_F(DemoHomeTest, RelativeDemoFolderBecomesAbsoluteAndANewHomeIsMade) {
   ASSERT_TRUE(result.ok) << result.error;
   Settings s;
   ASSERT_TRUE(ReadSettings(SettingsFilePath(dir_ / "newhome"), s));
-  EXPECT_EQ(s.PatDir(), (dir_ / "demo").string() + "/");
+  EXPECT_EQ(s.PatDir(), (dir_ / "newhome" / "pat").string() + "/");
   EXPECT_EQ(s.Money, "100");  // a new file holds an empty amount, which reads back as 100
+}
+
+TEST_F(DemoHomeTest, MissingDemoFolderIsRefused) {
+  DemoHomeResult result = PrepareDemoHome(dir_ / "nothing", dir_ / "home");
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("does not exist"), std::string::npos) << result.error;
 }
 
 TEST_F(DemoHomeTest, RefusedWhileTheProgramRunsThere) {

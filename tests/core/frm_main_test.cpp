@@ -1,4 +1,5 @@
 // frmMain as a headless window over the bundled demo day, with scripted platform services.
+#include <algorithm>
 #include <unistd.h>
 
 #include <filesystem>
@@ -99,6 +100,10 @@ TEST_F(FrmMainTest, ChoosingAMeetingResetsTheRaceAndARaceLoadsIt) {
   EXPECT_EQ(state_.mainWindow.combo1Index, 0);
   EXPECT_EQ(state_.mainWindow.combo2Index, 0);
   EXPECT_EQ(frm_->RaceText(), "");
+  // The meeting list is read behind the progress window, which is closed again.
+  EXPECT_NE(std::find(platform_.progress.labels.begin(), platform_.progress.labels.end(), "開催情報を読込み中"),
+            platform_.progress.labels.end());
+  EXPECT_FALSE(platform_.progress.isOpen);
 
   // A race while no meeting is chosen does nothing.
   frm_->SelectRace(5);

@@ -19,6 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kMeetingListProgressLabel = "開催情報を読込み中";
+
 bool AnyLoaded(const RaceState& race) {
   return race.DenLoaded || race.TkgLoaded || race.WakLoaded || race.UmaLoaded || race.TanLoaded ||
          race.Fuk3Loaded || race.SeiLoaded;
@@ -118,7 +120,13 @@ bool FrmMain::Run(const std::string& id) {
 }
 
 void FrmMain::LoadMeetingList() {
+  more_.progress.Open();
+  more_.progress.SetLabel(kMeetingListProgressLabel);
+  more_.progress.SetMaximum(100);
+  more_.progress.SetValue(10);
   LoadMeetings(state_.settings.KsInfo, meetings_, state_.PatDir, state_.OddsDir, race_);
+  more_.progress.SetValue(100);
+  more_.progress.Close();
   MainWindowModel& model = state_.mainWindow;
   model.combo1Items = meetings_.SelectorItems.empty() ? std::vector<std::string>{kMeetingSelectorFirstItem}
                                                       : meetings_.SelectorItems;
@@ -127,7 +135,6 @@ void FrmMain::LoadMeetingList() {
   raceText_.clear();
   SyncStatusPanels();
   Notify(MainWindowChange::Selectors);
-  if (!raceText_.empty() && more_.ShowRaceCard) more_.ShowRaceCard();
 }
 
 void FrmMain::SelectMeeting(int index) {
@@ -160,7 +167,6 @@ void FrmMain::SelectRace(int index) {
   }
   SyncStatusPanels();
   Notify(MainWindowChange::Selectors);
-  if (!raceText_.empty() && more_.ShowRaceCard) more_.ShowRaceCard();
 }
 
 bool FrmMain::AddBet(std::string_view betType, std::string_view first, std::string_view second,

@@ -10,7 +10,7 @@ cd "$work"
 "$cli" demo-home --demo demo --home home >"$work/out.txt"
 ini=$work/home/Tarnwick.ini
 [ "$(cat "$work/out.txt")" = "$ini" ] || fail "printed $(cat "$work/out.txt")"
-for line in "PatDir=$work/demo/" "OddsDir=$work/demo/" "SaveDir=$work/home/save/" "PatBet=$work/home/bet/" \
+for line in "PatDir=$work/home/pat/" "OddsDir=$work/home/pat/" "SaveDir=$work/home/save/" "PatBet=$work/home/bet/" \
             "Vorn=$work/home/vorn/" "KsInfo=1" "PatType=0" "Tarnwick for PAT v50" "Version=5.0.6"; do
   grep -qxF "$line"$'\r' "$ini" || fail "missing line $line"
 done
