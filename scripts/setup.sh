@@ -10,7 +10,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang-14 libclang-rt-14-dev lld-14
   qt6-base-dev libgl-dev liblhasa-dev libxdo-dev libcurl4-openssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev fonts-ipafont-gothic
-  xvfb xauth x11-utils imagemagick chromium chromium-driver lhasa jlha-utils
+  xvfb xauth x11-utils imagemagick chromium chromium-driver lhasa jlha-utils python3
 )
 missing=()
 for p in "${packages[@]}"; do
