@@ -1,6 +1,7 @@
 #include "prediction/batch/batch_window.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "platform/dialogs.h"
 #include "platform/progress.h"
@@ -45,7 +46,12 @@ ArchiveResult RunBatchFromArchiveFile(BatchRunner& runner, BatchModel model, con
 bool RunBatchFromArchive(BatchRunner& runner, BatchModel model, Dialogs& dialogs, const ArchiveExtractor& extract) {
   const std::string path = dialogs.ChooseOpenFile("ファイルを開く", runner.Folders().SaveDir, "Lha ﾌｧｲﾙ (*.lzh)");
   if (path.empty()) return false;
-  RunBatchFromArchiveFile(runner, model, path, extract);
+  const ArchiveResult unpacked = RunBatchFromArchiveFile(runner, model, path, extract);
+  if (!unpacked.ok) {
+    dialogs.ShowMessage(std::filesystem::path(path).filename().string() + " を展開できませんでした。\n" + unpacked.error, "", MessageIcon::Warning,
+                        MessageButtons::Ok);
+    return false;
+  }
   return true;
 }
 

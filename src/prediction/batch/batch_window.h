@@ -41,7 +41,8 @@ ArchiveExtractor SavedOddsExtractor(const SavedOddsFolders& folders, Archiver& a
                                     std::vector<std::string>* errors = nullptr);
 
 // Asks for an archive (title "ファイルを開く", starting in SaveDir) and runs the batch over its
-// races. False when the dialog was cancelled: the table is then unchanged.
+// races. False when the dialog was cancelled (the table is then unchanged) or when the archive
+// could not be unpacked (the reason is shown; the table is then empty).
 bool RunBatchFromArchive(BatchRunner& runner, BatchModel model, Dialogs& dialogs, const ArchiveExtractor& extract);
 // The same for a known archive path (the command line). The table is emptied first; the result
 // is the unpacking's: when the archive could not be unpacked no race is run.

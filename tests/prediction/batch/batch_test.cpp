@@ -324,6 +324,16 @@ TEST(StartBatch, ArchiveSourceAsksForAFileAndCancelChangesNothing) {
   EXPECT_EQ(window.report.detail.Cell(0, 12).text, "３連複");
   EXPECT_EQ(runner.Table().Records[0].Venue, "京都");
   EXPECT_EQ(window.report.groups.size(), 1u);
+
+  // An archive that cannot be unpacked: the reason is shown and no (empty) report pretends success.
+  sources.extract = [&](const std::string&) { return ArchiveResult::Fail("CRC mismatch in Tan-57B.jra"); };
+  dialogs.openFileAnswers.push_back(dir.dir() + "京都19991024.lzh");
+  window = BatchWindow{};
+  EXPECT_FALSE(StartBatch(runner, BatchModel::Ana, 1, ReportKind::Trio, sources, window));
+  EXPECT_FALSE(window.shown);
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_NE(dialogs.messages.back().text.find("CRC mismatch in Tan-57B.jra"), std::string::npos);
+  EXPECT_NE(dialogs.messages.back().text.find("京都19991024.lzh"), std::string::npos);
 }
 
 // The whole archive road: the day saved as archives by the saved-odds module, one of them chosen
@@ -354,13 +364,15 @@ TEST(StartBatch, ArchiveSourceWithSavedArchives) {
   ASSERT_EQ(window.report.groups.size(), 1u);
   EXPECT_EQ(window.report.groups[0].races, 10);
 
-  // A damaged archive unpacks nothing: no race, no group.
+  // A damaged archive unpacks nothing: no race, and the user is told why instead of an empty report.
   std::ofstream(saved.SaveDir / "broken.lzh") << "junk";
   dialogs.openFileAnswers.push_back((saved.SaveDir / "broken.lzh").string());
-  ASSERT_TRUE(StartBatch(runner, BatchModel::Hon, 1, ReportKind::Quinella, sources, window));
+  const std::size_t messagesBefore = dialogs.messages.size();
+  EXPECT_FALSE(StartBatch(runner, BatchModel::Hon, 1, ReportKind::Quinella, sources, window));
   EXPECT_EQ(runner.Table().BatchCount(), 0);
   EXPECT_FALSE(errors.empty());
-  EXPECT_EQ(window.report.detail.RowCount(), 1);
+  ASSERT_EQ(dialogs.messages.size(), messagesBefore + 1);
+  EXPECT_NE(dialogs.messages.back().text.find("broken.lzh"), std::string::npos);
 }
 
 // A season over saved archives: an archive that cannot be unpacked is named with its reason and
