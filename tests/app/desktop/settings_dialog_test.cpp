@@ -117,6 +117,18 @@ TEST_F(SettingsDialogTest, DrawsTheModelWithTheSecretsMasked) {
   EXPECT_EQ(Find<QComboBox>("Combo1_0")->currentText(), QString::fromUtf8("２"));
 }
 
+TEST_F(SettingsDialogTest, StoredValuesOutsideTheChoicesChooseNothing) {
+  state_.settings.PatType = 5;
+  state_.settings.Waits = {12, -3, 40};
+  Open();
+  for (const char* option : {"Option1_0", "Option1_1", "Option1_2"}) EXPECT_FALSE(Find<QRadioButton>(option)->isChecked());
+  for (const char* list : {"Combo1_0", "Combo1_1", "Combo1_2"}) EXPECT_EQ(Find<QComboBox>(list)->currentIndex(), -1);
+  // Choosing one then works as usual.
+  QTest::mouseClick(Find<QRadioButton>("Option1_0"), Qt::LeftButton);
+  EXPECT_EQ(frm_->Model().patType, 0);
+  EXPECT_TRUE(Find<QRadioButton>("Option1_0")->isChecked());
+}
+
 // Every caption fits its control on every tab: nothing is cut off.
 TEST_F(SettingsDialogTest, NothingIsClipped) {
   Open();
