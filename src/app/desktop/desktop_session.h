@@ -12,18 +12,21 @@ namespace tw {
 
 class DesktopSession {
  public:
-  // Sets services.ShowMainWindow and services.LoadMeetings; both objects must outlive the session.
+  // Sets services.ShowMainWindow and services.LoadMeetings, and more.ShowSettingsDialog when it is
+  // not set yet; both objects must outlive the session.
   DesktopSession(AppServices& services, MainWindowServices& more);
 
   FrmMain* Frm() const { return frm_.get(); }
   MainWindow* Window() const { return window_.get(); }
   ReportWindow* Report() const { return report_.get(); }
+  AppServices& Services() const { return services_; }
   // Called once the main window exists (the program gives it to the dialogs and progress window).
   std::function<void(MainWindow&)> onWindowMade;
 
  private:
   AppServices& services_;
   MainWindowServices& more_;
+  AppState* state_ = nullptr;  // the state the main window was made on
   std::unique_ptr<FrmMain> frm_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<ReportWindow> report_;

@@ -7,6 +7,7 @@
 
 #include <iostream>
 
+#include "app/desktop/settings_dialog.h"
 #include "platform/qt/qt_text.h"
 
 namespace tw {
@@ -41,7 +42,7 @@ void PrepareDay(FrmMain& frm) {
 
 }  // namespace
 
-bool WriteScreenshots(DesktopSession& session, AppState&, const std::filesystem::path& folder) {
+bool WriteScreenshots(DesktopSession& session, AppState& state, const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   FrmMain* frm = session.Frm();
@@ -55,6 +56,19 @@ bool WriteScreenshots(DesktopSession& session, AppState&, const std::filesystem:
   if (ReportWindow* report = session.Report()) {
     ok = Save(*report, folder / "batch_report.png") && ok;
     report->close();
+  }
+
+  // 初期設定, one picture per tab; closed with Cancel, so nothing is stored.
+  {
+    FrmSet frmSet(state, session.Services().dialogs);
+    SettingsDialog dialog(frmSet, window);
+    dialog.show();
+    const char* const kFiles[3] = {"settings.png", "settings_2.png", "settings_3.png"};
+    for (int tab = 0; tab < 3; ++tab) {
+      frmSet.SelectTab(tab);
+      ok = Save(dialog, folder / kFiles[tab]) && ok;
+    }
+    frmSet.Cancel();
   }
   return ok;
 }

@@ -1,0 +1,290 @@
+#include "app/desktop/settings_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStringList>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "core/main_window_model.h"
+#include "platform/qt/qt_text.h"
+
+namespace tw {
+namespace {
+
+QString ControlName(const char* kind, int index) { return QString("%1_%2").arg(kind).arg(index); }
+
+// Sets a line edit's text only when it differs, so the cursor stays where the user left it.
+void SetText(QLineEdit* box, const std::string& text) {
+  const QString q = Q(text);
+  if (box->text() != q) box->setText(q);
+}
+
+// A frame caption that names several controls ("加入者番号       暗証番号") is spaced so that each
+// name sits above its control: the pixel offsets where the names start, or nothing when the
+// caption has another number of names.
+std::vector<int> NameOffsets(const QString& caption, const QFontMetrics& metrics, std::size_t names) {
+  std::vector<int> offsets;
+  bool inName = false;
+  for (int i = 0; i < caption.size(); ++i) {
+    const bool blank = caption[i].isSpace();
+    if (!blank && !inName) offsets.push_back(metrics.horizontalAdvance(caption.left(i)));
+    inName = !blank;
+  }
+  if (offsets.size() != names) offsets.clear();
+  return offsets;
+}
+
+// Lays the controls of a frame side by side; each starts below its name in the caption when the
+// names leave room enough, otherwise they share the width.
+void PlaceUnderNames(QGroupBox* frame, const std::vector<QWidget*>& controls, int minimumWidth) {
+  auto* row = new QHBoxLayout(frame);
+  const int spacing = row->spacing() < 0 ? 6 : row->spacing();
+  const std::vector<int> offsets = NameOffsets(frame->title(), frame->fontMetrics(), controls.size());
+  bool aligned = !offsets.empty();
+  std::vector<int> widths;
+  for (std::size_t i = 0; aligned && i + 1 < controls.size(); ++i) {
+    widths.push_back(offsets[i + 1] - offsets[i] - spacing);
+    aligned = widths.back() >= minimumWidth;
+  }
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    QWidget* control = controls[i];
+    control->setMinimumWidth(minimumWidth);
+    if (aligned && i + 1 < controls.size()) {
+      control->setFixedWidth(widths[i]);
+      row->addWidget(control);
+    } else {
+      row->addWidget(control, 1);
+    }
+  }
+}
+
+}  // namespace
+
+SettingsDialog::SettingsDialog(FrmSet& frm, QWidget* parent) : QDialog(parent), frm_(frm) {
+  const SettingsDialogModel& model = frm_.Model();
+  setObjectName("frmSet");
+  setWindowTitle(Q(model.caption));
+  // A fixed border with the close box only.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+
+  auto* layout = new QVBoxLayout(this);
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName("SSTab1");
+  tabs_->addTab(BuildFolderTab(kPatFolderTab), Q(model.tabs[kPatFolderTab]));
+  tabs_->addTab(BuildFolderTab(kBetFolderTab), Q(model.tabs[kBetFolderTab]));
+  tabs_->addTab(BuildOptionTab(), Q(model.tabs[kOptionTab]));
+  layout->addWidget(tabs_, 1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto* ok = new QPushButton(Q(model.okCaption), this);
+  ok->setObjectName("OKButton");
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(Q(model.cancelCaption), this);
+  cancel->setObjectName("CancelButton");
+  cancel->setAutoDefault(false);
+  for (QPushButton* button : {ok, cancel}) {
+    button->setMinimumWidth(std::max(TwipsToPixels(1095), button->sizeHint().width()));
+    buttons->addWidget(button);
+  }
+  layout->addLayout(buttons);
+
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+    if (!drawing_) frm_.SelectTab(tab);
+  });
+  connect(ok, &QPushButton::clicked, this, [this] { frm_.Ok(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { frm_.Cancel(); });
+  frm_.SetChangeListener([this](SettingsDialogChange change) { OnChange(change); });
+
+  drawing_ = true;
+  tabs_->setCurrentIndex(model.currentTab);
+  drawing_ = false;
+  DrawFolders();
+  DrawPrivate();
+  DrawOptions();
+
+  // The window's own size, grown where the texts of this desktop need more room.
+  const QSize hint = sizeHint();
+  setFixedSize(std::max(TwipsToPixels(SettingsDialogModel::kWidthTwips), hint.width()),
+               std::max(TwipsToPixels(SettingsDialogModel::kHeightTwips), hint.height()));
+  if (QScreen* screen = parent != nullptr ? parent->screen() : this->screen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  }
+}
+
+SettingsDialog::~SettingsDialog() { frm_.SetChangeListener({}); }
+
+QWidget* SettingsDialog::BuildFolderTab(int tab) {
+  const SettingsDialogModel& model = frm_.Model();
+  auto* page = new QWidget;
+  auto* column = new QVBoxLayout(page);
+  for (int row = 0; row < 5; ++row) {
+    const FolderRow& folder = model.folders[row];
+    if (folder.tab != tab) continue;
+    auto* frame = new QGroupBox(Q(folder.frameCaption), page);
+    frame->setObjectName(ControlName("Frame1", row));
+    auto* line = new QHBoxLayout(frame);
+    auto* box = new QLineEdit(frame);
+    box->setObjectName(ControlName("Text1", row));
+    auto* browse = new QPushButton(Q(model.browseCaption), frame);
+    browse->setObjectName(ControlName("Command1", row));
+    browse->setAutoDefault(false);
+    line->addWidget(box, 1);
+    line->addWidget(browse);
+    folderBoxes_[row] = box;
+    connect(box, &QLineEdit::textEdited, this, [this, row](const QString& text) { frm_.SetFolderText(row, S(text)); });
+    connect(browse, &QPushButton::clicked, this, [this, row] { frm_.Browse(row); });
+    column->addWidget(frame);
+  }
+  column->addStretch(1);
+  return page;
+}
+
+QWidget* SettingsDialog::BuildPrivateFrame(int index) {
+  const SettingsDialogModel& model = frm_.Model();
+  auto* frame = new QGroupBox(Q(model.frames[index].caption));
+  frame->setObjectName(ControlName("Frame2", index));
+  std::vector<QWidget*> controls;
+  for (int field : model.frames[index].fields) {
+    const PrivateField& f = model.privateFields[field];
+    auto* box = new QLineEdit(frame);
+    box->setObjectName(ControlName("Text2", field));
+    if (f.maxLength > 0) box->setMaxLength(static_cast<int>(f.maxLength));
+    if (f.masked) box->setEchoMode(QLineEdit::Password);
+    connect(box, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+      frm_.SetPrivateText(field, S(text));
+    });
+    privateBoxes_[field] = box;
+    controls.push_back(box);
+  }
+  PlaceUnderNames(frame, controls, 40);
+  return frame;
+}
+
+QWidget* SettingsDialog::BuildOptionTab() {
+  const SettingsDialogModel& model = frm_.Model();
+  auto* page = new QWidget;
+  auto* grid = new QGridLayout(page);
+
+  // Left: the access numbers and the waits; right: the PAT type and the switches.
+  for (int frame = 0; frame < 3; ++frame) grid->addWidget(BuildPrivateFrame(frame), frame, 0);
+
+  auto* waitFrame = new QGroupBox(Q(model.frames[7].caption), page);
+  waitFrame->setObjectName(ControlName("Frame2", 7));
+  std::vector<QWidget*> combos;
+  for (int list = 0; list < 3; ++list) {
+    auto* combo = new QComboBox(waitFrame);
+    combo->setObjectName(ControlName("Combo1", list));
+    for (const std::string& item : model.waits[list].items) combo->addItem(Q(item));
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(combo, &QComboBox::activated, this, [this, list](int index) { frm_.SelectWait(list, index); });
+    waits_[list] = combo;
+    combos.push_back(combo);
+  }
+  PlaceUnderNames(waitFrame, combos, combos.back()->sizeHint().width());
+  grid->addWidget(waitFrame, 3, 0);
+
+  auto* typeFrame = new QGroupBox(Q(model.frames[3].caption), page);
+  typeFrame->setObjectName(ControlName("Frame2", 3));
+  auto* typeRow = new QHBoxLayout(typeFrame);
+  patTypeGroup_ = new QButtonGroup(this);
+  for (int i = 0; i < 3; ++i) {
+    auto* option = new QRadioButton(Q(model.patTypeCaptions[i]), typeFrame);
+    option->setObjectName(ControlName("Option1", i));
+    patTypeGroup_->addButton(option, i);
+    typeRow->addWidget(option);
+    patTypes_[i] = option;
+    connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on && !drawing_) frm_.ChoosePatType(i);
+    });
+  }
+  grid->addWidget(typeFrame, 0, 1);
+
+  // Frame2(4): Check1; Frame2(5): Check2 and Check3; Frame2(6): Check4.
+  const std::array<std::vector<int>, 3> frameChecks = {
+      std::vector<int>{kCheckDenColor}, std::vector<int>{kCheckKido, kCheckPatEnd}, std::vector<int>{kCheckKsInfo}};
+  for (int f = 0; f < 3; ++f) {
+    auto* frame = new QGroupBox(Q(model.frames[4 + f].caption), page);
+    frame->setObjectName(ControlName("Frame2", 4 + f));
+    auto* row = new QHBoxLayout(frame);
+    for (int check : frameChecks[f]) {
+      auto* box = new QCheckBox(Q(model.checks[check].caption), frame);
+      box->setObjectName(QString("Check%1").arg(check + 1));
+      row->addWidget(box);
+      checks_[check] = box;
+      connect(box, &QCheckBox::toggled, this, [this, check](bool on) {
+        if (!drawing_) frm_.SetCheck(check, on);
+      });
+    }
+    row->addStretch(1);
+    grid->addWidget(frame, 1 + f, 1);
+  }
+  grid->setColumnStretch(0, 1);
+  grid->setRowStretch(4, 1);
+  return page;
+}
+
+void SettingsDialog::DrawFolders() {
+  for (int row = 0; row < 5; ++row) SetText(folderBoxes_[row], frm_.Model().folders[row].text);
+}
+
+void SettingsDialog::DrawPrivate() {
+  for (int field = 0; field < 5; ++field) SetText(privateBoxes_[field], frm_.Model().privateFields[field].text);
+}
+
+void SettingsDialog::DrawOptions() {
+  const SettingsDialogModel& model = frm_.Model();
+  drawing_ = true;
+  // No button is chosen when the stored type is none of the three.
+  patTypeGroup_->setExclusive(model.patType >= 0);
+  for (int i = 0; i < 3; ++i) patTypes_[i]->setChecked(i == model.patType);
+  patTypeGroup_->setExclusive(true);
+  for (int check = 0; check < 4; ++check) checks_[check]->setChecked(model.checks[check].checked);
+  for (int list = 0; list < 3; ++list) waits_[list]->setCurrentIndex(model.waits[list].index);
+  drawing_ = false;
+}
+
+void SettingsDialog::OnChange(SettingsDialogChange change) {
+  switch (change) {
+    case SettingsDialogChange::Tab:
+      drawing_ = true;
+      tabs_->setCurrentIndex(frm_.Model().currentTab);
+      drawing_ = false;
+      break;
+    case SettingsDialogChange::Folders: DrawFolders(); break;
+    case SettingsDialogChange::Private: DrawPrivate(); break;
+    case SettingsDialogChange::Options: DrawOptions(); break;
+    case SettingsDialogChange::Closed: QDialog::done(frm_.Model().accepted ? Accepted : Rejected); break;
+  }
+}
+
+void SettingsDialog::reject() {
+  if (frm_.Model().open) {
+    frm_.Cancel();  // closes through OnChange
+  } else {
+    QDialog::reject();
+  }
+}
+
+bool ShowSettingsDialog(QWidget* parent, AppState& state, Dialogs& dialogs) {
+  FrmSet frm(state, dialogs);
+  SettingsDialog dialog(frm, parent);
+  dialog.exec();
+  return frm.Model().accepted;
+}
+
+}  // namespace tw
