@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/desktop/main_window.h"
+#include "app/desktop/race_card_window.h"
 #include "app/desktop/report_window.h"
 #include "core/main_window/frm_main.h"
 
@@ -12,12 +13,17 @@ namespace tw {
 
 class DesktopSession {
  public:
-  // Sets services.ShowMainWindow and services.LoadMeetings; both objects must outlive the session.
+  // Sets services.ShowMainWindow and services.LoadMeetings, and the race-card hooks of `more` that
+  // are not set yet; both objects must outlive the session.
   DesktopSession(AppServices& services, MainWindowServices& more);
+  ~DesktopSession();
 
   FrmMain* Frm() const { return frm_.get(); }
   MainWindow* Window() const { return window_.get(); }
   ReportWindow* Report() const { return report_.get(); }
+  // The race card while it is open (null before the first race and after it was closed).
+  RaceCardWindow* RaceCard() const;
+  FrmDen* RaceCardModel() const { return RaceCard() != nullptr ? raceCardModel_.get() : nullptr; }
   // Called once the main window exists (the program gives it to the dialogs and progress window).
   std::function<void(MainWindow&)> onWindowMade;
 
@@ -27,6 +33,13 @@ class DesktopSession {
   std::unique_ptr<FrmMain> frm_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<ReportWindow> report_;
+  void ShowRaceCard();
+  void CloseRaceCard();
+
+  AppState* state_ = nullptr;
+  std::unique_ptr<FrmMainRaceCardHost> raceCardHost_;
+  std::unique_ptr<FrmDen> raceCardModel_;
+  std::unique_ptr<RaceCardWindow> raceCard_;
 };
 
 }  // namespace tw
