@@ -28,14 +28,15 @@ class DesktopSession {
   std::function<void(MainWindow&)> onWindowMade;
 
  private:
+  // The race-card hooks of frmMain: a race was loaded / another meeting was chosen.
+  void ShowRaceCard();
+  void CloseRaceCard();
+
   AppServices& services_;
   MainWindowServices& more_;
   std::unique_ptr<FrmMain> frm_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<ReportWindow> report_;
-  void ShowRaceCard();
-  void CloseRaceCard();
-
   AppState* state_ = nullptr;
   std::unique_ptr<FrmMainRaceCardHost> raceCardHost_;
   std::unique_ptr<FrmDen> raceCardModel_;
