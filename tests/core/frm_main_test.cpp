@@ -47,6 +47,8 @@ class FrmMainTest : public ::testing::Test {
     state_.mainWindow.combo2Index = 0;
     more_.ShowSettingsDialog = [this] { calls_.push_back("settings"); };
     more_.ShowBatchWindow = [this](const BatchWindow& w) { calls_.push_back("batch:" + w.caption); };
+    more_.ShowRaceCard = [this] { calls_.push_back("card:" + frm_->Race().RaceKey); };
+    more_.CloseRaceCard = [this] { calls_.push_back("close card"); };
     frm_ = std::make_unique<FrmMain>(state_, services_, more_);
     frm_->SetChangeListener([this](MainWindowChange) { ++changes_; });
   }
@@ -87,10 +89,14 @@ TEST_F(FrmMainTest, ChoosingAMeetingResetsTheRaceAndARaceLoadsIt) {
   EXPECT_NE(frm_->RaceText().find(RaceKeyFor(caption, 10)), std::string::npos);
   EXPECT_NE(frm_->RaceText().find(std::to_string(frm_->Race().RunnerCount) + "頭"), std::string::npos);
   EXPECT_EQ(state_.mainWindow.combo2Index, 10);
+  // The loaded race is shown on the race card; choosing the meeting closed the previous one first.
+  EXPECT_EQ(calls_, (std::vector<std::string>{"close card", "card:" + RaceKeyFor(caption, 10)}));
 
-  // Another meeting: the race selector goes back to "発走" and nothing is loaded.
+  // Another meeting: the race selector goes back to "発走", nothing is loaded, the card closes.
   const std::string loaded = frm_->Race().RaceKey;
+  calls_.clear();
   frm_->SelectMeeting(2);
+  EXPECT_EQ(calls_, (std::vector<std::string>{"close card"}));
   EXPECT_EQ(state_.mainWindow.combo2Index, 0);
   EXPECT_EQ(frm_->Race().RaceKey, loaded);
 
@@ -246,13 +252,14 @@ TEST_F(FrmMainTest, HelpVersionSettingsAndClose) {
 TEST_F(FrmMainTest, PredictionMenuRunsTheBatchOverTheDayAndShowsTheReport) {
   frm_->LoadMeetingList();
   frm_->Run("Menu_YH(0)");
-  ASSERT_EQ(calls_.size(), 1u) << (platform_.dialogs.messages.empty() ? "" : platform_.dialogs.messages[0].text);
-  EXPECT_EQ(calls_[0], "batch:本紙予想");
+  // The race card closes before the batch runs.
+  EXPECT_EQ(calls_, (std::vector<std::string>{"close card", "batch:本紙予想"}))
+      << (platform_.dialogs.messages.empty() ? "" : platform_.dialogs.messages[0].text);
   EXPECT_FALSE(platform_.progress.calls.empty());
   EXPECT_FALSE(platform_.progress.isOpen);
+  calls_.clear();
   frm_->Run("Menu_YA(1)");
-  ASSERT_EQ(calls_.size(), 2u);
-  EXPECT_EQ(calls_[1], "batch:馬の穴");
+  EXPECT_EQ(calls_, (std::vector<std::string>{"close card", "batch:馬の穴"}));
 }
 
 TEST_F(FrmMainTest, VotingReportButtonShowsTheReport) {

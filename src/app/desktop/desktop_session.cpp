@@ -25,6 +25,37 @@ DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) 
   services_.LoadMeetings = [this](AppState&, int) {
     if (frm_) frm_->LoadMeetingList();
   };
+  if (!more_.ShowRaceCard) more_.ShowRaceCard = [this] { ShowRaceCard(); };
+  if (!more_.CloseRaceCard) more_.CloseRaceCard = [this] { CloseRaceCard(); };
+}
+
+DesktopSession::~DesktopSession() {
+  // The window goes before the model it draws.
+  raceCard_.reset();
+}
+
+RaceCardWindow* DesktopSession::RaceCard() const {
+  return raceCard_ && raceCard_->isVisible() ? raceCard_.get() : nullptr;
+}
+
+void DesktopSession::ShowRaceCard() {
+  if (!frm_ || state_ == nullptr) return;
+  // A closed race card is dropped; the next race makes a new one at the stored position.
+  if (!RaceCard()) {
+    raceCard_.reset();
+    raceCardModel_.reset();
+    raceCardHost_ = std::make_unique<FrmMainRaceCardHost>(*frm_);
+    raceCardModel_ = std::make_unique<FrmDen>(state_->settings, state_->OddsDir, services_.dialogs, *raceCardHost_);
+    raceCard_ = std::make_unique<RaceCardWindow>(*raceCardModel_, window_.get());
+  }
+  raceCardModel_->OpenRace(frm_->Race(), state_->settings.PatType);
+  raceCard_->Refresh();
+  raceCard_->show();
+  raceCard_->raise();
+}
+
+void DesktopSession::CloseRaceCard() {
+  if (RaceCard()) raceCard_->close();
 }
 
 }  // namespace tw

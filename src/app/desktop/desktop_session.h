@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/desktop/main_window.h"
+#include "app/desktop/race_card_window.h"
 #include "app/desktop/report_window.h"
 #include "core/main_window/frm_main.h"
 
@@ -12,24 +13,35 @@ namespace tw {
 
 class DesktopSession {
  public:
-  // Sets services.ShowMainWindow and services.LoadMeetings, and more.ShowSettingsDialog when it is
-  // not set yet; both objects must outlive the session.
+  // Sets services.ShowMainWindow and services.LoadMeetings, and the settings-dialog and race-card hooks
+  // of `more` that are not set yet; both objects must outlive the session.
   DesktopSession(AppServices& services, MainWindowServices& more);
+  ~DesktopSession();
 
   FrmMain* Frm() const { return frm_.get(); }
   MainWindow* Window() const { return window_.get(); }
   ReportWindow* Report() const { return report_.get(); }
   AppServices& Services() const { return services_; }
+  // The race card while it is open (null before the first race and after it was closed).
+  RaceCardWindow* RaceCard() const;
+  FrmDen* RaceCardModel() const { return RaceCard() != nullptr ? raceCardModel_.get() : nullptr; }
   // Called once the main window exists (the program gives it to the dialogs and progress window).
   std::function<void(MainWindow&)> onWindowMade;
 
  private:
+  // The race-card hooks of frmMain: a race was loaded / another meeting was chosen.
+  void ShowRaceCard();
+  void CloseRaceCard();
+
   AppServices& services_;
   MainWindowServices& more_;
   AppState* state_ = nullptr;  // the state the main window was made on
   std::unique_ptr<FrmMain> frm_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<ReportWindow> report_;
+  std::unique_ptr<FrmMainRaceCardHost> raceCardHost_;
+  std::unique_ptr<FrmDen> raceCardModel_;
+  std::unique_ptr<RaceCardWindow> raceCard_;
 };
 
 }  // namespace tw

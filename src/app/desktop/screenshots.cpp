@@ -51,6 +51,21 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
   PrepareDay(*frm);
   bool ok = Save(*window, folder / "main.png");
 
+  // The race card of a race that has been run: marks, positions, a few marked cells.
+  frm->SelectRace(10);
+  if (RaceCardWindow* card = session.RaceCard()) {
+    GridModel& grid = card->Model().Grid();
+    if (grid.DataRowCount() >= 6) {
+      grid.Press(3, 1, MouseButton::Left);
+      grid.Press(5, 1, MouseButton::Left);
+      grid.Press(3, 9, MouseButton::Left);
+      grid.Press(6, 10, MouseButton::Left);
+    }
+    ok = Save(*card, folder / "race_card.png") && ok;
+  } else {
+    ok = false;
+  }
+
   // The batch report of the day (本紙, 馬連), as the prediction menu shows it.
   frm->Run("Menu_YH(0)");
   if (ReportWindow* report = session.Report()) {

@@ -167,6 +167,7 @@ void FrmMain::SelectRace(int index) {
   }
   SyncStatusPanels();
   Notify(MainWindowChange::Selectors);
+  if (!raceText_.empty() && more_.ShowRaceCard) more_.ShowRaceCard();
 }
 
 bool FrmMain::AddBet(std::string_view betType, std::string_view first, std::string_view second,

@@ -1,0 +1,78 @@
+#pragma once
+// frmDen drawn from the headless FrmDen with the window kit: the menus, the tool-bar strip
+// (Toolbar1 .. Toolbar6 and the saved-race list Combo1), the grid and the six status panels. It
+// forwards every press and command to the model and redraws when the model changes.
+#include <QMainWindow>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/main_window/frm_main.h"
+#include "views/race_card/frm_den.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+namespace tw {
+
+class GridView;
+
+// The race card's view of frmMain: its race selector and its bet list.
+class FrmMainRaceCardHost : public RaceCardHost {
+ public:
+  explicit FrmMainRaceCardHost(FrmMain& frm) : frm_(frm) {}
+  int RaceEntry() const override { return frm_.Model().combo2Index; }
+  int RaceEntryCount() const override { return static_cast<int>(frm_.Model().combo2Items.size()); }
+  void ChooseRaceEntry(int entry) override { frm_.SelectRace(entry); }
+  bool AddBet(std::string_view betType, std::string_view first, std::string_view second, std::string_view third,
+              std::string_view odds) override {
+    return frm_.AddBet(betType, first, second, third, odds);
+  }
+  void UpdateBetTotals() override { frm_.UpdateBetTotals(); }
+
+ private:
+  FrmMain& frm_;
+};
+
+class RaceCardWindow : public QMainWindow {
+ public:
+  // The model must outlive the window.
+  explicit RaceCardWindow(FrmDen& den, QWidget* parent = nullptr);
+
+  FrmDen& Model() { return den_; }
+  GridView* Grid() const { return grid_; }
+  // The action of a command id ("Toolbar6(1)", "Menu_O1(0)", ...); null for an unknown id.
+  QAction* CommandAction(const std::string& id) const;
+  QToolBar* ToolBar(int number) const;  // 1..6
+  QComboBox* SavedRaces() const { return combo1_; }
+  QMenu* OddsMenu() const { return oddsMenu_; }
+  const std::vector<QLabel*>& Panels() const { return panels_; }
+
+  // Size, caption, panels and commands again from the model.
+  void Refresh();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus(QMenu* parent, const std::vector<MenuItem>& items);
+  QWidget* BuildToolStrip();
+  void RefreshCommands();
+  void RefreshStatus();
+  void OnChange(RaceCardChange change);
+  void RunCommand(const std::string& id);
+
+  FrmDen& den_;
+  GridView* grid_ = nullptr;
+  QComboBox* combo1_ = nullptr;
+  QMenu* oddsMenu_ = nullptr;
+  std::vector<QToolBar*> toolbars_;
+  std::vector<QLabel*> panels_;
+  std::map<std::string, QAction*> actions_;
+  std::map<std::string, QMenu*> menus_;
+};
+
+}  // namespace tw

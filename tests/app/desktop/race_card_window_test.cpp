@@ -1,0 +1,184 @@
+// The race card drawn from the headless frmDen, opened by the main window, on the offscreen platform.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/desktop/bet_list_view.h"
+#include "app/desktop/desktop_session.h"
+#include "app/desktop/kit/grid_view.h"
+#include "core/startup.h"
+#include "platform/fake/fake_platform.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RaceCardWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() / ("tw_racecard_" + std::to_string(::getpid()));
+    fs::remove_all(home_);
+    state_.programFolder = home_;
+    ASSERT_EQ(Main(state_, services_), StartResult::Running);
+    ASSERT_NE(session_.Window(), nullptr);
+    const std::string demo = std::string(TW_SOURCE_DIR) + "/data/demo/";
+    state_.OddsDir = state_.PatDir = demo;
+    state_.settings.KsInfo = 1;
+    session_.Frm()->LoadMeetingList();
+    ASSERT_GE(state_.mainWindow.combo1Items.size(), 2u);
+  }
+  void TearDown() override { fs::remove_all(home_); }
+
+  // Chooses the first meeting and a race in the main window's selectors, as the user does.
+  RaceCardWindow* ChooseRace(int race) {
+    auto* combo1 = session_.Window()->findChild<QComboBox*>("Combo1");
+    auto* combo2 = session_.Window()->findChild<QComboBox*>("Combo2");
+    emit combo1->activated(1);
+    emit combo2->activated(race);
+    QApplication::processEvents();
+    return session_.RaceCard();
+  }
+  QToolButton* Button(RaceCardWindow* window, const char* name) {
+    return window->findChild<QToolButton*>(QString::fromUtf8(name));
+  }
+  void ClickCell(RaceCardWindow* window, int row, int col) {
+    GridView* grid = window->Grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(row, col).center());
+  }
+
+  fs::path home_;
+  FakePlatform platform_;
+  AppState state_;
+  AppServices services_{platform_.dialogs, platform_.clock, platform_.help, {}, {}, {}};
+  MainWindowServices more_{platform_.beeper, platform_.progress, platform_.archiver, platform_.shell};
+  DesktopSession session_{services_, more_};
+};
+
+TEST_F(RaceCardWindowTest, ChoosingARaceShowsItsRunners) {
+  EXPECT_EQ(session_.RaceCard(), nullptr);
+  RaceCardWindow* window = ChooseRace(2);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->objectName(), "frmDen");
+  const RaceState& race = session_.Frm()->Race();
+  ASSERT_TRUE(race.WakLoaded);
+  const int n = race.RunnerCount;
+  EXPECT_EQ(window->windowTitle(), QString::fromStdString(race.CurWak->DateCaption()));
+  EXPECT_EQ(window->size(), QSize(TwipsToPixels(10840), TwipsToPixels(265 * n + 1540)));
+  GridModel& grid = window->Grid()->Grid();
+  ASSERT_EQ(grid.RowCount(), n + 1);
+  for (int h = 1; h <= n; ++h) {
+    EXPECT_EQ(grid.Text(h, 1), std::to_string(h));
+    EXPECT_EQ(grid.Text(h, 4), race.CurDen->Bamei(h));
+  }
+  // The grid has room for every runner without scroll bars.
+  EXPECT_GE(window->Grid()->viewport()->height(), window->Grid()->Geometry().TotalHeight());
+  EXPECT_GE(window->Grid()->viewport()->width(), window->Grid()->Geometry().TotalWidth());
+  ASSERT_EQ(window->Panels().size(), 6u);
+  EXPECT_EQ(window->Panels()[0]->text(), QString::fromUtf8("東京2R"));
+  EXPECT_TRUE(window->Panels()[1]->text().startsWith(QString::fromUtf8("発走 ")));
+  // Buttons: bets and close work, the windows of later versions are disabled and say so.
+  QToolButton* add = Button(window, "Toolbar6_1");
+  ASSERT_NE(add, nullptr);
+  EXPECT_TRUE(add->isEnabled());
+  EXPECT_EQ(add->toolTip(), QString::fromUtf8("買目追加"));
+  QToolButton* odds = Button(window, "Toolbar2_1");
+  ASSERT_NE(odds, nullptr);
+  EXPECT_FALSE(odds->isEnabled());
+  EXPECT_TRUE(odds->toolTip().startsWith(QString::fromUtf8("枠連（")));
+  for (int b = 1; b <= 6; ++b) EXPECT_NE(window->ToolBar(b), nullptr) << b;
+  auto* combo = window->findChild<QComboBox*>("Combo1");
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->itemText(0), QString::fromUtf8("保存オッズ"));
+}
+
+TEST_F(RaceCardWindowTest, APressAndAddBetsPutsTheBetOnTheMainWindowsList) {
+  RaceCardWindow* window = ChooseRace(10);
+  ASSERT_NE(window, nullptr);
+  window->show();
+  QApplication::processEvents();
+  GridModel& grid = window->Grid()->Grid();
+  // Sort by popularity with a header press, then mark the favourite's win odds and its upper place odds.
+  ClickCell(window, 0, 12);
+  ASSERT_EQ(grid.Text(1, 12), "1");
+  const std::string horse = grid.Text(1, 1);
+  ClickCell(window, 1, 9);
+  ClickCell(window, 1, 11);
+  EXPECT_TRUE(grid.IsSelected(1, 9));
+  QTest::mouseClick(Button(window, "Toolbar6_1"), Qt::LeftButton);
+  const BetList& bets = session_.Frm()->Bets().List();
+  ASSERT_EQ(bets.Size(), 2u);
+  EXPECT_EQ(bets.At(0).betType, "単勝");
+  EXPECT_EQ(bets.At(0).first, horse);
+  EXPECT_EQ(bets.At(0).odds, grid.Text(1, 9));
+  EXPECT_EQ(bets.At(1).betType, "複勝");
+  EXPECT_EQ(bets.At(1).first, horse);
+  EXPECT_EQ(bets.At(1).odds, grid.Text(1, 11));
+  EXPECT_FALSE(grid.IsSelected(1, 9));
+  EXPECT_EQ(session_.Window()->BetList()->model()->rowCount(), 2);
+}
+
+TEST_F(RaceCardWindowTest, NextAndPreviousStepThroughTheSelectorAndWrap) {
+  RaceCardWindow* window = ChooseRace(12);
+  ASSERT_NE(window, nullptr);
+  auto* combo2 = session_.Window()->findChild<QComboBox*>("Combo2");
+  QTest::mouseClick(Button(window, "Toolbar1_2"), Qt::LeftButton);
+  EXPECT_EQ(state_.mainWindow.combo2Index, 1);
+  EXPECT_EQ(combo2->currentIndex(), 1);
+  EXPECT_EQ(session_.RaceCard(), window);  // the same window, refilled
+  EXPECT_EQ(session_.Frm()->Race().RaceKey.back(), '1');
+  EXPECT_EQ(window->Grid()->Grid().DataRowCount(), session_.Frm()->Race().RunnerCount);
+  QTest::mouseClick(Button(window, "Toolbar1_1"), Qt::LeftButton);
+  EXPECT_EQ(state_.mainWindow.combo2Index, 12);
+  EXPECT_EQ(session_.Frm()->Race().RaceKey.back(), 'C');
+}
+
+TEST_F(RaceCardWindowTest, ClosingStoresThePositionAndAnotherMeetingClosesIt) {
+  RaceCardWindow* window = ChooseRace(3);
+  ASSERT_NE(window, nullptr);
+  window->move(150, 90);
+  QApplication::processEvents();
+  window->CommandAction("Toolbar6(2)")->trigger();
+  EXPECT_EQ(session_.RaceCard(), nullptr);
+  EXPECT_EQ(state_.settings.frmDenLeft, 150 * 15);
+  EXPECT_EQ(state_.settings.frmDenTop, 90 * 15);
+  // A new race opens a new window at the stored place; another meeting closes it.
+  window = ChooseRace(4);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Model().LeftTwips(), 150 * 15);
+  emit session_.Window()->findChild<QComboBox*>("Combo1")->activated(2);
+  EXPECT_EQ(session_.RaceCard(), nullptr);
+}
+
+TEST_F(RaceCardWindowTest, RightPressShowsTheOddsMenu) {
+  RaceCardWindow* window = ChooseRace(5);
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window->OddsMenu(), nullptr);
+  GridView* grid = window->Grid();
+  QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->CellRect(2, 4).center());
+  EXPECT_TRUE(window->OddsMenu()->isVisible());
+  window->OddsMenu()->hide();
+}
+
+}  // namespace
+}  // namespace tw
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
