@@ -19,37 +19,73 @@ mkdir -p "$HOME"
 fail() { echo "FAIL: $*" >&2; [ -f "$work/run.log" ] && cat "$work/run.log" >&2; exit 1; }
 
 "$cli" demo-home --demo "$demo" --home "$TARNWICK_HOME" >/dev/null || fail "demo-home"
+ini=$TARNWICK_HOME/Tarnwick.ini
+# The race card beside the main window rather than over it (no window manager places it here).
+printf 'frmDenLeft=7500\r\nfrmDenTop=0\r\n' >>"$ini"
 
 "$tarnwick" >"$work/run.log" 2>&1 &
 pid=$!
 win=$("$xw" find "Tarnwick for PAT v50" 30 "$pid") || fail "no main window"
-read -r wx wy ww wh < <("$xw" geometry "$win")
-[ "$ww" = 491 ] || fail "main window ${ww}x${wh}"
 
-# Finds the child window at a given place (relative to the main window) and size, as the layout
-# puts it, and prints the screen point at its centre.
+# Prints the screen point at the centre of the child of window $1 that lies at the given place
+# (relative to that window) with the given size, as the fixed layout puts it.
 centre_of() {
-  local want_x=$1 want_y=$2 want_w=$3 want_h=$4 id x y w h
+  local parent=$1 want_x=$2 want_y=$3 want_w=$4 want_h=$5 px py pw ph id x y w h
+  read -r px py pw ph < <("$xw" geometry "$parent")
   while read -r id x y w h; do
-    if [ $((x - wx)) = "$want_x" ] && [ $((y - wy)) = "$want_y" ] && [ "$w" = "$want_w" ] && [ "$h" = "$want_h" ]; then
+    if [ $((x - px)) = "$want_x" ] && [ $((y - py)) = "$want_y" ] && [ "$w" = "$want_w" ] && [ "$h" = "$want_h" ]; then
       echo "$((x + w / 2)) $((y + h / 2))"
       return 0
     fi
-  done < <("$xw" children "$win")
+  done < <("$xw" children "$parent")
   return 1
 }
-press() {  # press NAME X Y W H [BUTTON]
+press() {  # press NAME WINDOW X Y W H [BUTTON]
   local at
-  at=$(centre_of "$2" "$3" "$4" "$5") || fail "no $1 on the main window"
+  at=$(centre_of "$2" "$3" "$4" "$5" "$6") || fail "no $1 where the layout puts it"
   # shellcheck disable=SC2086
-  "$xw" click $at "${6:-1}"
-  sleep 0.2
+  "$xw" click $at "${7:-1}"
+  sleep 0.3
 }
 
-# The first meeting (one wheel step on Combo1), then race 11 (eleven steps on Combo2).
-press Combo1 256 21 73 22 5
-for _ in $(seq 11); do press Combo2 336 21 49 22 5; done
+# The amount: Ｃ, then ２ (the keys type hundreds of yen) gives 200 yen.
+press "keypad Ｃ" "$win" 424 175 50 22
+press "keypad ２" "$win" 424 152 24 22
 
-# The race card opens on the race.
-card=$("$xw" find "${RACE_CARD_TITLE:-}" 30 "$pid") || fail "the race card did not open"
-echo "race card: $card"
+# The first meeting (one wheel step on Combo1), then race 11 (eleven steps on Combo2).
+press Combo1 "$win" 256 21 73 22 5
+for _ in $(seq 11); do press Combo2 "$win" 336 21 49 22 5; done
+
+# The race card opens on 東京 race 11 of the demo day.
+card=$("$xw" find "東京 99年 10月 24日 4回 7日" 30 "$pid") || fail "the race card did not open"
+read -r cx cy cw ch < <("$xw" geometry "$card")
+[ "$cx" = 500 ] || fail "race card at x=$cx, expected the stored 500"
+# Mark the win odds of horse 5 (row 5; rows are 17 pixels from y 56) and add it as a bet.
+"$xw" click $((cx + 446)) $((cy + 56 + 17 * 5))
+sleep 0.3
+press 買目追加 "$card" 562 19 28 27
+
+# Save the bet file (the second button of the first tool bar).
+press 保存 "$win" 29 20 24 23
+bet=$TARNWICK_HOME/bet/99102401.bet
+for _ in $(seq 50); do [ -s "$bet" ] && break; sleep 0.1; done
+[ -s "$bet" ] || { ls -la "$TARNWICK_HOME/bet" >&2; fail "no bet file $bet"; }
+lines=$(iconv -f CP932 -t UTF-8 "$bet" | tr -d '\r' | grep -c 'R  ' || true)
+[ "$lines" = 1 ] || fail "expected one bet line, found $lines"
+line=$(iconv -f CP932 -t UTF-8 "$bet" | tr -d '\r' | grep 'R  ')
+echo "bet line: $line"
+[[ "$line" == " 11R  単勝  "* ]] || fail "not a win bet on race 11: $line"
+read -r -a fields <<<"$line"
+[ "${fields[2]}" = 05 ] || fail "horse ${fields[2]}, expected 05"
+[ "${fields[3]}" = 2.6 ] || fail "odds ${fields[3]}, expected 2.6"
+[ "${fields[4]}" = 200 ] || fail "amount ${fields[4]}, expected 200"
+
+# Close the program from the main window; the settings keep the amount and both windows' places.
+"$xw" close "$win" || fail "could not send the close request"
+"$xw" gone "$win" 30 || fail "the main window did not close"
+wait "$pid" || fail "tarnwick exited with an error"
+pid=
+for line in 'Money=200' 'frmMainTop=0' 'frmMainLeft=0' 'frmDenLeft=7500' 'frmDenTop=0'; do
+  grep -qxF "$line"$'\r' "$ini" || fail "Tarnwick.ini lacks $line"
+done
+echo "desktop user end to end: ok"
