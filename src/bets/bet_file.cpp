@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <system_error>
 
 #include "bets/bet_types.h"
@@ -84,11 +85,31 @@ std::set<std::string> TakenNames(const fs::path& folder) {
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
+// Refuses a row that would not give one line per field: the file never holds a control character
+// of the list, whatever put it there.
+void RequireOneLineFields(const BetRow& row) {
+  for (int column = 1; column <= 9; ++column)
+    if (HasControlCharacter(row.Column(column)))
+      throw std::invalid_argument(std::string("「") + kBetColumns[column - 1].header + "」に制御文字があります。");
+}
+
 }  // namespace
+
+std::string BetFileProblem(const BetList& list) {
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    try {
+      RequireOneLineFields(list.At(i));
+    } catch (const std::invalid_argument& e) {
+      return "買目 " + std::to_string(i + 1) + " の" + e.what();
+    }
+  }
+  return "";
+}
 
 std::string BetRuleLine() { return " " + std::string(43, '='); }
 
 std::string BetLine(const BetRow& row) {
+  RequireOneLineFields(row);
   std::string line = " " + PadNumber(row.race, 0, 2) + "R";
   line += "  ";
   line += row.betType;
@@ -106,6 +127,7 @@ std::string BetFileText(const BetList& list) {
   std::string text;
   std::string headerCaption;  // a first row without caption gets no header
   for (const auto& row : list.Rows()) {
+    RequireOneLineFields(row);
     if (row.caption != headerCaption) {
       text += kLineEnd;
       text += BetRuleLine();
@@ -163,6 +185,11 @@ BetFileResult SaveBetFile(const BetList& list, const std::string& folder, std::s
     result.message = std::string(kNoMeetingDateMessage);
     return result;
   }
+  if (std::string problem = BetFileProblem(list); !problem.empty()) {
+    result.status = BetFileResult::Status::BadRow;
+    result.message = std::string(kBetFileFailedMessage) + "\n" + problem;
+    return result;
+  }
 
   const fs::path dir(folder);
   const std::string bytes = ToCp932(BetFileText(list));
@@ -218,6 +245,7 @@ BetFileResult WriteBetFile(BetList& list, BetStatus& status, const std::string& 
     case BetFileResult::Status::NoMeetingDate:
       dialogs.ShowMessage(result.message, "", MessageIcon::Warning, MessageButtons::Ok);
       break;
+    case BetFileResult::Status::BadRow:
     case BetFileResult::Status::WriteFailed:
       dialogs.ShowMessage(result.message, "", MessageIcon::Error, MessageButtons::Ok);
       break;

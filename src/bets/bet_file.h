@@ -25,10 +25,17 @@ std::string BetRuleLine();
 
 // One bet line (UTF-8, no line end): race, type, combination, odds "0.0" and amount, 44 bytes in CP932
 // when every field fits, e.g. " 11R  馬連   03-11              12.3    1000".
+// Throws std::invalid_argument for a row with a control character (CR, LF, NUL, ...) in any column:
+// such a text is never written.
 std::string BetLine(const BetRow& row);
 
 // The whole file text (UTF-8): groups, bet lines and the closing rule line, every line ending in CR LF.
+// Throws std::invalid_argument as BetLine does.
 std::string BetFileText(const BetList& list);
+
+// Why the list cannot be written, naming the first bad row and column ("買目 3 の「その他」に制御文字が
+// あります。"), or empty when every row can.
+std::string BetFileProblem(const BetList& list);
 
 // Name of a bet file: the last six characters of the yyyymmdd meeting date, the two-digit sequence
 // number and ".bet"; "05120401.bet".
@@ -38,7 +45,7 @@ std::string BetFileName(std::string_view meetingDate, int sequence);
 int CountBetFiles(const std::string& folder, std::string_view meetingDate);
 
 struct BetFileResult {
-  enum class Status { Written, NoFolder, EmptyList, NoMeetingDate, WriteFailed };
+  enum class Status { Written, NoFolder, EmptyList, NoMeetingDate, BadRow, WriteFailed };
   Status status = Status::Written;
   std::string path;     // Written: the new file
   std::string message;  // the message the main window shows, empty for Written and EmptyList
@@ -47,12 +54,13 @@ struct BetFileResult {
 // Writes the list to a new bet file in folder; the list itself is not changed. The sequence number is
 // one more than the number of that date's bet files, or the next number after it that names no file:
 // an existing file is never replaced. The file appears whole or not at all (written to a temporary
-// file in the same folder, then renamed).
+// file in the same folder, then renamed). A row with a control character in any column is refused
+// (BadRow, nothing written; the message names the row).
 BetFileResult SaveBetFile(const BetList& list, const std::string& folder, std::string_view meetingDate);
 
 // The main window's "保存": SaveBetFile, then on success empties the list, resets the status panels to
 // "合計BET" / "合計金額" and beeps. A missing folder shows folder + line break + " フォルダが見つかりません"
-// (warning); a failed write shows why; in both cases the list stays as it is.
+// (warning); a refused row or a failed write shows why; in each case the list stays as it is.
 BetFileResult WriteBetFile(BetList& list, BetStatus& status, const std::string& folder,
                            std::string_view meetingDate, Dialogs& dialogs, Beeper& beeper);
 

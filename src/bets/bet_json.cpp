@@ -7,6 +7,7 @@
 
 #include "bets/bet_types.h"
 #include "core/text/numbers.h"
+#include "core/text/utf8.h"
 #include "core/text/width.h"
 
 namespace tw {
@@ -59,30 +60,38 @@ bool WholeNumber(std::string_view text, long long low, long long high, long long
   return value >= low && value <= high;
 }
 
-void CheckRow(const BetRow& row, std::size_t index) {
-  bool known = false;
-  for (auto type : kBetTypes) known = known || row.betType == type;
-  if (!known) throw BetJsonError(Where(index) + "unknown bet type \"" + row.betType + "\"");
+// The row checked; gives its bet type in the list's own form.
+std::string_view CheckRow(const BetRow& row, std::size_t index) {
+  for (int c = 0; c < 9; ++c)
+    if (HasControlCharacter(row.Column(c + 1)))
+      throw BetJsonError(Where(index) + "\"" + kKeys[c] + "\" holds a control character (line break, tab, NUL ...)");
+  const std::optional<std::string_view> type = BetTypeOf(row.betType);
+  if (!type)
+    throw BetJsonError(Where(index) + "unknown bet type \"" + row.betType + "\"; accepted: " + AcceptedBetTypeSpellings());
   long long n = 0;
   if (!WholeNumber(row.race, 1, 12, n)) throw BetJsonError(Where(index) + "race must be 1 to 12");
-  const int count = IsSingleHorseType(row.betType) ? 1 : row.betType == kTrio ? 3 : 2;
-  const long long highest = row.betType == kBracketQuinella ? 8 : 18;
+  const int count = IsSingleHorseType(*type) ? 1 : *type == kTrio ? 3 : 2;
+  const long long highest = *type == kBracketQuinella ? 8 : 18;
   const std::string* texts[3] = {&row.first, &row.second, &row.third};
   long long numbers[3] = {0, 0, 0};
   for (int i = 0; i < count; ++i)
     if (!WholeNumber(*texts[i], 1, highest, numbers[i]))
-      throw BetJsonError(Where(index) + row.betType + " needs " + std::to_string(count) + " number(s) from 1 to " +
-                         std::to_string(highest));
+      throw BetJsonError(Where(index) + std::string(*type) + " needs " + std::to_string(count) +
+                         " number(s) from 1 to " + std::to_string(highest));
   for (int i = count; i < 3; ++i)
-    if (!Trim(*texts[i]).empty()) throw BetJsonError(Where(index) + row.betType + " takes " + std::to_string(count) + " number(s)");
-  if (row.betType != kBracketQuinella)
+    if (!Trim(*texts[i]).empty())
+      throw BetJsonError(Where(index) + std::string(*type) + " takes " + std::to_string(count) + " number(s)");
+  if (*type != kBracketQuinella)
     for (int i = 0; i < count; ++i)
       for (int j = i + 1; j < count; ++j)
         if (numbers[i] == numbers[j]) throw BetJsonError(Where(index) + "the same horse twice");
   const double odds = NumericValue(row.odds);
   if (odds < 0 || odds >= 1e11) throw BetJsonError(Where(index) + "odds must be from 0 to 99999999999.9");
-  if (!Trim(row.amount).empty() && !WholeNumber(row.amount, 0, 999999, n))
-    throw BetJsonError(Where(index) + "amount must be empty or a whole number of yen up to 999999");
+  // Tickets are sold in units of 100 yen; six digits fill the file's amount field.
+  if (!WholeNumber(row.amount, kMinHandOverAmount, kMaxHandOverAmount, n) || n % 100 != 0)
+    throw BetJsonError(Where(index) + "amount must be whole hundreds of yen from 100 to 999900 (got \"" +
+                       row.amount + "\")");
+  return *type;
 }
 
 }  // namespace
@@ -91,10 +100,10 @@ BetList PrepareHandOverList(const BetList& rows) {
   BetList list;
   for (std::size_t i = 0; i < rows.Size(); ++i) {
     const BetRow& row = rows.At(i);
-    CheckRow(row, i);
-    BetRow ready = MakeBetRow(BetRace{row.venue, std::to_string(IntegerValue(ToHalfWidth(row.race))), row.caption}, row.betType,
-                              ToHalfWidth(row.first), ToHalfWidth(row.second), ToHalfWidth(row.third), row.odds,
-                              row.amount);
+    const std::string_view type = CheckRow(row, i);
+    BetRow ready = MakeBetRow(BetRace{row.venue, std::to_string(IntegerValue(ToHalfWidth(row.race))), row.caption},
+                              type, ToHalfWidth(row.first), ToHalfWidth(row.second), ToHalfWidth(row.third), row.odds,
+                              std::to_string(IntegerValue(ToHalfWidth(row.amount))));
     ready.checked = row.checked;
     ready.selected = row.selected;
     list.Append(std::move(ready));

@@ -8,6 +8,7 @@
 
 #include "bets/bet_types.h"
 #include "core/text/numbers.h"
+#include "core/text/utf8.h"
 #include "platform/dialogs.h"
 
 namespace tw {
@@ -65,9 +66,11 @@ BetRow MakeBetRow(const BetRace& race, std::string_view betType, std::string_vie
   const long long b = IntegerValue(second);
   const long long c = IntegerValue(third);
   BetRow row;
-  row.venue = race.venue;
-  row.race = race.race;
-  row.betType = std::string(betType);
+  // Every text of a row stays one line: a control character that came with a damaged record or a
+  // pasted amount (CR, LF, NUL, ...) becomes a blank, so no row can add lines to the bet file.
+  row.venue = ControlCharactersToBlanks(race.venue);
+  row.race = ControlCharactersToBlanks(race.race);
+  row.betType = ControlCharactersToBlanks(betType);
   if (IsSingleHorseType(betType)) {
     row.first = std::to_string(a);
   } else if (betType == kExacta) {
@@ -83,9 +86,9 @@ BetRow MakeBetRow(const BetRace& race, std::string_view betType, std::string_vie
     row.first = std::to_string(std::min(a, b));
     row.second = std::to_string(std::max(a, b));
   }
-  row.odds = std::string(odds);
-  row.amount = std::string(Trim(amountText));
-  row.caption = race.caption;
+  row.odds = ControlCharactersToBlanks(odds);
+  row.amount = std::string(Trim(ControlCharactersToBlanks(amountText)));
+  row.caption = ControlCharactersToBlanks(race.caption);
   return row;
 }
 

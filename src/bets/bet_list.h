@@ -11,6 +11,8 @@ namespace tw {
 class Dialogs;
 
 inline constexpr std::size_t kMaxBets = 900;
+// The largest amount of one bet: whole hundreds of yen within the bet file's six-digit field.
+inline constexpr long long kMaxBetAmount = 999900;
 inline constexpr std::string_view kBetListFullMessage = "最高９００ベットです。";
 
 class BetList {
@@ -39,6 +41,7 @@ class BetList {
 //   単勝, 複勝: column 4 the horse; 馬単: columns 4 and 5 as given;
 //   ３連複: the three sorted ascending, two digits each;
 //   枠連, 馬連, ﾜｲﾄﾞ and any other type: the smaller in column 4, the larger in column 5.
+// Each text stays one line: control characters (CR, LF, NUL, TAB, ...) in any of them become blanks.
 BetRow MakeBetRow(const BetRace& race, std::string_view betType, std::string_view first, std::string_view second,
                   std::string_view third, std::string_view odds, std::string_view amountText);
 

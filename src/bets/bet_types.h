@@ -1,6 +1,8 @@
 #pragma once
 // The seven bet types, as the bet list, the bet file and the windows spell them.
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace tw {
@@ -18,5 +20,14 @@ inline constexpr std::array<std::string_view, 7> kBetTypes = {
 
 // 単勝 and 複勝: one horse.
 inline bool IsSingleHorseType(std::string_view type) { return type == kWin || type == kPlace; }
+
+// A bet type as people write it, in the form the list and the bet file use: each type's own name,
+// its other usual names (ワイド for ﾜｲﾄﾞ, 三連複 for ３連複, the long official names), each in
+// full-width or half-width characters ("3連複", "ﾜｲﾄﾞ", "ワイド"). Blanks around it are ignored.
+// Nothing for any other text.
+std::optional<std::string_view> BetTypeOf(std::string_view spelling);
+
+// The accepted spellings for a message, type by type: "単勝, 複勝, ..., ３連複 (3連複, 三連複, ...)".
+std::string AcceptedBetTypeSpellings();
 
 }  // namespace tw

@@ -22,6 +22,14 @@ constexpr int kOverflow = 6;
 constexpr int kDivisionByZero = 11;
 constexpr int kTypeMismatch = 13;
 
+std::string Bet(std::int16_t row) { return "買目 " + std::to_string(row + 1) + ": "; }
+
+// An amount that the bet file cannot hold stops the calculation instead of wrapping around.
+void RequireFileAmount(long long amount) {
+  if (amount > kMaxBetAmount)
+    throw PlanFailure{kOverflow, "オーバーフローしました。1 点の金額が " + std::to_string(kMaxBetAmount) + " 円を超えます。"};
+}
+
 }  // namespace
 
 std::string PlanResult::ErrorMessage() const {
@@ -56,10 +64,9 @@ bool ReadOdds(std::string_view text, double& odds) {
 
 void tPlan::Distribute(std::int16_t Keisan) {
   if (Keisan == 0) {
-    // Floor division, so a negative budget also gives less than 100.
-    long long share = budget_ / count_;
-    if (budget_ % count_ != 0 && budget_ < 0) --share;
+    const long long share = budget_ / count_;  // the budget is never negative here
     const long long amount = share < 100 ? 0 : share / 100 * 100;
+    RequireFileAmount(amount);
     for (auto& bet : bets_) bet.amount = static_cast<double>(amount);
     return;
   }
@@ -71,23 +78,25 @@ void tPlan::Distribute(std::int16_t Keisan) {
   weights.reserve(bets_.size());
   long long sum = 0;
   for (const auto& bet : bets_) {
-    if (bet.odds == 0) throw PlanFailure{kDivisionByZero, "0 で除算しました。"};
-    if (bet.odds < 0) throw PlanFailure{kInvalidArgument, "オッズが正しくありません。"};
+    if (bet.odds == 0) throw PlanFailure{kDivisionByZero, Bet(bet.row) + "ｵｯｽﾞ 0 で除算しました。"};
+    if (bet.odds < 0) throw PlanFailure{kInvalidArgument, Bet(bet.row) + "ｵｯｽﾞが正しくありません。"};
     const long double ratio = static_cast<long double>(maxOdds_) / bet.odds * 100.0L;
-    if (ratio > 1e12L) throw PlanFailure{kOverflow, "オーバーフローしました。"};
+    if (ratio > 1e12L) throw PlanFailure{kOverflow, Bet(bet.row) + "ｵｯｽﾞの比が大きすぎます (オーバーフロー)。"};
     const long long weight = static_cast<long long>(std::floor(ratio + 1e-9L));
     weights.push_back(weight);
     sum += weight;
   }
   if (sum <= 0) throw PlanFailure{kDivisionByZero, "0 で除算しました。"};
   for (std::size_t i = 0; i < bets_.size(); ++i) {
-    // x = floor(budget / sum * weight), exact in whole numbers.
-    const long long numerator = static_cast<long long>(budget_) * weights[i];
-    long long x = numerator / sum;
-    if (numerator % sum != 0 && numerator < 0) --x;
+    // x = floor(budget / sum * weight), exact in whole numbers: the product of a 32-bit budget and a
+    // weight below 10^14 needs more than 64 bits, so it is taken in 128. The budget is never negative
+    // here, and x is at most the budget.
+    const __int128 numerator = static_cast<__int128>(budget_) * weights[i];
+    const long long x = static_cast<long long>(numerator / sum);
     // Nearest hundred yen (halves up), never below 100.
-    long long amount = (x >= 0 ? (x + 50) / 100 : -((-x + 49) / 100)) * 100;
+    long long amount = (x + 50) / 100 * 100;
     if (amount < 100) amount = 100;
+    RequireFileAmount(amount);
     bets_[i].amount = static_cast<double>(amount);
   }
 }
@@ -103,13 +112,16 @@ PlanResult tPlan::Calculate(const BetList& list, std::string_view budgetText, st
     const long long rounded = RoundHalfEven(budget);
     if (rounded > std::numeric_limits<std::int32_t>::max() || rounded < std::numeric_limits<std::int32_t>::min())
       throw PlanFailure{kOverflow, "オーバーフローしました。"};
+    if (rounded < 0) throw PlanFailure{kInvalidArgument, "購入額が負の数です。"};
     budget_ = static_cast<std::int32_t>(rounded);
 
     for (std::size_t i = 0; i < list.Size() && bets_.size() < kMaxBets; ++i) {
       const BetRow& row = list.At(i);
       if (!row.checked) continue;
       double odds = 0;
-      if (!ReadOdds(row.odds, odds)) throw PlanFailure{kTypeMismatch, "型が一致しません。"};
+      if (!ReadOdds(row.odds, odds))
+        throw PlanFailure{kTypeMismatch, Bet(static_cast<std::int16_t>(i)) + "ｵｯｽﾞ「" + row.odds +
+                                             "」が数値ではありません (型が一致しません)。"};
       bets_.push_back(Record{static_cast<std::int16_t>(i), 0, odds});
       if (odds > maxOdds_) maxOdds_ = odds;
     }

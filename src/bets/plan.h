@@ -44,8 +44,9 @@ class tPlan {
 
   // Calculates, then writes each amount into column 8 of its row and clears the row's check box.
   // No checked row: "計算対象の買目がありません". A failure (an odds text that is not a number, an
-  // odds of 0 for equal payout, an overflow) changes no row and shows "投資計算 Err " with the number
-  // and description of the failure.
+  // odds of 0 for equal payout, a negative budget, a budget beyond 32 bits, an amount beyond the bet
+  // file's six digits, kMaxBetAmount) changes no row and shows "投資計算 Err " with the number and
+  // description of the failure; a failure caused by one bet names it ("買目 3: ...").
   PlanResult Soneki(BetList& list, std::string_view budgetText, std::int16_t Keisan, Dialogs& dialogs);
 
  private:

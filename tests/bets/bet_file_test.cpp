@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "bets/bet_file.h"
 #include "bets/bet_types.h"
 #include "core/text/cp932.h"
+#include "core/text/utf8.h"
 #include "platform/fake/fake_beep.h"
 #include "platform/fake/fake_dialogs.h"
 
@@ -270,6 +272,117 @@ TEST_F(BetFolder, AMeetingDateThatIsNotADateIsRefused) {
 TEST(BetFileName, IsTwelveCharacters) {
   EXPECT_EQ(BetFileName("20051204", 1), "05120401.bet");
   EXPECT_EQ(BetFileName("20051204", 12), "05120412.bet");
+}
+
+// A written bet file split into its lines: every line ends in CR LF and holds no other CR or LF.
+// Bet lines are those that are neither empty, a rule line nor a group header.
+struct FileLines {
+  std::vector<std::string> bets;
+  std::vector<std::string> headers;
+  bool wellFormed = true;
+};
+
+FileLines Split(const std::string& bytes) {
+  FileLines out;
+  std::size_t pos = 0;
+  const std::string rule = ToCp932(kRule);
+  while (pos < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", pos);
+    if (end == std::string::npos) {
+      out.wellFormed = false;
+      break;
+    }
+    const std::string line = bytes.substr(pos, end - pos);
+    if (line.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) out.wellFormed = false;
+    if (line.rfind("      ", 0) == 0) {
+      out.headers.push_back(line);
+    } else if (!line.empty() && line != rule) {
+      out.bets.push_back(line);
+    }
+    pos = end + 2;
+  }
+  return out;
+}
+
+// A caption that would add a bet line of its own if it were written as it is.
+const std::string kForgedCaption = "東京１日\r\n 11R  馬連   03-99        99999999.0  999999\r\n";
+
+struct ForgedField {
+  int column;  // 1..9
+  std::string text;
+};
+
+class ForgedFields : public testing::TestWithParam<ForgedField> {};
+
+TEST_P(ForgedFields, AreNeverWrittenAndTheRowIsNamed) {
+  FakeDialogs dialogs;
+  FakeBeeper beeper;
+  BetList list;
+  list.Append(Row("11", "馬連", "3", "11", "", "12.3", "1000"));
+  BetRow forged = Row("12", "単勝", "5", "", "", "3.4", "100");
+  forged.Column(GetParam().column) = GetParam().text;
+  list.Append(forged);
+  const BetList before = list;
+  BetStatus status{"　　２枚", "　　１，１００円"};
+  const fs::path dir = fs::temp_directory_path() / ("tw_bet_forged_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+
+  EXPECT_THROW(BetLine(forged), std::invalid_argument);
+  EXPECT_THROW(BetFileText(list), std::invalid_argument);
+  const std::string problem = BetFileProblem(list);
+  EXPECT_NE(problem.find("買目 2"), std::string::npos) << problem;
+  EXPECT_NE(problem.find(kBetColumns[GetParam().column - 1].header), std::string::npos) << problem;
+
+  const BetFileResult r = WriteBetFile(list, status, dir.string(), "20051204", dialogs, beeper);
+  EXPECT_EQ(r.status, BetFileResult::Status::BadRow);
+  EXPECT_TRUE(fs::is_empty(dir));  // no file, no temporary file
+  EXPECT_EQ(list.Rows(), before.Rows());
+  EXPECT_EQ(beeper.beeps, 0);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+  EXPECT_EQ(dialogs.messages[0].text, "買目ファイルを保存できませんでした。\n" + problem);
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryColumn, ForgedFields,
+    testing::Values(ForgedField{9, kForgedCaption}, ForgedField{9, std::string("東京\0", 7)},
+                    ForgedField{9, "東京\t1日"}, ForgedField{9, "東京\xC2\x85"}, ForgedField{9, "東京\xE2\x80\xA8"},
+                    ForgedField{2, "12\r\n"}, ForgedField{3, "単勝\n"}, ForgedField{4, "5\r"},
+                    ForgedField{7, "3.4\n 1R"}, ForgedField{8, "100\r\n 11R"}, ForgedField{1, "東京\x1B[2J"}));
+
+TEST(AddBet, ControlCharactersFromARecordNeverAddLinesToTheFile) {
+  FakeDialogs dialogs;
+  FakeBeeper beeper;
+  BetList list;
+  ASSERT_TRUE(AddBet(list, BetRace{"東京\n", "11", kForgedCaption}, kQuinella, "3", "11", "", "12.3\r\n", "1000\r",
+                     dialogs));
+  ASSERT_TRUE(AddBet(list, BetRace{"東京", "12", "中山２日"}, kTrio, "1", "5", "12", "98.7", "200", dialogs));
+  for (const BetRow& row : list.Rows())
+    for (int c = 1; c <= 9; ++c) EXPECT_FALSE(HasControlCharacter(row.Column(c))) << c << ": " << row.Column(c);
+  EXPECT_EQ(list.At(0).caption, "東京１日   11R  馬連   03-99        99999999.0  999999  ");
+
+  const fs::path dir = fs::temp_directory_path() / ("tw_bet_addbet_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  BetStatus status;
+  const BetList written = list;
+  const BetFileResult r = WriteBetFile(list, status, dir.string(), "20051204", dialogs, beeper);
+  ASSERT_EQ(r.status, BetFileResult::Status::Written) << r.message;
+  std::ifstream in(r.path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  const FileLines lines = Split(bytes.str());
+  EXPECT_TRUE(lines.wellFormed);
+  // Exactly the bets of the list, each in one 44-byte line, and one header per caption.
+  ASSERT_EQ(lines.bets.size(), written.Size());
+  for (std::size_t i = 0; i < written.Size(); ++i) {
+    EXPECT_EQ(lines.bets[i], ToCp932(BetLine(written.At(i))));
+    EXPECT_EQ(lines.bets[i].size(), 44u) << FromCp932(lines.bets[i]);
+  }
+  EXPECT_EQ(lines.headers.size(), 2u);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -155,6 +155,51 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{{"2.0"}, 0, "99999999999"},          // budget beyond 32 bits
                     FailureCase{{"2.0"}, 2, "1000"}));               // no such method
 
+TEST(Plan, AmountsBeyondTheBetFileAreRefusedNotWrapped) {
+  // Equal payout, odds 0.1 and 5,000,000: weights 5,000,000,000 and 1; budget times weight needs more
+  // than 64 bits. The first bet would get nearly the whole budget, more than six digits of yen.
+  BetList list = CheckedBets({"0.1", "5000000"});
+  PlanResult r = tPlan().Calculate(list, "2000000000", 1);
+  EXPECT_EQ(r.status, PlanResult::Status::Failed);
+  EXPECT_EQ(r.errorNumber, 6);
+  EXPECT_TRUE(r.amounts.empty());
+  // The same ratio with a budget that fits is calculated exactly.
+  r = tPlan().Calculate(list, "999000", 1);
+  ASSERT_EQ(r.status, PlanResult::Status::Done) << r.ErrorMessage();
+  EXPECT_EQ(r.amounts, (std::vector<PlanAmount>{{0, 999000}, {1, 100}}));
+  // x of 999,998 rounds up to a seventh digit: refused too.
+  EXPECT_EQ(tPlan().Calculate(list, "999999", 1).status, PlanResult::Status::Failed);
+  // Equal investment: one bet may take at most 999900.
+  BetList one = CheckedBets({"2.0"});
+  EXPECT_EQ(tPlan().Calculate(one, "999999", 0).amounts, (std::vector<PlanAmount>{{0, 999900}}));
+  r = tPlan().Calculate(one, "1000000", 0);
+  EXPECT_EQ(r.status, PlanResult::Status::Failed);
+  EXPECT_EQ(r.errorNumber, 6);
+}
+
+TEST(Plan, ANegativeBudgetFails) {
+  BetList list = CheckedBets({"2.0", "4.0"});
+  for (int method : {0, 1}) {
+    PlanResult r = tPlan().Calculate(list, "-5", static_cast<std::int16_t>(method));
+    EXPECT_EQ(r.status, PlanResult::Status::Failed) << method;
+    EXPECT_TRUE(r.amounts.empty());
+  }
+}
+
+TEST(Plan, AFailureCausedByOneBetNamesIt) {
+  struct Case {
+    std::vector<std::string> odds;
+    int method;
+  };
+  for (const Case& c : {Case{{"2.0", "4.0", ""}, 0}, Case{{"2.0", "4.0", "ﾄﾘｹｼ"}, 1}, Case{{"2.0", "4.0", "0"}, 1}}) {
+    BetList list = CheckedBets(c.odds);
+    list.At(0).checked = false;  // the third row is the second bet, and is named by its row
+    PlanResult r = tPlan().Calculate(list, "1000", static_cast<std::int16_t>(c.method));
+    ASSERT_EQ(r.status, PlanResult::Status::Failed);
+    EXPECT_NE(r.errorDescription.find("買目 3"), std::string::npos) << r.errorDescription;
+  }
+}
+
 TEST(Plan, ZeroOddsIsFineForEqualInvestment) {
   BetList list = CheckedBets({"0", "2.0"});
   EXPECT_EQ(tPlan().Calculate(list, "1000", 0).status, PlanResult::Status::Done);

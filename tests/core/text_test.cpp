@@ -86,5 +86,33 @@ TEST(Utf8, MalformedBytesBecomeReplacement) {
   EXPECT_EQ(CharCount("東京A"), 3u);
 }
 
+TEST(Utf8, WellFormedTextOnly) {
+  for (const char* good : {"", "abc", "東京ﾜｲﾄﾞ", "\xEF\xBF\xBD", "\xF0\x9F\x8F\x87"}) EXPECT_TRUE(IsUtf8(good)) << good;
+  for (const char* bad : {"\xFF", "a\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x83\x8F"})
+    EXPECT_FALSE(IsUtf8(bad)) << bad;
+}
+
+TEST(Utf8, ControlCharactersAreFoundAndBlanked) {
+  struct Case {
+    std::string text;
+    bool control;
+    std::string blanked;
+  };
+  const Case cases[] = {
+      {"東京１日 5回", false, "東京１日 5回"},
+      {"東京\r\n 11R", true, "東京   11R"},
+      {std::string("a\0b", 3), true, "a b"},
+      {"a\tb\x1B[2J", true, "a b [2J"},
+      {"del\x7F", true, "del "},
+      {"c1\xC2\x85", true, "c1 "},
+      {"ls\xE2\x80\xA8ps\xE2\x80\xA9", true, "ls ps "},
+      {"\xC2\xA0nbsp", false, "\xC2\xA0nbsp"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HasControlCharacter(c.text), c.control) << c.text;
+    EXPECT_EQ(ControlCharactersToBlanks(c.text), c.blanked) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace tw

@@ -2,15 +2,14 @@
 //   archive save --odds-dir DIR --save-dir DIR   one archive per venue, as the main window saves
 //   archive extract FILE DIR                     unpacks every safe entry of an archive into DIR
 //   archive list FILE                            the entries of an archive as JSON
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
-
-#include <filesystem>
 #include <system_error>
 
-#include "app/cli/args.h"
 #include "app/cli/command.h"
-#include "core/text/terminal_text.h"
 #include "patdata/saved/saved_odds.h"
 #include "platform/lzh/lzh_archiver.h"
 
@@ -24,9 +23,14 @@ void Print(std::ostream& out, const Json& j) {
 }
 
 // One line on stderr; names from archives and files are shown escaped, never sent raw.
-void Report(std::ostream& err, const std::string& message) {
-  err << "tarnwick-cli archive: " << EscapeForTerminal(message) << "\n";
-}
+void Report(std::ostream& err, const std::string& message) { err << ErrorLine("archive", message) << "\n"; }
+
+struct Options {
+  std::string oddsDir;
+  std::string saveDir;
+  std::string archive;
+  std::string folder;
+};
 
 // The refused entries for a one-line message: the first few names, then how many more.
 std::string RefusedNames(const std::vector<std::string>& skipped) {
@@ -37,10 +41,10 @@ std::string RefusedNames(const std::vector<std::string>& skipped) {
   return text;
 }
 
-int Save(const Args& args, std::ostream& out, std::ostream& err) {
+int Save(const Options& o, std::ostream& out, std::ostream& err) {
   SavedOddsFolders folders;
-  folders.OddsDir = args.Require("--odds-dir");
-  folders.SaveDir = args.Require("--save-dir");
+  folders.OddsDir = o.oddsDir;
+  folders.SaveDir = o.saveDir;
   folders.WorkDir = DefaultLzhWorkFolder();
   LzhArchiver archiver;
   SaveOddsReport report = SaveOddsArchives(folders, archiver);
@@ -51,29 +55,27 @@ int Save(const Args& args, std::ostream& out, std::ostream& err) {
   return report.errors.empty() ? 0 : 1;
 }
 
-int Extract(const Args& args, std::ostream& out, std::ostream& err) {
-  if (args.Positional().size() != 3) throw UsageError("extract needs an archive and a folder");
+int Extract(const Options& o, std::ostream& out, std::ostream& err) {
   LzhArchiver archiver;
   // The folder the user named, links in it resolved here once: below it the archiver follows none,
   // and it refuses a target that is itself a link.
   std::error_code ec;
-  std::filesystem::path target = std::filesystem::weakly_canonical(args.Positional()[2], ec);
-  if (ec) target = args.Positional()[2];
-  ArchiveResult r = archiver.ExtractAll(args.Positional()[1], target);
+  std::filesystem::path target = std::filesystem::weakly_canonical(o.folder, ec);
+  if (ec) target = o.folder;
+  ArchiveResult r = archiver.ExtractAll(o.archive, target);
   if (!r.ok) {
     Report(err, r.skipped.empty() ? r.error : r.error + ": " + RefusedNames(r.skipped));
     return 1;
   }
-  Print(out, {{"folder", args.Positional()[2]}, {"skipped", r.skipped}});
+  Print(out, {{"folder", o.folder}, {"skipped", r.skipped}});
   for (const auto& s : r.skipped) Report(err, "refused unsafe entry " + s);
   return 0;
 }
 
-int List(const Args& args, std::ostream& out, std::ostream& err) {
-  if (args.Positional().size() != 2) throw UsageError("list needs an archive");
+int List(const Options& o, std::ostream& out, std::ostream& err) {
   LzhArchiver archiver;
   std::vector<ArchiveEntry> entries;
-  ArchiveResult r = archiver.List(args.Positional()[1], entries);
+  ArchiveResult r = archiver.List(o.archive, entries);
   if (!r.ok) {
     Report(err, r.error);
     return 1;
@@ -89,21 +91,33 @@ int List(const Args& args, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-int Run(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
-  Args args(argv);
-  const auto& words = args.Positional();
-  if (words.empty()) throw UsageError("missing sub-command: save, extract or list");
-  if (words[0] == "save") return Save(args, out, err);
-  if (words[0] == "extract") return Extract(args, out, err);
-  if (words[0] == "list") return List(args, out, err);
-  throw UsageError("unknown sub-command '" + words[0] + "'");
-}
-
-CommandRegistration registration({"archive",
-                                  "save --odds-dir DIR --save-dir DIR | extract FILE DIR | list FILE",
-                                  "saves the day's PAT files as one LZH archive per venue, unpacks an archive "
-                                  "(unsafe entries refused) or lists its entries as JSON",
-                                  &Run});
+CommandRegistration registration(
+    {"archive",
+     "saves the day's PAT files as one LZH archive per venue, unpacks an archive (unsafe entries refused) or "
+     "lists its entries as JSON",
+     [](CLI::App& app) -> CommandAction {
+       auto o = std::make_shared<Options>();
+       app.require_subcommand(1);
+       CLI::App* save = app.add_subcommand("save", "saves the odds folder's race files as one archive per venue");
+       save->add_option("--odds-dir", o->oddsDir, "folder of the day's PAT odds files (*.jra)")
+           ->required()
+           ->type_name("DIR");
+       save->add_option("--save-dir", o->saveDir, "folder the archives go to (venue + yyyymmdd + .lzh)")
+           ->required()
+           ->type_name("DIR");
+       CLI::App* extract =
+           app.add_subcommand("extract", "unpacks every safe entry of an archive; prints the folder and the "
+                                         "refused entries as JSON");
+       extract->add_option("FILE", o->archive, "the LZH archive")->required();
+       extract->add_option("DIR", o->folder, "the folder to unpack into (nothing is written outside it)")->required();
+       CLI::App* list = app.add_subcommand("list", "lists the entries of an archive as JSON");
+       list->add_option("FILE", o->archive, "the LZH archive")->required();
+       return [o, save, extract](std::ostream& out, std::ostream& err) {
+         if (save->parsed()) return Save(*o, out, err);
+         if (extract->parsed()) return Extract(*o, out, err);
+         return List(*o, out, err);
+       };
+     }});
 
 }  // namespace
 }  // namespace tw::cli

@@ -9,9 +9,11 @@
 #include <ostream>
 #include <system_error>
 
-#include "app/cli/args.h"
+#include <CLI/CLI.hpp>
+#include <memory>
+
 #include "app/cli/command.h"
-#include "core/text/terminal_text.h"
+#include "app/cli/options.h"
 #include "core/version.h"
 #include "patdata/meetings/meetings.h"
 #include "patdata/saved/saved_odds.h"
@@ -82,9 +84,20 @@ ArchiveExtractor LzhExtractor(const std::string& saveDir) {
 }
 
 // One line on stderr; names from archives and files are shown escaped, never sent raw.
-void ReportError(std::ostream& err, const std::string& message) {
-  err << "tarnwick-cli batch: " << EscapeForTerminal(message) << "\n";
-}
+void ReportError(std::ostream& err, const std::string& message) { err << ErrorLine("batch", message) << "\n"; }
+
+struct Options {
+  std::string patDir;
+  std::string oddsDir;
+  int ksInfo = 0;
+  std::string archive;
+  std::string archives;
+  std::string model;
+  std::string report;
+  int patType = 0;
+  std::string csv;
+  std::string vorn;
+};
 
 const char* AlignName(CellAlign align) { return CellAlignName(align); }
 
@@ -160,23 +173,16 @@ json SeasonLineJson(const SeasonLine& l) {
           {"returnRate", l.ReturnRate()}};
 }
 
-BatchModel ModelOf(const Args& args) {
-  const std::string model = args.Require("--model");
-  if (model == "hon") return BatchModel::Hon;
-  if (model == "ana") return BatchModel::Ana;
-  throw UsageError("--model must be hon or ana");
-}
+BatchModel ModelOf(const std::string& model) { return model == "ana" ? BatchModel::Ana : BatchModel::Hon; }
 
-ReportKind ReportOf(const Args& args) {
-  const std::string report = args.Require("--report");
-  if (report == "quinella") return ReportKind::Quinella;
+ReportKind ReportOf(const std::string& report) {
   if (report == "exacta") return ReportKind::Exacta;
   if (report == "trio") return ReportKind::Trio;
-  throw UsageError("--report must be quinella, exacta or trio");
+  return ReportKind::Quinella;
 }
 
 // The report, records, exports of one batch table as JSON.
-json BatchJson(const BatchTable& table, BatchModel model, ReportKind report, int patType, const Args& args,
+json BatchJson(const BatchTable& table, BatchModel model, ReportKind report, int patType, const Options& o,
                std::ostream& err, int& status) {
   BatchWindow window;
   ShowBatchReport(table, model, report, patType, window);
@@ -190,51 +196,67 @@ json BatchJson(const BatchTable& table, BatchModel model, ReportKind report, int
   out["detail"] = GridJson(window.report.detail);
   out["summary"] = GridJson(window.report.summary);
   out["status"] = Texts(window.report.status);
-  if (auto csv = args.Get("--csv")) {
-    const ExportResult res = WriteCsv(window.report.detail, window.caption, *csv, nullptr);
+  if (!o.csv.empty()) {
+    const ExportResult res = WriteCsv(window.report.detail, window.caption, o.csv, nullptr);
     out["csv"] = {{"ok", res.ok}, {"path", res.path.string()}, {"message", res.message}};
     if (!res.ok) {
-      err << "batch: " << res.message << "\n";
-      status = 1;
+      ReportError(err, res.message);
+      status = kExitFailure;
     }
   }
-  if (auto vorn = args.Get("--vorn")) {
+  if (!o.vorn.empty()) {
     if (table.BatchCount() == 0) {
       out["vorn"] = {{"ok", false}, {"message", "no race was recorded"}};
     } else {
-      const ExportResult res = WriteVornText(table, static_cast<int>(model), VersionText(), *vorn, *vorn, nullptr);
+      const ExportResult res = WriteVornText(table, static_cast<int>(model), VersionText(), o.vorn, o.vorn, nullptr);
       out["vorn"] = {{"ok", res.ok}, {"path", res.path.string()}, {"message", res.message}};
       if (!res.ok) {
-        err << "batch: " << res.message << "\n";
-        status = 1;
+        ReportError(err, res.message);
+        status = kExitFailure;
       }
     }
   }
   return out;
 }
 
-int Run(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
-  int status = 0;
+// Checks made before any work: every named folder is there, and so is the folder of the CSV file.
+void CheckInputs(const Options& o) {
+  std::error_code ec;
+  if (o.archives.empty() && o.archive.empty()) {
+    if (o.patDir.empty() || o.oddsDir.empty())
+      throw UsageError("name the races: --pat-dir DIR and --odds-dir DIR, --archive FILE or --archives DIR");
+    for (const std::string& dir : {o.patDir, o.oddsDir})
+      if (!fs::is_directory(dir, ec)) throw std::runtime_error("no folder at " + dir);
+  }
+  if (!o.csv.empty()) {
+    const fs::path parent = fs::path(o.csv).parent_path();
+    if (!parent.empty() && !fs::is_directory(parent, ec))
+      throw std::runtime_error("no folder for the CSV file at " + parent.string());
+    if (fs::is_directory(o.csv, ec)) throw std::runtime_error("the CSV file " + o.csv + " is a folder");
+  }
+}
+
+int Run(const Options& o, std::ostream& out, std::ostream& err) {
+  CheckInputs(o);  // before any work: a failure here is one line, status 1 (usage errors 2)
+  int status = kExitOk;
   try {
-    const Args args(argv);
-    const BatchModel model = ModelOf(args);
-    const ReportKind report = ReportOf(args);
-    const int patType = args.GetInt("--pat-type", 0);
-    if (patType < 0 || patType > 2) throw UsageError("--pat-type must be 0, 1 or 2");
+    const BatchModel model = ModelOf(o.model);
+    const ReportKind report = ReportOf(o.report);
+    const int patType = o.patType;
     TerminalProgress terminal(err);
     Progress* progress = ::isatty(STDERR_FILENO) && &err == &std::cerr ? &terminal : nullptr;
 
     json result;
-    result["model"] = args.Require("--model");
-    result["report"] = args.Require("--report");
-    if (auto folder = args.Get("--archives")) {
+    result["model"] = o.model;
+    result["report"] = o.report;
+    if (!o.archives.empty()) {
       WorkFolder work;
       RaceFolders folders{"", work.Dir(), patType};
       BatchRunner runner(folders);
-      const SeasonResult season = RunSeason(runner, model, report, *folder, LzhExtractor(work.Dir()), progress);
+      const SeasonResult season = RunSeason(runner, model, report, o.archives, LzhExtractor(work.Dir()), progress);
       if (!season.error.empty()) {
         ReportError(err, season.error);
-        return 1;
+        return kExitFailure;
       }
       json archives = json::array();
       for (const SeasonArchive& a : season.archives) {
@@ -246,7 +268,7 @@ int Run(const std::vector<std::string>& argv, std::ostream& out, std::ostream& e
           // The season goes on without it; the run as a whole failed.
           line["error"] = a.error;
           ReportError(err, a.file + ": " + a.error);
-          status = 1;
+          status = kExitFailure;
         }
         archives.push_back(std::move(line));
       }
@@ -254,51 +276,102 @@ int Run(const std::vector<std::string>& argv, std::ostream& out, std::ostream& e
       for (const SeasonLine& l : season.summary.venues) venues.push_back(SeasonLineJson(l));
       result["archives"] = archives;
       result["season"] = {{"venues", venues}, {"total", SeasonLineJson(season.summary.total)}};
-    } else if (auto archive = args.Get("--archive")) {
-      if (!fs::is_regular_file(*archive)) {
-        ReportError(err, "no archive at " + *archive);
-        return 1;
+    } else if (!o.archive.empty()) {
+      if (!fs::is_regular_file(o.archive)) {
+        ReportError(err, "no archive at " + o.archive);
+        return kExitFailure;
       }
       WorkFolder work;
       RaceFolders folders{"", work.Dir(), patType};
       BatchRunner runner(folders);
-      const ArchiveResult unpacked = RunBatchFromArchiveFile(runner, model, *archive, LzhExtractor(work.Dir()));
+      const ArchiveResult unpacked = RunBatchFromArchiveFile(runner, model, o.archive, LzhExtractor(work.Dir()));
       if (!unpacked.ok) {
-        ReportError(err, fs::path(*archive).filename().string() + ": " + unpacked.error);
-        return 1;
+        ReportError(err, fs::path(o.archive).filename().string() + ": " + unpacked.error);
+        return kExitFailure;
       }
-      result.update(BatchJson(runner.Table(), model, report, patType, args, err, status));
+      result.update(BatchJson(runner.Table(), model, report, patType, o, err, status));
     } else {
-      const std::string patDir = WithSeparator(args.Require("--pat-dir"));
-      const std::string oddsDir = WithSeparator(args.Require("--odds-dir"));
-      const int ksInfo = args.GetInt("--ks-info", 0);
-      if (ksInfo != 0 && ksInfo != 1) throw UsageError("--ks-info must be 0 or 1");
+      const std::string patDir = WithSeparator(o.patDir);
+      const std::string oddsDir = WithSeparator(o.oddsDir);
       MeetingTable meetings;
       RaceState scratch;
-      LoadMeetings(ksInfo, meetings, patDir, oddsDir, scratch);
+      LoadMeetings(o.ksInfo, meetings, patDir, oddsDir, scratch);
       RaceFolders folders{oddsDir, "", patType};
       BatchRunner runner(folders);
       runner.RunBatchFromPat(model, BatchMeetingsOf(meetings), progress);
-      result.update(BatchJson(runner.Table(), model, report, patType, args, err, status));
+      result.update(BatchJson(runner.Table(), model, report, patType, o, err, status));
     }
-    out << result.dump(2) << "\n";
-  } catch (const UsageError& e) {
-    err << "batch: " << e.what() << "\n";
-    return 2;
+    // Texts from archives and files that are not UTF-8 are shown replaced, never lose the report.
+    out << result.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
   } catch (const std::exception& e) {
-    err << "一括予想 ERR 5 " << e.what() << "\n";
-    return 1;
+    ReportError(err, std::string("一括予想 ERR 5 ") + e.what());
+    return kExitFailure;
   }
   return status;
 }
 
 CommandRegistration registration(
     {"batch",
-     "--pat-dir DIR --odds-dir DIR --ks-info 0|1 | --archive FILE | --archives DIR; --model hon|ana "
-     "--report quinella|exacta|trio [--pat-type N] [--csv FILE] [--vorn DIR]",
      "runs a prediction model over a day, a saved archive or a folder of archives and prints the verification "
-     "report",
-     &Run});
+     "report as JSON",
+     [](CLI::App& app) -> CommandAction {
+       auto o = std::make_shared<Options>();
+       const std::string races = "Races (one of): --pat-dir and --odds-dir, --archive, --archives";
+       CLI::Option* patDir =
+           app.add_option("--pat-dir", o->patDir, "folder of the PAT voting reports (Uy-?.jra), the day's meetings "
+                                                  "with --ks-info 0")
+               ->type_name("DIR")
+               ->group(races);
+       CLI::Option* oddsDir =
+           app.add_option("--odds-dir", o->oddsDir, "folder of the day's PAT odds files (*.jra)")
+                                  ->type_name("DIR")
+                                  ->group(races);
+       CLI::Option* ksInfo =
+           app.add_option("--ks-info", o->ksInfo,
+                          "where the day's meetings come from: 0 the voting reports in --pat-dir, 1 the win-odds "
+                          "files in --odds-dir")
+               ->transform(WholeNumber(0, 1))
+               ->type_name("0|1")
+               ->capture_default_str()
+               ->group(races);
+       CLI::Option* archive =
+           app.add_option("--archive", o->archive, "one saved archive (venue + yyyymmdd + .lzh) of a venue's day")
+               ->type_name("FILE")
+               ->group(races);
+       CLI::Option* archives =
+           app.add_option("--archives", o->archives,
+                          "a folder of saved archives: each is run and the season's summary per venue is added")
+               ->type_name("DIR")
+               ->group(races);
+       app.add_option("--model", o->model, "the prediction model: hon 本紙予想, ana 馬の穴")
+           ->required()
+           ->check(CLI::IsMember({"hon", "ana"}).description(""))
+           ->type_name("hon|ana");
+       app.add_option("--report", o->report,
+                      "the bets the verification report counts: quinella 馬連, exacta 馬単, trio ３連複")
+           ->required()
+           ->check(CLI::IsMember({"quinella", "exacta", "trio"}).description(""))
+           ->type_name("quinella|exacta|trio");
+       app.add_option("--pat-type", o->patType,
+                      "the PAT program whose file layouts are read: 0 JRA PAT for Windows v50, 1 JRA PAT for Win "
+                      "98/95, 2 JRA PAT for Win 95")
+           ->transform(WholeNumber(0, 2))
+           ->type_name("0|1|2")
+           ->capture_default_str();
+       CLI::Option* csv = app.add_option("--csv", o->csv,
+                                         "also write the detail grid as CSV (code page 932) to this file; its "
+                                         "folder must exist (not with --archives)")
+                              ->check(Utf8Name())
+                              ->type_name("FILE");
+       CLI::Option* vorn = app.add_option("--vorn", o->vorn,
+                                          "also write the VORN text (本/穴 + date + .txt) into this folder, made "
+                                          "when missing (not with --archives)")
+                               ->check(Utf8Name())
+                               ->type_name("DIR");
+       archives->excludes(archive)->excludes(patDir)->excludes(oddsDir)->excludes(ksInfo)->excludes(csv)->excludes(vorn);
+       archive->excludes(patDir)->excludes(oddsDir)->excludes(ksInfo);
+       return [o](std::ostream& out, std::ostream& err) { return Run(*o, out, err); };
+     }});
 
 }  // namespace
 }  // namespace tw::cli

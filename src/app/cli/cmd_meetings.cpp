@@ -1,25 +1,39 @@
 // tarnwick-cli meetings: the day's meeting list, as the main window's meeting selector gets it.
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <stdexcept>
 
-#include "app/cli/args.h"
 #include "app/cli/command.h"
+#include "app/cli/options.h"
 #include "patdata/meetings/meetings.h"
 
 namespace tw::cli {
 namespace {
 
-int Run(const std::vector<std::string>& argv, std::ostream& out, std::ostream&) {
-  Args args(argv);
-  const int ksInfo = args.GetInt("--ks-info", 0);
-  if (ksInfo != 0 && ksInfo != 1) throw UsageError("--ks-info must be 0 (voting reports) or 1 (win-odds files)");
+struct Options {
+  int ksInfo = 0;
+  std::string patDir;
+  std::string oddsDir;
+};
+
+void RequireFolder(const std::string& folder) {
+  std::error_code ec;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) throw std::runtime_error("no folder at " + folder);
+}
+
+int Run(const Options& o, std::ostream& out, std::ostream&) {
   // The source of the chosen mode is required; the other folder may be left out.
-  const std::string patDir = ksInfo == 0 ? args.Require("--pat-dir") : args.GetOr("--pat-dir", "");
-  const std::string oddsDir = ksInfo == 1 ? args.Require("--odds-dir") : args.GetOr("--odds-dir", "");
+  if (o.ksInfo == 0 && o.patDir.empty()) throw UsageError("--pat-dir is required with --ks-info 0");
+  if (o.ksInfo == 1 && o.oddsDir.empty()) throw UsageError("--odds-dir is required with --ks-info 1");
+  RequireFolder(o.patDir);
+  RequireFolder(o.oddsDir);
 
   MeetingTable table;
   RaceState race;
-  LoadMeetings(ksInfo, table, WithSeparator(patDir), WithSeparator(oddsDir), race);
+  LoadMeetings(o.ksInfo, table, WithSeparator(o.patDir), WithSeparator(o.oddsDir), race);
 
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
   for (const MeetingRow& r : table.Rows) {
@@ -29,18 +43,30 @@ int Run(const std::vector<std::string>& argv, std::ostream& out, std::ostream&) 
                     {"WeekdayDigit", r.WeekdayDigit},
                     {"DayGroup", r.DayGroup}});
   }
-  nlohmann::ordered_json j = {{"KsInfo", ksInfo},
+  nlohmann::ordered_json j = {{"KsInfo", o.ksInfo},
                               {"MeetingCount", table.MeetingCount},
                               {"MeetingTable", rows},
                               {"SelectorItems", table.SelectorItems}};
   out << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-  return 0;
+  return kExitOk;
 }
 
-CommandRegistration registration({"meetings", "--ks-info 0|1 [--pat-dir DIR] [--odds-dir DIR]",
-                                  "prints the meeting list (MeetingTable) from the voting reports (0) or the "
-                                  "win-odds files (1) as JSON",
-                                  &Run});
+CommandRegistration registration(
+    {"meetings", "prints the day's meeting list (MeetingTable) as JSON",
+     [](CLI::App& app) -> CommandAction {
+       auto o = std::make_shared<Options>();
+       app.add_option("--ks-info", o->ksInfo,
+                      "where the meetings come from: 0 the voting reports (Uy-?.jra in --pat-dir), 1 the win-odds "
+                      "files (Zo-*.jra in --odds-dir)")
+           ->transform(WholeNumber(0, 1))
+           ->type_name("0|1")
+           ->capture_default_str();
+       app.add_option("--pat-dir", o->patDir, "folder of the PAT voting reports; required with --ks-info 0")
+           ->type_name("DIR");
+       app.add_option("--odds-dir", o->oddsDir, "folder of the PAT odds files; required with --ks-info 1")
+           ->type_name("DIR");
+       return [o](std::ostream& out, std::ostream& err) { return Run(*o, out, err); };
+     }});
 
 }  // namespace
 }  // namespace tw::cli

@@ -1,40 +1,41 @@
 // tarnwick-cli plan: the investment calculation over a JSON list of bets.
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <ostream>
 
-#include <nlohmann/json.hpp>
-
-#include "app/cli/args.h"
 #include "app/cli/command.h"
+#include "app/cli/options.h"
 #include "bets/bet_json.h"
 #include "bets/plan.h"
 
 namespace tw::cli {
 namespace {
 
-int Run(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
-  Args args(argv);
-  const std::string betsPath = args.Require("--bets");
-  args.Require("--budget");
-  const int budget = args.GetInt("--budget", 0);
-  args.Require("--method");
-  const int method = args.GetInt("--method", -1);
-  if (method != 0 && method != 1) throw UsageError("--method must be 0 (equal investment) or 1 (equal payout)");
+struct Options {
+  std::string bets;
+  int budget = 0;
+  int method = 0;
+};
 
+int Run(const Options& o, std::ostream& out, std::ostream& err) {
   BetList list;
   try {
-    list = ReadBetListJsonFile(betsPath);
+    list = ReadBetListJsonFile(o.bets);
   } catch (const BetJsonError& e) {
-    err << "tarnwick-cli plan: " << betsPath << ": " << e.what() << "\n";
-    return 1;
+    err << ErrorLine("plan", o.bets + ": " + e.what()) << "\n";
+    return kExitFailure;
   }
-  const PlanResult result = tPlan().Calculate(list, std::to_string(budget), static_cast<std::int16_t>(method));
+  const PlanResult result = tPlan().Calculate(list, std::to_string(o.budget), static_cast<std::int16_t>(o.method));
   if (result.status == PlanResult::Status::NoTargets) {
-    err << "tarnwick-cli plan: " << kNoPlanTargetsMessage << "\n";
-    return 1;
+    err << ErrorLine("plan", std::string(kNoPlanTargetsMessage)) << "\n";
+    return kExitFailure;
   }
   if (result.status == PlanResult::Status::Failed) {
-    err << "tarnwick-cli plan: " << result.ErrorMessage() << "\n";
-    return 1;
+    err << ErrorLine("plan", result.ErrorMessage()) << "\n";
+    return kExitFailure;
   }
   nlohmann::json amounts = nlohmann::json::array();
   for (const auto& a : result.amounts) {
@@ -42,15 +43,34 @@ int Run(const std::vector<std::string>& argv, std::ostream& out, std::ostream& e
     amounts.push_back({{"index", a.row}, {"type", row.betType}, {"first", row.first}, {"second", row.second},
                        {"third", row.third}, {"odds", row.odds}, {"amount", a.amount}});
   }
-  nlohmann::json report = {{"budget", budget}, {"method", method}, {"amounts", amounts}};
-  out << report.dump(2) << "\n";
-  return 0;
+  nlohmann::json report = {{"budget", o.budget}, {"method", o.method}, {"amounts", amounts}};
+  out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  return kExitOk;
 }
 
-CommandRegistration registration({"plan", "--budget N --method 0|1 --bets FILE.json",
-                                  "spreads a budget over the checked bets (0 equal investment, 1 equal payout) "
-                                  "and prints each bet's amount as JSON",
-                                  &Run});
+CommandRegistration registration(
+    {"plan", "spreads a budget over the checked bets of a JSON list and prints each bet's amount as JSON",
+     [](CLI::App& app) -> CommandAction {
+       auto o = std::make_shared<Options>();
+       app.add_option("--budget", o->budget, "the total to spend, in yen")
+           ->required()
+           ->transform(WholeNumber(0, std::numeric_limits<std::int32_t>::max()))
+           ->type_name("YEN");
+       app.add_option("--method", o->method,
+                      "0 平均投資, equal investment: every bet the same whole hundreds of yen (a share below 100 "
+                      "gives 0); 1 平均払戻, equal payout: amounts inverse to the odds, rounded to hundreds, at "
+                      "least 100. An amount beyond 999900 yen fails")
+           ->required()
+           ->transform(WholeNumber(0, 1))
+           ->type_name("0|1");
+       app.add_option("--bets", o->bets,
+                      "JSON list of bets (or {\"bets\": [...]}): objects with venue, race, type, first, second, "
+                      "third, odds, amount, caption, checked (default true), selected, or arrays of the nine "
+                      "column texts; only checked bets are calculated and need odds")
+           ->required()
+           ->type_name("FILE.json");
+       return [o](std::ostream& out, std::ostream& err) { return Run(*o, out, err); };
+     }});
 
 }  // namespace
 }  // namespace tw::cli

@@ -1,3 +1,4 @@
+#include <CLI/CLI.hpp>
 #include <ostream>
 
 #include "app/cli/command.h"
@@ -6,12 +7,12 @@
 namespace tw::cli {
 namespace {
 
-int Run(const std::vector<std::string>&, std::ostream& out, std::ostream&) {
-  out << VersionText() << "\n";
-  return 0;
-}
-
-CommandRegistration registration({"version", "", "prints the program version", &Run});
+CommandRegistration registration({"version", "prints the program version", [](CLI::App&) -> CommandAction {
+                                    return [](std::ostream& out, std::ostream&) {
+                                      out << VersionText() << "\n";
+                                      return kExitOk;
+                                    };
+                                  }});
 
 }  // namespace
 }  // namespace tw::cli

@@ -86,4 +86,24 @@ std::size_t CharCount(std::string_view s) {
   return n;
 }
 
+bool IsUtf8(std::string_view text) { return EncodeUtf8(DecodeUtf8(text)) == text; }
+
+bool IsControlCharacter(char32_t cp) {
+  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
+}
+
+bool HasControlCharacter(std::string_view text) {
+  for (char32_t cp : DecodeUtf8(text))
+    if (IsControlCharacter(cp)) return true;
+  return false;
+}
+
+std::string ControlCharactersToBlanks(std::string_view text) {
+  if (!HasControlCharacter(text)) return std::string(text);
+  std::u32string cps = DecodeUtf8(text);
+  for (char32_t& cp : cps)
+    if (IsControlCharacter(cp)) cp = U' ';
+  return EncodeUtf8(cps);
+}
+
 }  // namespace tw

@@ -83,7 +83,7 @@ ExportResult WriteCsv(const GridModel& grid, const std::string& caption, const s
     result.message = path.string() + " 出力しました";
     if (dialogs) dialogs->ShowMessage(result.message, "", MessageIcon::None, MessageButtons::Ok);
   } else {
-    result.message = "ERR 75" + error;
+    result.message = "ERR 75 " + error;
     if (dialogs) dialogs->ShowMessage(result.message, "", MessageIcon::None, MessageButtons::Ok);
   }
   return result;

@@ -196,5 +196,59 @@ TEST_F(CliBatch, UsageErrors) {
   EXPECT_EQ(RunCli("batch --pat-dir x --odds-dir x --ks-info 3 --model hon --report trio").status, 2);
 }
 
+TEST_F(CliBatch, ExportNamesAndFoldersAreCheckedBeforeAnyWork) {
+  SaveDemoDay();
+  const std::string demo = kDemo.string();
+  const std::string day =
+      "batch --pat-dir " + demo + " --odds-dir " + demo + " --ks-info 0 --model hon --report quinella";
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string errorPart;
+  };
+  const std::vector<Case> cases = {
+      {day + " --csv '" + (root_ / "day\xFF.csv").string() + "'", 2, "--csv: the name is not UTF-8"},
+      {day + " --vorn '" + (root_ / "vorn\xFE").string() + "'", 2, "--vorn: the name is not UTF-8"},
+      {day + " --csv '" + (root_ / "none" / "day.csv").string() + "'", 1, "no folder for the CSV file"},
+      {day + " --csv '" + root_.string() + "'", 1, "is a folder"},
+      {"batch --archives '" + (root_ / "save").string() + "' --model hon --report quinella --csv '" +
+           (root_ / "season.csv").string() + "'",
+       2, "--csv"},
+      {"batch --archives '" + (root_ / "save").string() + "' --model hon --report quinella --vorn '" +
+           (root_ / "vorn").string() + "'",
+       2, "--vorn"},
+      {"batch --archive x.lzh --archives '" + (root_ / "save").string() + "' --model hon --report quinella", 2,
+       "--archive"},
+  };
+  const auto before = std::distance(fs::directory_iterator(root_), fs::directory_iterator());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const CliRun run = RunCliErrors(c.arguments, root_);
+    EXPECT_EQ(run.status, c.status) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    EXPECT_EQ(run.out.rfind("tarnwick-cli batch: ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find(c.errorPart), std::string::npos) << run.out;
+    // Nothing was written: no CSV, no VORN folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), before);
+  }
+}
+
+TEST_F(CliBatch, AFailedExportKeepsTheReportAndFailsTheRun) {
+  // The VORN folder cannot be made (a file stands in its way): the report is still printed, the
+  // run fails with the export's one line.
+  std::ofstream(root_ / "blocked") << "x";
+  const std::string demo = kDemo.string();
+  const std::string arguments = "batch --pat-dir " + demo + " --odds-dir " + demo +
+                                " --ks-info 0 --model hon --report quinella --vorn '" + (root_ / "blocked" / "v").string() + "'";
+  const CliRun run = RunCli(arguments);
+  EXPECT_EQ(run.status, 1);
+  const json j = json::parse(run.out);
+  EXPECT_EQ(j["BatchCount"], 24);
+  EXPECT_FALSE(j["vorn"]["ok"]);
+  const CliRun errors = RunCliErrors(arguments, root_);
+  EXPECT_EQ(std::count(errors.out.begin(), errors.out.end(), '\n'), 1) << errors.out;
+  EXPECT_EQ(errors.out.rfind("tarnwick-cli batch: VORN ERR 76 ", 0), 0u) << errors.out;
+}
+
 }  // namespace
 }  // namespace tw

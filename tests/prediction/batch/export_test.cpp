@@ -92,7 +92,8 @@ TEST(CsvExport, UnwritableFileGivesErrMessage) {
   ExportResult res = ExportCsv(GridModel{}, "馬の穴", dir.path(), "20261212", &dialogs);
   EXPECT_FALSE(res.ok);
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text.rfind("ERR ", 0), 0u);
+  EXPECT_EQ(dialogs.messages[0].text.rfind("ERR 75 ", 0), 0u) << dialogs.messages[0].text;  // number, blank, why
+  EXPECT_GT(dialogs.messages[0].text.size(), std::string("ERR 75 ").size());
 }
 
 TEST(CsvExport, DamagedDateCannotLeaveTheFolder) {
