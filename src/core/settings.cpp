@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -40,6 +41,7 @@ namespace {
 constexpr const char* kFolderKeys[5] = {"PatDir=", "OddsDir=", "SaveDir=", "PatBet=", "Vorn="};
 constexpr const char* kPrivateKeys[5] = {"INET-ID=", "PatNum=", "PassWord=", "P-ARS=", "A-PAT="};
 constexpr const char* kWaitKeys[3] = {"WaitStart=", "WaitSend=", "WaitIE="};
+constexpr const char* kWebKeys[3] = {"JraUrl=", "HomePageUrl=", "SupportMail="};
 constexpr std::size_t kMaxLines = 200;
 
 // The subscriber number is written as clear[kPatNumOrder[0]], clear[kPatNumOrder[1]], ...
@@ -55,10 +57,20 @@ struct StoredLine {
   std::string value;  // text after the first "=", the whole line when there is none
 };
 
+bool IsWebLine(const std::string& line) {
+  for (const char* key : kWebKeys)
+    if (line.rfind(key, 0) == 0) return true;
+  return false;
+}
+
+// The web links are addresses, whose queries may hold "name=value" pairs: a line of the [Web]
+// section is never taken for another key ('JraUrl=https://x/?Kido=1' does not set Kido).
 std::string FindIniValue(const std::vector<StoredLine>& lines, const std::string& key) {
+  const bool webKey = IsWebLine(key);
   std::string result;
   for (std::size_t i = 1; i < lines.size(); ++i)
-    if (lines[i].line.find(key) != std::string::npos) result = lines[i].value;
+    if (lines[i].line.find(key) != std::string::npos && (webKey || !IsWebLine(lines[i].line)))
+      result = lines[i].value;
   return result;
 }
 
@@ -214,6 +226,10 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, Settings& set
   const double money = NumericValue(FindIniValue(lines, "Money="));
   settings.Money = money == 0 ? "100" : DisplayNumber(money);
   for (const auto& position : kPositionKeys) settings.*(position.field) = number(position.key);
+  for (int i = 0; i < 3; ++i) {
+    const std::string link(Trim(FindIniValue(lines, kWebKeys[i])));
+    settings.Web[i] = link.empty() ? kDefaultWebLinks[i] : link;
+  }
 
   if (!Trim(settings.PatNum()).empty()) settings.PatNum() = UnscramblePatNum(settings.PatNum());
   if (!Trim(settings.PassWord()).empty()) settings.PassWord() = UnscramblePassWord(settings.PassWord());
@@ -254,6 +270,14 @@ std::vector<std::string> SettingsFileLines(const Settings& s, const std::string&
   lines.push_back("");
   lines.push_back("[Preview Window]");
   for (const auto& position : kPositionKeys) lines.push_back(std::string(position.key) + num(s.*(position.field)));
+  lines.push_back("");
+  lines.push_back("[Web]");
+  for (int i = 0; i < 3; ++i) {
+    // One line each: a link that would break its line is written as the default.
+    const bool oneLine = std::none_of(s.Web[i].begin(), s.Web[i].end(),
+                                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    lines.push_back(std::string(kWebKeys[i]) + (oneLine && !Trim(s.Web[i]).empty() ? s.Web[i] : kDefaultWebLinks[i]));
+  }
   return lines;
 }
 

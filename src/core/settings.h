@@ -14,6 +14,14 @@ namespace tw {
 enum FolderIndex : int { kPatDir = 0, kOddsDir = 1, kSaveDir = 2, kPatBet = 3, kVorn = 4 };
 enum PrivateIndex : int { kInetId = 0, kPatNum = 1, kPassWord = 2, kPArs = 3, kAPat = 4 };
 enum WaitIndex : int { kWaitStart = 0, kWaitSend = 1, kWaitIE = 2 };
+enum WebIndex : int { kWebJra = 0, kWebHomePage = 1, kWebMail = 2 };
+
+// The web links of the help menu, used when the settings file names none.
+inline constexpr const char* kDefaultWebLinks[3] = {
+    "https://www.jra.go.jp/index.html",        // the JRA public web site
+    "https://tarnwick.example.org/",           // the product's home page
+    "mailto:support@tarnwick.example.org",     // a new mail to the product's support address
+};
 
 struct Settings {
   // PatDir, OddsDir, SaveDir, PatBet, Vorn. A folder that is not empty ends in a separator.
@@ -30,6 +38,9 @@ struct Settings {
   std::int16_t UmaOdds = 0;
   std::int16_t DenColor = 0;
   std::string Money;  // the amount box, in yen
+  // The help menu's web links: the JRA site, the home page, the support mail ("mailto:" link).
+  // Stored in the [Web] section; a missing or blank value gives the default.
+  std::array<std::string, 3> Web{kDefaultWebLinks[0], kDefaultWebLinks[1], kDefaultWebLinks[2]};
   // Window positions in twips, top then left.
   std::int16_t frmMainTop = 0, frmMainLeft = 0;
   std::int16_t frmBetTop = 0, frmBetLeft = 0;

@@ -17,6 +17,9 @@ class Shell {
   // Starts a program (a ".exe" through Wine when Wine is installed). False when it could not start.
   virtual bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                             WindowState state) = 0;
+  // Whether a program written for Windows (a name ending in ".exe") can be started here: Wine is
+  // installed.
+  virtual bool CanRunWindowsPrograms() = 0;
 };
 
 }  // namespace tw

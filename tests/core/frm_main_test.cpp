@@ -237,6 +237,73 @@ TEST_F(FrmMainTest, OutsideCommandsRunWhereGiven) {
   EXPECT_EQ(launched, 1);
 }
 
+// The support-program button and items, help and the web links go to the launcher.
+TEST_F(FrmMainTest, SupportProgramsHelpAndWebLinksRunTheLauncher) {
+  const std::vector<std::string> ids = {"Toolbar2(3)", "Menu_O1(7)", "Menu_O1(8)", "Toolbar4(2)", "Menu_H1(0)",
+                                        "Menu_H1(1)",  "Menu_H1(3)", "Menu_H1(5)", "Menu_H1(6)"};
+  {
+    // Without the window service the programs cannot be looked for, so they are not started.
+    FrmMain frm(state_, services_, more_);
+    for (const char* id : {"Toolbar2(3)", "Menu_O1(7)", "Menu_O1(8)"}) {
+      SCOPED_TRACE(id);
+      EXPECT_FALSE(frm.Enabled(id));
+      EXPECT_FALSE(frm.Run(id));
+    }
+    EXPECT_FALSE(state_.mainWindow.toolbars[1][2].enabled);
+    EXPECT_TRUE(platform_.shell.startedPrograms.empty());
+  }
+  more_.windows = &platform_.windows;
+  state_.settings.PatType = 1;
+  FrmMain frm(state_, services_, more_);
+  for (const std::string& id : ids) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(frm.Enabled(id));
+    EXPECT_TRUE(LaterCommandTip(id).empty());
+    if (const MenuItem* item = FindMenuItem(state_.mainWindow.menus, id)) EXPECT_TRUE(item->enabled);
+  }
+  EXPECT_TRUE(state_.mainWindow.toolbars[1][2].enabled);
+  EXPECT_EQ(state_.mainWindow.toolbars[1][2].tip, "投票支援ソフト");
+
+  // PatType 1: the 98/95 program from the program folder, then its running copy; Quillet's copy.
+  std::ofstream(home_ / "marro.exe") << "MZ";
+  std::ofstream(home_ / "Quillet.exe") << "MZ";
+  const WindowHandle quillet = platform_.windows.AddWindow("Quillet for Excel");
+  EXPECT_FALSE(frm.Run("Toolbar2(3)"));
+  ASSERT_EQ(platform_.shell.startedPrograms.size(), 1u);
+  EXPECT_EQ(fs::path(platform_.shell.startedPrograms[0].program), home_ / "marro.exe");
+  const WindowHandle marro = platform_.windows.AddWindow("Marro SecondEdition");
+  frm.Run("Menu_O1(7)");
+  frm.Run("Menu_O1(8)");
+  EXPECT_EQ(platform_.shell.startedPrograms.size(), 1u);
+  EXPECT_EQ(platform_.windows.activations, (std::vector<WindowHandle>{marro, quillet}));
+  EXPECT_EQ(platform_.windows.searches,
+            (std::vector<std::string>{"Marro SecondEdition", "Marro SecondEdition", "Quillet for Excel"}));
+
+  frm.Run("Toolbar4(2)");
+  frm.Run("Menu_H1(0)");
+  frm.Run("Menu_H1(1)");
+  EXPECT_EQ(platform_.help.calls, (std::vector<std::string>{"Contents", "Contents", "KeywordIndex"}));
+
+  state_.settings.Web[kWebHomePage] = "https://home.test/tarnwick/";
+  frm.Run("Menu_H1(3)");
+  frm.Run("Menu_H1(5)");
+  frm.Run("Menu_H1(6)");
+  EXPECT_EQ(platform_.shell.openedUrls,
+            (std::vector<std::string>{kDefaultWebLinks[kWebJra], "https://home.test/tarnwick/",
+                                      kDefaultWebLinks[kWebMail]}));
+  EXPECT_TRUE(platform_.dialogs.messages.empty());
+
+  // The PAT type 0 program is missing; a link that is not a web or mail address is refused.
+  state_.settings.PatType = 0;
+  frm.Run("Menu_O1(7)");
+  state_.settings.Web[kWebJra] = "file:///etc/passwd";
+  frm.Run("Menu_H1(3)");
+  EXPECT_EQ(platform_.shell.openedUrls.size(), 3u);
+  ASSERT_EQ(platform_.dialogs.messages.size(), 2u);
+  EXPECT_EQ(platform_.dialogs.messages[0].text, (home_ / "marro50.exe").string() + " が見つかりません");
+  EXPECT_NE(platform_.dialogs.messages[1].text.find("file:///etc/passwd"), std::string::npos);
+}
+
 TEST_F(FrmMainTest, HelpVersionSettingsAndClose) {
   frm_->Run("Toolbar4(2)");
   frm_->Run("Menu_H1(1)");

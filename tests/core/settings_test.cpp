@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -73,6 +74,7 @@ Settings FullSettings() {
   for (const auto& p : kPositionKeys) s.*(p.field) = v += 997;
   s.frmZenLeft = -32768;
   s.frmZenTop = 32767;
+  s.Web = {"http://jra.test:8080/index.html?a=1&b=2", "https://home.test/ホーム/", "mailto:help@home.test"};
   return s;
 }
 
@@ -107,6 +109,8 @@ TEST_F(SettingsFileTest, WritesExactLinesInCp932WithCrLf) {
       "WaitStart=0\r\nWaitSend=0\r\nWaitIE=0\r\nKido=0\r\nPatEnd=0\r\nKsInfo=0\r\nMoney=100\r\n\r\n"
       "[Preview Window]\r\nfrmMainTop=1200\r\nfrmMainLeft=-15\r\n";
   for (std::size_t i = 2; i < kPositionKeys.size(); ++i) expected += std::string(kPositionKeys[i].key) + "0\r\n";
+  expected += "\r\n[Web]\r\nJraUrl=https://www.jra.go.jp/index.html\r\nHomePageUrl=https://tarnwick.example.org/\r\n"
+              "SupportMail=mailto:support@tarnwick.example.org\r\n";
   // The PIN "1234" sits at positions 6, 1, 4, 3 between the random digits 7, 8, 9, 5.
   const std::string bytes = Bytes();
   const std::string pinLine = "PassWord=";
@@ -126,10 +130,10 @@ TEST_F(SettingsFileTest, SectionLineFollowsPatTypeAndIsLeftOutForOthers) {
     s.PatType = static_cast<std::int16_t>(patType);
     auto lines = SettingsFileLines(s, "T", "5.0.6", Digits({1}));
     if (section.empty()) {
-      EXPECT_EQ(lines.size(), 59u);
+      EXPECT_EQ(lines.size(), 64u);
       EXPECT_EQ(lines[3], "PatType=3");
     } else {
-      EXPECT_EQ(lines.size(), 60u);
+      EXPECT_EQ(lines.size(), 65u);
       EXPECT_EQ(lines[3], section);
     }
   }
@@ -190,6 +194,53 @@ TEST_F(SettingsFileTest, FirstLineIsNeverSearchedAndLastMatchWins) {
   EXPECT_EQ(s.PatDir(), "");
   EXPECT_EQ(s.Kido, 1);
   EXPECT_EQ(s.OddsDir(), "/o/");
+}
+
+TEST_F(SettingsFileTest, WebLinksHaveDefaultsAndNeverSetOtherKeys) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::array<std::string, 3> web;
+    std::int16_t kido;
+    std::string patDir;
+  };
+  const std::array<std::string, 3> defaults{kDefaultWebLinks[0], kDefaultWebLinks[1], kDefaultWebLinks[2]};
+  const std::vector<Case> cases = {
+      {"no [Web] section", {"T", "Kido=1"}, defaults, 1, ""},
+      {"blank values", {"T", "[Web]", "JraUrl=", "HomePageUrl=  ", "SupportMail="}, defaults, 0, ""},
+      {"values are trimmed",
+       {"T", "JraUrl= https://a.test/ ", "HomePageUrl=https://b.test/", "SupportMail=mailto:c@d.test"},
+       {"https://a.test/", "https://b.test/", "mailto:c@d.test"},
+       0,
+       ""},
+      // A query naming another key is part of the address only.
+      {"query holding other keys",
+       {"T", "Kido=0", "PatDir=/pat", "[Web]", "JraUrl=https://x.test/?Kido=1&PatDir=/evil"},
+       {"https://x.test/?Kido=1&PatDir=/evil", defaults[1], defaults[2]},
+       0,
+       "/pat/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteLines(c.lines);
+    Settings s;
+    s.Web = {"x", "y", "z"};
+    s = ReadBack();
+    EXPECT_EQ(s.Web, c.web);
+    EXPECT_EQ(s.Kido, c.kido);
+    EXPECT_EQ(s.PatDir(), c.patDir);
+  }
+}
+
+TEST_F(SettingsFileTest, AWebLinkThatWouldBreakItsLineIsWrittenAsTheDefault) {
+  Settings s;
+  s.Web = {"https://a.test/\r\nKido=1", "https://b.test/", "\tmailto:x@y.test"};
+  const auto lines = SettingsFileLines(s, "T", "5.0.6", Digits({1}));
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[lines.size() - 4], "[Web]");
+  EXPECT_EQ(lines[lines.size() - 3], std::string("JraUrl=") + kDefaultWebLinks[0]);
+  EXPECT_EQ(lines[lines.size() - 2], "HomePageUrl=https://b.test/");
+  EXPECT_EQ(lines[lines.size() - 1], std::string("SupportMail=") + kDefaultWebLinks[2]);
 }
 
 TEST_F(SettingsFileTest, OnlyTheFirst200LinesAreRead) {

@@ -21,6 +21,7 @@
 #include "platform/qt/qt_help_viewer.h"
 #include "platform/qt/qt_progress.h"
 #include "platform/qt/qt_shell.h"
+#include "platform/x11/x11_window_service.h"
 
 namespace {
 
@@ -61,9 +62,11 @@ int main(int argc, char** argv) {
   tw::QtProgress progress;
   tw::QtBeeper beeper;
   tw::LzhArchiver archiver;
+  tw::X11WindowService windows;  // the display of $DISPLAY, opened when first asked
 
   tw::AppServices services{dialogs, clock, help, {}, {}, {}};
   tw::MainWindowServices more{beeper, progress, archiver, shell};
+  more.windows = &windows;
   tw::DesktopSession session(services, more);
   session.onWindowMade = [&](tw::MainWindow& window) {
     dialogs.SetParent(&window);

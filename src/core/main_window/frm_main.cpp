@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/launcher/launcher.h"
 #include "core/main_window/main_commands.h"
 #include "core/text/utf8.h"
 #include "core/text/width.h"
@@ -73,6 +74,7 @@ bool FrmMain::Enabled(const std::string& id) const {
   if (IsLaterCommand(id)) return false;
   for (const auto& [extra, run] : more_.extraCommands)
     if (extra == id) return static_cast<bool>(run);
+  if (IsSupportProgramCommand(id)) return more_.windows != nullptr;
   return IsMainWindowCommand(id);
 }
 
@@ -98,10 +100,20 @@ bool FrmMain::Run(const std::string& id) {
     LoadMeetingList();
   } else if (id == "Toolbar4(1)") {
     ShowVotingReport();
+  } else if (id == "Toolbar2(3)" || id == "Menu_O1(7)") {
+    LaunchProgram(state_.settings.PatType);
+  } else if (id == "Menu_O1(8)") {
+    LaunchProgram(4);
   } else if (id == "Toolbar4(2)" || id == "Menu_H1(0)") {
-    services_.help.ShowContents();
+    ShowHelp(0, services_.help);
   } else if (id == "Menu_H1(1)") {
-    services_.help.ShowKeywordIndex();
+    ShowHelp(1, services_.help);
+  } else if (id == "Menu_H1(3)") {
+    OpenWebLink(0, state_.settings, more_.shell, services_.dialogs);  // the JRA site
+  } else if (id == "Menu_H1(5)") {
+    OpenWebLink(3, state_.settings, more_.shell, services_.dialogs);  // the home page
+  } else if (id == "Menu_H1(6)") {
+    OpenWebLink(4, state_.settings, more_.shell, services_.dialogs);  // the support mail
   } else if (id == "Menu_H1(8)") {
     services_.dialogs.ShowMessage("ﾊﾞｰｼﾞｮﾝ " + state_.VersionText, "", MessageIcon::None, MessageButtons::Ok);
   } else if (id == "Menu_S1(0)") {
@@ -117,6 +129,12 @@ bool FrmMain::Run(const std::string& id) {
     return true;
   }
   return false;
+}
+
+void FrmMain::LaunchProgram(int index) {
+  if (more_.windows == nullptr) return;
+  LauncherServices launcher{*more_.windows, more_.shell, services_.dialogs, services_.clock};
+  LaunchSupportProgram(index, state_, launcher);
 }
 
 void FrmMain::LoadMeetingList() {

@@ -21,6 +21,7 @@ class Archiver;
 class Beeper;
 class Progress;
 class Shell;
+class WindowService;
 
 // The services frmMain uses beyond the start-up ones.
 struct MainWindowServices {
@@ -30,6 +31,9 @@ struct MainWindowServices {
   Progress& progress;
   Archiver& archiver;
   Shell& shell;
+  // Finds and activates the windows of the voting-support programs and Quillet; without it the
+  // commands that start them stay disabled.
+  WindowService* windows = nullptr;
   // Opens the settings dialog modally (the desktop's frmSet).
   std::function<void()> ShowSettingsDialog;
   // The race-card window: shown after a race was chosen and loaded, closed when another meeting or
@@ -106,6 +110,7 @@ class FrmMain {
   void SaveOdds();
   void RunPrediction(const std::string& id);
   void ShowVotingReport();
+  void LaunchProgram(int index);
 
   AppState& state_;
   AppServices& services_;

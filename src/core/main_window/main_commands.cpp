@@ -55,12 +55,17 @@ std::vector<std::vector<ToolBarButton>> MainToolBars() {
 bool IsMainWindowCommand(const std::string& id) {
   static const char* const kIds[] = {"Menu_F1(0)", "Menu_F1(1)", "Menu_F1(3)", "Toolbar1(2)", "Toolbar1(3)",
                                      "Toolbar3(2)", "Toolbar3(3)", "Toolbar4(1)", "Toolbar4(2)", "Toolbar4(3)",
-                                     "Menu_H1(0)",  "Menu_H1(1)",  "Menu_H1(8)",  "Menu_S1(0)",  "Menu_C"};
+                                     "Menu_H1(0)",  "Menu_H1(1)",  "Menu_H1(3)",  "Menu_H1(5)",  "Menu_H1(6)",
+                                     "Menu_H1(8)",  "Menu_S1(0)",  "Menu_C"};
   for (const char* known : kIds)
     if (id == known) return true;
   for (const char* prefix : {"Menu_M1(", "Command2(", "Menu_YH(", "Menu_YA(", "Menu_Y3("})
     if (StartsWith(id, prefix)) return true;
   return false;
+}
+
+bool IsSupportProgramCommand(const std::string& id) {
+  return id == "Toolbar2(3)" || id == "Menu_O1(7)" || id == "Menu_O1(8)";
 }
 
 bool IsLaterCommand(const std::string& id) { return !LaterCommandTip(id).empty(); }

@@ -18,6 +18,9 @@ std::vector<std::vector<ToolBarButton>> MainToolBars();
 // True for a command that frmMain runs itself.
 bool IsMainWindowCommand(const std::string& id);
 
+// The tool-bar button and menu items that start a voting-support program or Quillet.
+bool IsSupportProgramCommand(const std::string& id);
+
 // True for a command whose window or driver is not part of this release; its item stays
 // disabled and LaterCommandTip says why.
 bool IsLaterCommand(const std::string& id);

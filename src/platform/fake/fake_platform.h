@@ -7,6 +7,7 @@
 #include "platform/fake/fake_help_viewer.h"
 #include "platform/fake/fake_progress.h"
 #include "platform/fake/fake_shell.h"
+#include "platform/fake/fake_window_service.h"
 
 namespace tw {
 
@@ -18,6 +19,7 @@ struct FakePlatform {
   FakeShell shell;
   FakeHelpViewer help;
   FakeArchiver archiver;
+  FakeWindowService windows;
 };
 
 }  // namespace tw

@@ -24,11 +24,14 @@ class FakeShell : public Shell {
   std::deque<bool> openUrlAnswers;
   std::deque<bool> textEditorAnswers;
   std::deque<bool> startProgramAnswers;
+  // What CanRunWindowsPrograms answers (whether Wine is installed).
+  bool wineInstalled = true;
 
   bool OpenUrl(const std::string& url) override;
   bool OpenInTextEditor(const std::string& path) override;
   bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                     WindowState state) override;
+  bool CanRunWindowsPrograms() override { return wineInstalled; }
 };
 
 }  // namespace tw

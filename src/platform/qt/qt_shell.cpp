@@ -44,10 +44,11 @@ std::vector<std::string> QtShell::CommandFor(const std::string& program, const s
   return command;
 }
 
+bool QtShell::CanRunWindowsPrograms() { return !QStandardPaths::findExecutable("wine").isEmpty(); }
+
 bool QtShell::StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                            WindowState) {
-  const bool wine = !QStandardPaths::findExecutable("wine").isEmpty();
-  const std::vector<std::string> command = CommandFor(program, arguments, wine);
+  const std::vector<std::string> command = CommandFor(program, arguments, CanRunWindowsPrograms());
   if (command.empty()) return false;
   QStringList args;
   for (std::size_t i = 1; i < command.size(); ++i) args << Q(command[i]);

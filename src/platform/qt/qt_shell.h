@@ -11,6 +11,7 @@ class QtShell : public Shell {
   bool OpenInTextEditor(const std::string& path) override;
   bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                     WindowState state) override;
+  bool CanRunWindowsPrograms() override;
 
   // The command that StartProgram runs: a ".exe" goes through "wine" when Wine is on PATH.
   // Empty when the program cannot be run here (a ".exe" without Wine).

@@ -91,6 +91,34 @@ TEST(FakeShell, RecordsRequestsAndAnswersQueuedThenTrue) {
   EXPECT_EQ(shell.startedPrograms[0].state, WindowState::Minimized);
 }
 
+TEST(FakeShell, WineAnswersAsScripted) {
+  FakeShell shell;
+  EXPECT_TRUE(shell.CanRunWindowsPrograms());
+  shell.wineInstalled = false;
+  EXPECT_FALSE(shell.CanRunWindowsPrograms());
+}
+
+TEST(FakeWindowService, FindsExactTitlesTopmostFirstAndActivates) {
+  FakeWindowService windows;
+  const WindowHandle a = windows.AddWindow("ふぇんうぃ９５");
+  const WindowHandle b = windows.AddWindow("Quillet for Excel", true);
+  const WindowHandle c = windows.AddWindow("ふぇんうぃ９５");
+  EXPECT_EQ(windows.FindWindow("ふぇんうぃ９５"), c);
+  EXPECT_EQ(windows.FindWindow("ふぇんうぃ９５ "), 0u);
+  windows.onWait = [&](const std::string& title) { windows.AddWindow(title); };
+  EXPECT_NE(windows.WaitForWindow("Marro SecondEdition", std::chrono::milliseconds(500)), 0u);
+  EXPECT_TRUE(windows.Activate(a, std::chrono::milliseconds(100)));
+  EXPECT_TRUE(windows.IsActive(a));
+  EXPECT_FALSE(windows.Activate(b, std::chrono::milliseconds(100)));
+  EXPECT_TRUE(windows.IsActive(a));
+  windows.RemoveWindow(a);
+  EXPECT_FALSE(windows.IsActive(a));
+  EXPECT_FALSE(windows.Activate(a, std::chrono::milliseconds(100)));
+  EXPECT_EQ(windows.activations, (std::vector<WindowHandle>{a, b, a}));
+  EXPECT_EQ(windows.searches, (std::vector<std::string>{"ふぇんうぃ９５", "ふぇんうぃ９５ ", "Marro SecondEdition"}));
+  EXPECT_EQ(windows.waitTimeouts, (std::vector<long long>{500, 100, 100, 100}));
+}
+
 TEST(FakeHelpAndBeep, Record) {
   FakePlatform platform;
   platform.help.ShowContents();

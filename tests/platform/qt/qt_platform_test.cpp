@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -203,6 +204,40 @@ TEST(QtShellCommand, ExeGoesThroughWine) {
   EXPECT_TRUE(QtShell::CommandFor("/pat/PAT.exe", {}, false).empty());
   EXPECT_EQ(QtShell::CommandFor("/usr/bin/quillet", {"x y"}, false),
             (std::vector<std::string>{"/usr/bin/quillet", "x y"}));
+}
+
+// Wine is whatever "wine" the PATH holds: a stand-in that writes down where it was started and
+// with what shows that a ".exe" goes through it, from the program's own folder.
+TEST(QtShellWine, WindowsProgramsGoThroughTheWineOnThePath) {
+  const fs::path dir = fs::temp_directory_path() / ("tw_qt_wine_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "bin");
+  fs::create_directories(dir / "empty");
+  fs::create_directories(dir / "ふぇんうぃ");
+  const fs::path record = dir / "record.txt";
+  {
+    std::ofstream script(dir / "bin" / "wine");
+    script << "#!/bin/sh\nprintf '%s|%s\\n' \"$PWD\" \"$*\" > \"" << record.string() << ".tmp\"\nmv \""
+           << record.string() << ".tmp\" \"" << record.string() << "\"\n";
+  }
+  fs::permissions(dir / "bin" / "wine", fs::perms::owner_all);
+  const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  QtShell shell;
+
+  ::setenv("PATH", (dir / "empty").c_str(), 1);
+  EXPECT_FALSE(shell.CanRunWindowsPrograms());
+  EXPECT_FALSE(shell.StartProgram((dir / "ふぇんうぃ" / "Fw95.exe").string(), {}, WindowState::Minimized));
+
+  ::setenv("PATH", ((dir / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
+  EXPECT_TRUE(shell.CanRunWindowsPrograms());
+  EXPECT_TRUE(shell.StartProgram((dir / "ふぇんうぃ" / "Fw95.exe").string(), {}, WindowState::Minimized));
+  ::setenv("PATH", savedPath.c_str(), 1);
+  for (int i = 0; i < 250 && !fs::exists(record); ++i) usleep(20000);
+  std::ifstream in(record);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, (dir / "ふぇんうぃ").string() + "|" + (dir / "ふぇんうぃ" / "Fw95.exe").string());
+  fs::remove_all(dir);
 }
 
 TEST(QtShellStart, StartsRealProgramsAndRefusesWhatCannotRun) {

@@ -1,0 +1,40 @@
+#include "platform/fake/fake_window_service.h"
+
+#include <algorithm>
+
+namespace tw {
+
+WindowHandle FakeWindowService::AddWindow(const std::string& title, bool refusesFocus) {
+  windows.push_back({++next_, title, refusesFocus});
+  return next_;
+}
+
+void FakeWindowService::RemoveWindow(WindowHandle handle) {
+  windows.erase(std::remove_if(windows.begin(), windows.end(), [&](const Window& w) { return w.handle == handle; }),
+                windows.end());
+  if (active == handle) active = 0;
+}
+
+WindowHandle FakeWindowService::FindWindow(const std::string& title) {
+  searches.push_back(title);
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if (it->title == title) return it->handle;
+  return 0;
+}
+
+WindowHandle FakeWindowService::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
+  waitTimeouts.push_back(timeout.count());
+  if (onWait) onWait(title);
+  return FindWindow(title);
+}
+
+bool FakeWindowService::Activate(WindowHandle window, std::chrono::milliseconds timeout) {
+  activations.push_back(window);
+  waitTimeouts.push_back(timeout.count());
+  auto it = std::find_if(windows.begin(), windows.end(), [&](const Window& w) { return w.handle == window; });
+  if (it == windows.end() || it->refusesFocus) return false;
+  active = window;
+  return true;
+}
+
+}  // namespace tw

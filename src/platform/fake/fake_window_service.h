@@ -1,0 +1,41 @@
+#pragma once
+// Windows that a test puts on a make-believe desktop; records every search and activation.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/window_service.h"
+
+namespace tw {
+
+class FakeWindowService : public WindowService {
+ public:
+  struct Window {
+    WindowHandle handle = 0;
+    std::string title;
+    bool refusesFocus = false;  // Activate fails on it
+  };
+
+  std::vector<Window> windows;       // later ones are on top
+  WindowHandle active = 0;
+  std::vector<std::string> searches;  // every title asked for, FindWindow and WaitForWindow alike
+  std::vector<WindowHandle> activations;
+  std::vector<long long> waitTimeouts;  // milliseconds of every bounded wait asked for
+  // Runs once per WaitForWindow before the title is looked up: a test's stand-in for a program
+  // that shows its window meanwhile.
+  std::function<void(const std::string& title)> onWait;
+
+  // Puts a window on the desktop and returns its handle.
+  WindowHandle AddWindow(const std::string& title, bool refusesFocus = false);
+  void RemoveWindow(WindowHandle handle);
+
+  WindowHandle FindWindow(const std::string& title) override;
+  WindowHandle WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) override;
+  bool Activate(WindowHandle window, std::chrono::milliseconds timeout) override;
+  bool IsActive(WindowHandle window) override { return window != 0 && window == active; }
+
+ private:
+  WindowHandle next_ = 0x1000;
+};
+
+}  // namespace tw

@@ -1,0 +1,295 @@
+#include "platform/x11/x11_window_service.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+extern "C" {
+#include <xdo.h>
+}
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace tw {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+// X errors on our own connections (a window that vanished between two requests) are expected and
+// answered by the status of the call; errors of any other connection go to the handler that was
+// there before.
+std::vector<Display*>& OwnDisplays() {
+  static std::vector<Display*> displays;
+  return displays;
+}
+XErrorHandler g_previousHandler = nullptr;
+bool g_handlerInstalled = false;
+
+int OnXError(Display* display, XErrorEvent* event) {
+  const auto& own = OwnDisplays();
+  if (std::find(own.begin(), own.end(), display) != own.end()) return 0;
+  return g_previousHandler != nullptr ? g_previousHandler(display, event) : 0;
+}
+
+void Adopt(Display* display) {
+  OwnDisplays().push_back(display);
+  if (!g_handlerInstalled) {
+    g_previousHandler = XSetErrorHandler(OnXError);
+    g_handlerInstalled = true;
+  }
+}
+
+void Release(Display* display) {
+  auto& own = OwnDisplays();
+  own.erase(std::remove(own.begin(), own.end(), display), own.end());
+}
+
+// WM_STATE values.
+constexpr long kNormalState = 1;
+constexpr long kIconicState = 3;
+// How deep a window manager's frames may nest the client window below a child of the root.
+constexpr int kMaxFrameDepth = 4;
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+
+}  // namespace
+
+struct X11WindowService::Impl {
+  std::string displayName;
+  Display* display = nullptr;
+  xdo_t* xdo = nullptr;
+  Atom netWmName = None, utf8String = None, wmState = None, netActiveWindow = None, netSupported = None;
+
+  ~Impl() { Close(); }
+
+  bool Open() {
+    if (display != nullptr) return true;
+    display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
+    if (display == nullptr) return false;
+    xdo = xdo_new_with_opened_display(display, nullptr, 0);
+    if (xdo == nullptr) {
+      XCloseDisplay(display);
+      display = nullptr;
+      return false;
+    }
+    xdo->quiet = 1;
+    Adopt(display);
+    netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+    utf8String = XInternAtom(display, "UTF8_STRING", False);
+    wmState = XInternAtom(display, "WM_STATE", False);
+    netActiveWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    netSupported = XInternAtom(display, "_NET_SUPPORTED", False);
+    return true;
+  }
+
+  void Close() {
+    if (display == nullptr) return;
+    xdo_free(xdo);  // leaves the display open (it was handed in)
+    xdo = nullptr;
+    XSync(display, False);
+    Release(display);
+    XCloseDisplay(display);
+    display = nullptr;
+  }
+
+  Window Root() const { return DefaultRootWindow(display); }
+
+  // The children of a window, bottom of the stack first; empty when the window is gone.
+  std::vector<Window> Children(Window window) const {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> result;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return result;
+    result.assign(children, children + count);
+    if (children != nullptr) XFree(children);
+    return result;
+  }
+
+  Window Parent(Window window) const {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
+    if (children != nullptr) XFree(children);
+    return parent;
+  }
+
+  // The WM_STATE of a client window, or -1 when it has none.
+  long StateOf(Window window) const {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long state = -1;
+    if (XGetWindowProperty(display, window, wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr) {
+      if (type == wmState && format == 32 && count >= 1) state = reinterpret_cast<long*>(data)[0];
+      XFree(data);
+    }
+    return state;
+  }
+
+  // The window that carries WM_STATE at or below `window` (a window manager's frame holds its
+  // client), or 0.
+  Window ClientBelow(Window window, int depth) const {
+    if (StateOf(window) >= 0) return window;
+    if (depth >= kMaxFrameDepth) return 0;
+    for (Window child : Children(window))
+      if (Window client = ClientBelow(child, depth + 1)) return client;
+    return 0;
+  }
+
+  bool Viewable(Window window, bool* overrideRedirect = nullptr) const {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
+    if (overrideRedirect != nullptr) *overrideRedirect = attributes.override_redirect != 0;
+    return attributes.map_state == IsViewable;
+  }
+
+  std::string NetWmName(Window window) const {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(display, window, netWmName, 0, 4096, False, utf8String, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr) {
+      if (type == utf8String && format == 8) name.assign(reinterpret_cast<const char*>(data), count);
+      XFree(data);
+    }
+    return name;
+  }
+
+  // WM_NAME in UTF-8, whatever its encoding (STRING, COMPOUND_TEXT, UTF8_STRING).
+  std::string WmName(Window window) const {
+    XTextProperty property{};
+    std::string name;
+    if (XGetWMName(display, window, &property) == 0 || property.value == nullptr) return name;
+    char** list = nullptr;
+    int count = 0;
+    if (property.encoding == utf8String && property.format == 8) {
+      name.assign(reinterpret_cast<const char*>(property.value), property.nitems);
+    } else if (Xutf8TextPropertyToTextList(display, &property, &list, &count) >= Success && list != nullptr) {
+      if (count > 0 && list[0] != nullptr) name = list[0];
+      XFreeStringList(list);
+    }
+    XFree(property.value);
+    return name;
+  }
+
+  bool TitleIs(Window window, const std::string& title) const {
+    return NetWmName(window) == title || WmName(window) == title;
+  }
+
+  // The top-level client window shown for a child of the root: one with WM_STATE normal or
+  // minimised, or without a window manager a mapped window that is not a pop-up.
+  Window TopLevelOf(Window rootChild) const {
+    if (Window client = ClientBelow(rootChild, 0)) {
+      const long state = StateOf(client);
+      return state == kNormalState || state == kIconicState ? client : 0;
+    }
+    bool overrideRedirect = false;
+    if (!Viewable(rootChild, &overrideRedirect) || overrideRedirect) return 0;
+    return rootChild;
+  }
+
+  Window Find(const std::string& title) {
+    if (title.empty() || !Open()) return 0;
+    std::vector<Window> children = Children(Root());
+    // The top of the stack first, as the desktop finds windows.
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      const Window window = TopLevelOf(*it);
+      if (window != 0 && TitleIs(window, title)) return window;
+    }
+    return 0;
+  }
+
+  bool WindowManagerActivates() const {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool supported = false;
+    if (XGetWindowProperty(display, Root(), netSupported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr) {
+      if (type == XA_ATOM && format == 32) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        supported = std::find(atoms, atoms + count, netActiveWindow) != atoms + count;
+      }
+      XFree(data);
+    }
+    return supported;
+  }
+
+  bool Exists(Window window) const {
+    XWindowAttributes attributes{};
+    return window != 0 && XGetWindowAttributes(display, window, &attributes) != 0;
+  }
+
+  bool Active(Window window) {
+    if (window == 0 || !Open()) return false;
+    if (WindowManagerActivates()) {
+      Window active = 0;
+      if (xdo_get_active_window(xdo, &active) == XDO_SUCCESS && active == window) return true;
+    }
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    // The focus may sit on a window inside the top-level one.
+    for (int depth = 0; focus != 0 && focus != PointerRoot && depth < 64; ++depth) {
+      if (focus == window) return true;
+      if (focus == Root()) break;
+      focus = Parent(focus);
+    }
+    return false;
+  }
+};
+
+X11WindowService::X11WindowService(std::string displayName) : impl_(std::make_unique<Impl>()) {
+  impl_->displayName = std::move(displayName);
+}
+
+X11WindowService::~X11WindowService() = default;
+
+bool X11WindowService::Connected() { return impl_->Open(); }
+
+WindowHandle X11WindowService::FindWindow(const std::string& title) { return impl_->Find(title); }
+
+WindowHandle X11WindowService::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
+  const auto deadline = Steady::now() + timeout;
+  for (;;) {
+    if (const WindowHandle window = impl_->Find(title)) return window;
+    if (Steady::now() >= deadline) return 0;
+    std::this_thread::sleep_for(std::min<Steady::duration>(kPollInterval, deadline - Steady::now()));
+  }
+}
+
+bool X11WindowService::Activate(WindowHandle handle, std::chrono::milliseconds timeout) {
+  Impl& x = *impl_;
+  const auto window = static_cast<Window>(handle);
+  if (!x.Open() || !x.Exists(window)) return false;
+  const auto deadline = Steady::now() + timeout;
+  if (x.WindowManagerActivates()) {
+    xdo_activate_window(x.xdo, window);
+  } else {
+    // No window manager: map (a hidden window), raise, wait until it can take the focus.
+    XMapRaised(x.display, window);
+    XSync(x.display, False);
+    while (!x.Viewable(window) && Steady::now() < deadline) std::this_thread::sleep_for(kPollInterval);
+    if (!x.Viewable(window)) return false;
+    xdo_focus_window(x.xdo, window);
+  }
+  XSync(x.display, False);
+  for (;;) {
+    if (x.Active(window)) return true;
+    if (Steady::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::min<Steady::duration>(kPollInterval, deadline - Steady::now()));
+  }
+}
+
+bool X11WindowService::IsActive(WindowHandle window) { return impl_->Active(static_cast<Window>(window)); }
+
+}  // namespace tw

@@ -1,0 +1,34 @@
+#pragma once
+// The window service on X11, through Xlib and libxdo. Works with and without a window manager:
+// with one that supports _NET_ACTIVE_WINDOW a window is activated through it (which also restores
+// a minimised window); without one the window is mapped, raised and given the input focus.
+#include <memory>
+#include <string>
+
+#include "platform/window_service.h"
+
+namespace tw {
+
+class X11WindowService : public WindowService {
+ public:
+  // displayName: an X display such as ":1"; empty takes $DISPLAY. The connection is opened on
+  // first use, and again on a later call when it could not be opened then.
+  explicit X11WindowService(std::string displayName = {});
+  ~X11WindowService() override;
+  X11WindowService(const X11WindowService&) = delete;
+  X11WindowService& operator=(const X11WindowService&) = delete;
+
+  WindowHandle FindWindow(const std::string& title) override;
+  WindowHandle WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) override;
+  bool Activate(WindowHandle window, std::chrono::milliseconds timeout) override;
+  bool IsActive(WindowHandle window) override;
+
+  // Whether the display is reachable (opens the connection when needed).
+  bool Connected();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tw
