@@ -19,7 +19,6 @@
 #include "app/desktop/bet_list_view.h"
 #include "app/desktop/kit/status_panels.h"
 #include "app/desktop/kit/window_position.h"
-#include "app/desktop/tool_icons.h"
 #include "bets/amount_box.h"
 #include "core/startup.h"
 #include "platform/qt/qt_text.h"
@@ -47,7 +46,7 @@ MainWindow::MainWindow(FrmMain& frm, AppState& state, AppServices& services)
   setFixedSize(TwipsToPixels(MainWindowModel::kWidthTwips), TwipsToPixels(MainWindowModel::kHeightTwips));
   PlaceWindow(*this, model.topTwips, model.leftTwips);
 
-  BuildMenus(nullptr, model.menus);
+  commands_.AddMenus(menuBar(), nullptr, model.menus);
   auto* body = new QWidget(this);
   setCentralWidget(body);
   BuildToolBars(body);
@@ -57,58 +56,17 @@ MainWindow::MainWindow(FrmMain& frm, AppState& state, AppServices& services)
   frm_.SetChangeListener([this](MainWindowChange change) { OnChange(change); });
 }
 
-QAction* MainWindow::CommandAction(const std::string& id) const {
-  auto it = actions_.find(id);
-  return it == actions_.end() ? nullptr : it->second;
-}
+QAction* MainWindow::CommandAction(const std::string& id) const { return commands_.Action(id); }
 
-void MainWindow::BuildMenus(QMenu* parent, const std::vector<MenuItem>& items) {
-  for (const MenuItem& item : items) {
-    if (item.IsSeparator()) {
-      if (parent != nullptr) parent->addSeparator();
-      continue;
-    }
-    if (!item.items.empty()) {
-      QMenu* menu = parent != nullptr ? parent->addMenu(Q(item.caption)) : menuBar()->addMenu(Q(item.caption));
-      menu->setEnabled(item.enabled);
-      menu->setToolTipsVisible(true);
-      menu->menuAction()->setToolTip(Q(item.tip));
-      if (item.id == "Menu_M") amountMenu_ = menu;
-      BuildMenus(menu, item.items);
-      continue;
-    }
-    QAction* action = parent != nullptr ? parent->addAction(Q(item.caption)) : menuBar()->addAction(Q(item.caption));
-    action->setEnabled(item.enabled);
-    if (!item.tip.empty()) action->setToolTip(Q(item.tip));
-    const std::string id = item.id;
-    actions_[id] = action;
-    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-  }
-}
+QMenu* MainWindow::AmountMenu() const { return commands_.Menu("Menu_M"); }
 
 void MainWindow::BuildToolBars(QWidget* body) {
   // Toolbar1 .. Toolbar4 at their places in the strip; the selectors between the third and fourth.
   static constexpr int kLefts[4] = {60, 1290, 2520, 6000};
   static constexpr int kWidths[4] = {1095, 1095, 1215, 1095};
   const auto& bars = state_.mainWindow.toolbars;
-  for (std::size_t b = 0; b < bars.size() && b < 4; ++b) {
-    auto* bar = new QToolBar(body);
-    bar->setObjectName(QString("Toolbar%1").arg(b + 1));
-    bar->setIconSize(QSize(16, 16));
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->setStyleSheet("QToolBar{border:0;spacing:1px;padding:0}");
-    Place(bar, kLefts[b], 0, kWidths[b] + 120, 420);
-    for (const ToolBarButton& button : bars[b]) {
-      QAction* action = bar->addAction(ToolIcon(button.icon, style()), Q(button.tip));
-      action->setToolTip(Q(button.enabled || button.disabledTip.empty() ? button.tip
-                                                                         : button.tip + "（" + button.disabledTip + "）"));
-      action->setEnabled(button.enabled);
-      const std::string id = button.id;
-      actions_[id] = action;
-      connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-    }
-  }
+  for (std::size_t b = 0; b < bars.size() && b < 4; ++b)
+    Place(commands_.AddToolBar(body, static_cast<int>(b) + 1, bars[b], 16), kLefts[b], 0, kWidths[b] + 120, 420);
 
   combo1_ = new QComboBox(body);
   combo1_->setObjectName("Combo1");
@@ -128,7 +86,7 @@ void MainWindow::BuildBetArea(QWidget* body) {
   list_->onSelection = [this](const std::vector<std::size_t>& rows) { frm_.SetSelection(rows); };
   list_->onDoubleClick = [this](std::size_t row) { frm_.DoubleClickRow(row); };
   list_->onRightClick = [this](const QPoint& at) {
-    if (frm_.RightClickList() && amountMenu_ != nullptr) amountMenu_->popup(at);
+    if (frm_.RightClickList() && AmountMenu() != nullptr) AmountMenu()->popup(at);
   };
 
   auto* frame1 = new QGroupBox(QString::fromUtf8(kAmountFrameCaption.data(), kAmountFrameCaption.size()), body);
@@ -204,17 +162,9 @@ void MainWindow::RefreshStatus() {
 }
 
 void MainWindow::RefreshMenus() {
-  // The amount menu follows the amount box; the enabled state follows the model.
-  std::function<void(const std::vector<MenuItem>&)> walk = [&](const std::vector<MenuItem>& items) {
-    for (const MenuItem& item : items) {
-      if (QAction* action = CommandAction(item.id)) {
-        action->setText(Q(item.caption));
-        action->setEnabled(item.enabled);
-      }
-      walk(item.items);
-    }
-  };
-  walk(state_.mainWindow.menus);
+  // The amount menu follows the amount box; the enabled states follow the model.
+  commands_.Refresh(state_.mainWindow.menus);
+  commands_.Refresh(state_.mainWindow.toolbars);
 }
 
 void MainWindow::OnChange(MainWindowChange change) {

@@ -3,8 +3,8 @@
 // its keypad, the investment buttons, the menus and the status panels. It forwards every click to
 // FrmMain and redraws when the model changes; it decides nothing itself.
 #include <QMainWindow>
-#include <map>
 
+#include "app/desktop/kit/commands.h"
 #include "core/main_window/frm_main.h"
 
 class QAction;
@@ -29,7 +29,7 @@ class MainWindow : public QMainWindow {
 
   BetListView* BetList() const { return list_; }
   QLineEdit* AmountBox() const { return amount_; }
-  QMenu* AmountMenu() const { return amountMenu_; }
+  QMenu* AmountMenu() const;
   QAction* CommandAction(const std::string& id) const;
 
  protected:
@@ -37,7 +37,6 @@ class MainWindow : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void BuildMenus(QMenu* parent, const std::vector<MenuItem>& items);
   void BuildToolBars(QWidget* body);
   void BuildBetArea(QWidget* body);
   void BuildStatusBar();
@@ -53,9 +52,8 @@ class MainWindow : public QMainWindow {
   QComboBox* combo2_ = nullptr;
   BetListView* list_ = nullptr;
   QLineEdit* amount_ = nullptr;
-  QMenu* amountMenu_ = nullptr;
   std::vector<QLabel*> panels_;
-  std::map<std::string, QAction*> actions_;
+  CommandSet commands_{[this](const std::string& id) { RunCommand(id); }};
   std::string shownRace_;
   bool ended_ = false;
 };

@@ -17,31 +17,18 @@
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/kit/status_panels.h"
 #include "app/desktop/kit/window_position.h"
-#include "app/desktop/tool_icons.h"
+#include "app/desktop/kit/tool_icons.h"
 #include "platform/qt/qt_text.h"
 
 namespace tw {
 namespace {
-
-// "Toolbar6(1)" -> "Toolbar6_1": object names that tests and scripts can ask for.
-QString ObjectNameOf(const std::string& id) {
-  QString name = Q(id);
-  name.replace('(', '_');
-  name.remove(')');
-  return name;
-}
-
-QString TipOf(const std::string& tip, bool enabled, const std::string& disabledTip) {
-  if (enabled || disabledTip.empty()) return Q(tip);
-  return Q(tip.empty() ? disabledTip : tip + "（" + disabledTip + "）");
-}
 
 }  // namespace
 
 RaceCardWindow::RaceCardWindow(FrmDen& den, QWidget* parent) : QMainWindow(parent, Qt::Window), den_(den) {
   setObjectName("frmDen");
   setAttribute(Qt::WA_DeleteOnClose, false);
-  BuildMenus(nullptr, den_.Menus());
+  commands_.AddMenus(menuBar(), nullptr, den_.Menus());
 
   auto* body = new QWidget(this);
   auto* column = new QVBoxLayout(body);
@@ -59,43 +46,19 @@ RaceCardWindow::RaceCardWindow(FrmDen& den, QWidget* parent) : QMainWindow(paren
 
   den_.SetChangeListener([this](RaceCardChange change) { OnChange(change); });
   den_.SetPopupListener([this](CellPos) {
-    if (oddsMenu_ != nullptr) oddsMenu_->popup(QCursor::pos());
+    if (OddsMenu() != nullptr) OddsMenu()->popup(QCursor::pos());
   });
   PlaceWindow(*this, den_.TopTwips(), den_.LeftTwips());
   Refresh();
 }
 
-QAction* RaceCardWindow::CommandAction(const std::string& id) const {
-  auto it = actions_.find(id);
-  return it == actions_.end() ? nullptr : it->second;
-}
+QAction* RaceCardWindow::CommandAction(const std::string& id) const { return commands_.Action(id); }
+
+QMenu* RaceCardWindow::OddsMenu() const { return commands_.Menu("Menu_O"); }
 
 QToolBar* RaceCardWindow::ToolBar(int number) const {
   if (number < 1 || number > static_cast<int>(toolbars_.size())) return nullptr;
   return toolbars_[static_cast<std::size_t>(number - 1)];
-}
-
-void RaceCardWindow::BuildMenus(QMenu* parent, const std::vector<MenuItem>& items) {
-  for (const MenuItem& item : items) {
-    if (item.IsSeparator()) {
-      if (parent != nullptr) parent->addSeparator();
-      continue;
-    }
-    if (!item.items.empty()) {
-      QMenu* menu = parent != nullptr ? parent->addMenu(Q(item.caption)) : menuBar()->addMenu(Q(item.caption));
-      menu->setObjectName(ObjectNameOf(item.id));
-      menu->setToolTipsVisible(true);
-      menus_[item.id] = menu;
-      if (item.id == "Menu_O") oddsMenu_ = menu;
-      BuildMenus(menu, item.items);
-      continue;
-    }
-    QAction* action = parent != nullptr ? parent->addAction(Q(item.caption)) : menuBar()->addAction(Q(item.caption));
-    action->setObjectName(ObjectNameOf(item.id));
-    const std::string id = item.id;
-    actions_[id] = action;
-    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-  }
 }
 
 QWidget* RaceCardWindow::BuildToolStrip() {
@@ -106,20 +69,7 @@ QWidget* RaceCardWindow::BuildToolStrip() {
   row->setSpacing(6);
   const auto& bars = den_.ToolBars();
   for (std::size_t b = 0; b < bars.size(); ++b) {
-    auto* bar = new QToolBar(strip);
-    bar->setObjectName(QString("Toolbar%1").arg(b + 1));
-    bar->setIconSize(QSize(20, 20));
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->setStyleSheet("QToolBar{border:0;spacing:1px;padding:0}");
-    for (const ToolBarButton& button : bars[b]) {
-      QAction* action = bar->addAction(ToolIcon(button.icon, style()), Q(button.tip));
-      action->setObjectName(ObjectNameOf(button.id));
-      const std::string id = button.id;
-      actions_[id] = action;
-      if (QWidget* widget = bar->widgetForAction(action)) widget->setObjectName(ObjectNameOf(id));
-      connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-    }
+    QToolBar* bar = commands_.AddToolBar(strip, static_cast<int>(b) + 1, bars[b], 20);
     row->addWidget(bar);
     toolbars_.push_back(bar);
     // The saved-race list sits after the results / saved-odds bar.
@@ -143,22 +93,8 @@ void RaceCardWindow::Refresh() {
 }
 
 void RaceCardWindow::RefreshCommands() {
-  for (const auto& bar : den_.ToolBars())
-    for (const ToolBarButton& button : bar)
-      if (QAction* action = CommandAction(button.id)) {
-        action->setEnabled(button.enabled);
-        action->setToolTip(TipOf(button.tip, button.enabled, button.disabledTip));
-      }
-  std::function<void(const std::vector<MenuItem>&)> walk = [&](const std::vector<MenuItem>& items) {
-    for (const MenuItem& item : items) {
-      if (QAction* action = CommandAction(item.id)) {
-        action->setEnabled(item.enabled);
-        action->setToolTip(TipOf(item.caption, item.enabled, item.tip));
-      }
-      walk(item.items);
-    }
-  };
-  walk(den_.Menus());
+  commands_.Refresh(den_.ToolBars());
+  commands_.Refresh(den_.Menus());
   const QSignalBlocker block(combo1_);
   combo1_->clear();
   for (const std::string& race : den_.SavedRaces()) combo1_->addItem(Q(race));

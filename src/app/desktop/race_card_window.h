@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/kit/commands.h"
 #include "core/main_window/frm_main.h"
 #include "views/race_card/frm_den.h"
 
@@ -48,7 +49,7 @@ class RaceCardWindow : public QMainWindow {
   QAction* CommandAction(const std::string& id) const;
   QToolBar* ToolBar(int number) const;  // 1..6
   QComboBox* SavedRaces() const { return combo1_; }
-  QMenu* OddsMenu() const { return oddsMenu_; }
+  QMenu* OddsMenu() const;
   const std::vector<QLabel*>& Panels() const { return panels_; }
 
   // Size, caption, panels and commands again from the model.
@@ -58,7 +59,6 @@ class RaceCardWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void BuildMenus(QMenu* parent, const std::vector<MenuItem>& items);
   QWidget* BuildToolStrip();
   void RefreshCommands();
   void RefreshStatus();
@@ -68,11 +68,9 @@ class RaceCardWindow : public QMainWindow {
   FrmDen& den_;
   GridView* grid_ = nullptr;
   QComboBox* combo1_ = nullptr;
-  QMenu* oddsMenu_ = nullptr;
   std::vector<QToolBar*> toolbars_;
   std::vector<QLabel*> panels_;
-  std::map<std::string, QAction*> actions_;
-  std::map<std::string, QMenu*> menus_;
+  CommandSet commands_{[this](const std::string& id) { RunCommand(id); }};
 };
 
 }  // namespace tw

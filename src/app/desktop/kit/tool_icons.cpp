@@ -1,4 +1,4 @@
-#include "app/desktop/tool_icons.h"
+#include "app/desktop/kit/tool_icons.h"
 
 #include <QFont>
 #include <QPainter>
