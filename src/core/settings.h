@@ -29,6 +29,9 @@ struct Settings {
   std::int16_t WakOdds = 0;
   std::int16_t UmaOdds = 0;
   std::int16_t DenColor = 0;
+  // 1: a live race's race card follows the odds files as the PAT software rewrites them; 0: the
+  // race card keeps what was loaded. On unless the file says otherwise.
+  std::int16_t LiveOdds = 1;
   std::string Money;  // the amount box, in yen
   // Window positions in twips, top then left.
   std::int16_t frmMainTop = 0, frmMainLeft = 0;
