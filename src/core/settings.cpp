@@ -74,6 +74,12 @@ std::string FindIniValue(const std::vector<StoredLine>& lines, const std::string
   return result;
 }
 
+bool HasIniKey(const std::vector<StoredLine>& lines, const std::string& key) {
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    if (lines[i].line.find(key) != std::string::npos) return true;
+  return false;
+}
+
 std::string WithFolderSeparator(std::string folder) {
   if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder.push_back('/');
   return folder;
@@ -223,6 +229,8 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, Settings& set
   settings.WakOdds = number("WakOdds=");
   settings.UmaOdds = number("UmaOdds=");
   settings.DenColor = number("DenColor=");
+  // Files written before the key existed keep the race card following the odds.
+  settings.LiveOdds = HasIniKey(lines, "LiveOdds=") ? number("LiveOdds=") : std::int16_t{1};
   const double money = NumericValue(FindIniValue(lines, "Money="));
   settings.Money = money == 0 ? "100" : DisplayNumber(money);
   for (const auto& position : kPositionKeys) settings.*(position.field) = number(position.key);
@@ -261,6 +269,7 @@ std::vector<std::string> SettingsFileLines(const Settings& s, const std::string&
   lines.push_back("WakOdds=" + num(s.WakOdds));
   lines.push_back("UmaOdds=" + num(s.UmaOdds));
   lines.push_back("DenColor=" + num(s.DenColor));
+  lines.push_back("LiveOdds=" + num(s.LiveOdds));
   lines.push_back("");
   for (int i = 0; i < 3; ++i) lines.push_back(std::string(kWaitKeys[i]) + num(s.Waits[i]));
   lines.push_back("Kido=" + num(s.Kido));

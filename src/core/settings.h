@@ -37,6 +37,9 @@ struct Settings {
   std::int16_t WakOdds = 0;
   std::int16_t UmaOdds = 0;
   std::int16_t DenColor = 0;
+  // 1: a live race's race card follows the odds files as the PAT software rewrites them; 0: the
+  // race card keeps what was loaded. On unless the file says otherwise.
+  std::int16_t LiveOdds = 1;
   std::string Money;  // the amount box, in yen
   // The help menu's web links: the JRA site, the home page, the support mail ("mailto:" link).
   // Stored in the [Web] section; a missing or blank value gives the default.

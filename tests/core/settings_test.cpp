@@ -69,6 +69,7 @@ Settings FullSettings() {
   s.WakOdds = 2;
   s.UmaOdds = 3;
   s.DenColor = 1;
+  s.LiveOdds = 0;
   s.Money = "1000";
   std::int16_t v = -3;
   for (const auto& p : kPositionKeys) s.*(p.field) = v += 997;
@@ -105,7 +106,7 @@ TEST_F(SettingsFileTest, WritesExactLinesInCp932WithCrLf) {
       "[Dir Directory]\r\nPatDir=/pat/\r\nOddsDir=\r\nSaveDir=" + ToCp932("/保存/") +
       "\r\nPatBet=\r\nVorn=\r\n\r\n"
       "[Private]\r\nINET-ID=\r\nPatNum=63814725\r\nPassWord=7295\r\nP-ARS=\r\nA-PAT=\r\n\r\n"
-      "[Option]\r\nWakOdds=0\r\nUmaOdds=0\r\nDenColor=0\r\n\r\n"
+      "[Option]\r\nWakOdds=0\r\nUmaOdds=0\r\nDenColor=0\r\nLiveOdds=1\r\n\r\n"
       "WaitStart=0\r\nWaitSend=0\r\nWaitIE=0\r\nKido=0\r\nPatEnd=0\r\nKsInfo=0\r\nMoney=100\r\n\r\n"
       "[Preview Window]\r\nfrmMainTop=1200\r\nfrmMainLeft=-15\r\n";
   for (std::size_t i = 2; i < kPositionKeys.size(); ++i) expected += std::string(kPositionKeys[i].key) + "0\r\n";
@@ -130,10 +131,10 @@ TEST_F(SettingsFileTest, SectionLineFollowsPatTypeAndIsLeftOutForOthers) {
     s.PatType = static_cast<std::int16_t>(patType);
     auto lines = SettingsFileLines(s, "T", "5.0.6", Digits({1}));
     if (section.empty()) {
-      EXPECT_EQ(lines.size(), 64u);
+      EXPECT_EQ(lines.size(), 65u);
       EXPECT_EQ(lines[3], "PatType=3");
     } else {
-      EXPECT_EQ(lines.size(), 65u);
+      EXPECT_EQ(lines.size(), 66u);
       EXPECT_EQ(lines[3], section);
     }
   }
@@ -261,6 +262,31 @@ TEST_F(SettingsFileTest, MoneyRule) {
     WriteLines({"title", line});
     EXPECT_EQ(ReadBack().Money, money) << line;
   }
+}
+
+// The live-odds option is on for a file written before the key existed; a written value decides
+// as any number does.
+TEST_F(SettingsFileTest, LiveOddsIsOnUnlessTheFileTurnsItOff) {
+  const std::vector<std::pair<std::vector<std::string>, int>> cases = {
+      {{"title", "DenColor=1"}, 1},
+      {{"title", "LiveOdds=0"}, 0},
+      {{"title", "LiveOdds=1"}, 1},
+      {{"title", "LiveOdds=1", "LiveOdds=0"}, 0},
+      {{"title", "LiveOdds="}, 0},
+      {{"LiveOdds=0", "Kido=1"}, 1},  // the title line is never searched
+  };
+  for (const auto& [lines, expected] : cases) {
+    WriteLines(lines);
+    Settings s;
+    s.LiveOdds = 7;
+    ASSERT_TRUE(ReadSettings(file_, s));
+    EXPECT_EQ(s.LiveOdds, expected) << lines.back();
+  }
+  Settings off;
+  off.LiveOdds = 0;
+  ASSERT_TRUE(WriteSettings(file_, off, "T", "5.0.6").ok);
+  EXPECT_NE(Bytes().find("DenColor=0\r\nLiveOdds=0\r\n\r\n"), std::string::npos);
+  EXPECT_EQ(ReadBack().LiveOdds, 0);
 }
 
 TEST_F(SettingsFileTest, NumbersRoundHalvesToEvenAsInt16) {

@@ -31,6 +31,7 @@ DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) 
 
 DesktopSession::~DesktopSession() {
   // The window goes before the model it draws.
+  oddsWatch_.reset();
   raceCard_.reset();
 }
 
@@ -42,13 +43,20 @@ void DesktopSession::ShowRaceCard() {
   if (!frm_ || state_ == nullptr) return;
   // A closed race card is dropped; the next race makes a new one at the stored position.
   if (!RaceCard()) {
+    oddsWatch_.reset();
     raceCard_.reset();
     raceCardModel_.reset();
     raceCardHost_ = std::make_unique<FrmMainRaceCardHost>(*frm_);
     raceCardModel_ = std::make_unique<FrmDen>(state_->settings, state_->OddsDir, services_.dialogs, *raceCardHost_);
     raceCard_ = std::make_unique<RaceCardWindow>(*raceCardModel_, window_.get());
+    // A reload that the race card accepted makes its fresh readers the current ones.
+    oddsWatch_ = std::make_unique<LiveOddsWatch>(*raceCardModel_, oddsWatcher_, state_->settings,
+                                                 [this](RaceState&& fresh) { frm_->Race() = std::move(fresh); });
+    oddsWatch_->SetShownTest([this] { return RaceCard() != nullptr; });
   }
   raceCardModel_->OpenRace(frm_->Race(), state_->settings.PatType);
+  oddsWatch_->Follow(frm_->Race(), RaceFolders{state_->OddsDir, state_->SaveDir, state_->settings.PatType},
+                     raceCardModel_->SavedRaceIndex() != 0);
   raceCard_->Refresh();
   raceCard_->show();
   raceCard_->raise();

@@ -8,6 +8,8 @@
 #include "app/desktop/race_card_window.h"
 #include "app/desktop/report_window.h"
 #include "core/main_window/frm_main.h"
+#include "platform/qt/qt_file_watcher.h"
+#include "views/race_card/odds_watch.h"
 
 namespace tw {
 
@@ -25,6 +27,8 @@ class DesktopSession {
   // The race card while it is open (null before the first race and after it was closed).
   RaceCardWindow* RaceCard() const;
   FrmDen* RaceCardModel() const { return RaceCard() != nullptr ? raceCardModel_.get() : nullptr; }
+  // What follows the shown live race's odds files (null before the first race).
+  LiveOddsWatch* OddsWatch() const { return oddsWatch_.get(); }
   // Called once the main window exists (the program gives it to the dialogs and progress window).
   std::function<void(MainWindow&)> onWindowMade;
 
@@ -42,6 +46,8 @@ class DesktopSession {
   std::unique_ptr<FrmMainRaceCardHost> raceCardHost_;
   std::unique_ptr<FrmDen> raceCardModel_;
   std::unique_ptr<RaceCardWindow> raceCard_;
+  QtFileWatcher oddsWatcher_;
+  std::unique_ptr<LiveOddsWatch> oddsWatch_;  // goes before the race card it refills
 };
 
 }  // namespace tw

@@ -363,7 +363,7 @@ void FrmDen::OnPress(const GridPress& press) {
   if (press.button != MouseButton::Left) grid_.SetCurrent(press.row, press.col);
   if (grid_.DataRowCount() < 1) return;
   if (press.row < grid_.FixedRows()) {
-    grid_.SortOnHeaderPress(press.row, press.col);
+    if (grid_.SortOnHeaderPress(press.row, press.col)) RememberSort(grid_.SpanAt(press.row, press.col).col);
     return;
   }
   if (Trim(grid_.Text(press.row, press.col)).empty()) return;
@@ -393,16 +393,116 @@ void FrmDen::OpenRace(const RaceState& race, int patType) {
   patType_ = patType;
   RefreshCommands();
   Notify(RaceCardChange::Commands);
+  sortColumns_.clear();
+  reloads_ = 0;
   if (!race.WakLoaded) {
     GridUpdate update(grid_);
     grid_.SetDataRows(0);
     runners_ = 0;
+    RememberFill(race);
     return;
   }
-  Fill(race);
+  Fill(race, false);
+  RememberFill(race);
+  openingOdds_ = shownOdds_;
 }
 
-void FrmDen::Fill(const RaceState& race) {
+bool FrmDen::Reload(const RaceState& race) {
+  if (!flags_.WakLoaded || !race.WakLoaded || !race.CurWak || runners_ < 1) return false;
+  if (std::clamp(race.RunnerCount, 0, 18) != runners_) return false;
+
+  // What the user made of the grid, by horse: every background that is not the fill's own.
+  struct Mark {
+    int horse;
+    int col;
+    Rgb back;
+  };
+  std::vector<Mark> marks;
+  for (int row = grid_.FixedRows(); row < grid_.RowCount(); ++row) {
+    const int horse = HorseOfRow(row);
+    if (horse < 1 || horse >= static_cast<int>(fillBacks_.size())) continue;
+    for (int col = kHorse; col < kColumns; ++col) {
+      if (col == kPopularity) continue;  // the rank colour follows the new ranks
+      const Rgb back = grid_.Cell(row, col).back;
+      if (back != fillBacks_[static_cast<std::size_t>(horse)][static_cast<std::size_t>(col)])
+        marks.push_back(Mark{horse, col, back});
+    }
+  }
+  const CellPos current = grid_.Current();
+  const int currentHorse = current.row >= grid_.FixedRows() ? HorseOfRow(current.row) : 0;
+  const std::vector<std::string> before = shownOdds_;
+
+  flags_ = static_cast<const PatFlags&>(race);
+  RefreshCommands();
+  Notify(RaceCardChange::Commands);
+
+  GridUpdate update(grid_);
+  Fill(race, true);
+  RememberFill(race);
+  for (const Mark& mark : marks) {
+    const bool betCell = mark.col == kWin || mark.col == kPlaceLow || mark.col == kPlaceHigh;
+    if (betCell && grid_.Text(mark.horse, mark.col) == kScratched) continue;
+    grid_.SetBack(mark.horse, mark.col, mark.back);
+  }
+  ShowOddsMovement(before);
+  for (int col : sortColumns_) grid_.SortDataRows(col);
+  grid_.SetCurrent(currentHorse > 0 ? RowOfHorse(currentHorse) : current.row, current.col);
+  ++reloads_;
+  return true;
+}
+
+OddsMove FrmDen::WinOddsMove(int horse) const {
+  if (horse < 1 || horse >= static_cast<int>(moves_.size())) return OddsMove::None;
+  return moves_[static_cast<std::size_t>(horse)];
+}
+
+std::string FrmDen::OpeningWinOdds(int horse) const {
+  if (horse < 1 || horse >= static_cast<int>(openingOdds_.size())) return {};
+  return openingOdds_[static_cast<std::size_t>(horse)];
+}
+
+void FrmDen::RememberFill(const RaceState& race) {
+  const int n = runners_;
+  fillBacks_.assign(static_cast<std::size_t>(n + 1), {});
+  shownOdds_.assign(static_cast<std::size_t>(n + 1), std::string());
+  moves_.assign(static_cast<std::size_t>(n + 1), OddsMove::None);
+  for (int h = 1; h <= n && h < grid_.RowCount(); ++h) {
+    for (int col = 0; col < kColumns; ++col)
+      fillBacks_[static_cast<std::size_t>(h)][static_cast<std::size_t>(col)] = grid_.Cell(h, col).back;
+    if (race.CurWak) shownOdds_[static_cast<std::size_t>(h)] = TrimmedText(race.CurWak->Tan(h));
+  }
+}
+
+void FrmDen::ShowOddsMovement(const std::vector<std::string>& before) {
+  // Right after the fill: row h is horse h.
+  auto shown = [](const std::string& odds) { return odds.empty() ? std::string("なし") : odds; };
+  for (int h = 1; h <= runners_ && h < grid_.RowCount(); ++h) {
+    const auto i = static_cast<std::size_t>(h);
+    const std::string& now = shownOdds_[i];
+    const std::string opening = i < openingOdds_.size() ? openingOdds_[i] : std::string();
+    const std::string previous = i < before.size() ? before[i] : std::string();
+    OddsMove move = OddsMove::None;
+    const double from = NumericValue(opening);
+    const double to = NumericValue(now);
+    if (opening != kScratched && now != kScratched && from > 0 && to > 0)
+      move = to < from ? OddsMove::Shortening : to > from ? OddsMove::Drifting : OddsMove::None;
+    moves_[i] = move;
+    grid_.SetFore(h, kWin, move == OddsMove::Shortening ? kShorteningFore
+                           : move == OddsMove::Drifting ? kDriftingFore
+                                                        : colour::kBlack);
+    const char* arrow = move == OddsMove::Shortening ? " ↓" : move == OddsMove::Drifting ? " ↑" : "";
+    grid_.SetToolTip(h, kWin, "開いた時 " + shown(opening) + "\n前回 " + shown(previous) + "\n今回 " + shown(now) + arrow);
+  }
+}
+
+void FrmDen::RememberSort(int col) {
+  // Sorting by a column again makes the earlier sort by it count for nothing: the rows end the
+  // same with or without it.
+  sortColumns_.erase(std::remove(sortColumns_.begin(), sortColumns_.end(), col), sortColumns_.end());
+  sortColumns_.push_back(col);
+}
+
+void FrmDen::Fill(const RaceState& race, bool reloading) {
   error_.reset();
   // A failing step is remembered (the first failure is the one reported) and the fill goes on.
   auto step = [this](auto&& body) {
@@ -563,9 +663,9 @@ void FrmDen::Fill(const RaceState& race) {
   if (settings_.DenColor == 1) step([&] { ShadeBrackets(); });
 
   Notify(RaceCardChange::Caption);
-  Notify(RaceCardChange::Size);
+  if (!reloading) Notify(RaceCardChange::Size);  // same runners, same height: the user's size stays
   Notify(RaceCardChange::Status);
-  if (error_)
+  if (error_ && !reloading)
     dialogs_.ShowMessage("出馬表 Err" + std::to_string(error_->number) + error_->description, "", MessageIcon::Error,
                          MessageButtons::Ok);
 }

@@ -4,6 +4,7 @@
 // models and the finishing positions; the tool bars and menus that open the other race windows;
 // the status panels; the marking presses and "買目追加". The desktop draws Grid(), the tool bars,
 // menus and panels, forwards presses and commands here and redraws when the listener fires.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +60,11 @@ struct RaceCardViews {
 // What a part of the window needs to redraw (the grid tells its own listeners).
 enum class RaceCardChange { Caption, Size, Status, Commands };
 
+// How a horse's win odds moved since its race was opened: shortening (the odds fell, the horse is
+// backed) or drifting (the odds rose). None for unchanged odds, a scratched horse or odds that
+// were not there at one of the two times.
+enum class OddsMove { None, Shortening, Drifting };
+
 class FrmDen {
  public:
   static constexpr int kColumns = 15;
@@ -70,6 +76,9 @@ class FrmDen {
   // The id of "買目追加", "閉じる" and the other commands, as Run and Enabled take them.
   static constexpr const char* kAddBets = "Toolbar6(1)";
   static constexpr const char* kClose = "Toolbar6(2)";
+  // The win-odds text colours of a reloaded race: shortening warm, drifting cool.
+  static constexpr Rgb kShorteningFore = 0xD00000;
+  static constexpr Rgb kDriftingFore = 0x0000D0;
 
   // Position from settings.frmDenTop / frmDenLeft; the jockey item looks for "De-*.jra" in oddsDir.
   // settings, dialogs and host must outlive the window.
@@ -100,6 +109,21 @@ class FrmDen {
   // win odds were found (else the grid keeps its header row only). Shows "出馬表 Err" when a fill
   // step failed.
   void OpenRace(const RaceState& race, int patType);
+
+  // A fresh load of the race that is shown, after the PAT software rewrote its files (the caller
+  // has made sure that it is the same race, whole and sane). The grid is filled again from it and
+  // keeps what the user made of it: the marks and bet selections (cell backgrounds a press set;
+  // a bet selection of a horse that is scratched now is dropped), the row order of the header
+  // sorts and the current cell. Each horse's win odds show how they moved since the race was
+  // opened: the text colour (kShorteningFore, kDriftingFore) and a tool tip with the odds at the
+  // opening, before this reload and now. No message box: nobody asked for this fill. False, and
+  // nothing changes, when no race is shown or the runner count is another.
+  bool Reload(const RaceState& race);
+  OddsMove WinOddsMove(int horse) const;
+  // The trimmed win-odds text of a horse when the race was opened; empty outside 1..n.
+  std::string OpeningWinOdds(int horse) const;
+  // Reloads since the race was opened.
+  int Reloads() const { return reloads_; }
 
   // Whether a command ("Toolbar2(3)", "Menu_O1(0)", "Menu_C", ...) can run now, and runs it.
   // Run returns true when the window is to close (then Closing has to follow).
@@ -132,7 +156,11 @@ class FrmDen {
     int number = 0;
     std::string description;
   };
-  void Fill(const RaceState& race);
+  void Fill(const RaceState& race, bool reloading);
+  // The backgrounds the fill gave, by horse, and the win odds, by horse (row r is horse r).
+  void RememberFill(const RaceState& race);
+  void ShowOddsMovement(const std::vector<std::string>& before);
+  void RememberSort(int col);
   void ShadeBrackets();
   void OnPress(const GridPress& press);
   void OnDoubleClick(CellPos cell);
@@ -159,6 +187,14 @@ class FrmDen {
   int patType_ = 0;
   PatFlags flags_;
   std::optional<FillError> error_;
+  // Indexed by horse number (0 unused).
+  std::vector<std::array<Rgb, kColumns>> fillBacks_;
+  std::vector<std::string> openingOdds_;
+  std::vector<std::string> shownOdds_;
+  std::vector<OddsMove> moves_;
+  // The columns of the header sorts since the fill, oldest first, each once.
+  std::vector<int> sortColumns_;
+  int reloads_ = 0;
   std::function<void(RaceCardChange)> changed_;
   std::function<void(CellPos)> popup_;
 };

@@ -9,7 +9,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/kit/grid_view.h"
 #include "core/startup.h"
+#include "core/text/numbers.h"
 #include "platform/fake/fake_platform.h"
 
 namespace tw {
@@ -171,6 +175,53 @@ TEST_F(RaceCardWindowTest, RightPressShowsTheOddsMenu) {
   QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->CellRect(2, 4).center());
   EXPECT_TRUE(window->OddsMenu()->isVisible());
   window->OddsMenu()->hide();
+}
+
+// The PAT software rewrites the shown race's win odds: the race card follows (the real file
+// watcher on a copy of the demo day), keeps the user's selection, tints the moved odds and tells
+// the opening odds in the cell's tool tip; the main window's current readers are the fresh ones.
+TEST_F(RaceCardWindowTest, RewrittenWinOddsAreFollowedWithTheirMovement) {
+  const fs::path odds = home_ / "odds";
+  fs::create_directories(odds);
+  fs::copy(fs::path(TW_SOURCE_DIR) / "data/demo", odds);
+  state_.OddsDir = state_.PatDir = odds.string() + "/";
+  RaceCardWindow* window = ChooseRace(1);
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(session_.OddsWatch(), nullptr);
+  ASSERT_TRUE(session_.OddsWatch()->Following());
+  GridModel& grid = window->Grid()->Grid();
+  ClickCell(window, 1, 9);
+  ASSERT_TRUE(grid.IsSelected(1, 9));
+  const std::string opening(Trim(grid.Text(1, 9)));
+
+  // Horse 1's win odds halve; the file is written in place.
+  const fs::path zo = odds / ("Zo-" + session_.Frm()->Race().RaceKey + ".jra");
+  std::string bytes;
+  {
+    std::ifstream in(zo, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_EQ(bytes.size(), 828u);
+  char now[6];
+  std::snprintf(now, sizeof now, "%5.1f", NumericValue(opening) / 2);
+  bytes.replace(142 + 3, 5, now);
+  {
+    std::ofstream out(zo, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(window->Model().Reloads() == 1, 5000);
+  EXPECT_EQ(Trim(grid.Text(1, 9)), Trim(now));
+  EXPECT_TRUE(grid.IsSelected(1, 9));
+  EXPECT_EQ(Trim(session_.Frm()->Race().CurWak->Tan(1)), Trim(now));
+  const QModelIndex cell = window->Grid()->Adapter().index(1, 9);
+  EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(),
+            QString::fromStdString("開いた時 " + opening + "\n前回 " + opening + "\n今回 " + std::string(Trim(now)) + " ↓"));
+  EXPECT_EQ(cell.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0xD0, 0x00, 0x00));
+
+  // Turned off in the settings: the next rewrite is not followed.
+  state_.settings.LiveOdds = 0;
+  ChooseRace(1);
+  EXPECT_FALSE(session_.OddsWatch()->Following());
 }
 
 }  // namespace
