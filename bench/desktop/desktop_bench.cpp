@@ -1,6 +1,7 @@
-// Start to the first drawn main window, and a 900-row bet list fill, each drawn by the real
-// widgets (offscreen) beside the same work done by the headless model alone. The report ends with
-// the ratios and the goal: drawn ≤ 2 × headless + one frame (16 ms).
+// Start to the first drawn main window, a 900-row bet list fill, and choosing an 18-runner race to
+// its drawn race card, each drawn by the real widgets (offscreen) beside the same work done headless
+// (the model alone; for the race card, the engine's load of the race alone). The report ends with
+// the goal: drawn ≤ 2 × headless + one frame (16 ms).
 #include <QApplication>
 #include <QFont>
 #include <QPixmap>
@@ -17,6 +18,8 @@
 
 #include "app/desktop/bet_list_view.h"
 #include "app/desktop/desktop_session.h"
+#include "app/desktop/race_card_window.h"
+#include "patdata/readers/race.h"
 #include "core/startup.h"
 #include "platform/fake/fake_platform.h"
 
@@ -146,10 +149,46 @@ void BM_FillDrawn(benchmark::State& state) {
   f.state.instanceLock.reset();
 }
 
+// 東京 race 10 of the demo day: 18 runners with every file (card, weights, all odds, results).
+constexpr int kFullRace = 10;
+
+void BM_RaceLoadEngine(benchmark::State& state) {
+  Fixture f(Home());
+  f.state.PatDir = f.state.OddsDir = kDemo;
+  tw::FrmMain frm(f.state, f.services, f.more);
+  frm.LoadMeetingList();
+  const std::string key = tw::RaceKeyFor(f.state.mainWindow.combo1Items.at(1), kFullRace);
+  tw::RaceState race;
+  Measure(state, "race_load", [&] {
+    tw::LoadRace(race, key, false, tw::RaceFolders{kDemo, "", 0});
+    benchmark::DoNotOptimize(race.RunnerCount);
+  });
+  if (race.RunnerCount != 18) state.SkipWithError("the demo race does not have 18 runners");
+}
+
+void BM_RaceCardDrawn(benchmark::State& state) {
+  Fixture f(Home());
+  tw::DesktopSession session(f.services, f.more);
+  tw::Main(f.state, f.services);
+  f.state.PatDir = f.state.OddsDir = kDemo;
+  tw::FrmMain& frm = *session.Frm();
+  frm.LoadMeetingList();
+  frm.SelectMeeting(1);
+  Measure(state, "race_card_drawn", [&] {
+    frm.SelectRace(kFullRace);  // loads the race, fills the race card and shows it
+    const QPixmap frame = session.RaceCard()->grab();
+    benchmark::DoNotOptimize(frame.cacheKey());
+  });
+  if (frm.Race().RunnerCount != 18) state.SkipWithError("the demo race does not have 18 runners");
+  f.state.instanceLock.reset();
+}
+
 BENCHMARK(BM_StartHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FillHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FillDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RaceLoadEngine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_RaceCardDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void Summary() {
   auto& m = Means();
@@ -165,6 +204,7 @@ void Summary() {
   };
   line("start to drawn window", "start_drawn", "start_headless");
   line("900-row bet list", "fill_drawn", "fill_headless");
+  line("race to drawn card", "race_card_drawn", "race_load");
 }
 
 }  // namespace
