@@ -399,6 +399,7 @@ void FrmDen::OpenRace(const RaceState& race, int patType) {
     GridUpdate update(grid_);
     grid_.SetDataRows(0);
     runners_ = 0;
+    shape_ = RaceShape{};
     RememberFill(race);
     return;
   }
@@ -543,6 +544,8 @@ void FrmDen::Fill(const RaceState& race, bool reloading) {
     ana->Yosou(input, table, static_cast<std::int16_t>(n));
     anaReady = true;
   });
+
+  shape_ = honReady ? RaceShapeOf(*hon, n) : RaceShape{};
 
   // 2. Longshot marks, when the combination odds it reads were there to read.
   step([&] {

@@ -17,6 +17,7 @@
 #include "core/status_bar.h"
 #include "patdata/readers/race.h"
 #include "views/grid/grid_model.h"
+#include "views/race_card/race_shape.h"
 
 namespace tw {
 
@@ -88,6 +89,8 @@ class FrmDen {
   GridModel& Grid() { return grid_; }
   const GridModel& Grid() const { return grid_; }
   const std::string& Caption() const { return caption_; }
+  // The win-pool shape the main model read on the last fill (not ready when it could not).
+  const RaceShape& Shape() const { return shape_; }
   int WidthTwips() const { return kWidthTwips; }
   int HeightTwips() const { return heightTwips_; }
   int TopTwips() const { return topTwips_; }
@@ -173,6 +176,7 @@ class FrmDen {
   RaceCardViews views_;
   GridModel grid_;
   std::string caption_ = kCaption;
+  RaceShape shape_;
   int heightTwips_ = kHeightTwips;
   int topTwips_ = 0;
   int leftTwips_ = 0;
