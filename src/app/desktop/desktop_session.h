@@ -4,9 +4,11 @@
 #include <functional>
 #include <memory>
 
+#include "app/desktop/jockey_window.h"
 #include "app/desktop/main_window.h"
 #include "app/desktop/race_card_window.h"
 #include "app/desktop/report_window.h"
+#include "app/desktop/results_window.h"
 #include "core/main_window/frm_main.h"
 
 namespace tw {
@@ -25,6 +27,11 @@ class DesktopSession {
   // The race card while it is open (null before the first race and after it was closed).
   RaceCardWindow* RaceCard() const;
   FrmDen* RaceCardModel() const { return RaceCard() != nullptr ? raceCardModel_.get() : nullptr; }
+  // The results window while it is shown, and the jockey window while it is shown.
+  ResultsWindow* Results() const;
+  JockeyWindow* Jockeys() const;
+  // The day's jockey index, built when a meeting is chosen.
+  const JockeyTable& JockeyIndex() const { return jockeyTable_; }
   // Called once the main window exists (the program gives it to the dialogs and progress window).
   std::function<void(MainWindow&)> onWindowMade;
 
@@ -32,6 +39,13 @@ class DesktopSession {
   // The race-card hooks of frmMain: a race was loaded / another meeting was chosen.
   void ShowRaceCard();
   void CloseRaceCard();
+  // The windows the race card opens.
+  RaceCardViews MakeRaceCardViews();
+  void ShowResults();
+  void CloseResults();
+  void ShowJockeyMounts(const std::string& jockey);
+  void CloseJockeyWindow();
+  void BuildJockeys(int meeting);
 
   AppServices& services_;
   MainWindowServices& more_;
@@ -42,6 +56,11 @@ class DesktopSession {
   std::unique_ptr<FrmMainRaceCardHost> raceCardHost_;
   std::unique_ptr<FrmDen> raceCardModel_;
   std::unique_ptr<RaceCardWindow> raceCard_;
+  std::unique_ptr<FrmSei> resultsModel_;
+  std::unique_ptr<ResultsWindow> results_;
+  JockeyTable jockeyTable_;
+  std::unique_ptr<FrmKisi> jockeyModel_;
+  std::unique_ptr<JockeyWindow> jockeys_;
 };
 
 }  // namespace tw

@@ -105,6 +105,8 @@ void FrmKisi::OnPress(const GridPress& press) {
 }
 
 void FrmKisi::OnDoubleClick(CellPos cell) {
+  // The double-clicked cell is the current one (its first press made it so).
+  grid_.SetCurrent(cell.row, cell.col);
   const int row = grid_.Current().row;
   if (row < 0 || row >= grid_.RowCount()) return;
   const long long n = IntegerValue(grid_.Text(row, kColRace));
