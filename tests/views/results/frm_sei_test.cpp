@@ -111,6 +111,11 @@ TEST_F(FrmSeiTest, DemoRaceShowsFinishersPayoutsAndWeather) {
   EXPECT_EQ(pay.Text(5, 1), two(a) + "-" + two(b));
   EXPECT_EQ(pay.Text(2, 1), two(std::min(a, b)) + "-" + two(std::max(a, b)));
   EXPECT_EQ(pay.Cell(2, 2).align, CellAlign::RightBottom);
+  EXPECT_EQ(pay.Cell(2, 1).align, CellAlign::CentreBottom);
+  EXPECT_EQ(pay.Cell(2, 0).align, CellAlign::CentreBottom);
+  EXPECT_EQ(finish.Cell(1, 0).align, CellAlign::CentreBottom);
+  EXPECT_EQ(finish.Cell(1, 2).align, CellAlign::LeftBottom);
+  EXPECT_EQ(finish.Cell(1, 3).align, CellAlign::RightBottom);
   EXPECT_EQ(pay.Cell(0, 2).align, CellAlign::CentreCentre);
 
   ASSERT_EQ(sei.Panels().size(), 4u);
