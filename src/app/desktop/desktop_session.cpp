@@ -27,11 +27,14 @@ DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) 
   };
   if (!more_.ShowRaceCard) more_.ShowRaceCard = [this] { ShowRaceCard(); };
   if (!more_.CloseRaceCard) more_.CloseRaceCard = [this] { CloseRaceCard(); };
+  if (!more_.BuildJockeyList) more_.BuildJockeyList = [this](int meeting) { BuildJockeys(meeting); };
 }
 
 DesktopSession::~DesktopSession() {
-  // The window goes before the model it draws.
+  // The windows go before the models they draw, the odds watch before the race card it refills.
   oddsWatch_.reset();
+  results_.reset();
+  jockeys_.reset();
   raceCard_.reset();
 }
 
@@ -47,13 +50,16 @@ void DesktopSession::ShowRaceCard() {
     raceCard_.reset();
     raceCardModel_.reset();
     raceCardHost_ = std::make_unique<FrmMainRaceCardHost>(*frm_);
-    raceCardModel_ = std::make_unique<FrmDen>(state_->settings, state_->OddsDir, services_.dialogs, *raceCardHost_);
+    raceCardModel_ = std::make_unique<FrmDen>(state_->settings, state_->OddsDir, services_.dialogs, *raceCardHost_,
+                                              MakeRaceCardViews());
     raceCard_ = std::make_unique<RaceCardWindow>(*raceCardModel_, window_.get());
     // A reload that the race card accepted makes its fresh readers the current ones.
     oddsWatch_ = std::make_unique<LiveOddsWatch>(*raceCardModel_, oddsWatcher_, state_->settings,
                                                  [this](RaceState&& fresh) { frm_->Race() = std::move(fresh); });
     oddsWatch_->SetShownTest([this] { return RaceCard() != nullptr; });
   }
+  // Loading a race closes the results of the previous one.
+  CloseResults();
   raceCardModel_->OpenRace(frm_->Race(), state_->settings.PatType);
   oddsWatch_->Follow(frm_->Race(), RaceFolders{state_->OddsDir, state_->SaveDir, state_->settings.PatType},
                      raceCardModel_->SavedRaceIndex() != 0);
@@ -64,6 +70,68 @@ void DesktopSession::ShowRaceCard() {
 
 void DesktopSession::CloseRaceCard() {
   if (RaceCard()) raceCard_->close();
+}
+
+RaceCardViews DesktopSession::MakeRaceCardViews() {
+  RaceCardViews views;
+  views.ShowResults = [this] { ShowResults(); };
+  views.ShowJockeyMounts = [this](const std::string& jockey) { ShowJockeyMounts(jockey); };
+  views.CloseOtherWindows = [this] { CloseResults(); };
+  return views;
+}
+
+ResultsWindow* DesktopSession::Results() const {
+  return results_ && results_->isVisible() ? results_.get() : nullptr;
+}
+
+JockeyWindow* DesktopSession::Jockeys() const {
+  return jockeys_ && jockeys_->isVisible() ? jockeys_.get() : nullptr;
+}
+
+void DesktopSession::ShowResults() {
+  if (!frm_ || state_ == nullptr) return;
+  // A hidden results window keeps its content; a closed one is made anew from the current race.
+  if (!results_ || results_->Closed()) {
+    results_.reset();
+    resultsModel_ = std::make_unique<FrmSei>(state_->settings, services_.dialogs, frm_->Race());
+    results_ = std::make_unique<ResultsWindow>(*resultsModel_, window_.get());
+  }
+  results_->show();
+  results_->raise();
+}
+
+void DesktopSession::CloseResults() {
+  if (!results_) return;
+  if (results_->isVisible()) results_->close();
+  results_.reset();
+  resultsModel_.reset();
+}
+
+void DesktopSession::ShowJockeyMounts(const std::string& jockey) {
+  if (!frm_ || state_ == nullptr) return;
+  if (!jockeys_) {
+    jockeyModel_ = std::make_unique<FrmKisi>(state_->settings, jockeyTable_, [this](int race) {
+      if (frm_) frm_->SelectRace(race);
+    });
+    jockeys_ = std::make_unique<JockeyWindow>(*jockeyModel_, window_.get());
+  }
+  jockeyModel_->ShowJockeyRides(jockey);
+  jockeys_->show();
+  jockeys_->raise();
+}
+
+void DesktopSession::CloseJockeyWindow() {
+  if (!jockeys_) return;
+  if (jockeys_->isVisible()) jockeys_->close();
+  jockeys_.reset();
+  jockeyModel_.reset();
+}
+
+void DesktopSession::BuildJockeys(int meeting) {
+  if (!frm_ || state_ == nullptr) return;
+  const JockeyListSources sources{state_->OddsDir, frm_->Meetings(), frm_->Race(), more_.progress,
+                                  [this] { CloseJockeyWindow(); }};
+  BuildJockeyList(meeting, sources, jockeyTable_);
 }
 
 }  // namespace tw

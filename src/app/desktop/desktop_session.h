@@ -4,9 +4,11 @@
 #include <functional>
 #include <memory>
 
+#include "app/desktop/jockey_window.h"
 #include "app/desktop/main_window.h"
 #include "app/desktop/race_card_window.h"
 #include "app/desktop/report_window.h"
+#include "app/desktop/results_window.h"
 #include "core/main_window/frm_main.h"
 #include "platform/qt/qt_file_watcher.h"
 #include "views/race_card/odds_watch.h"
@@ -29,6 +31,11 @@ class DesktopSession {
   FrmDen* RaceCardModel() const { return RaceCard() != nullptr ? raceCardModel_.get() : nullptr; }
   // What follows the shown live race's odds files (null before the first race).
   LiveOddsWatch* OddsWatch() const { return oddsWatch_.get(); }
+  // The results window while it is shown, and the jockey window while it is shown.
+  ResultsWindow* Results() const;
+  JockeyWindow* Jockeys() const;
+  // The day's jockey index, built when a meeting is chosen.
+  const JockeyTable& JockeyIndex() const { return jockeyTable_; }
   // Called once the main window exists (the program gives it to the dialogs and progress window).
   std::function<void(MainWindow&)> onWindowMade;
 
@@ -36,6 +43,13 @@ class DesktopSession {
   // The race-card hooks of frmMain: a race was loaded / another meeting was chosen.
   void ShowRaceCard();
   void CloseRaceCard();
+  // The windows the race card opens.
+  RaceCardViews MakeRaceCardViews();
+  void ShowResults();
+  void CloseResults();
+  void ShowJockeyMounts(const std::string& jockey);
+  void CloseJockeyWindow();
+  void BuildJockeys(int meeting);
 
   AppServices& services_;
   MainWindowServices& more_;
@@ -48,6 +62,11 @@ class DesktopSession {
   std::unique_ptr<RaceCardWindow> raceCard_;
   QtFileWatcher oddsWatcher_;
   std::unique_ptr<LiveOddsWatch> oddsWatch_;  // goes before the race card it refills
+  std::unique_ptr<FrmSei> resultsModel_;
+  std::unique_ptr<ResultsWindow> results_;
+  JockeyTable jockeyTable_;
+  std::unique_ptr<FrmKisi> jockeyModel_;
+  std::unique_ptr<JockeyWindow> jockeys_;
 };
 
 }  // namespace tw

@@ -62,6 +62,25 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
       grid.Press(6, 10, MouseButton::Left);
     }
     ok = Save(*card, folder / "race_card.png") && ok;
+
+    // Its results, from the results button.
+    card->Model().Run("Toolbar4(1)");
+    if (ResultsWindow* results = session.Results()) {
+      ok = Save(*results, folder / "results.png") && ok;
+      results->close();
+    } else {
+      ok = false;
+    }
+
+    // The day's rides of the jockey of the third runner, from the odds menu.
+    grid.SetCurrent(3, 5);
+    card->Model().Run("Menu_O1(4)");
+    if (JockeyWindow* jockeys = session.Jockeys()) {
+      ok = Save(*jockeys, folder / "jockey.png") && ok;
+      jockeys->close();
+    } else {
+      ok = false;
+    }
   } else {
     ok = false;
   }

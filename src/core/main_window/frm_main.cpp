@@ -161,6 +161,7 @@ void FrmMain::SelectMeeting(int index) {
   model.combo1Index = index;
   if (index == 0) return;
   if (more_.CloseRaceCard) more_.CloseRaceCard();
+  if (more_.BuildJockeyList) more_.BuildJockeyList(index);
   model.combo2Index = 0;
   Notify(MainWindowChange::Selectors);
 }

@@ -40,6 +40,9 @@ struct MainWindowServices {
   // a prediction menu is chosen.
   std::function<void()> ShowRaceCard;
   std::function<void()> CloseRaceCard;
+  // Builds the day's jockey index for a chosen meeting (its row in the meeting table), after the
+  // race card was closed.
+  std::function<void(int meeting)> BuildJockeyList;
   // Shows the batch report window.
   std::function<void(const BatchWindow& window)> ShowBatchWindow;
   // The outside commands of other modules, by command id (launcher, web links, PAT software):

@@ -1,0 +1,44 @@
+#include "app/desktop/jockey_window.h"
+
+#include <QCloseEvent>
+#include <QStatusBar>
+
+#include "app/desktop/kit/grid_view.h"
+#include "app/desktop/kit/status_panels.h"
+#include "app/desktop/kit/window_position.h"
+#include "platform/qt/qt_text.h"
+
+namespace tw {
+
+JockeyWindow::JockeyWindow(FrmKisi& kisi, QWidget* parent) : QMainWindow(parent, Qt::Window), kisi_(kisi) {
+  setObjectName("frmKisi");
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowTitle(Q(kisi_.Caption()));
+  // The grid takes the room between the top and the status bar.
+  grid_ = new GridView(kisi_.Grid(), this);
+  grid_->setObjectName("MSFlexGrid1");
+  setCentralWidget(grid_);
+  statusBar()->setObjectName("StatusBar1");
+  statusBar()->setSizeGripEnabled(false);
+  panels_ = AddStatusPanels(statusBar(), kisi_.Panels());
+  kisi_.SetChangeListener([this](JockeyWindowChange change) { OnChange(change); });
+  resize(TwipsToPixels(kisi_.WidthTwips()), TwipsToPixels(kisi_.HeightTwips()));
+  PlaceWindow(*this, kisi_.TopTwips(), kisi_.LeftTwips());
+}
+
+void JockeyWindow::OnChange(JockeyWindowChange change) {
+  switch (change) {
+    case JockeyWindowChange::Size:
+      resize(TwipsToPixels(kisi_.WidthTwips()), TwipsToPixels(kisi_.HeightTwips()));
+      break;
+    case JockeyWindowChange::Status: ShowStatusPanelTexts(panels_, kisi_.Panels()); break;
+  }
+}
+
+void JockeyWindow::closeEvent(QCloseEvent* event) {
+  const WindowPosition position = ReadWindowPosition(*this);
+  kisi_.Closing(position.state, position.topTwips, position.leftTwips);
+  event->accept();
+}
+
+}  // namespace tw

@@ -1,0 +1,35 @@
+#pragma once
+// frmKisi drawn from the headless FrmKisi with the window kit: the rides grid and three status
+// panels. Presses and double clicks go to the model; the height follows the model's rides.
+#include <QMainWindow>
+#include <vector>
+
+#include "views/jockey/frm_kisi.h"
+
+class QLabel;
+
+namespace tw {
+
+class GridView;
+
+class JockeyWindow : public QMainWindow {
+ public:
+  // The model must outlive the window.
+  explicit JockeyWindow(FrmKisi& kisi, QWidget* parent = nullptr);
+
+  FrmKisi& Model() { return kisi_; }
+  GridView* Grid() const { return grid_; }
+  const std::vector<QLabel*>& Panels() const { return panels_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void OnChange(JockeyWindowChange change);
+
+  FrmKisi& kisi_;
+  GridView* grid_ = nullptr;
+  std::vector<QLabel*> panels_;
+};
+
+}  // namespace tw

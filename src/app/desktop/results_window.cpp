@@ -1,0 +1,63 @@
+#include "app/desktop/results_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "app/desktop/kit/grid_view.h"
+#include "app/desktop/kit/status_panels.h"
+#include "app/desktop/kit/window_position.h"
+#include "platform/qt/qt_text.h"
+
+namespace tw {
+
+ResultsWindow::ResultsWindow(FrmSei& sei, QWidget* parent) : QMainWindow(parent, Qt::Window), sei_(sei) {
+  setObjectName("frmSei");
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowTitle(Q(sei_.Caption()));
+  for (const MenuItem& item : sei_.Menus()) {
+    QAction* action = menuBar()->addAction(Q(item.caption));
+    action->setObjectName(Q(item.id));
+    action->setEnabled(item.enabled);
+    const std::string id = item.id;
+    connect(action, &QAction::triggered, this, [this, id] {
+      if (sei_.Run(id)) hide();
+    });
+    if (item.id == FrmSei::kClose) close_ = action;
+  }
+
+  auto* body = new QWidget(this);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(4, 4, 4, 4);
+  column->setSpacing(6);
+  finish_ = new GridView(sei_.Finish(), body);
+  finish_->setObjectName("MSFlexGrid1");
+  payouts_ = new GridView(sei_.Payouts(), body);
+  payouts_->setObjectName("MSFlexGrid2");
+  for (GridView* grid : {finish_, payouts_}) {
+    grid->setFixedSize(grid->sizeHint());
+    column->addWidget(grid, 0, Qt::AlignLeft);
+  }
+  column->addStretch(1);
+  setCentralWidget(body);
+
+  statusBar()->setObjectName("StatusBar1");
+  statusBar()->setSizeGripEnabled(false);
+  panels_ = AddStatusPanels(statusBar(), sei_.Panels());
+  ShowStatusPanelTexts(panels_, sei_.Panels());
+
+  // A fixed size: every resize ends at this size.
+  setFixedSize(TwipsToPixels(sei_.WidthTwips()), TwipsToPixels(sei_.HeightTwips()));
+  PlaceWindow(*this, sei_.TopTwips(), sei_.LeftTwips());
+}
+
+void ResultsWindow::closeEvent(QCloseEvent* event) {
+  const WindowPosition position = ReadWindowPosition(*this);
+  sei_.Closing(position.state, position.topTwips, position.leftTwips);
+  closed_ = true;
+  event->accept();
+}
+
+}  // namespace tw

@@ -1,0 +1,42 @@
+#pragma once
+// frmSei drawn from the headless FrmSei with the window kit: the menu item "閉じる(&C)", the finish
+// grid above the payout grid, and the four status panels, at a fixed size. "閉じる" hides the
+// window (it keeps its content); the close box closes it and stores its position.
+#include <QMainWindow>
+#include <vector>
+
+#include "views/results/frm_sei.h"
+
+class QAction;
+class QLabel;
+
+namespace tw {
+
+class GridView;
+
+class ResultsWindow : public QMainWindow {
+ public:
+  // The model must outlive the window.
+  explicit ResultsWindow(FrmSei& sei, QWidget* parent = nullptr);
+
+  FrmSei& Model() { return sei_; }
+  GridView* FinishGrid() const { return finish_; }
+  GridView* PayoutGrid() const { return payouts_; }
+  QAction* CloseAction() const { return close_; }
+  const std::vector<QLabel*>& Panels() const { return panels_; }
+  // Whether the window was closed (not just hidden); a closed window is made anew.
+  bool Closed() const { return closed_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  FrmSei& sei_;
+  GridView* finish_ = nullptr;
+  GridView* payouts_ = nullptr;
+  QAction* close_ = nullptr;
+  std::vector<QLabel*> panels_;
+  bool closed_ = false;
+};
+
+}  // namespace tw

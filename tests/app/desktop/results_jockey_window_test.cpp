@@ -1,0 +1,135 @@
+// The results and jockey windows drawn from their headless models, opened from the race card of the
+// real desktop session, on the offscreen platform.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/desktop/desktop_session.h"
+#include "app/desktop/kit/grid_view.h"
+#include "core/startup.h"
+#include "core/text/numbers.h"
+#include "platform/fake/fake_platform.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ResultsJockeyWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() / ("tw_results_jockey_" + std::to_string(::getpid()));
+    fs::remove_all(home_);
+    state_.programFolder = home_;
+    ASSERT_EQ(Main(state_, services_), StartResult::Running);
+    const std::string demo = std::string(TW_SOURCE_DIR) + "/data/demo/";
+    state_.OddsDir = state_.PatDir = demo;
+    state_.settings.KsInfo = 1;
+    session_.Frm()->LoadMeetingList();
+    ASSERT_GE(state_.mainWindow.combo1Items.size(), 2u);
+  }
+  void TearDown() override { fs::remove_all(home_); }
+
+  void ChooseMeeting(int meeting) {
+    emit session_.Window()->findChild<QComboBox*>("Combo1")->activated(meeting);
+    QApplication::processEvents();
+  }
+  RaceCardWindow* ChooseRace(int race) {
+    emit session_.Window()->findChild<QComboBox*>("Combo2")->activated(race);
+    QApplication::processEvents();
+    return session_.RaceCard();
+  }
+  QToolButton* ResultsButton(RaceCardWindow* card) { return card->findChild<QToolButton*>("Toolbar4_1"); }
+
+  fs::path home_;
+  FakePlatform platform_;
+  AppState state_;
+  AppServices services_{platform_.dialogs, platform_.clock, platform_.help, {}, {}, {}};
+  MainWindowServices more_{platform_.beeper, platform_.progress, platform_.archiver, platform_.shell};
+  DesktopSession session_{services_, more_};
+};
+
+TEST_F(ResultsJockeyWindowTest, ResultsButtonOpensTheResultsOfTheRaceAndMenuHidesThem) {
+  ChooseMeeting(1);
+  RaceCardWindow* card = ChooseRace(10);
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(session_.Frm()->Race().SeiLoaded);
+  QToolButton* button = ResultsButton(card);
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  QTest::mouseClick(button, Qt::LeftButton);
+  ResultsWindow* results = session_.Results();
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->objectName(), "frmSei");
+  EXPECT_EQ(results->windowTitle(), "成績表");
+  EXPECT_EQ(results->size(), QSize(TwipsToPixels(6415), TwipsToPixels(4960)));
+  const SeiReader& sei = *session_.Frm()->Race().CurSei;
+  GridModel& finish = results->FinishGrid()->Grid();
+  EXPECT_EQ(finish.Text(1, 1), std::string(Trim(sei.ChakUma(1))));
+  EXPECT_EQ(results->PayoutGrid()->Grid().Text(1, 0), "枠連");
+  ASSERT_EQ(results->Panels().size(), 4u);
+  EXPECT_EQ(results->Panels()[2]->text().toStdString(), "天候 " + sei.Tenki());
+
+  // 閉じる hides; the button shows the same window again.
+  results->CloseAction()->trigger();
+  EXPECT_EQ(session_.Results(), nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(session_.Results(), results);
+
+  // The close box stores the position; loading another race drops the window.
+  results->move(TwipsToPixels(600), TwipsToPixels(900));
+  results->close();
+  EXPECT_EQ(state_.settings.frmSeiLeft, PixelsToTwips(results->frameGeometry().left()));
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_NE(session_.Results(), nullptr);
+  card = ChooseRace(11);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(session_.Results(), nullptr);
+  EXPECT_FALSE(ResultsButton(card)->isEnabled());  // race 11 has not been run
+}
+
+TEST_F(ResultsJockeyWindowTest, ChoosingAMeetingBuildsTheJockeyIndexAndTheMenuShowsTheRides) {
+  ChooseMeeting(1);
+  EXPECT_EQ(platform_.progress.labels.back(), "今日の出走騎手を読込み中");
+  EXPECT_FALSE(platform_.progress.isOpen);
+  ASSERT_FALSE(session_.JockeyIndex().Jockeys.empty());
+  RaceCardWindow* card = ChooseRace(4);
+  ASSERT_NE(card, nullptr);
+  QAction* menu = card->CommandAction("Menu_O1(4)");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->isEnabled());
+  card->Model().Grid().SetCurrent(2, 5);
+  const std::string jockey = card->Model().Grid().Text(2, 5);
+  menu->trigger();
+  JockeyWindow* window = session_.Jockeys();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle(), "騎手情報");
+  EXPECT_EQ(window->Panels()[1]->text().toStdString(), "今日の " + jockey);
+  GridModel& rides = window->Grid()->Grid();
+  ASSERT_GE(rides.RowCount(), 2);
+  EXPECT_EQ(window->height(), TwipsToPixels(255 * rides.DataRowCount() + 1035));
+  // Every ride of race 4 is this runner's; a double click on another ride opens that race.
+  int other = 0;
+  for (int row = 1; row < rides.RowCount(); ++row)
+    if (rides.Text(row, 0) != "4") other = row;
+  ASSERT_NE(other, 0) << "the demo jockey of runner 2 in race 4 rides other races too";
+  const int race = std::stoi(rides.Text(other, 0));
+  GridView* view = window->Grid();
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->CellRect(other, 6).center());
+  QApplication::processEvents();
+  EXPECT_EQ(state_.mainWindow.combo2Index, race);
+  ASSERT_NE(session_.RaceCard(), nullptr);
+  EXPECT_EQ(session_.Frm()->Race().RaceKey.back(), "0123456789ABC"[race]);
+  EXPECT_NE(session_.Jockeys(), nullptr);  // the jockey window stays open
+}
+
+}  // namespace
+}  // namespace tw
