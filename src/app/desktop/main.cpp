@@ -76,5 +76,8 @@ int main(int argc, char** argv) {
   if (tw::Main(state, services) == tw::StartResult::AlreadyRunning) return 0;
   if (session.Window() == nullptr) return 1;
   if (!screenshots.empty()) return tw::WriteScreenshots(session, state, screenshots) ? 0 : 1;
+  // A close that arrived while start-up still ran (the progress window lets events through) asked
+  // to leave a loop that was not running yet: the end has already been run, so do not start one.
+  if (session.Window()->Ended()) return 0;
   return QApplication::exec();
 }

@@ -31,6 +31,8 @@ class MainWindow : public QMainWindow {
   QLineEdit* AmountBox() const { return amount_; }
   QMenu* AmountMenu() const;
   QAction* CommandAction(const std::string& id) const;
+  // True once the window was closed and the process's end was run.
+  bool Ended() const { return ended_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
