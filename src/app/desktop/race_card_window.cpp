@@ -35,9 +35,17 @@ RaceCardWindow::RaceCardWindow(FrmDen& den, QWidget* parent) : QMainWindow(paren
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(BuildToolStrip());
+  auto* row = new QHBoxLayout();
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
   grid_ = new GridView(den_.Grid(), body);
   grid_->setObjectName("MSFlexGrid1");
-  column->addWidget(grid_, 1);
+  row->addWidget(grid_, 1);
+  // The win-pool shape the model read, beside the runners; it follows every fill and reload.
+  shapeChart_ = new RaceShapeChart(body);
+  row->addWidget(shapeChart_);
+  column->addLayout(row, 1);
+  shapeFollow_ = den_.Grid().Subscribe([this](GridChange) { shapeChart_->SetShape(den_.Shape()); });
   setCentralWidget(body);
 
   statusBar()->setObjectName("StatusBar1");
@@ -51,6 +59,8 @@ RaceCardWindow::RaceCardWindow(FrmDen& den, QWidget* parent) : QMainWindow(paren
   PlaceWindow(*this, den_.TopTwips(), den_.LeftTwips());
   Refresh();
 }
+
+int RaceCardWindow::WindowWidth() const { return TwipsToPixels(den_.WidthTwips()) + RaceShapeChart::kWidth; }
 
 QAction* RaceCardWindow::CommandAction(const std::string& id) const { return commands_.Action(id); }
 
@@ -87,7 +97,8 @@ QWidget* RaceCardWindow::BuildToolStrip() {
 
 void RaceCardWindow::Refresh() {
   setWindowTitle(Q(den_.Caption()));
-  resize(TwipsToPixels(den_.WidthTwips()), TwipsToPixels(den_.HeightTwips()));
+  resize(WindowWidth(), TwipsToPixels(den_.HeightTwips()));
+  shapeChart_->SetShape(den_.Shape());
   RefreshCommands();
   RefreshStatus();
 }
@@ -109,7 +120,7 @@ void RaceCardWindow::RefreshStatus() {
 void RaceCardWindow::OnChange(RaceCardChange change) {
   switch (change) {
     case RaceCardChange::Caption: setWindowTitle(Q(den_.Caption())); break;
-    case RaceCardChange::Size: resize(TwipsToPixels(den_.WidthTwips()), TwipsToPixels(den_.HeightTwips())); break;
+    case RaceCardChange::Size: resize(WindowWidth(), TwipsToPixels(den_.HeightTwips())); break;
     case RaceCardChange::Status: RefreshStatus(); break;
     case RaceCardChange::Commands: RefreshCommands(); break;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/desktop/kit/commands.h"
+#include "app/desktop/race_shape_chart.h"
 #include "core/main_window/frm_main.h"
 #include "views/race_card/frm_den.h"
 
@@ -51,6 +52,7 @@ class RaceCardWindow : public QMainWindow {
   QComboBox* SavedRaces() const { return combo1_; }
   QMenu* OddsMenu() const;
   const std::vector<QLabel*>& Panels() const { return panels_; }
+  RaceShapeChart* ShapeChart() const { return shapeChart_; }
 
   // Size, caption, panels and commands again from the model.
   void Refresh();
@@ -60,6 +62,8 @@ class RaceCardWindow : public QMainWindow {
 
  private:
   QWidget* BuildToolStrip();
+  // The race card's width and the shape chart beside it.
+  int WindowWidth() const;
   void RefreshCommands();
   void RefreshStatus();
   void OnChange(RaceCardChange change);
@@ -67,6 +71,8 @@ class RaceCardWindow : public QMainWindow {
 
   FrmDen& den_;
   GridView* grid_ = nullptr;
+  RaceShapeChart* shapeChart_ = nullptr;
+  GridSubscription shapeFollow_;
   QComboBox* combo1_ = nullptr;
   std::vector<QToolBar*> toolbars_;
   std::vector<QLabel*> panels_;

@@ -81,7 +81,14 @@ TEST_F(RaceCardWindowTest, ChoosingARaceShowsItsRunners) {
   ASSERT_TRUE(race.WakLoaded);
   const int n = race.RunnerCount;
   EXPECT_EQ(window->windowTitle(), QString::fromStdString(race.CurWak->DateCaption()));
-  EXPECT_EQ(window->size(), QSize(TwipsToPixels(10840), TwipsToPixels(265 * n + 1540)));
+  // The card's own size, and the win-pool shape beside it.
+  EXPECT_EQ(window->size(), QSize(TwipsToPixels(10840) + RaceShapeChart::kWidth, TwipsToPixels(265 * n + 1540)));
+  ASSERT_NE(window->ShapeChart(), nullptr);
+  EXPECT_TRUE(window->ShapeChart()->Shape().ready);
+  std::size_t withOdds = 0;  // a scratched horse has no share of the pool
+  for (int h = 1; h <= n; ++h) withOdds += std::atof(race.CurWak->Tan(h).c_str()) > 0 ? 1 : 0;
+  EXPECT_EQ(window->ShapeChart()->Shape().bars.size(), withOdds);
+  EXPECT_TRUE(window->ShapeChart()->toolTip().contains(QString::fromUtf8("1番人気")));
   GridModel& grid = window->Grid()->Grid();
   ASSERT_EQ(grid.RowCount(), n + 1);
   for (int h = 1; h <= n; ++h) {
