@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A user's day in the real desktop program under Xvfb, on a copy of the demo day: choose a meeting
-# and a race with the selectors, add a bet from the race card, set the amount with the keypad,
-# save the bet file, close. The bet file must hold the bet and the settings file the positions.
+# A user's day in the real desktop program under Xvfb, on a copy of the demo day: set the amount
+# with the keypad, choose a meeting and a race with the selectors, add a bet from the race card,
+# save the bet file, step to the previous race (18 rows) and open its results, close. The bet file
+# must hold the bet and the settings file the positions.
 # Usage: desktop_user_e2e.sh TARNWICK TARNWICK_CLI X11_WINDOW DEMO_FOLDER
 set -euo pipefail
 [ -n "${TW_TRACE:-}" ] && set -x
@@ -79,6 +80,19 @@ read -r -a fields <<<"$line"
 [ "${fields[2]}" = 05 ] || fail "horse ${fields[2]}, expected 05"
 [ "${fields[3]}" = 2.6 ] || fail "odds ${fields[3]}, expected 2.6"
 [ "${fields[4]}" = 200 ] || fail "amount ${fields[4]}, expected 200"
+
+# 前 on the race card steps back to race 10, the day's 18-runner race: the card grows to 18 rows.
+press 前のレース "$card" 2 19 28 27
+for _ in $(seq 50); do
+  read -r cx cy cw ch < <("$xw" geometry "$card")
+  [ "$ch" = 436 ] && break
+  sleep 0.1
+done
+[ "$ch" = 436 ] || fail "after 前 the race card is ${cw}x${ch}, expected the 18-runner height 436"
+# Race 10 has been run: its results open from the race card's 成績 button.
+press 成績 "$card" 336 19 28 27
+results=$("$xw" find "成績表" 30 "$pid") || fail "the results window did not open"
+echo "results window: $results"
 
 # Close the program from the main window; the settings keep the amount and both windows' places.
 "$xw" close "$win" || fail "could not send the close request"
