@@ -85,6 +85,13 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
     ok = false;
   }
 
+  // A race not yet run: odds and marks, no positions, the results button off.
+  frm->SelectRace(11);
+  if (RaceCardWindow* card = session.RaceCard())
+    ok = Save(*card, folder / "race_card_live.png") && ok;
+  else
+    ok = false;
+
   // The batch report of the day (本紙, 馬連), as the prediction menu shows it.
   frm->Run("Menu_YH(0)");
   if (ReportWindow* report = session.Report()) {
