@@ -175,6 +175,26 @@ std::optional<Rgb> MarkColour(int col) {
   }
 }
 
+// A file whose record names another venue or race than the win odds is not this race's file:
+// the card shows the race without it rather than a mix of two races.
+template <typename Reader>
+bool NamesRaceOf(const Reader* reader, const pWak& wak) {
+  return reader != nullptr && reader->Baba() == wak.Baba() && reader->Race() == wak.Race();
+}
+
+PatFlags ThisRaceFlags(const RaceState& race) {
+  PatFlags flags = static_cast<const PatFlags&>(race);
+  if (!race.WakLoaded || !race.CurWak) return flags;
+  const pWak& wak = *race.CurWak;
+  flags.DenLoaded = flags.DenLoaded && NamesRaceOf(race.CurDen.get(), wak);
+  flags.TkgLoaded = flags.TkgLoaded && NamesRaceOf(race.CurTkg.get(), wak);
+  flags.UmaLoaded = flags.UmaLoaded && NamesRaceOf(race.CurUma.get(), wak);
+  flags.TanLoaded = flags.TanLoaded && NamesRaceOf(race.CurTan.get(), wak);
+  flags.Fuk3Loaded = flags.Fuk3Loaded && NamesRaceOf(race.CurFuk3.get(), wak);
+  flags.SeiLoaded = flags.SeiLoaded && NamesRaceOf(race.CurSei.get(), wak);
+  return flags;
+}
+
 bool IsMarkColour(Rgb back) {
   static constexpr Rgb kMarks[] = {0x00FFFF, 0xFFFF00, 0xC0FFC0, 0xFFC0C0, 0xC0FFFF, 0xFFFFC0, 0xE0E0E0};
   return std::find(std::begin(kMarks), std::end(kMarks), back) != std::end(kMarks);
@@ -389,7 +409,7 @@ void FrmDen::OnDoubleClick(CellPos cell) {
 // --- Fill -----------------------------------------------------------------------------------
 
 void FrmDen::OpenRace(const RaceState& race, int patType) {
-  flags_ = static_cast<const PatFlags&>(race);
+  flags_ = ThisRaceFlags(race);
   patType_ = patType;
   RefreshCommands();
   Notify(RaceCardChange::Commands);
@@ -523,6 +543,7 @@ void FrmDen::Fill(const RaceState& race, bool reloading) {
 
   const int n = std::clamp(race.RunnerCount, 0, 18);
   runners_ = n;
+  const PatFlags loaded = ThisRaceFlags(race);
   GridUpdate update(grid_);
 
   // 1. Fresh models, an empty grid with one row per runner, both predictions.
@@ -575,7 +596,7 @@ void FrmDen::Fill(const RaceState& race, bool reloading) {
       if (honReady) grid_.SetText(h, kShare, hon->Tan(h));
     });
     step([&] {
-      if (!race.DenLoaded) return;
+      if (!loaded.DenLoaded) return;
       need(race.CurDen);
       grid_.SetText(h, kName, race.CurDen->Bamei(h));
       grid_.SetText(h, kJockey, race.CurDen->Kisi(h));
@@ -601,7 +622,7 @@ void FrmDen::Fill(const RaceState& race, bool reloading) {
       else if (rank == 4 || rank == 5) grid_.SetBack(h, kPopularity, 0xE0E0E0);
     });
     step([&] {
-      if (!race.TkgLoaded) return;
+      if (!loaded.TkgLoaded) return;
       need(race.CurTkg);
       const pTkg& tkg = *race.CurTkg;
       const std::string change = tkg.PlsMns(h) + tkg.Zogen(h);
@@ -620,7 +641,7 @@ void FrmDen::Fill(const RaceState& race, bool reloading) {
 
   // 5. Finishing positions.
   step([&] {
-    if (!race.SeiLoaded) return;
+    if (!loaded.SeiLoaded) return;
     need(race.CurSei);
     const SeiReader& sei = *race.CurSei;
     for (int k = 1; k <= 5 && k <= sei.FinishCount(); ++k) {
