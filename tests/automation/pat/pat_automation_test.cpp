@@ -250,7 +250,8 @@ struct BadCase {
   bool removeExecutable = false;
   bool executableIsFolder = false;
   bool noWine = false;
-  std::string message;  // empty: the version's not-found text after the folder
+  std::string message;
+  bool noFolder = false;  // empty: the version's not-found text after the folder
 };
 
 TEST_P(PatAutomationTest, BadSettingsGiveAMessageAndTypeNothing) {
@@ -266,6 +267,7 @@ TEST_P(PatAutomationTest, BadSettingsGiveAMessageAndTypeNothing) {
       {"executable missing", "12345678", "4321", true, false, false, ""},
       {"executable is a folder", "12345678", "4321", true, true, false, ""},
       {"no Wine", "12345678", "4321", false, false, true, "wine"},
+      {"PAT folder missing", "12345678", "4321", false, false, false, "", true},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -275,6 +277,7 @@ TEST_P(PatAutomationTest, BadSettingsGiveAMessageAndTypeNothing) {
     if (c.removeExecutable) fs::remove(w.folder / Version().executable);
     if (c.executableIsFolder) fs::create_directory(w.folder / Version().executable);
     w.shell.wineInstalled = !c.noWine;
+    if (c.noFolder) w.access.patDir = (w.folder / "nowhere").string() + "/";
     w.Driver().Pat_Start(0);
     ASSERT_EQ(w.dialogs.messages.size(), 1u);
     const std::string text = w.dialogs.messages[0].text;
@@ -361,6 +364,19 @@ TEST_P(PatAutomationTest, CloseIsRefusedWhileCommunicating) {
   w.Driver().Pat_Close();
   EXPECT_EQ(w.dialogs.MessageTexts(), std::vector<std::string>{kCommunicatingMessage});
   EXPECT_TRUE(w.windows.typed.empty());
+}
+
+TEST_P(PatAutomationTest, ARunningCopyThatCommunicatesIsLeftAloneAndNothingIsStarted) {
+  World w(Version());
+  w.clock.Set(2026, 5, 13, 10);
+  w.windows.AddWindow(Version().mainTitle);
+  w.windows.AddWindow(kCommunicatingTitle);
+  auto driver = w.Driver();
+  driver.Pat_Start(0);
+  EXPECT_EQ(w.dialogs.MessageTexts(), std::vector<std::string>{kCommunicatingMessage});
+  EXPECT_TRUE(w.shell.startedPrograms.empty());
+  EXPECT_TRUE(w.windows.typed.empty());
+  EXPECT_EQ(driver.lastOutcome(), PatOutcome::Communicating);
 }
 
 TEST_P(PatAutomationTest, CloseTypesAltF4AndYesIntoTheMainWindow) {
