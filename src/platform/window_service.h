@@ -4,11 +4,29 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tw {
 
 // A window of the desktop; 0 is no window.
 using WindowHandle = std::uint64_t;
+
+// One keystroke: either characters typed as they are (text, UTF-8), or one named key (an X keysym
+// name such as "Tab", "Return", "F4" or "y") pressed with the given modifiers.
+struct KeyStroke {
+  std::string text;
+  std::string key;
+  bool shift = false;
+  bool control = false;
+  bool alt = false;
+
+  static KeyStroke Text(std::string characters) { return KeyStroke{std::move(characters), {}, false, false, false}; }
+  static KeyStroke Key(std::string keysym, bool shift = false, bool control = false, bool alt = false) {
+    return KeyStroke{{}, std::move(keysym), shift, control, alt};
+  }
+  bool operator==(const KeyStroke&) const = default;
+};
+using KeySequence = std::vector<KeyStroke>;
 
 class WindowService {
  public:
@@ -28,6 +46,11 @@ class WindowService {
 
   // Whether the window (or a window inside it) has the keyboard focus.
   virtual bool IsActive(WindowHandle window) = 0;
+
+  // Types the strokes into `window`, in order, waiting until each is processed. Before every
+  // stroke the window must be the active window; when it is not (or is gone) nothing more is sent.
+  // True when every stroke was sent.
+  virtual bool SendKeys(WindowHandle window, const KeySequence& keys) = 0;
 };
 
 }  // namespace tw

@@ -237,6 +237,31 @@ TEST_F(FrmMainTest, OutsideCommandsRunWhereGiven) {
   EXPECT_EQ(launched, 1);
 }
 
+// The PAT commands run ControlPat on the driver of the PAT type, once the drivers are there.
+TEST_F(FrmMainTest, PatCommandsDriveThePatSoftwareOfThePatType) {
+  auto log = std::make_shared<FakePatDriverLog>();
+  services_.patDrivers = FakePatDriverMakers(log);
+  state_.settings.PatType = 1;
+  FrmMain frm(state_, services_, more_);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Toolbar2(1)", "PAT98.Pat_Start(0)"}, {"Menu_O1(1)", "PAT98.Pat_Start(0)"},
+      {"Menu_O1(4)", "PAT98.Pat_Start(2)"},  {"Menu_O1(5)", "PAT98.Pat_Start(3)"},
+      {"Toolbar2(2)", "PAT98.Pat_Close"},    {"Menu_O1(2)", "PAT98.Pat_Close"}};
+  for (const auto& [id, call] : cases) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(frm.Enabled(id));
+    log->calls.clear();
+    EXPECT_FALSE(frm.Run(id));
+    EXPECT_EQ(log->calls, std::vector<std::string>{call});
+  }
+  // A PAT type without a driver: disabled, nothing made.
+  state_.settings.PatType = 3;
+  log->calls.clear();
+  EXPECT_FALSE(frm.Enabled("Toolbar2(1)"));
+  frm.Run("Toolbar2(1)");
+  EXPECT_TRUE(log->calls.empty());
+}
+
 // The support-program button and items, help and the web links go to the launcher.
 TEST_F(FrmMainTest, SupportProgramsHelpAndWebLinksRunTheLauncher) {
   const std::vector<std::string> ids = {"Toolbar2(3)", "Menu_O1(7)", "Menu_O1(8)", "Toolbar4(2)", "Menu_H1(0)",

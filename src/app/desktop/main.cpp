@@ -21,6 +21,7 @@
 #include "platform/qt/qt_help_viewer.h"
 #include "platform/qt/qt_progress.h"
 #include "platform/qt/qt_shell.h"
+#include "automation/pat/pat_automation.h"
 #include "platform/x11/x11_window_service.h"
 
 namespace {
@@ -65,6 +66,11 @@ int main(int argc, char** argv) {
   tw::X11WindowService windows;  // the display of $DISPLAY, opened when first asked
 
   tw::AppServices services{dialogs, clock, help, {}, {}, {}};
+  // The PAT software, driven through the windows of the X display; one request at a time.
+  tw::PatRequestGate patGate;
+  services.patDrivers = tw::PatAutomationMakers(state, {windows, shell, clock, dialogs, patGate, [&] {
+                                                          if (services.LoadMeetings) services.LoadMeetings(state, 0);
+                                                        }});
   tw::MainWindowServices more{beeper, progress, archiver, shell};
   more.windows = &windows;
   tw::DesktopSession session(services, more);

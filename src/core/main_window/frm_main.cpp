@@ -71,6 +71,8 @@ void FrmMain::Notify(MainWindowChange change) {
 }
 
 bool FrmMain::Enabled(const std::string& id) const {
+  // The PAT software's commands, when a driver for the PAT type is there.
+  if (PatActionOf(id) >= 0) return HasPatDriver(services_.patDrivers, state_.settings.PatType);
   if (IsLaterCommand(id)) return false;
   for (const auto& [extra, run] : more_.extraCommands)
     if (extra == id) return static_cast<bool>(run);
@@ -86,7 +88,9 @@ bool FrmMain::Run(const std::string& id) {
       return false;
     }
   const int index = IndexOf(id);
-  if (id == "Menu_F1(0)" || id == "Toolbar1(2)") {
+  if (const int action = PatActionOf(id); action >= 0) {
+    ControlPat(services_.patDrivers, state_.settings.PatType, action);
+  } else if (id == "Menu_F1(0)" || id == "Toolbar1(2)") {
     SaveBetFile();
   } else if (id == "Menu_F1(1)" || id == "Toolbar1(3)") {
     bets_.NewList();

@@ -37,4 +37,15 @@ bool FakeWindowService::Activate(WindowHandle window, std::chrono::milliseconds 
   return true;
 }
 
+bool FakeWindowService::SendKeys(WindowHandle window, const KeySequence& keys) {
+  for (const KeyStroke& stroke : keys) {
+    if (beforeStroke) beforeStroke(stroke);
+    const bool exists =
+        std::any_of(windows.begin(), windows.end(), [&](const Window& w) { return w.handle == window; });
+    if (!exists || !IsActive(window)) return false;
+    typed.push_back({window, stroke});
+  }
+  return true;
+}
+
 }  // namespace tw

@@ -20,7 +20,15 @@ class FakeWindowService : public WindowService {
   WindowHandle active = 0;
   std::vector<std::string> searches;  // every title asked for, FindWindow and WaitForWindow alike
   std::vector<WindowHandle> activations;
-  std::vector<long long> waitTimeouts;  // milliseconds of every bounded wait asked for
+  std::vector<long long> waitTimeouts;
+  // Every stroke typed, with the window that received it (only strokes actually sent).
+  struct Typed {
+    WindowHandle window = 0;
+    KeyStroke stroke;
+  };
+  std::vector<Typed> typed;
+  // Runs before each stroke is checked and sent: a test's stand-in for the user switching windows.
+  std::function<void(const KeyStroke& stroke)> beforeStroke;  // milliseconds of every bounded wait asked for
   // Runs once per WaitForWindow before the title is looked up: a test's stand-in for a program
   // that shows its window meanwhile.
   std::function<void(const std::string& title)> onWait;
@@ -33,6 +41,7 @@ class FakeWindowService : public WindowService {
   WindowHandle WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) override;
   bool Activate(WindowHandle window, std::chrono::milliseconds timeout) override;
   bool IsActive(WindowHandle window) override { return window != 0 && window == active; }
+  bool SendKeys(WindowHandle window, const KeySequence& keys) override;
 
  private:
   WindowHandle next_ = 0x1000;

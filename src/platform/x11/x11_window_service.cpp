@@ -7,6 +7,8 @@ extern "C" {
 #include <xdo.h>
 }
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -52,6 +54,30 @@ constexpr long kIconicState = 3;
 // How deep a window manager's frames may nest the client window below a child of the root.
 constexpr int kMaxFrameDepth = 4;
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
+// Delay between the key events of one stroke, in microseconds.
+constexpr useconds_t kKeyDelay = 12000;
+
+// The characters of a UTF-8 text, one per element.
+std::vector<std::string> Utf8Characters(const std::string& text) {
+  std::vector<std::string> characters;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    length = std::min(length, text.size() - i);
+    characters.push_back(text.substr(i, length));
+    i += length;
+  }
+  return characters;
+}
+
+// "alt+ctrl+shift+F4": the form of a key that xdo_send_keysequence_window takes.
+std::string XdoKeyName(const tw::KeyStroke& stroke) {
+  std::string name;
+  if (stroke.control) name += "ctrl+";
+  if (stroke.alt) name += "alt+";
+  if (stroke.shift) name += "shift+";
+  return name + stroke.key;
+}
 
 }  // namespace
 
@@ -291,5 +317,26 @@ bool X11WindowService::Activate(WindowHandle handle, std::chrono::milliseconds t
 }
 
 bool X11WindowService::IsActive(WindowHandle window) { return impl_->Active(static_cast<Window>(window)); }
+
+bool X11WindowService::SendKeys(WindowHandle handle, const KeySequence& keys) {
+  Impl& x = *impl_;
+  const auto window = static_cast<Window>(handle);
+  if (!x.Open()) return false;
+  for (const KeyStroke& stroke : keys) {
+    if (stroke.text.empty()) {
+      if (!x.Active(window)) return false;
+      if (xdo_send_keysequence_window(x.xdo, CURRENTWINDOW, XdoKeyName(stroke).c_str(), kKeyDelay) != XDO_SUCCESS)
+        return false;
+      XSync(x.display, False);
+      continue;
+    }
+    for (const std::string& character : Utf8Characters(stroke.text)) {
+      if (!x.Active(window)) return false;
+      if (xdo_enter_text_window(x.xdo, CURRENTWINDOW, character.c_str(), kKeyDelay) != XDO_SUCCESS) return false;
+      XSync(x.display, False);
+    }
+  }
+  return true;
+}
 
 }  // namespace tw

@@ -22,6 +22,9 @@ class X11WindowService : public WindowService {
   WindowHandle WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) override;
   bool Activate(WindowHandle window, std::chrono::milliseconds timeout) override;
   bool IsActive(WindowHandle window) override;
+  // Strokes go through the XTEST extension to the focused window, one character or key at a
+  // time, each only after the target was found to be the active window.
+  bool SendKeys(WindowHandle window, const KeySequence& keys) override;
 
   // Whether the display is reachable (opens the connection when needed).
   bool Connected();

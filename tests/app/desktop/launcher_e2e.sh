@@ -19,10 +19,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 "$tarnwick" >"$work/tarnwick.log" 2>&1 &
 pid=$!
 win=$("$xw" find "Tarnwick for PAT v50" 30 "$pid") || fail "no main window"
-# ｵﾌﾟｼｮﾝ(&O) opens on its first enabled item, "PAT投票支援ソフト"; the next one is "Quillet".
+# ｵﾌﾟｼｮﾝ(&O) opens on its first enabled item, "PAT起動"; one up from there wraps round to the last,
+# "Quillet".
 for _ in $(seq 1 100); do
   "$xw" keys "$win" alt+o
-  "$xw" keys "$win" Down Return
+  "$xw" keys "$win" Up Return
   [ -s "$work/wine.log" ] && break
   "$xw" keys "$win" Escape Escape
 done

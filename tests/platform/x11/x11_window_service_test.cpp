@@ -263,6 +263,51 @@ TEST_F(X11WindowServiceTest, WindowsThatAreGoneAreNeitherActivatedNorActive) {
   EXPECT_FALSE(service_.IsActive(0));
 }
 
+// The keys a window received, as "keysym" or "alt+keysym" names (modifier presses left out), read until `count` have come
+// or the server has nothing more for a while.
+std::vector<std::string> KeysReceived(Display* display, Window w, std::size_t count) {
+  std::vector<std::string> keys;
+  XSync(display, False);
+  for (int idle = 0; idle < 50 && keys.size() < count;) {
+    XEvent event;
+    if (!XCheckWindowEvent(display, w, KeyPressMask, &event)) {
+      ++idle;
+      usleep(20000);
+      XSync(display, False);
+      continue;
+    }
+    idle = 0;
+    const KeySym sym = XLookupKeysym(&event.xkey, 0);
+    if (IsModifierKey(sym)) continue;  // the press of a modifier itself
+    std::string name = (event.xkey.state & Mod1Mask) ? "alt+" : "";
+    const char* symName = XKeysymToString(sym);
+    keys.push_back(name + (symName != nullptr ? symName : "?"));
+  }
+  return keys;
+}
+
+TEST_F(X11WindowServiceTest, KeysGoOnlyToTheActiveTargetWindow) {
+  const Window target = other_.Make("JRA PAT for Win 95", TitleForm::NetWmName);
+  const Window stranger = other_.Make("Someone else", TitleForm::NetWmName);
+  for (Window w : {target, stranger}) XSelectInput(other_.display(), w, KeyPressMask);
+  XSync(other_.display(), False);
+
+  ASSERT_TRUE(service_.Activate(target, 5s));
+  const KeySequence keys = {KeyStroke::Text("1a"), KeyStroke::Key("Tab"), KeyStroke::Key("F4", false, false, true)};
+  EXPECT_TRUE(service_.SendKeys(target, keys));
+  EXPECT_EQ(KeysReceived(other_.display(), target, 4), (std::vector<std::string>{"1", "a", "Tab", "alt+F4"}));
+
+  // Another window is active: nothing is sent to either.
+  ASSERT_TRUE(service_.Activate(stranger, 5s));
+  EXPECT_FALSE(service_.SendKeys(target, {KeyStroke::Text("9999")}));
+  EXPECT_TRUE(KeysReceived(other_.display(), stranger, 1).empty());
+  EXPECT_TRUE(KeysReceived(other_.display(), target, 1).empty());
+  // A window that is gone receives nothing either.
+  other_.Destroy(target);
+  EXPECT_FALSE(service_.SendKeys(target, {KeyStroke::Key("Return")}));
+  EXPECT_TRUE(KeysReceived(other_.display(), stranger, 1).empty());
+}
+
 TEST(X11WindowServiceWithoutDisplay, AnswersNothingAndNeverWaits) {
   X11WindowService service("127.0.0.1:5999");  // nothing listens there under the test's Xvfb
   EXPECT_FALSE(service.Connected());

@@ -1,0 +1,138 @@
+#pragma once
+// The drivers of the three PAT software versions (PAT50, PAT98, PAT95): one sequence, with what
+// differs between the versions held as data in PatVersion.
+//
+// Safety: the subscriber number and PIN are typed only into a window of the PAT software (its
+// login window, or its main window for a version without one) after activating it and finding it
+// the active window; every later keystroke goes only to a PAT window that is active at that moment
+// (it is skipped otherwise). One request runs at a time: a second one is refused with a message.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/pat_driver.h"
+
+namespace tw {
+
+class Clock;
+class Dialogs;
+class Shell;
+class WindowService;
+struct AppState;
+
+struct PatVersion {
+  const char* name;            // "PAT50"
+  const char* executable;      // in the PAT folder
+  const char* notFound;        // shown after the PAT folder when the executable is missing
+  const char* mainTitle;       // running test and close
+  const char* loginTitle;      // empty: the version has none (the login goes to the main window)
+  const char* guideTitle;      // the venue guide shown after the login
+  int pauseBeforeRunningTest;  // ms
+  int pauseAfterClosing;       // ms, after closing a running copy
+  int startStep;               // ms, times WaitStart
+  bool activateAtEnd;          // bring the PAT window to the front at the end
+};
+
+extern const PatVersion kPat50;
+extern const PatVersion kPat98;
+extern const PatVersion kPat95;
+
+// The title of the window shown while the PAT software communicates.
+inline constexpr const char* kCommunicatingTitle = "通信";
+
+// Messages.
+inline constexpr const char* kBadNumbersMessage = "ＰＡＴの番号が不正です";
+inline constexpr const char* kCommunicatingMessage = "通信中ですPATを手動で終了してください";
+inline constexpr const char* kNoLoginWindowMessage =
+    "PATのログイン画面が見つからないため、加入者番号と暗証番号を入力しませんでした。";
+inline constexpr const char* kLoginWindowLostMessage =
+    "PATのログイン画面が前面から外れたため、加入者番号と暗証番号の入力を中止しました。";
+inline constexpr const char* kBusyMessage = "PATの操作を実行中です。終わってからもう一度操作してください。";
+
+// Shared by every driver of one run: whether a request is running.
+struct PatRequestGate {
+  bool busy = false;
+};
+
+// What one request needs from the settings (copied when the driver is made).
+struct PatAccess {
+  std::string patDir;  // ends in a separator, or empty
+  std::string patNum;
+  std::string passWord;
+  int waitStart = 0;
+  int waitSend = 0;
+};
+
+struct PatDriverServices {
+  WindowService& windows;
+  Shell& shell;
+  Clock& clock;
+  Dialogs& dialogs;
+  PatRequestGate& gate;
+  // Rebuilds the meeting list from the voting-report files.
+  std::function<void()> rebuildMeetings;
+};
+
+// How a request ended (for tests and callers that care; the user sees the messages).
+enum class PatOutcome {
+  Done,
+  Busy,
+  BadNumbers,
+  NotFound,
+  NeedsWine,
+  StartFailed,
+  NoLoginWindow,
+  LoginInterrupted,
+  Communicating,
+  NotRunning,
+};
+
+class PatAutomationDriver : public PatDriver {
+ public:
+  PatAutomationDriver(const PatVersion& version, PatAccess access, PatDriverServices services);
+
+  void Pat_Start(int GetYoko) override;
+  void Pat_Close() override;
+  // Waits while the PAT software communicates (the 通信 window is shown), about six minutes at most.
+  void Tusin();
+
+  PatOutcome lastOutcome() const { return outcome_; }
+
+ private:
+  struct Busy;
+  PatOutcome Start(int GetYoko);
+  PatOutcome Close();
+  bool WithinToFive(int fromHour) const;
+  void FetchIfDue(int fromHour);
+  void FetchInWindow(bool sevenOClock);
+  void CloseVenueGuide();
+  // Types keys (fixed notation) into the PAT window that is active, else into the window titled
+  // `preferredTitle` after activating it (with preferredFirst, that window is tried first). False,
+  // nothing typed, when no window of the PAT software is or becomes the active window.
+  bool TypeIntoPat(const char* notation, const std::string& preferredTitle, bool preferredFirst = false);
+  bool Login();
+  void Message(const std::string& text);
+
+  const PatVersion& version_;
+  PatAccess access_;
+  PatDriverServices services_;
+  PatOutcome outcome_ = PatOutcome::Done;
+  // Fields of the request.
+  std::string reportName_;
+  std::string reportDate_;
+  int weekDay_ = 0;
+  bool aprToDec_ = false;
+  bool earlyDay_ = false;
+  bool fetchDue_ = false;
+};
+
+// The first file of the folder named "Uy-?.jra" (any letter case), in name order; nullopt when none.
+std::optional<std::filesystem::path> FindVotingReport(const std::filesystem::path& folder);
+
+// Makers of the three drivers over the run's state and services (the settings are read when a
+// driver is made, i.e. for each request).
+PatDriverMakers PatAutomationMakers(const AppState& state, PatDriverServices services);
+
+}  // namespace tw
