@@ -51,6 +51,9 @@ class WindowService {
   // stroke the window must be the active window; when it is not (or is gone) nothing more is sent.
   // True when every stroke was sent.
   virtual bool SendKeys(WindowHandle window, const KeySequence& keys) = 0;
+  // Whether the window was made by the process or by one of its descendants (the process id the
+  // window gives for itself). False for an unknown process (0) or a window that gives none.
+  virtual bool BelongsToProcess(WindowHandle window, std::int64_t process) = 0;
 };
 
 }  // namespace tw

@@ -192,6 +192,7 @@ PatOutcome PatAutomationDriver::Start(int GetYoko) {
     Message(executable.string() + " を起動できませんでした");
     return PatOutcome::StartFailed;
   }
+  startedProcess_ = services_.shell.LastStartedProcess();
 
   clock.Pause(access_.waitStart * version_.startStep);
   if (!Login()) return outcome_;
@@ -237,7 +238,10 @@ bool PatAutomationDriver::Login() {
     if (login != 0) break;
     clock.Pause(1000);
   }
-  if (login == 0 || !windows.Activate(login, kActivateTimeout) || !windows.IsActive(login)) {
+  // A version without a login window takes the numbers in its main window: only in a window of
+  // the program just started, never in another program's window that carries the same title.
+  const bool ours = *version_.loginTitle || windows.BelongsToProcess(login, startedProcess_);
+  if (login == 0 || !ours || !windows.Activate(login, kActivateTimeout) || !windows.IsActive(login)) {
     Message(kNoLoginWindowMessage);
     outcome_ = PatOutcome::NoLoginWindow;
     return false;

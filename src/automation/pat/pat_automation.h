@@ -6,6 +6,7 @@
 // login window, or its main window for a version without one) after activating it and finding it
 // the active window; every later keystroke goes only to a PAT window that is active at that moment
 // (it is skipped otherwise). One request runs at a time: a second one is refused with a message.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -119,6 +120,7 @@ class PatAutomationDriver : public PatDriver {
   PatAccess access_;
   PatDriverServices services_;
   PatOutcome outcome_ = PatOutcome::Done;
+  std::int64_t startedProcess_ = 0;  // the process of the PAT software this driver started last
   // Fields of the request.
   std::string reportName_;
   std::string reportDate_;

@@ -25,7 +25,9 @@ bool FakeShell::OpenInTextEditor(const std::string& path) {
 bool FakeShell::StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                              WindowState state) {
   startedPrograms.push_back({program, arguments, state});
-  return Next(startProgramAnswers);
+  const bool started = Next(startProgramAnswers);
+  lastProcess_ = started ? startedProcess : 0;
+  return started;
 }
 
 }  // namespace tw

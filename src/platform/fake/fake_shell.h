@@ -32,6 +32,14 @@ class FakeShell : public Shell {
   bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                     WindowState state) override;
   bool CanRunWindowsPrograms() override { return wineInstalled; }
+  // The process id a successful start reports (the fake window service's windows belong to it
+  // unless a test says otherwise).
+  std::int64_t startedProcess = kFakeProcess;
+  std::int64_t LastStartedProcess() const override { return lastProcess_; }
+  static constexpr std::int64_t kFakeProcess = 4242;
+
+ private:
+  std::int64_t lastProcess_ = 0;
 };
 
 }  // namespace tw

@@ -48,4 +48,11 @@ bool FakeWindowService::SendKeys(WindowHandle window, const KeySequence& keys) {
   return true;
 }
 
+bool FakeWindowService::BelongsToProcess(WindowHandle window, std::int64_t process) {
+  if (process == 0) return false;
+  for (const Window& w : windows)
+    if (w.handle == window) return w.process == process;
+  return false;
+}
+
 }  // namespace tw

@@ -14,7 +14,10 @@ class FakeWindowService : public WindowService {
     WindowHandle handle = 0;
     std::string title;
     bool refusesFocus = false;  // Activate fails on it
+    std::int64_t process = kFakeProcess;  // the process that made it
   };
+  // The process the fake shell reports for what it starts: windows belong to it by default.
+  static constexpr std::int64_t kFakeProcess = 4242;
 
   std::vector<Window> windows;       // later ones are on top
   WindowHandle active = 0;
@@ -42,6 +45,7 @@ class FakeWindowService : public WindowService {
   bool Activate(WindowHandle window, std::chrono::milliseconds timeout) override;
   bool IsActive(WindowHandle window) override { return window != 0 && window == active; }
   bool SendKeys(WindowHandle window, const KeySequence& keys) override;
+  bool BelongsToProcess(WindowHandle window, std::int64_t process) override;
 
  private:
   WindowHandle next_ = 0x1000;

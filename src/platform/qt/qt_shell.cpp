@@ -54,7 +54,11 @@ bool QtShell::StartProgram(const std::string& program, const std::vector<std::st
   for (std::size_t i = 1; i < command.size(); ++i) args << Q(command[i]);
   // Programs written for Windows expect to start in their own folder.
   const QString workingFolder = QFileInfo(Q(program)).absolutePath();
-  return QProcess::startDetached(Q(command[0]), args, workingFolder);
+  qint64 process = 0;
+  lastProcess_ = 0;
+  if (!QProcess::startDetached(Q(command[0]), args, workingFolder, &process)) return false;
+  lastProcess_ = process;
+  return true;
 }
 
 }  // namespace tw

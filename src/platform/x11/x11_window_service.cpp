@@ -11,6 +11,11 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -79,13 +84,28 @@ std::string XdoKeyName(const tw::KeyStroke& stroke) {
   return name + stroke.key;
 }
 
+// The parent of a process, from /proc/PID/stat ("pid (name) state ppid ..."; the name may hold
+// blanks and parentheses, so the fields are read after its last ')'); 0 when unknown.
+std::int64_t ParentProcess(std::int64_t process) {
+  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 1));
+  std::string state;
+  std::int64_t parent = 0;
+  fields >> state >> parent;
+  return fields ? parent : 0;
+}
+
 }  // namespace
 
 struct X11WindowService::Impl {
   std::string displayName;
   Display* display = nullptr;
   xdo_t* xdo = nullptr;
-  Atom netWmName = None, utf8String = None, wmState = None, netActiveWindow = None, netSupported = None;
+  Atom netWmName = None, utf8String = None, wmState = None, netActiveWindow = None, netSupported = None,
+       netWmPid = None;
 
   ~Impl() { Close(); }
 
@@ -106,6 +126,7 @@ struct X11WindowService::Impl {
     wmState = XInternAtom(display, "WM_STATE", False);
     netActiveWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
     netSupported = XInternAtom(display, "_NET_SUPPORTED", False);
+    netWmPid = XInternAtom(display, "_NET_WM_PID", False);
     return true;
   }
 
@@ -138,6 +159,22 @@ struct X11WindowService::Impl {
     if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
     if (children != nullptr) XFree(children);
     return parent;
+  }
+
+  // The process id a window gives for itself (_NET_WM_PID), or 0.
+  std::int64_t ProcessOf(Window window) const {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::int64_t process = 0;
+    if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr) {
+      if (type == XA_CARDINAL && format == 32 && count == 1) process = static_cast<std::int64_t>(reinterpret_cast<unsigned long*>(data)[0]);
+      XFree(data);
+    }
+    return process;
   }
 
   // The WM_STATE of a client window, or -1 when it has none.
@@ -337,6 +374,19 @@ bool X11WindowService::SendKeys(WindowHandle handle, const KeySequence& keys) {
     }
   }
   return true;
+}
+
+bool X11WindowService::BelongsToProcess(WindowHandle window, std::int64_t process) {
+  Impl& x = *impl_;
+  if (process <= 0 || !x.Open()) return false;
+  std::int64_t current = x.ProcessOf(static_cast<Window>(window));
+  // Up the process tree from the window's process: the started program may have started the one
+  // that made the window (Wine's loader does).
+  for (int depth = 0; current > 1 && depth < 32; ++depth) {
+    if (current == process) return true;
+    current = ParentProcess(current);
+  }
+  return false;
 }
 
 }  // namespace tw

@@ -25,6 +25,7 @@ class X11WindowService : public WindowService {
   // Strokes go through the XTEST extension to the focused window, one character or key at a
   // time, each only after the target was found to be the active window.
   bool SendKeys(WindowHandle window, const KeySequence& keys) override;
+  bool BelongsToProcess(WindowHandle window, std::int64_t process) override;
 
   // Whether the display is reachable (opens the connection when needed).
   bool Connected();

@@ -39,6 +39,7 @@ struct World {
     access.waitStart = 3;
     access.waitSend = 2;
     stranger = windows.AddWindow("端末 - bash");
+    windows.windows.back().process = kStrangerProcess;
     windows.active = stranger;
     // The PAT software: its windows appear once it has been started, while someone else keeps
     // the focus.
@@ -46,6 +47,7 @@ struct World {
       if (!shell.startedPrograms.empty() && !started && showOnStart) {
         started = true;
         main = windows.AddWindow(version.mainTitle);
+        windows.windows.back().process = mainProcess;
         if (*version.loginTitle) loginSeen = login = windows.AddWindow(version.loginTitle);
         if (showGuide) guide = windows.AddWindow(version.guideTitle);
         windows.active = stranger;
@@ -119,6 +121,9 @@ struct World {
   PatRequestGate gate;
   std::function<void()> onEvents;
   int rebuilds = 0;
+  static constexpr std::int64_t kStrangerProcess = 777;
+  // The process that makes the PAT software's main window (the started one unless a test says so).
+  std::int64_t mainProcess = FakeWindowService::kFakeProcess;
   bool started = false;
   bool showOnStart = true;
   bool showGuide = true;
@@ -339,6 +344,24 @@ TEST_P(PatAutomationTest, TheSecretsGoOnlyIntoTheActiveLoginWindow) {
       EXPECT_EQ(looks, *Version().loginTitle ? 31 : 32);
     }
   }
+}
+
+// A version without a login window takes the numbers in its main window: a window of another
+// program that carries the same title never gets them, even when it takes the focus.
+TEST_P(PatAutomationTest, WithoutALoginWindowTheNumbersGoOnlyIntoTheStartedProgramsWindow) {
+  World w(Version());
+  w.clock.Set(2026, 5, 10, 8);
+  w.mainProcess = World::kStrangerProcess;
+  w.Driver().Pat_Start(0);
+  if (*Version().loginTitle) {
+    // The login window is the version's own: its title is the check, and the numbers go there.
+    EXPECT_TRUE(w.SecretTyped());
+    return;
+  }
+  EXPECT_FALSE(w.SecretTyped());
+  EXPECT_TRUE(w.windows.typed.empty());
+  ASSERT_EQ(w.dialogs.messages.size(), 1u);
+  EXPECT_EQ(w.dialogs.messages[0].text, kNoLoginWindowMessage);
 }
 
 TEST_P(PatAutomationTest, LaterKeysAreSkippedWhenNoPatWindowCanBeActive) {

@@ -67,6 +67,7 @@ class StandInShell : public Shell {
     }
     return pid_ > 0;
   }
+  std::int64_t LastStartedProcess() const override { return pid_ > 0 ? pid_ : 0; }
   bool CanRunWindowsPrograms() override { return true; }
 
   // Whether the stand-in has ended by itself within the timeout.
