@@ -15,6 +15,9 @@
 #include "core/text/cp932.h"
 #include "patdata/readers/text_functions.h"
 #include "platform/fake/fake_platform.h"
+#include "platform/lzh/lzh_archiver.h"
+#include "patdata/saved/saved_odds.h"
+#include "views/race_card/frm_den.h"
 
 namespace tw {
 namespace {
@@ -361,6 +364,199 @@ TEST_F(FrmMainTest, VotingReportButtonShowsTheReport) {
   state_.PatDir = (home_ / "nothing").string() + "/";
   frm_->Run("Toolbar4(1)");
   EXPECT_EQ(platform_.dialogs.messages.back().text, "投票結果ファイルがありません");
+}
+
+// The main window and the race card over real archives, made from a copy of the demo day: the
+// race card's "保存オッズ読込" lists an archive's races, choosing one loads it in saved mode.
+class SavedOddsTest : public FrmMainTest, public RaceCardHost {
+ protected:
+  void SetUp() override {
+    FrmMainTest::SetUp();
+    const fs::path pat = home_ / "pat";
+    fs::create_directories(pat);
+    for (const auto& e : fs::directory_iterator(TW_DEMO_DIR))
+      if (e.path().extension() == ".jra") fs::copy_file(e.path(), pat / e.path().filename());
+    SavedOddsFolders folders;
+    folders.OddsDir = pat;
+    folders.SaveDir = home_ / "save";
+    folders.WorkDir = home_ / "lzh";
+    const SaveOddsReport report = SaveOddsArchives(folders, lzh_);
+    ASSERT_TRUE(report.errors.empty());
+    ASSERT_EQ(report.archives.size(), 2u);  // Tokyo and Kyoto
+    for (const auto& archive : report.archives)
+      (archive.filename().string().rfind("京都", 0) == 0 ? kyoto_ : tokyo_) = archive;
+    ASSERT_FALSE(kyoto_.empty());
+    ASSERT_FALSE(tokyo_.empty());
+
+    state_.SaveDir = (home_ / "save").string() + "/";
+    state_.settings.OddsDir() = state_.OddsDir = state_.PatDir = pat.string() + "/";
+    lzhMore_.lzhWorkFolder = home_ / "lzh";
+    lzhMore_.ShowRaceCard = [this] {
+      calls_.push_back("card:" + frm_->Race().RaceKey);
+      if (den_) den_->OpenRace(frm_->Race(), state_.settings.PatType);
+    };
+    lzhMore_.CloseRaceCard = [this] { calls_.push_back("close card"); };
+    frm_ = std::make_unique<FrmMain>(state_, services_, lzhMore_);
+    RaceCardViews views;
+    views.OpenSavedOdds = [this] {
+      if (auto races = frm_->OpenSavedOdds()) den_->SetSavedRaces(*races);
+    };
+    views.OpenSavedRace = [this](const std::string& key) { frm_->OpenSavedRace(key); };
+    den_ = std::make_unique<FrmDen>(state_.settings, state_.OddsDir, platform_.dialogs, *this, views);
+  }
+
+  int RaceEntry() const override { return state_.mainWindow.combo2Index; }
+  int RaceEntryCount() const override { return static_cast<int>(state_.mainWindow.combo2Items.size()); }
+  void ChooseRaceEntry(int entry) override { frm_->SelectRace(entry); }
+  bool AddBet(std::string_view t, std::string_view a, std::string_view b, std::string_view c,
+              std::string_view odds) override {
+    return frm_->AddBet(t, a, b, c, odds);
+  }
+  void UpdateBetTotals() override { frm_->UpdateBetTotals(); }
+
+  std::vector<std::string> UnpackedFiles() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(home_ / "save" / "Tmp", ec)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  LzhArchiver lzh_;
+  MainWindowServices lzhMore_{platform_.beeper, platform_.progress, lzh_, platform_.shell};
+  std::unique_ptr<FrmDen> den_;
+  fs::path kyoto_, tokyo_;
+};
+
+TEST_F(SavedOddsTest, AnArchiveListsItsRacesAndAChosenRaceLoadsFromTheUnpackFolder) {
+  ChooseFirstMeetingAndRace(3);
+  ASSERT_GT(state_.mainWindow.combo1Index, 0);
+  calls_.clear();
+  ASSERT_TRUE(den_->Enabled("Toolbar4(2)"));
+  ASSERT_TRUE(den_->Enabled("Menu_F1(0)"));
+
+  platform_.dialogs.openFileAnswers.push_back(kyoto_.string());
+  den_->Run("Toolbar4(2)");
+  ASSERT_EQ(platform_.dialogs.openFileRequests.size(), 1u);
+  EXPECT_EQ(platform_.dialogs.openFileRequests[0].title, "ファイルを開く");
+  EXPECT_EQ(platform_.dialogs.openFileRequests[0].startFolder, state_.SaveDir);
+  EXPECT_NE(platform_.dialogs.openFileRequests[0].filter.find("*.lzh"), std::string::npos);
+  EXPECT_TRUE(platform_.dialogs.messages.empty()) << platform_.dialogs.messages[0].text;
+  std::vector<std::string> expected{"保存オッズ"};
+  for (int r = 1; r <= 12; ++r) expected.push_back("京都７日" + std::string(r < 10 ? "0" : "") + std::to_string(r));
+  EXPECT_EQ(den_->SavedRaces(), expected);
+  EXPECT_EQ(den_->SavedRaceIndex(), 0);
+  // Every kind of file of the day is in the unpack folder under its stored name.
+  const std::vector<std::string> unpacked = UnpackedFiles();
+  for (const char* name : {"京都７日01.den", "京都７日01.wak", "京都７日11.uma", "京都７日12.fk3", "京都７日10.sei"})
+    EXPECT_NE(std::find(unpacked.begin(), unpacked.end(), name), unpacked.end()) << name;
+  // The listing left the win odds of the last race it read as the current ones; nothing else moved.
+  RaceState live;
+  LoadRace(live, "87C", false, RaceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType});
+  EXPECT_TRUE(frm_->Race().WakLoaded);
+  EXPECT_EQ(frm_->Race().RunnerCount, RunnerCountOf(live.CurWak->Tosu()));
+  EXPECT_EQ(frm_->Race().CurWak->Tan(1), live.CurWak->Tan(1));
+  EXPECT_GT(state_.mainWindow.combo1Index, 0);
+  EXPECT_TRUE(calls_.empty());
+
+  // Choosing a saved race loads every file of it, puts the meeting selector on its entry 0 and
+  // refills the race card; it is the same race as the live files it was saved from.
+  den_->ChooseSavedRace(10);
+  EXPECT_EQ(den_->SavedRaceIndex(), 10);
+  EXPECT_EQ(calls_, std::vector<std::string>{"card:京都７日10"});
+  EXPECT_EQ(state_.mainWindow.combo1Index, 0);
+  const RaceState& saved = frm_->Race();
+  LoadRace(live, "87A", false, RaceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType});
+  EXPECT_EQ(saved.RaceKey, "京都７日10");
+  for (bool PatFlags::*flag : {&PatFlags::DenLoaded, &PatFlags::TkgLoaded, &PatFlags::WakLoaded, &PatFlags::UmaLoaded,
+                               &PatFlags::TanLoaded, &PatFlags::Fuk3Loaded, &PatFlags::SeiLoaded})
+    EXPECT_EQ(saved.*flag, live.*flag);
+  EXPECT_TRUE(saved.SeiLoaded);
+  EXPECT_EQ(saved.RunnerCount, live.RunnerCount);
+  EXPECT_NE(frm_->RaceText().find("京都７日10"), std::string::npos);
+  ASSERT_EQ(den_->Grid().RowCount(), live.RunnerCount + 1);
+  for (int h = 1; h <= live.RunnerCount; ++h) {
+    EXPECT_EQ(den_->Grid().Text(h, 4), live.CurDen->Bamei(h));
+    EXPECT_EQ(den_->Grid().Text(h, 12), std::to_string(live.CurWak->Ninki(h)));
+  }
+  // Saved races give no jockey mounts of the day.
+  EXPECT_FALSE(den_->Run("Menu_O1(4)"));
+
+  // A key that is not a plain name of the unpack folder is refused.
+  calls_.clear();
+  for (const char* bad : {"../京都７日10", "sub/京都７日10", "", ".."}) frm_->OpenSavedRace(bad);
+  EXPECT_TRUE(calls_.empty());
+  EXPECT_EQ(frm_->Race().RaceKey, "京都７日10");
+
+  // Another archive replaces the list and the unpacked files.
+  platform_.dialogs.openFileAnswers.push_back(tokyo_.string());
+  den_->Run("Menu_F1(0)");
+  ASSERT_EQ(den_->SavedRaces().size(), 13u);
+  EXPECT_EQ(den_->SavedRaces()[1], "東京７日01");
+  EXPECT_EQ(den_->SavedRaceIndex(), 0);
+  for (const auto& name : UnpackedFiles()) EXPECT_EQ(name.rfind("東京", 0), 0u) << name;
+}
+
+TEST_F(SavedOddsTest, ABrokenArchiveOrACancelShowsNoList) {
+  platform_.dialogs.openFileAnswers.push_back(kyoto_.string());
+  den_->Run("Toolbar4(2)");
+  ASSERT_EQ(den_->SavedRaces().size(), 13u);
+
+  // Cancelled: the unpack folder was emptied, the list stays, no message.
+  den_->Run("Toolbar4(2)");
+  EXPECT_TRUE(UnpackedFiles().empty());
+  EXPECT_TRUE(platform_.dialogs.messages.empty());
+  EXPECT_EQ(den_->SavedRaces().size(), 13u);
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* says;
+  };
+  std::string truncated;
+  {
+    std::ifstream in(kyoto_, std::ios::binary);
+    truncated.assign(std::istreambuf_iterator<char>(in), {});
+    truncated.resize(truncated.size() / 2);
+  }
+  const Case cases[] = {
+      {"junk.lzh", "not an archive at all", "junk.lzh"},
+      {"half.lzh", truncated, "half.lzh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    den_->SetSavedRaces({"京都７日01"});
+    std::ofstream(home_ / "save" / c.name, std::ios::binary) << c.bytes;
+    platform_.dialogs.messages.clear();
+    platform_.dialogs.openFileAnswers.push_back((home_ / "save" / c.name).string());
+    EXPECT_FALSE(frm_->OpenSavedOdds().has_value());
+    ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
+    EXPECT_EQ(platform_.dialogs.messages[0].icon, MessageIcon::Error);
+    EXPECT_NE(platform_.dialogs.messages[0].text.find(c.says), std::string::npos) << platform_.dialogs.messages[0].text;
+    EXPECT_TRUE(UnpackedFiles().empty());
+    // Through the race card: the list it had stays as it was.
+    platform_.dialogs.openFileAnswers.push_back((home_ / "save" / c.name).string());
+    den_->Run("Toolbar4(2)");
+    EXPECT_EQ(den_->SavedRaces(), (std::vector<std::string>{"保存オッズ", "京都７日01"}));
+  }
+
+  // An archive that unpacks but holds no race of a day: said so, no list.
+  fs::create_directories(home_ / "pack");
+  std::ofstream(home_ / "pack" / "memo.txt") << "memo";
+  ASSERT_TRUE(lzh_.MoveFolderIntoArchive(home_ / "save" / "memo.lzh", home_ / "pack").ok);
+  platform_.dialogs.messages.clear();
+  platform_.dialogs.openFileAnswers.push_back((home_ / "save" / "memo.lzh").string());
+  EXPECT_FALSE(frm_->OpenSavedOdds().has_value());
+  ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
+  EXPECT_NE(platform_.dialogs.messages[0].text.find("読み込めるレースがありません"), std::string::npos);
+
+  // Without a save folder nothing is asked.
+  state_.SaveDir.clear();
+  platform_.dialogs.messages.clear();
+  const std::size_t asked = platform_.dialogs.openFileRequests.size();
+  EXPECT_FALSE(frm_->OpenSavedOdds().has_value());
+  EXPECT_EQ(platform_.dialogs.openFileRequests.size(), asked);
+  EXPECT_EQ(platform_.dialogs.messages.size(), 1u);
 }
 
 }  // namespace

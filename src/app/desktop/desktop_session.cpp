@@ -77,7 +77,21 @@ RaceCardViews DesktopSession::MakeRaceCardViews() {
   views.ShowResults = [this] { ShowResults(); };
   views.ShowJockeyMounts = [this](const std::string& jockey) { ShowJockeyMounts(jockey); };
   views.CloseOtherWindows = [this] { CloseResults(); };
+  views.OpenSavedOdds = [this] { OpenSavedOdds(); };
+  views.OpenSavedRace = [this](const std::string& savedKey) {
+    if (frm_) frm_->OpenSavedRace(savedKey);
+  };
   return views;
+}
+
+void DesktopSession::OpenSavedOdds() {
+  if (!frm_) return;
+  const std::optional<std::vector<std::string>> races = frm_->OpenSavedOdds();
+  if (!races || !RaceCard()) return;
+  raceCardModel_->SetSavedRaces(*races);
+  raceCard_->Refresh();
+  raceCard_->show();
+  raceCard_->raise();
 }
 
 ResultsWindow* DesktopSession::Results() const {

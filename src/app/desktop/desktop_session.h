@@ -45,6 +45,8 @@ class DesktopSession {
   void CloseRaceCard();
   // The windows the race card opens.
   RaceCardViews MakeRaceCardViews();
+  // The race card's "保存オッズ読込": the races of the chosen archive go into its saved-race list.
+  void OpenSavedOdds();
   void ShowResults();
   void CloseResults();
   void ShowJockeyMounts(const std::string& jockey);

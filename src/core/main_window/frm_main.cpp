@@ -21,6 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kMeetingListProgressLabel = "開催情報を読込み中";
+constexpr const char* kNoSaveDirMessage =
+    "PATオッズ保存先のフォルダが設定されていません。\n「設定」の「初期設定」で設定してください。";
+const std::string kSavedOddsError = "保存オッズを開けませんでした: ";
 
 bool AnyLoaded(const RaceState& race) {
   return race.DenLoaded || race.TkgLoaded || race.WakLoaded || race.UmaLoaded || race.TanLoaded ||
@@ -276,13 +279,9 @@ void FrmMain::SaveBetFile() {
 }
 
 void FrmMain::SaveOdds() {
-  SavedOddsFolders folders;
-  folders.OddsDir = state_.OddsDir;
-  folders.SaveDir = state_.SaveDir;
-  folders.WorkDir = DefaultLzhWorkFolder();
+  const SavedOddsFolders folders = SavedFolders();
   if (state_.SaveDir.empty()) {
-    services_.dialogs.ShowMessage("PATオッズ保存先のフォルダが設定されていません。\n「設定」の「初期設定」で設定してください。",
-                                  "", MessageIcon::Warning, MessageButtons::Ok);
+    services_.dialogs.ShowMessage(kNoSaveDirMessage, "", MessageIcon::Warning, MessageButtons::Ok);
     return;
   }
   more_.progress.Open();
@@ -309,6 +308,68 @@ void FrmMain::SaveOdds() {
   }
 }
 
+SavedOddsFolders FrmMain::SavedFolders() const {
+  SavedOddsFolders folders;
+  folders.OddsDir = state_.OddsDir;
+  folders.SaveDir = state_.SaveDir;
+  folders.WorkDir = more_.lzhWorkFolder.empty() ? DefaultLzhWorkFolder() : more_.lzhWorkFolder;
+  return folders;
+}
+
+std::optional<std::vector<std::string>> FrmMain::OpenSavedOdds() {
+  Dialogs& dialogs = services_.dialogs;
+  if (state_.SaveDir.empty()) {
+    dialogs.ShowMessage(kNoSaveDirMessage, "", MessageIcon::Warning, MessageButtons::Ok);
+    return std::nullopt;
+  }
+  const SavedOddsFolders folders = SavedFolders();
+  std::string error;
+  if (!PrepareWorkFolders(folders, &error)) {
+    dialogs.ShowMessage(kSavedOddsError + error, "", MessageIcon::Error, MessageButtons::Ok);
+    return std::nullopt;
+  }
+  const std::string chosen = dialogs.ChooseOpenFile(kOpenDialogTitle, folders.SaveDir.string(), kOpenDialogFilter);
+  if (chosen.empty()) return std::nullopt;
+  const std::string archiveName = fs::path(chosen).filename().string();
+  const ArchiveResult result = ExtractArchive(folders, more_.archiver, chosen);
+  race_.CurWak = std::make_unique<pWak>();
+  if (!result.skipped.empty()) {
+    std::string text = "次のファイルは安全のため展開しませんでした:";
+    for (const auto& name : result.skipped) text += "\n" + name;
+    dialogs.ShowMessage(text, "", MessageIcon::Warning, MessageButtons::Ok);
+  }
+  if (!result.ok) {
+    // Whatever the archiver could unpack is not offered: the archive is damaged.
+    EmptyFolder(UnpackFolder(folders), false);
+    dialogs.ShowMessage(kSavedOddsError + archiveName + "\n" + result.error, "", MessageIcon::Error,
+                        MessageButtons::Ok);
+    return std::nullopt;
+  }
+  std::optional<std::vector<std::string>> listed = ListSavedRaces(folders, race_);
+  Notify(MainWindowChange::Selectors);
+  std::vector<std::string> races;
+  if (listed && !listed->empty()) races.assign(listed->begin() + 1, listed->end());
+  if (races.empty()) {
+    // Unpacked, but no race of its day has win odds: said, rather than shown as an empty list.
+    dialogs.ShowMessage(archiveName + "\n読み込めるレースがありません。", "", MessageIcon::Warning, MessageButtons::Ok);
+    return std::nullopt;
+  }
+  return races;
+}
+
+void FrmMain::OpenSavedRace(const std::string& savedKey) {
+  // The key names files of the unpack folder: a plain name, never a path.
+  if (savedKey.empty() || savedKey.find_first_of("/\\") != std::string::npos ||
+      savedKey.find("..") != std::string::npos || savedKey.find('\0') != std::string::npos)
+    return;
+  LoadRace(race_, savedKey, true, RaceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType});
+  state_.mainWindow.combo1Index = 0;
+  raceText_ = savedKey + "（保存オッズ） " + std::to_string(race_.RunnerCount) + "頭";
+  SyncStatusPanels();
+  Notify(MainWindowChange::Selectors);
+  if (more_.ShowRaceCard) more_.ShowRaceCard();
+}
+
 void FrmMain::ShowVotingReport() { GetFile(state_.PatDir).Pat_Info(services_.dialogs); }
 
 void FrmMain::RunPrediction(const std::string& id) {
@@ -325,10 +386,7 @@ void FrmMain::RunPrediction(const std::string& id) {
     return;
   }
   if (index < 0 || index == 3 || index > 6) return;
-  SavedOddsFolders folders;
-  folders.OddsDir = state_.OddsDir;
-  folders.SaveDir = state_.SaveDir;
-  folders.WorkDir = DefaultLzhWorkFolder();
+  const SavedOddsFolders folders = SavedFolders();
   BatchSources sources;
   sources.meetings = meetings;
   sources.dialogs = &services_.dialogs;

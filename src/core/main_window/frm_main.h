@@ -3,8 +3,10 @@
 // the investment buttons, the status panels and every command of the menus and tool bars. The
 // desktop layer draws AppState::mainWindow and the bet desk, forwards clicks here, and redraws
 // when Changed() fires; it decides nothing.
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "core/app_state.h"
 #include "patdata/meetings/meetings.h"
 #include "patdata/readers/race.h"
+#include "patdata/saved/work_folders.h"
 #include "prediction/batch/batch_window.h"
 
 namespace tw {
@@ -48,6 +51,8 @@ struct MainWindowServices {
   // The outside commands of other modules, by command id (launcher, web links, PAT software):
   // an id listed here is enabled and runs its function.
   std::vector<std::pair<std::string, std::function<void()>>> extraCommands;
+  // The LZH work folder of saving and unpacking archives; empty for DefaultLzhWorkFolder().
+  std::filesystem::path lzhWorkFolder;
 };
 
 // What a part of the window needs to redraw.
@@ -102,11 +107,23 @@ class FrmMain {
   // Panel text of the race loaded last: its key and runner count.
   const std::string& RaceText() const { return raceText_; }
 
+  // "保存オッズ読込": asks for an archive in SaveDir, unpacks it into SaveDir + "Tmp/" and returns
+  // the saved races of its day ('東京２日01', ...) for the race card's saved-race list (without
+  // its "保存オッズ" entry). Listing loads each race's win odds, so CurWak, WakLoaded and
+  // RunnerCount are afterwards those of the last race tried. Nothing when the dialog is cancelled,
+  // or when the archive could not be unpacked or holds no race: the user is told why.
+  std::optional<std::vector<std::string>> OpenSavedOdds();
+  // Loads a saved race of the archive opened last (LoadRace in saved mode), puts the meeting
+  // selector back on its entry 0 and shows the race on the race card, as after any race load. A
+  // key that is not a plain file name (a folder part, "..") is refused.
+  void OpenSavedRace(const std::string& savedKey);
+
   // "PATオッズ削除": deletes the PAT files of the PAT folder, prefix by prefix, without asking.
   static void DeletePatOddsFiles(const std::string& patDir);
 
  private:
   void Notify(MainWindowChange change);
+  SavedOddsFolders SavedFolders() const;
   void SyncStatusPanels();
   void RefreshAmountMenu();
   void SaveBetFile();

@@ -23,7 +23,9 @@
 #include "app/desktop/kit/grid_view.h"
 #include "core/startup.h"
 #include "core/text/numbers.h"
+#include "patdata/saved/saved_odds.h"
 #include "platform/fake/fake_platform.h"
+#include "platform/lzh/lzh_archiver.h"
 
 namespace tw {
 namespace {
@@ -229,6 +231,85 @@ TEST_F(RaceCardWindowTest, RewrittenWinOddsAreFollowedWithTheirMovement) {
   state_.settings.LiveOdds = 0;
   ChooseRace(1);
   EXPECT_FALSE(session_.OddsWatch()->Following());
+}
+
+// The race card's saved odds over real archives made from a copy of the demo day.
+class SavedRaceCardWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() / ("tw_savedcard_" + std::to_string(::getpid()));
+    fs::remove_all(home_);
+    const fs::path pat = home_ / "pat";
+    fs::create_directories(pat);
+    for (const auto& e : fs::directory_iterator(std::string(TW_SOURCE_DIR) + "/data/demo"))
+      if (e.path().extension() == ".jra") fs::copy_file(e.path(), pat / e.path().filename());
+    SavedOddsFolders folders{pat, home_ / "save", home_ / "lzh"};
+    const SaveOddsReport report = SaveOddsArchives(folders, lzh_);
+    ASSERT_EQ(report.archives.size(), 2u);
+    for (const auto& archive : report.archives)
+      if (archive.filename().string().rfind("京都", 0) == 0) kyoto_ = archive;
+    ASSERT_FALSE(kyoto_.empty());
+    more_.lzhWorkFolder = home_ / "lzh";
+    state_.programFolder = home_ / "home";
+    ASSERT_EQ(Main(state_, services_), StartResult::Running);
+    state_.OddsDir = state_.PatDir = pat.string() + "/";
+    state_.SaveDir = (home_ / "save").string() + "/";
+    state_.settings.KsInfo = 1;
+    session_.Frm()->LoadMeetingList();
+    ASSERT_GE(state_.mainWindow.combo1Items.size(), 2u);
+  }
+  void TearDown() override { fs::remove_all(home_); }
+
+  fs::path home_, kyoto_;
+  FakePlatform platform_;
+  LzhArchiver lzh_;
+  AppState state_;
+  AppServices services_{platform_.dialogs, platform_.clock, platform_.help, {}, {}, {}};
+  MainWindowServices more_{platform_.beeper, platform_.progress, lzh_, platform_.shell};
+  DesktopSession session_{services_, more_};
+};
+
+TEST_F(SavedRaceCardWindowTest, TheSavedOddsButtonListsTheArchiveAndTheListLoadsASavedRace) {
+  auto* mainCombo1 = session_.Window()->findChild<QComboBox*>("Combo1");
+  auto* combo2 = session_.Window()->findChild<QComboBox*>("Combo2");
+  emit mainCombo1->activated(1);
+  emit combo2->activated(4);
+  QApplication::processEvents();
+  RaceCardWindow* window = session_.RaceCard();
+  ASSERT_NE(window, nullptr);
+  QToolButton* open = window->findChild<QToolButton*>("Toolbar4_2");
+  ASSERT_NE(open, nullptr);
+  ASSERT_TRUE(open->isEnabled());
+
+  platform_.dialogs.openFileAnswers.push_back(kyoto_.string());
+  QTest::mouseClick(open, Qt::LeftButton);
+  EXPECT_TRUE(platform_.dialogs.messages.empty());
+  QComboBox* saved = window->SavedRaces();
+  ASSERT_EQ(saved->count(), 13);
+  EXPECT_EQ(saved->itemText(0), QString::fromUtf8("保存オッズ"));
+  EXPECT_EQ(saved->itemText(11), QString::fromUtf8("京都７日11"));
+  EXPECT_EQ(saved->currentIndex(), 0);
+
+  emit saved->activated(11);
+  QApplication::processEvents();
+  EXPECT_EQ(session_.RaceCard(), window);
+  EXPECT_EQ(session_.Frm()->Race().RaceKey, "京都７日11");
+  EXPECT_EQ(saved->currentIndex(), 11);
+  EXPECT_EQ(state_.mainWindow.combo1Index, 0);
+  EXPECT_EQ(mainCombo1->currentIndex(), 0);
+  const RaceState& race = session_.Frm()->Race();
+  ASSERT_TRUE(race.WakLoaded);
+  EXPECT_EQ(window->Grid()->Grid().DataRowCount(), race.RunnerCount);
+  EXPECT_EQ(window->Grid()->Grid().Text(1, 4), race.CurDen->Bamei(1));
+  EXPECT_EQ(window->windowTitle(), QString::fromStdString(race.CurWak->DateCaption()));
+
+  // A damaged archive: its reason is shown and the list stays.
+  std::ofstream(home_ / "save" / "broken.lzh") << "junk";
+  platform_.dialogs.openFileAnswers.push_back((home_ / "save" / "broken.lzh").string());
+  QTest::mouseClick(open, Qt::LeftButton);
+  ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
+  EXPECT_NE(platform_.dialogs.messages[0].text.find("broken.lzh"), std::string::npos);
+  EXPECT_EQ(saved->count(), 13);
 }
 
 }  // namespace
