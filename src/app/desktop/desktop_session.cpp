@@ -76,8 +76,32 @@ RaceCardViews DesktopSession::MakeRaceCardViews() {
   RaceCardViews views;
   views.ShowResults = [this] { ShowResults(); };
   views.ShowJockeyMounts = [this](const std::string& jockey) { ShowJockeyMounts(jockey); };
-  views.CloseOtherWindows = [this] { CloseResults(); };
+  views.ShowPrediction = [this](int model) { ShowPrediction(model); };
+  views.CloseOtherWindows = [this] {
+    CloseResults();
+    ClosePrediction();
+  };
   return views;
+}
+
+PredictionWindow* DesktopSession::Prediction() const {
+  return prediction_ && prediction_->isVisible() ? prediction_.get() : nullptr;
+}
+
+void DesktopSession::ShowPrediction(int model) {
+  if (!frm_ || state_ == nullptr || !raceCardHost_) return;
+  if (!prediction_) {
+    predictionModel_ = std::make_unique<FrmYosou>(frm_->Race(), state_->settings, services_.dialogs, *raceCardHost_);
+    prediction_ = std::make_unique<PredictionWindow>(*predictionModel_, window_.get());
+  }
+  prediction_->ShowPrediction(model);
+}
+
+void DesktopSession::ClosePrediction() {
+  if (!prediction_) return;
+  if (prediction_->isVisible()) prediction_->close();
+  prediction_.reset();
+  predictionModel_.reset();
 }
 
 ResultsWindow* DesktopSession::Results() const {

@@ -72,6 +72,15 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
       ok = false;
     }
 
+    // Its prediction (本紙) with the hits of the results, from the prediction tool bar.
+    card->Model().Run("Toolbar5(1)");
+    if (PredictionWindow* prediction = session.Prediction()) {
+      ok = Save(*prediction, folder / "prediction.png") && ok;
+      prediction->close();
+    } else {
+      ok = false;
+    }
+
     // The day's rides of the jockey of the third runner, from the odds menu.
     grid.SetCurrent(3, 5);
     card->Model().Run("Menu_O1(4)");
