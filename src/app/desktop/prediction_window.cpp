@@ -25,7 +25,9 @@ PredictionWindow::PredictionWindow(FrmYosou& yosou, QWidget* parent)
   column->setSpacing(0);
   grid_ = new GridView(yosou_.Grid(), body);
   grid_->setObjectName("MSFlexGrid1");
-  column->addWidget(grid_, 1);
+  grid_->setFixedSize(grid_->sizeHint());
+  column->addWidget(grid_, 0, Qt::AlignLeft | Qt::AlignTop);
+  column->addStretch(1);
   setCentralWidget(body);
 
   statusBar()->setObjectName("StatusBar1");

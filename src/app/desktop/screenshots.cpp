@@ -72,15 +72,6 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
       ok = false;
     }
 
-    // Its prediction (本紙) with the hits of the results, from the prediction tool bar.
-    card->Model().Run("Toolbar5(1)");
-    if (PredictionWindow* prediction = session.Prediction()) {
-      ok = Save(*prediction, folder / "prediction.png") && ok;
-      prediction->close();
-    } else {
-      ok = false;
-    }
-
     // The day's rides of the jockey of the third runner, from the odds menu.
     grid.SetCurrent(3, 5);
     card->Model().Run("Menu_O1(4)");
@@ -100,6 +91,21 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
     ok = Save(*card, folder / "race_card_live.png") && ok;
   else
     ok = false;
+
+  // A prediction with hits: race 3 under 馬の穴 (race 10 hits under neither model), from the
+  // race card's prediction tool bar.
+  frm->SelectRace(3);
+  if (RaceCardWindow* card = session.RaceCard()) {
+    card->Model().Run("Toolbar5(2)");
+    if (PredictionWindow* prediction = session.Prediction()) {
+      ok = Save(*prediction, folder / "prediction.png") && ok;
+      prediction->close();
+    } else {
+      ok = false;
+    }
+  } else {
+    ok = false;
+  }
 
   // The batch report of the day (本紙, 馬連), as the prediction menu shows it.
   frm->Run("Menu_YH(0)");
