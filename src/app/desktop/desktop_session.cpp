@@ -76,7 +76,11 @@ RaceCardViews DesktopSession::MakeRaceCardViews() {
   RaceCardViews views;
   views.ShowResults = [this] { ShowResults(); };
   views.ShowJockeyMounts = [this](const std::string& jockey) { ShowJockeyMounts(jockey); };
-  views.CloseOtherWindows = [this] { CloseResults(); };
+  views.ShowPrediction = [this](int model) { ShowPrediction(model); };
+  views.CloseOtherWindows = [this] {
+    CloseResults();
+    ClosePrediction();
+  };
   views.OpenSavedOdds = [this] { OpenSavedOdds(); };
   views.OpenSavedRace = [this](const std::string& savedKey) {
     if (frm_) frm_->OpenSavedRace(savedKey);
@@ -92,6 +96,26 @@ void DesktopSession::OpenSavedOdds() {
   raceCard_->Refresh();
   raceCard_->show();
   raceCard_->raise();
+}
+
+PredictionWindow* DesktopSession::Prediction() const {
+  return prediction_ && prediction_->isVisible() ? prediction_.get() : nullptr;
+}
+
+void DesktopSession::ShowPrediction(int model) {
+  if (!frm_ || state_ == nullptr || !raceCardHost_) return;
+  if (!prediction_) {
+    predictionModel_ = std::make_unique<FrmYosou>(frm_->Race(), state_->settings, services_.dialogs, *raceCardHost_);
+    prediction_ = std::make_unique<PredictionWindow>(*predictionModel_, window_.get());
+  }
+  prediction_->ShowPrediction(model);
+}
+
+void DesktopSession::ClosePrediction() {
+  if (!prediction_) return;
+  if (prediction_->isVisible()) prediction_->close();
+  prediction_.reset();
+  predictionModel_.reset();
 }
 
 ResultsWindow* DesktopSession::Results() const {

@@ -6,6 +6,7 @@
 
 #include "app/desktop/jockey_window.h"
 #include "app/desktop/main_window.h"
+#include "app/desktop/prediction_window.h"
 #include "app/desktop/race_card_window.h"
 #include "app/desktop/report_window.h"
 #include "app/desktop/results_window.h"
@@ -34,6 +35,8 @@ class DesktopSession {
   // The results window while it is shown, and the jockey window while it is shown.
   ResultsWindow* Results() const;
   JockeyWindow* Jockeys() const;
+  // The prediction window while it is shown.
+  PredictionWindow* Prediction() const;
   // The day's jockey index, built when a meeting is chosen.
   const JockeyTable& JockeyIndex() const { return jockeyTable_; }
   // Called once the main window exists (the program gives it to the dialogs and progress window).
@@ -49,6 +52,8 @@ class DesktopSession {
   void OpenSavedOdds();
   void ShowResults();
   void CloseResults();
+  void ShowPrediction(int model);
+  void ClosePrediction();
   void ShowJockeyMounts(const std::string& jockey);
   void CloseJockeyWindow();
   void BuildJockeys(int meeting);
@@ -66,6 +71,8 @@ class DesktopSession {
   std::unique_ptr<LiveOddsWatch> oddsWatch_;  // goes before the race card it refills
   std::unique_ptr<FrmSei> resultsModel_;
   std::unique_ptr<ResultsWindow> results_;
+  std::unique_ptr<FrmYosou> predictionModel_;
+  std::unique_ptr<PredictionWindow> prediction_;
   JockeyTable jockeyTable_;
   std::unique_ptr<FrmKisi> jockeyModel_;
   std::unique_ptr<JockeyWindow> jockeys_;

@@ -92,6 +92,21 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
   else
     ok = false;
 
+  // A prediction with hits: race 3 under 馬の穴 (race 10 hits under neither model), from the
+  // race card's prediction tool bar.
+  frm->SelectRace(3);
+  if (RaceCardWindow* card = session.RaceCard()) {
+    card->Model().Run("Toolbar5(2)");
+    if (PredictionWindow* prediction = session.Prediction()) {
+      ok = Save(*prediction, folder / "prediction.png") && ok;
+      prediction->close();
+    } else {
+      ok = false;
+    }
+  } else {
+    ok = false;
+  }
+
   // The batch report of the day (本紙, 馬連), as the prediction menu shows it.
   frm->Run("Menu_YH(0)");
   if (ReportWindow* report = session.Report()) {

@@ -2,6 +2,7 @@
 
 #include "core/text/numbers.h"
 #include "prediction/batch/report_format.h"
+#include "prediction/models/prediction_model.h"
 
 namespace tw {
 namespace {
@@ -123,15 +124,6 @@ bool BracketResultHolds(const std::string& result, const std::string& horse) {
   return FirstChars(result, 1) == horse || LastChars(result, 1) == horse;
 }
 
-// The results files write an exacta "aa-bb" (winner first) while the picks are written "aa>bb";
-// both name the same ordered pair, so they are compared with one separator.
-std::string ExactaKey(const std::string& text) {
-  std::string key = text;
-  for (char& c : key)
-    if (c == '>') c = '-';
-  return key;
-}
-
 void MarkHit(GridModel& grid, int row, int pick, int result, Rgb payoutText) {
   if (pick >= 0) grid.Cell(row, 3 + pick).back = kPickHit;
   grid.Cell(row, result).back = kResultHit;
@@ -200,7 +192,7 @@ void ScoreRace(GridModel& grid, int row, const BatchRecord& rec, ReportKind kind
       }
     } else if (kind == ReportKind::Exacta) {
       for (int j = 0; j < 6; ++j) {
-        if (rec.ResUmaTan[j].empty() || ExactaKey(rec.ResUmaTan[j]) != ExactaKey(p)) continue;
+        if (!SameExacta(p, rec.ResUmaTan[j])) continue;
         MarkHit(grid, row, k, 12 + 2 * j, kPayoutHitText);
         g.hits += 1;
         g.pay += static_cast<std::int32_t>(PayoutValue(rec.ResUmaTanHaito[j]));

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
+
+#include "core/text/numbers.h"
 
 #include "core/text/utf8.h"
 
@@ -77,6 +81,37 @@ std::string TrioText(int a, int b, int c) {
   std::array<int, 3> horses{a, b, c};
   std::sort(horses.begin(), horses.end());
   return Horse2(horses[0]) + "-" + Horse2(horses[1]) + "-" + Horse2(horses[2]);
+}
+
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+int HorseNumber(std::string_view text) {
+  const std::string_view digits = Trim(text);
+  if (digits.empty() || digits.size() > 2 || !IsNumberText(digits)) return 0;
+  for (char c : digits)
+    if (c < '0' || c > '9') return 0;
+  return static_cast<int>(IntegerValue(digits));
+}
+
+// The two horse numbers of a pair text, either side of its separator; none when it names no pair.
+std::optional<std::pair<int, int>> OrderedPair(std::string_view text, std::string_view separators) {
+  const std::size_t at = text.find_first_of(separators);
+  if (at == std::string_view::npos) return std::nullopt;
+  const int first = HorseNumber(text.substr(0, at));
+  const int second = HorseNumber(text.substr(at + 1));
+  if (first == 0 || second == 0) return std::nullopt;
+  return std::make_pair(first, second);
+}
+
+}  // namespace
+
+bool SameExacta(std::string_view pick, std::string_view result) {
+  const auto picked = OrderedPair(pick, ">");
+  const auto paid = OrderedPair(result, "->");
+  return picked && paid && *picked == *paid;
 }
 
 }  // namespace tw

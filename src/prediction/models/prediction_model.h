@@ -4,6 +4,7 @@
 // members read, dropped.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "prediction/models/model_race.h"
@@ -68,5 +69,11 @@ std::string QuinellaText(int a, int b);
 std::string ExactaText(int first, int second);
 // *aa-bb-cc*, ascending.
 std::string TrioText(int a, int b, int c);
+
+// Whether an exacta pick ("aa>bb") names the same ordered pair as an exacta of the results, which
+// the results files write "aa-bb" (winner first; "aa>bb" is read the same way): the horse numbers
+// either side of the separator are compared, in order. False when either text does not name two
+// horses.
+bool SameExacta(std::string_view pick, std::string_view result);
 
 }  // namespace tw

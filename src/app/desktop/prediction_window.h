@@ -1,0 +1,42 @@
+#pragma once
+// frmYosou drawn from the headless FrmYosou with the window kit: the menus 予想 (本紙, 馬の穴),
+// 買目追加 and 閉じる, the pick grid and the five status panels, as a fixed-size tool window in
+// the middle of the screen. 閉じる hides it; it keeps the last prediction until it is closed.
+#include <QMainWindow>
+#include <vector>
+
+#include "app/desktop/kit/commands.h"
+#include "views/prediction_window/frm_yosou.h"
+
+class QLabel;
+
+namespace tw {
+
+class GridView;
+
+class PredictionWindow : public QMainWindow {
+ public:
+  // The model must outlive the window.
+  explicit PredictionWindow(FrmYosou& yosou, QWidget* parent = nullptr);
+
+  FrmYosou& Model() { return yosou_; }
+  GridView* Grid() const { return grid_; }
+  // The action of a command id (FrmYosou::kShowHon, kAddBets, ...); null for an unknown id.
+  QAction* CommandAction(const std::string& id) const { return commands_.Action(id); }
+  const std::vector<QLabel*>& Panels() const { return panels_; }
+  // Caption and panel texts as the model has them now.
+  void Refresh();
+  // Shows the model's prediction `model` (1 本紙, 2 馬の穴) and brings the window up.
+  void ShowPrediction(int model);
+
+ private:
+  void Run(const std::string& id);
+
+  FrmYosou& yosou_;
+  CommandSet commands_;
+  GridView* grid_ = nullptr;
+  std::vector<QLabel*> panels_;
+  bool placed_ = false;
+};
+
+}  // namespace tw
