@@ -17,8 +17,19 @@ field() { sed -n "s/^ $1: //p" "$work/info.txt"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
 depends=$(field Depends)
 echo "Depends: $depends"
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 liblhasa0 libxdo3 libcurl4 qt6-qpa-plugins; do
-  grep -Eq "(^|, )$lib( \(|,|$)" <<<"$depends" || fail "Depends lacks $lib"
+depends_on() { tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxF "$1"; }
+for pkg in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins; do
+  depends_on "$pkg" || fail "Depends lacks $pkg"
+done
+# Every library the two programs load directly belongs to a package the package depends on.
+dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb -x"
+triplet=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for program in tarnwick tarnwick-cli; do
+  for soname in $(readelf -d "$work/root/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    owner=$(dpkg -S "*/$soname" 2>/dev/null | grep "/$triplet/$soname\$" | head -n 1 | cut -d: -f1)
+    [ -n "$owner" ] || fail "no package holds $soname"
+    depends_on "$owner" || fail "$program needs $soname of $owner, which Depends lacks"
+  done
 done
 # Versions come from the libraries' symbol files, which only dpkg-shlibdeps reads.
 grep -Eq 'libqt6core6 \(>= 6\.[0-9.]+' <<<"$depends" || fail "Depends has no versioned Qt 6 core from dpkg-shlibdeps"
@@ -35,7 +46,6 @@ done
 grep -v '^/usr/' "$work/contents.txt" | grep -vx '/' && fail "files outside /usr"
 
 # Unpacked anywhere, the programs run and find their shared files beside them.
-dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb -x"
 "$work/root/usr/bin/tarnwick-cli" race --odds-dir "$work/root/usr/share/tarnwick/demo" --key 57B | grep -q '"TanLoaded": true' ||
   fail "the packaged tarnwick-cli does not run a demo race"
 [ "$("$work/root/usr/bin/tarnwick" --version)" = "tarnwick $version" ] || fail "the packaged tarnwick --version"

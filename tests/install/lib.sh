@@ -1,8 +1,8 @@
 # Shared by the install tests: a fresh prefix with the build folder's files installed into it.
 # Usage: . lib.sh BUILD_DIR SOURCE_DIR   (sets build, source, work, prefix; removes work at exit)
 set -euo pipefail
-build=$1
-source=$2
+build=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/usr
