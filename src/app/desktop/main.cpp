@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
   state.programFolder = tw::ProgramFolder();
   // Installed: PREFIX/share/tarnwick/{help,demo} beside PREFIX/bin; run from the build folder: the source tree.
   const std::filesystem::path self = tw::RunningProgramFile();
-  state.demoFolder = tw::FindSharedFolder(self, "demo", TW_DEMO_DIR);
+  // Drawing screenshots asks nothing: it draws whatever day the program folder has.
+  if (screenshots.empty()) state.demoFolder = tw::FindSharedFolder(self, "demo", TW_DEMO_DIR);
 
   tw::QtDialogs dialogs(nullptr, [&state] { return state.AppTitle; });
   tw::QtClock clock;
