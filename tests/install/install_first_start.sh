@@ -24,11 +24,13 @@ pid=$!
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 ask=$("$xw" find "tarnwick" 30 "$pid") || { cat "$work/tarnwick.log" >&2; fail "no demo-day question on the first start"; }
 "$xw" keys "$ask" Return
-win=$("$xw" find "Tarnwick for PAT v50" 30 "$pid") || fail "no main window"
+win=$("$xw" find "Tarnwick for PAT v50" 30 "$pid") || { cat "$work/tarnwick.log" >&2; fail "no main window"; }
 [ -f "$home/Tarnwick.ini" ] || fail "no settings file in $home"
 [ -f "$home/pat/De-57Z.jra" ] || fail "the demo day was not copied from the installed folder"
 [ -d "$home/Txt" ] || fail "no Txt folder in $home"
 "$xw" close "$win"
 "$xw" gone "$win" 30 || fail "the window did not close"
+for _ in $(seq 1 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && { cat "$work/tarnwick.log" >&2; fail "tarnwick did not end after its window closed"; }
 wait "$pid" || fail "tarnwick exited with an error"
 echo "first start of the installed program: ok"
