@@ -5,7 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
-"$root/scripts/setup.sh" "$build"
+# Only the two programs are built here, so the window comes up soon; scripts/test.sh builds the rest.
+"$root/scripts/setup.sh" "$build" tarnwick tarnwick-cli
 home=${TARNWICK_HOME:-$build/demo-home}
 "$build/src/app/tarnwick-cli" demo-home --demo "$root/data/demo" --home "$home" >/dev/null
 echo "demo: program folder $home (PAT files in $home/pat, bet files in $home/bet)" >&2

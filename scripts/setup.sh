@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine for Tarnwick and builds it. Safe to run again: packages
 # that are present are not installed twice, and the build is incremental.
-# Usage (as root for the package step): scripts/setup.sh [build-dir]
+# Usage (as root for the package step): scripts/setup.sh [build-dir [target...]]
+# With targets, only those are built (scripts/demo.sh builds just the two programs).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
+shift $(($# > 0 ? 1 : 0))
+targets=("$@")
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang-14 libclang-rt-14-dev lld-14
   qt6-base-dev libgl-dev liblhasa-dev libxdo-dev libcurl4-openssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev fonts-ipafont-gothic
   xvfb xauth x11-utils imagemagick chromium chromium-driver lhasa jlha-utils python3
+  librsvg2-bin desktop-file-utils appstream dpkg-dev man-db groff-base
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -31,4 +35,8 @@ export CCACHE_BASEDIR=$root
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-cmake --build "$build" -j "$(nproc)"
+if [ ${#targets[@]} -gt 0 ]; then
+  cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+else
+  cmake --build "$build" -j "$(nproc)"
+fi

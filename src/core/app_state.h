@@ -20,6 +20,9 @@ namespace tw {
 
 struct AppState {
   std::filesystem::path programFolder;      // holds Tarnwick.ini, Txt/ and the instance lock
+  // The bundled demo day (installed or in the source tree); empty when there is none. A first start
+  // without a settings file offers to set the program folder up on it.
+  std::filesystem::path demoFolder;
   std::optional<InstanceLock> instanceLock;  // held for the whole run
   Settings settings;
   // False when Tarnwick.ini exists but could not be read at start: the file is then never written

@@ -50,6 +50,14 @@ DemoHomeResult PrepareDemoHome(const std::filesystem::path& demoFolder, const st
     return {false, "tarnwick is running on " + root.string() + "; close it first", {}};
   if (lock.outcome == InstanceLock::Outcome::Unavailable)
     return {false, "cannot use the program folder " + root.string(), {}};
+  return PrepareDemoHomeLocked(demo, root);
+}
+
+DemoHomeResult PrepareDemoHomeLocked(const std::filesystem::path& demoFolder, const std::filesystem::path& home) {
+  std::error_code ec;
+  const std::filesystem::path demo = std::filesystem::absolute(demoFolder, ec);
+  const std::filesystem::path root = std::filesystem::absolute(home, ec);
+  if (ec) return {false, "cannot resolve the folders: " + ec.message(), {}};
 
   const std::filesystem::path file = SettingsFilePath(root);
   Settings settings;

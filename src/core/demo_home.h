@@ -18,4 +18,8 @@ struct DemoHomeResult {
 // that folder.
 DemoHomeResult PrepareDemoHome(const std::filesystem::path& demoFolder, const std::filesystem::path& home);
 
+// The same preparation for a caller that already holds home's instance lock (the desktop program's
+// first start on an empty program folder).
+DemoHomeResult PrepareDemoHomeLocked(const std::filesystem::path& demoFolder, const std::filesystem::path& home);
+
 }  // namespace tw

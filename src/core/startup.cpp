@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/demo_home.h"
 #include "core/folders.h"
 #include "core/version.h"
 
@@ -38,6 +39,8 @@ StartResult Main(AppState& state, AppServices& services) {
   EnsureTrailingSeparator(txt);
   if (!FolderExists(txt)) CreateFolderPath(txt);
 
+  OfferDemoDay(state, services);
+
   const SettingsReadResult read = ReadSettings(state.SettingsFile(), state.settings);
   if (read.status == SettingsReadStatus::Unreadable) {
     state.settingsWritable = false;
@@ -71,6 +74,24 @@ StartResult Main(AppState& state, AppServices& services) {
     if (auto driver = CreatePatDriver(services.patDrivers, state.settings.PatType)) driver->Pat_Start(1);
   });
   return StartResult::Running;
+}
+
+bool OfferDemoDay(AppState& state, AppServices& services) {
+  // Preparing writes the program folder, so it needs the folder's lock.
+  if (!state.instanceLock) return false;
+  std::error_code ec;
+  if (state.demoFolder.empty() || !std::filesystem::is_directory(state.demoFolder, ec)) return false;
+  // A settings file that exists (even one that cannot be read) means this is not a first start.
+  if (std::filesystem::exists(std::filesystem::symlink_status(state.SettingsFile(), ec))) return false;
+  if (services.dialogs.ShowMessage(kOpenDemoDayQuestion, "", MessageIcon::Question, MessageButtons::YesNo) !=
+      MessageResult::Yes)
+    return false;
+  const DemoHomeResult prepared = PrepareDemoHomeLocked(state.demoFolder, state.programFolder);
+  if (!prepared.ok) {
+    services.dialogs.ShowMessage(kDemoDayFailedMessage + prepared.error, "", MessageIcon::Warning, MessageButtons::Ok);
+    return false;
+  }
+  return true;
 }
 
 void StoreMainWindowPosition(AppState& state) {

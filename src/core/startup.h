@@ -14,6 +14,18 @@ enum class StartResult { Running, AlreadyRunning };
 // software when Kido is 1. state.programFolder must be set.
 StartResult Main(AppState& state, AppServices& services);
 
+// First start: the settings file is missing and a demo day is at hand. Asks whether to open the demo
+// day; on Yes the program folder is prepared as `tarnwick-cli demo-home` does (a copy of the day in
+// pat/, settings that read it), a failure shown as a warning. True when the folder was prepared.
+// Called by Main with the instance lock held, before the settings are read.
+inline constexpr const char* kOpenDemoDayQuestion =
+    "設定ファイルがまだありません（初めての起動です）。\n"
+    "付属のデモ開催日を開きますか？\n\n"
+    "「はい」: デモのオッズファイルをプログラムフォルダの pat に写し、設定をそこに向けます。\n"
+    "「いいえ」: 空の設定で始めます（設定はメニューの「設定」で変えられます）。";
+inline constexpr const char* kDemoDayFailedMessage = "デモ開催日を用意できませんでした。\n";
+bool OfferDemoDay(AppState& state, AppServices& services);
+
 // Stores the main window's position when it is in its normal state (0 or less stored as 0,
 // clamped into 16 bits); a minimised or maximised window keeps the stored position.
 void StoreMainWindowPosition(AppState& state);

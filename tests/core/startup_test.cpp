@@ -121,6 +121,90 @@ TEST_F(StartupTest, WithoutSettingsFile) {
   EXPECT_GE(platform_.clock.processEventsCount, 1);
 }
 
+// First start: no settings file and a demo day at hand. Yes prepares the program folder on a copy
+// of the day and start-up reads the new settings; No starts on blank settings and writes nothing.
+TEST_F(StartupTest, FirstStartOffersTheDemoDay) {
+  const fs::path demo = fs::path(TW_SOURCE_DIR) / "data" / "demo";
+  for (const MessageResult answer : {MessageResult::Yes, MessageResult::No}) {
+    SCOPED_TRACE(answer == MessageResult::Yes ? "yes" : "no");
+    fs::remove_all(home_);
+    FakePlatform platform;
+    platform.clock.Set(2024, 5, 12, 12);
+    AppServices services{platform.dialogs, platform.clock, platform.help, {}, {}, {}};
+    std::vector<std::string> meetings;
+    services.LoadMeetings = [&](AppState&, int ksInfo) { meetings.push_back(std::to_string(ksInfo)); };
+    AppState state;
+    state.programFolder = home_;
+    state.demoFolder = demo;
+    platform.dialogs.messageAnswers.push_back(answer);
+
+    ASSERT_EQ(Main(state, services), StartResult::Running);
+    ASSERT_EQ(platform.dialogs.messages.size(), 1u);
+    EXPECT_EQ(platform.dialogs.messages[0].text, kOpenDemoDayQuestion);
+    EXPECT_EQ(platform.dialogs.messages[0].icon, MessageIcon::Question);
+    EXPECT_EQ(platform.dialogs.messages[0].buttons, MessageButtons::YesNo);
+    const std::string pat = (home_ / "pat").string() + "/";
+    if (answer == MessageResult::Yes) {
+      EXPECT_TRUE(fs::exists(SettingsFilePath(home_)));
+      EXPECT_EQ(ReadAll(home_ / "pat" / "De-571.jra"), ReadAll(demo / "De-571.jra"));
+      EXPECT_EQ(state.settings.PatDir(), pat);
+      EXPECT_EQ(state.PatDir, pat);
+      EXPECT_EQ(state.OddsDir, pat);
+      EXPECT_EQ(state.settings.KsInfo, 1);
+      EXPECT_EQ(meetings, (std::vector<std::string>{"1"}));  // the meeting list is built from the copied day
+    } else {
+      EXPECT_FALSE(fs::exists(SettingsFilePath(home_)));
+      EXPECT_FALSE(fs::exists(home_ / "pat"));
+      EXPECT_EQ(state.settings, Settings{});
+      EXPECT_EQ(meetings, (std::vector<std::string>{"0"}));
+    }
+  }
+}
+
+TEST_F(StartupTest, NoDemoDayQuestionWhenSettingsExistOrThereIsNoDemoDay) {
+  const fs::path demo = fs::path(TW_SOURCE_DIR) / "data" / "demo";
+  struct Case {
+    const char* name;
+    bool settingsFile;
+    fs::path demoFolder;
+  };
+  const std::vector<Case> cases = {
+      {"settings file present", true, demo},
+      {"no demo day", false, {}},
+      {"demo folder missing", false, home_ / "no-such-demo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(home_);
+    if (c.settingsFile) WriteIni({"[Folder]", "PatDir=/mine/"});
+    FakePlatform platform;
+    AppServices services{platform.dialogs, platform.clock, platform.help, {}, {}, {}};
+    AppState state;
+    state.programFolder = home_;
+    state.demoFolder = c.demoFolder;
+    ASSERT_EQ(Main(state, services), StartResult::Running);
+    EXPECT_TRUE(platform.dialogs.messages.empty());
+    EXPECT_FALSE(fs::exists(home_ / "pat"));
+    EXPECT_EQ(fs::exists(SettingsFilePath(home_)), c.settingsFile);
+  }
+}
+
+TEST_F(StartupTest, DemoDayThatCannotBePreparedIsReportedAndStartUpGoesOn) {
+  // pat/ is a link to somewhere else: the copy refuses to write through it.
+  fs::create_directories(home_ / "elsewhere");
+  fs::create_directory_symlink(home_ / "elsewhere", home_ / "pat");
+  state_.demoFolder = fs::path(TW_SOURCE_DIR) / "data" / "demo";
+  ASSERT_EQ(Main(state_, services_), StartResult::Running);
+  const std::vector<std::string> texts = platform_.dialogs.MessageTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], kOpenDemoDayQuestion);
+  EXPECT_EQ(texts[1].rfind(kDemoDayFailedMessage, 0), 0u) << texts[1];
+  EXPECT_NE(texts[1].find("link"), std::string::npos) << texts[1];
+  EXPECT_TRUE(fs::is_empty(home_ / "elsewhere"));
+  EXPECT_FALSE(fs::exists(SettingsFilePath(home_)));
+  EXPECT_TRUE(state_.mainWindow.visible);
+}
+
 TEST_F(StartupTest, ReadsSettingsAndStartsThePatSoftwareByPatType) {
   const std::vector<std::pair<int, std::vector<std::string>>> cases = {
       {0, {"PAT50.Pat_Start(1)"}}, {1, {"PAT98.Pat_Start(1)"}}, {2, {"PAT95.Pat_Start(1)"}}, {7, {}}};

@@ -1,9 +1,11 @@
 // tarnwick: the desktop program.
-//   tarnwick                     starts on the program folder ($TARNWICK_HOME or ~/.local/share/tarnwick)
+//   tarnwick                     starts on the program folder ($TARNWICK_HOME or ~/.local/share/tarnwick);
+//                                with no settings file there it offers to open the bundled demo day
 //   tarnwick --version           prints the version
 //   tarnwick --screenshots DIR   starts, opens each window, writes one PNG per window into DIR, ends
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 
 #include <cstring>
 #include <filesystem>
@@ -12,6 +14,7 @@
 
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/screenshots.h"
+#include "core/shared_files.h"
 #include "core/startup.h"
 #include "core/version.h"
 #include "platform/lzh/lzh_archiver.h"
@@ -26,13 +29,8 @@
 
 namespace {
 
-// Help pages beside the program when installed that way, else the source tree's.
-std::filesystem::path HelpFolder(const char* argv0) {
-  std::error_code ec;
-  const auto beside = std::filesystem::absolute(argv0, ec).parent_path() / "help";
-  if (std::filesystem::exists(beside / "index.html", ec)) return beside;
-  return TW_HELP_DIR;
-}
+// The desktop entry, the AppStream component and the icon share this name.
+constexpr const char* kDesktopId = "org.tarnwick.Tarnwick";
 
 }  // namespace
 
@@ -48,6 +46,8 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName("tarnwick");
+  QApplication::setDesktopFileName(kDesktopId);
+  QApplication::setWindowIcon(QIcon::fromTheme(kDesktopId));
   // The Windows gothic the program was laid out with maps to the IPA gothic.
   QFont::insertSubstitution(QString::fromUtf8("ＭＳ ゴシック"), "IPAGothic");
   QFont::insertSubstitution(QString::fromUtf8("ＭＳ Ｐゴシック"), "IPAPGothic");
@@ -55,11 +55,15 @@ int main(int argc, char** argv) {
 
   tw::AppState state;
   state.programFolder = tw::ProgramFolder();
+  // Installed: PREFIX/share/tarnwick/{help,demo} beside PREFIX/bin; run from the build folder: the source tree.
+  const std::filesystem::path self = tw::RunningProgramFile();
+  // Drawing screenshots asks nothing: it draws whatever day the program folder has.
+  if (screenshots.empty()) state.demoFolder = tw::FindSharedFolder(self, "demo", TW_DEMO_DIR);
 
   tw::QtDialogs dialogs(nullptr, [&state] { return state.AppTitle; });
   tw::QtClock clock;
   tw::QtShell shell;
-  tw::QtHelpViewer help(HelpFolder(argv[0]), shell);
+  tw::QtHelpViewer help(tw::FindSharedFolder(self, "help", TW_HELP_DIR), shell);
   tw::QtProgress progress;
   tw::QtBeeper beeper;
   tw::LzhArchiver archiver;

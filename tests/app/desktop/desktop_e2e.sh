@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts the real desktop program under Xvfb with an empty program folder, checks the caption and
+# Starts the real desktop program under Xvfb with an empty program folder, declines the demo day,
+# checks the caption and
 # the window size, refuses a second start, closes the window as a window manager would, and
 # checks that the settings file was written. Usage: desktop_e2e.sh TARNWICK X11_WINDOW
 set -euo pipefail
@@ -16,6 +17,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$tarnwick" >"$work/first.log" 2>&1 &
 pid=$!
+# With no settings file the program first offers the bundled demo day; closing the question says no.
+ask=$("$xw" find "tarnwick" 30 "$pid") || fail "no demo-day question on the first start"
+"$xw" close "$ask"
 win=$("$xw" find "Tarnwick for PAT v50" 30 "$pid") || fail "no window with the caption 'Tarnwick for PAT v50'"
 echo "main window: $win"
 xwininfo -id "$win" | grep -q 'Tarnwick for PAT v50' || fail "xwininfo does not see the caption"
@@ -23,6 +27,7 @@ read -r x y w h < <("$xw" geometry "$win")
 [ "$w" = 491 ] && [ "$h" = 331 ] || fail "window size ${w}x${h}, expected 491x331"
 [ -f "$TARNWICK_HOME/Tarnwick.ini" ] && fail "settings written before the end"
 [ -d "$TARNWICK_HOME/Txt" ] || fail "Txt folder missing"
+[ -e "$TARNWICK_HOME/pat" ] && fail "the demo day was copied although the question was declined"
 
 if [ -n "${TW_SCREENSHOT:-}" ]; then
   sleep 1

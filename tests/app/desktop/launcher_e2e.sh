@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The desktop program starts Quillet from its menu: Quillet.exe lies in the program folder and a
+# First start on an empty program folder: the demo day is accepted and copied in. Then the
+# desktop program starts Quillet from its menu: Quillet.exe lies in the program folder and a
 # stand-in "wine" on the PATH writes down the folder it was started in and its arguments.
 # Usage: launcher_e2e.sh TARNWICK X11_WINDOW
 set -euo pipefail
@@ -18,7 +19,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$tarnwick" >"$work/tarnwick.log" 2>&1 &
 pid=$!
+# The first start offers the bundled demo day; Return takes the default answer, yes.
+ask=$("$xw" find "tarnwick" 30 "$pid") || fail "no demo-day question on the first start"
+"$xw" keys "$ask" Return
 win=$("$xw" find "Tarnwick for PAT v50" 30 "$pid") || fail "no main window"
+[ -f "$TARNWICK_HOME/pat/De-571.jra" ] || fail "the demo day was not copied into the program folder"
+grep -aq "/pat/" "$TARNWICK_HOME/Tarnwick.ini" || fail "the settings do not read the copied demo day"
 # ｵﾌﾟｼｮﾝ(&O) opens on its first enabled item, "PAT起動"; one up from there wraps round to the last,
 # "Quillet".
 for _ in $(seq 1 100); do
