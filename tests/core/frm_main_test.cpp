@@ -210,8 +210,7 @@ TEST_F(FrmMainTest, DeletePatOddsFilesRemovesOnlyThePatFilesOfThePatFolder) {
 }
 
 TEST_F(FrmMainTest, CommandsOfLaterReleasesAreDisabledWithAReason) {
-  for (const char* id : {"Toolbar2(1)", "Toolbar2(2)", "Menu_O1(1)", "Menu_O1(4)", "Menu_O1(0)", "Menu_L1(0)",
-                         "Toolbar3(1)"}) {
+  for (const char* id : {"Toolbar2(1)", "Toolbar2(2)", "Menu_O1(1)", "Menu_O1(4)", "Menu_O1(0)", "Menu_L1(0)"}) {
     SCOPED_TRACE(id);
     EXPECT_FALSE(frm_->Enabled(id));
     EXPECT_FALSE(LaterCommandTip(id).empty());
@@ -495,6 +494,23 @@ TEST_F(SavedOddsTest, AnArchiveListsItsRacesAndAChosenRaceLoadsFromTheUnpackFold
   EXPECT_EQ(den_->SavedRaces()[1], "東京７日01");
   EXPECT_EQ(den_->SavedRaceIndex(), 0);
   for (const auto& name : UnpackedFiles()) EXPECT_EQ(name.rfind("東京", 0), 0u) << name;
+}
+
+// "保存オッズ開く" of the main window's tool bar: the same archive road, into the race card's list.
+TEST_F(SavedOddsTest, TheMainWindowsButtonListsAnArchivesRacesOnTheRaceCard) {
+  EXPECT_FALSE(frm_->Enabled("Toolbar3(1)")) << "no race card to list the races on";
+  std::vector<std::string> listed;
+  lzhMore_.ShowSavedRaces = [&](const std::vector<std::string>& races) { listed = races; };
+  ASSERT_TRUE(frm_->Enabled("Toolbar3(1)"));
+  platform_.dialogs.openFileAnswers.push_back(tokyo_.string());
+  frm_->Run("Toolbar3(1)");
+  ASSERT_EQ(listed.size(), 12u) << (platform_.dialogs.messages.empty() ? "" : platform_.dialogs.messages[0].text);
+  EXPECT_EQ(listed.front(), "東京７日01");
+  EXPECT_EQ(listed.back(), "東京７日12");
+  // Cancelled: nothing is shown.
+  listed.clear();
+  frm_->Run("Toolbar3(1)");
+  EXPECT_TRUE(listed.empty());
 }
 
 TEST_F(SavedOddsTest, ABrokenArchiveOrACancelShowsNoList) {

@@ -27,6 +27,8 @@ DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) 
   };
   if (!more_.ShowRaceCard) more_.ShowRaceCard = [this] { ShowRaceCard(); };
   if (!more_.CloseRaceCard) more_.CloseRaceCard = [this] { CloseRaceCard(); };
+  if (!more_.ShowSavedRaces)
+    more_.ShowSavedRaces = [this](const std::vector<std::string>& races) { ShowSavedRaces(races); };
   if (!more_.BuildJockeyList) more_.BuildJockeyList = [this](int meeting) { BuildJockeys(meeting); };
 }
 
@@ -44,7 +46,19 @@ RaceCardWindow* DesktopSession::RaceCard() const {
 
 void DesktopSession::ShowRaceCard() {
   if (!frm_ || state_ == nullptr) return;
-  // A closed race card is dropped; the next race makes a new one at the stored position.
+  MakeRaceCard();
+  // Loading a race closes the results of the previous one.
+  CloseResults();
+  raceCardModel_->OpenRace(frm_->Race(), state_->settings.PatType);
+  oddsWatch_->Follow(frm_->Race(), RaceFolders{state_->OddsDir, state_->SaveDir, state_->settings.PatType},
+                     raceCardModel_->SavedRaceIndex() != 0);
+  raceCard_->Refresh();
+  raceCard_->show();
+  raceCard_->raise();
+}
+
+void DesktopSession::MakeRaceCard() {
+  // A closed race card is dropped; the next one is made anew at the stored position.
   if (!RaceCard()) {
     oddsWatch_.reset();
     raceCard_.reset();
@@ -58,14 +72,6 @@ void DesktopSession::ShowRaceCard() {
                                                  [this](RaceState&& fresh) { frm_->Race() = std::move(fresh); });
     oddsWatch_->SetShownTest([this] { return RaceCard() != nullptr; });
   }
-  // Loading a race closes the results of the previous one.
-  CloseResults();
-  raceCardModel_->OpenRace(frm_->Race(), state_->settings.PatType);
-  oddsWatch_->Follow(frm_->Race(), RaceFolders{state_->OddsDir, state_->SaveDir, state_->settings.PatType},
-                     raceCardModel_->SavedRaceIndex() != 0);
-  raceCard_->Refresh();
-  raceCard_->show();
-  raceCard_->raise();
 }
 
 void DesktopSession::CloseRaceCard() {
@@ -90,9 +96,13 @@ RaceCardViews DesktopSession::MakeRaceCardViews() {
 
 void DesktopSession::OpenSavedOdds() {
   if (!frm_) return;
-  const std::optional<std::vector<std::string>> races = frm_->OpenSavedOdds();
-  if (!races || !RaceCard()) return;
-  raceCardModel_->SetSavedRaces(*races);
+  if (const std::optional<std::vector<std::string>> races = frm_->OpenSavedOdds()) ShowSavedRaces(*races);
+}
+
+void DesktopSession::ShowSavedRaces(const std::vector<std::string>& races) {
+  if (!frm_ || state_ == nullptr) return;
+  MakeRaceCard();
+  raceCardModel_->SetSavedRaces(races);
   raceCard_->Refresh();
   raceCard_->show();
   raceCard_->raise();

@@ -50,6 +50,9 @@ class DesktopSession {
   RaceCardViews MakeRaceCardViews();
   // The race card's "保存オッズ読込": the races of the chosen archive go into its saved-race list.
   void OpenSavedOdds();
+  void ShowSavedRaces(const std::vector<std::string>& races);
+  // The race card window and its model, made anew when it was closed.
+  void MakeRaceCard();
   void ShowResults();
   void CloseResults();
   void ShowPrediction(int model);

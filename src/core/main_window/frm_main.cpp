@@ -77,6 +77,7 @@ bool FrmMain::Enabled(const std::string& id) const {
   // The PAT software's commands, when a driver for the PAT type is there.
   if (PatActionOf(id) >= 0) return HasPatDriver(services_.patDrivers, state_.settings.PatType);
   if (IsLaterCommand(id)) return false;
+  if (id == "Toolbar3(1)") return static_cast<bool>(more_.ShowSavedRaces);
   for (const auto& [extra, run] : more_.extraCommands)
     if (extra == id) return static_cast<bool>(run);
   if (IsSupportProgramCommand(id)) return more_.windows != nullptr;
@@ -101,6 +102,8 @@ bool FrmMain::Run(const std::string& id) {
     Notify(MainWindowChange::BetList);
   } else if (id == "Menu_F1(3)") {
     DeletePatOddsFiles(state_.PatDir);
+  } else if (id == "Toolbar3(1)") {
+    if (const auto races = OpenSavedOdds()) more_.ShowSavedRaces(*races);
   } else if (id == "Toolbar3(2)") {
     SaveOdds();
   } else if (id == "Toolbar3(3)") {

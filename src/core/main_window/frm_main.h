@@ -43,6 +43,9 @@ struct MainWindowServices {
   // a prediction menu is chosen.
   std::function<void()> ShowRaceCard;
   std::function<void()> CloseRaceCard;
+  // Shows the race card with the saved races of an archive just opened in its saved-race list
+  // ("保存オッズ開く" of the main window's tool bar).
+  std::function<void(const std::vector<std::string>& savedRaces)> ShowSavedRaces;
   // Builds the day's jockey index for a chosen meeting (its row in the meeting table), after the
   // race card was closed.
   std::function<void(int meeting)> BuildJockeyList;

@@ -16,7 +16,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 constexpr const char* kPatDriverTip = "PATソフトの操作は次の版で使えるようになります";
 constexpr const char* kWebLoginTip = "iPAT・A-PATへのログインは次の版で使えるようになります";
-constexpr const char* kRaceCardTip = "保存オッズは出馬表ウィンドウとともに次の版で開けるようになります";
 
 void Apply(std::vector<MenuItem>& items, const std::function<bool(const std::string&)>& enabled) {
   for (MenuItem& item : items) {
@@ -75,7 +74,6 @@ std::string LaterCommandTip(const std::string& id) {
       id == "Menu_O1(4)" || id == "Menu_O1(5)")
     return kPatDriverTip;
   if (id == "Menu_O1(0)" || StartsWith(id, "Menu_L1(")) return kWebLoginTip;
-  if (id == "Toolbar3(1)") return kRaceCardTip;
   return {};
 }
 
