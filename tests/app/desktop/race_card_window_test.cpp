@@ -24,6 +24,7 @@
 #include "core/startup.h"
 #include "core/text/numbers.h"
 #include "patdata/saved/saved_odds.h"
+#include "app/desktop/demo_day_session.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/lzh/lzh_archiver.h"
 
@@ -32,30 +33,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RaceCardWindowTest : public ::testing::Test {
+class RaceCardWindowTest : public DemoDaySession {
  protected:
-  void SetUp() override {
-    home_ = fs::temp_directory_path() / ("tw_racecard_" + std::to_string(::getpid()));
-    fs::remove_all(home_);
-    state_.programFolder = home_;
-    ASSERT_EQ(Main(state_, services_), StartResult::Running);
-    ASSERT_NE(session_.Window(), nullptr);
-    const std::string demo = std::string(TW_SOURCE_DIR) + "/data/demo/";
-    state_.OddsDir = state_.PatDir = demo;
-    state_.settings.KsInfo = 1;
-    session_.Frm()->LoadMeetingList();
-    ASSERT_GE(state_.mainWindow.combo1Items.size(), 2u);
-  }
-  void TearDown() override { fs::remove_all(home_); }
+  void SetUp() override { StartOnDemoDay("tw_racecard"); }
 
   // Chooses the first meeting and a race in the main window's selectors, as the user does.
   RaceCardWindow* ChooseRace(int race) {
-    auto* combo1 = session_.Window()->findChild<QComboBox*>("Combo1");
-    auto* combo2 = session_.Window()->findChild<QComboBox*>("Combo2");
-    emit combo1->activated(1);
-    emit combo2->activated(race);
-    QApplication::processEvents();
-    return session_.RaceCard();
+    ChooseMeeting(1);
+    return DemoDaySession::ChooseRace(race);
   }
   QToolButton* Button(RaceCardWindow* window, const char* name) {
     return window->findChild<QToolButton*>(QString::fromUtf8(name));
@@ -64,13 +49,6 @@ class RaceCardWindowTest : public ::testing::Test {
     GridView* grid = window->Grid();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(row, col).center());
   }
-
-  fs::path home_;
-  FakePlatform platform_;
-  AppState state_;
-  AppServices services_{platform_.dialogs, platform_.clock, platform_.help, {}, {}, {}};
-  MainWindowServices more_{platform_.beeper, platform_.progress, platform_.archiver, platform_.shell};
-  DesktopSession session_{services_, more_};
 };
 
 TEST_F(RaceCardWindowTest, ChoosingARaceShowsItsRunners) {

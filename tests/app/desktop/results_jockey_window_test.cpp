@@ -16,6 +16,7 @@
 #include "app/desktop/kit/grid_view.h"
 #include "core/startup.h"
 #include "core/text/numbers.h"
+#include "app/desktop/demo_day_session.h"
 #include "platform/fake/fake_platform.h"
 
 namespace tw {
@@ -23,38 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ResultsJockeyWindowTest : public ::testing::Test {
+class ResultsJockeyWindowTest : public DemoDaySession {
  protected:
-  void SetUp() override {
-    home_ = fs::temp_directory_path() / ("tw_results_jockey_" + std::to_string(::getpid()));
-    fs::remove_all(home_);
-    state_.programFolder = home_;
-    ASSERT_EQ(Main(state_, services_), StartResult::Running);
-    const std::string demo = std::string(TW_SOURCE_DIR) + "/data/demo/";
-    state_.OddsDir = state_.PatDir = demo;
-    state_.settings.KsInfo = 1;
-    session_.Frm()->LoadMeetingList();
-    ASSERT_GE(state_.mainWindow.combo1Items.size(), 2u);
-  }
-  void TearDown() override { fs::remove_all(home_); }
-
-  void ChooseMeeting(int meeting) {
-    emit session_.Window()->findChild<QComboBox*>("Combo1")->activated(meeting);
-    QApplication::processEvents();
-  }
-  RaceCardWindow* ChooseRace(int race) {
-    emit session_.Window()->findChild<QComboBox*>("Combo2")->activated(race);
-    QApplication::processEvents();
-    return session_.RaceCard();
-  }
+  void SetUp() override { StartOnDemoDay("tw_results_jockey"); }
   QToolButton* ResultsButton(RaceCardWindow* card) { return card->findChild<QToolButton*>("Toolbar4_1"); }
-
-  fs::path home_;
-  FakePlatform platform_;
-  AppState state_;
-  AppServices services_{platform_.dialogs, platform_.clock, platform_.help, {}, {}, {}};
-  MainWindowServices more_{platform_.beeper, platform_.progress, platform_.archiver, platform_.shell};
-  DesktopSession session_{services_, more_};
 };
 
 TEST_F(ResultsJockeyWindowTest, ResultsButtonOpensTheResultsOfTheRaceAndMenuHidesThem) {
