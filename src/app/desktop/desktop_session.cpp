@@ -12,10 +12,7 @@ DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) 
     if (onWindowMade) onWindowMade(*window_);
     window_->show();
   };
-  more_.ShowBatchWindow = [this](const BatchWindow& batch) {
-    if (!report_) report_ = std::make_unique<ReportWindow>(window_.get());
-    report_->ShowReport(batch);
-  };
+  more_.ShowBatchWindow = [this](const BatchWindow& batch) { ShowBatchWindow(batch); };
   // 初期設定: frmSet over the main window, unless the caller brings its own.
   if (!more_.ShowSettingsDialog) {
     more_.ShowSettingsDialog = [this] {
@@ -38,6 +35,26 @@ DesktopSession::~DesktopSession() {
   results_.reset();
   jockeys_.reset();
   raceCard_.reset();
+  batch_.reset();
+}
+
+void DesktopSession::ShowBatchWindow(const BatchWindow& batch) {
+  if (!frm_ || state_ == nullptr) return;
+  if (!batch_) {
+    ZenServices zen;
+    zen.table = [this] { return frm_ ? frm_->LastBatch() : nullptr; };
+    zen.patType = state_->settings.PatType;
+    zen.programFolder = state_->programFolder;
+    zen.closeRaceCard = [this] { CloseRaceCard(); };
+    zen.appendBatchBet = [this](const BetRace& race, std::string_view type, std::string_view first,
+                                std::string_view second, std::string_view third, std::string_view odds) {
+      return frm_->Bets().AppendBatchBet(race, type, first, second, third, odds);
+    };
+    zen.updateBetTotals = [this] { frm_->UpdateBetTotals(); };
+    batchModel_ = std::make_unique<FrmZen>(state_->settings, services_.dialogs, std::move(zen));
+    batch_ = std::make_unique<ZenWindow>(*batchModel_, window_.get());
+  }
+  batch_->ShowReport(batch);
 }
 
 RaceCardWindow* DesktopSession::RaceCard() const {

@@ -4,11 +4,11 @@
 #include <functional>
 #include <memory>
 
+#include "app/desktop/batch_window.h"
 #include "app/desktop/jockey_window.h"
 #include "app/desktop/main_window.h"
 #include "app/desktop/prediction_window.h"
 #include "app/desktop/race_card_window.h"
-#include "app/desktop/report_window.h"
 #include "app/desktop/results_window.h"
 #include "core/main_window/frm_main.h"
 #include "platform/qt/qt_file_watcher.h"
@@ -25,7 +25,8 @@ class DesktopSession {
 
   FrmMain* Frm() const { return frm_.get(); }
   MainWindow* Window() const { return window_.get(); }
-  ReportWindow* Report() const { return report_.get(); }
+  // The batch window (frmZen) once a batch was shown.
+  ZenWindow* Batch() const { return batch_.get(); }
   AppServices& Services() const { return services_; }
   // The race card while it is open (null before the first race and after it was closed).
   RaceCardWindow* RaceCard() const;
@@ -60,13 +61,13 @@ class DesktopSession {
   void ShowJockeyMounts(const std::string& jockey);
   void CloseJockeyWindow();
   void BuildJockeys(int meeting);
+  void ShowBatchWindow(const BatchWindow& batch);
 
   AppServices& services_;
   MainWindowServices& more_;
   AppState* state_ = nullptr;  // the state the main window was made on
   std::unique_ptr<FrmMain> frm_;
   std::unique_ptr<MainWindow> window_;
-  std::unique_ptr<ReportWindow> report_;
   std::unique_ptr<FrmMainRaceCardHost> raceCardHost_;
   std::unique_ptr<FrmDen> raceCardModel_;
   std::unique_ptr<RaceCardWindow> raceCard_;
@@ -79,6 +80,8 @@ class DesktopSession {
   JockeyTable jockeyTable_;
   std::unique_ptr<FrmKisi> jockeyModel_;
   std::unique_ptr<JockeyWindow> jockeys_;
+  std::unique_ptr<FrmZen> batchModel_;
+  std::unique_ptr<ZenWindow> batch_;
 };
 
 }  // namespace tw

@@ -109,9 +109,11 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
 
   // The batch report of the day (本紙, 馬連), as the prediction menu shows it.
   frm->Run("Menu_YH(0)");
-  if (ReportWindow* report = session.Report()) {
-    ok = Save(*report, folder / "batch_report.png") && ok;
-    report->close();
+  if (ZenWindow* batch = session.Batch()) {
+    ok = Save(*batch, folder / "batch_report.png") && ok;
+    batch->close();
+  } else {
+    ok = false;
   }
 
   // 初期設定, one picture per tab; closed with Cancel, so nothing is stored.

@@ -121,6 +121,9 @@ class FrmMain {
   // key that is not a plain file name (a folder part, "..") is refused.
   void OpenSavedRace(const std::string& savedKey);
 
+  // The table of the last batch run (null before the first), which the batch window reads.
+  const BatchTable* LastBatch() const { return batchRunner_ ? &batchRunner_->Table() : nullptr; }
+
   // "PATオッズ削除": deletes the PAT files of the PAT folder, prefix by prefix, without asking.
   static void DeletePatOddsFiles(const std::string& patDir);
 

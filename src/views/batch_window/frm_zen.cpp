@@ -1,6 +1,7 @@
 #include "views/batch_window/frm_zen.h"
 
 #include <exception>
+#include <utility>
 
 #include "core/text/numbers.h"
 #include "core/text/width.h"
@@ -77,8 +78,12 @@ FrmZen::FrmZen(Settings& settings, Dialogs& dialogs, ZenServices services)
 void FrmZen::Show(const BatchWindow& window) {
   window_ = window;
   caption_ = window.caption;
-  if (MenuItem* hon = FindMenuItem(menus_, kHonMenu)) hon->enabled = window.honMenuEnabled;
-  if (MenuItem* ana = FindMenuItem(menus_, kAnaMenu)) ana->enabled = window.anaMenuEnabled;
+  // A disabled model item takes its three reports with it.
+  for (auto [id, enabled] : {std::pair{kHonMenu, window.honMenuEnabled}, std::pair{kAnaMenu, window.anaMenuEnabled}})
+    if (MenuItem* item = FindMenuItem(menus_, id)) {
+      item->enabled = enabled;
+      for (MenuItem& report : item->items) report.enabled = enabled;
+    }
   {
     GridUpdate update(detail_);
     detail_ = window.report.detail;

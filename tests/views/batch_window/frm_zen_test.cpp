@@ -95,6 +95,8 @@ TEST_F(ZenTest, ShowsTheReportWithCaptionMenusPanelsAndPosition) {
   EXPECT_EQ(zen_->Panels()[0].text.rfind("的中額 ", 0), 0u);
   EXPECT_TRUE(Menu(FrmZen::kHonMenu)->enabled);
   EXPECT_FALSE(Menu(FrmZen::kAnaMenu)->enabled);
+  EXPECT_FALSE(Menu(FrmZen::ReportCommand(BatchModel::Ana, ReportKind::Trio))->enabled);
+  EXPECT_TRUE(Menu(FrmZen::ReportCommand(BatchModel::Hon, ReportKind::Trio))->enabled);
   EXPECT_EQ(zen_->WidthTwips(), 12000);
   EXPECT_EQ(zen_->HeightTwips(), 6045);
   EXPECT_EQ(zen_->LeftTwips(), 1);

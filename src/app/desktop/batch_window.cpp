@@ -1,0 +1,79 @@
+#include "app/desktop/batch_window.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QPalette>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "app/desktop/kit/grid_view.h"
+#include "app/desktop/kit/status_panels.h"
+#include "app/desktop/kit/window_position.h"
+#include "platform/qt/qt_text.h"
+
+namespace tw {
+
+ZenWindow::ZenWindow(FrmZen& zen, QWidget* parent)
+    : QMainWindow(parent, Qt::Tool), zen_(zen), commands_([this](const std::string& id) { Run(id); }) {
+  setObjectName("frmZen");
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  commands_.AddMenus(menuBar(), nullptr, zen_.Menus());
+
+  auto* body = new QWidget(this);
+  body->setAutoFillBackground(true);
+  QPalette grey = body->palette();
+  grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+  body->setPalette(grey);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  summary_ = new GridView(zen_.Summary(), body);
+  summary_->setObjectName("MSFlexGrid2");
+  detail_ = new GridView(zen_.Detail(), body);
+  detail_->setObjectName("MSFlexGrid1");
+  column->addWidget(summary_);
+  column->addWidget(detail_, 1);
+  setCentralWidget(body);
+
+  statusBar()->setObjectName("StatusBar1");
+  statusBar()->setSizeGripEnabled(false);
+  panels_ = AddStatusPanels(statusBar(), zen_.Panels());
+
+  resize(TwipsToPixels(zen_.WidthTwips()), TwipsToPixels(zen_.HeightTwips()));
+  Refresh();
+}
+
+void ZenWindow::Refresh() {
+  setWindowTitle(Q(zen_.Caption()));
+  commands_.Refresh(zen_.Menus());
+  ShowStatusPanelTexts(panels_, zen_.Panels());
+  // The summary keeps its rows in view; the detail grid takes the rest of the height.
+  summary_->setFixedHeight(summary_->sizeHint().height());
+}
+
+void ZenWindow::ShowReport(const BatchWindow& window) {
+  zen_.Show(window);
+  Refresh();
+  if (!placed_) {
+    PlaceWindow(*this, zen_.TopTwips(), zen_.LeftTwips());
+    placed_ = true;
+  }
+  show();
+  raise();
+  zen_.Shown();
+}
+
+void ZenWindow::Run(const std::string& id) {
+  const bool close = zen_.Run(id);
+  Refresh();
+  if (close) this->close();
+}
+
+void ZenWindow::closeEvent(QCloseEvent* event) {
+  const WindowPosition position = ReadWindowPosition(*this);
+  zen_.Closing(position.state == WindowShowState::Normal, position.topTwips);
+  placed_ = false;
+  event->accept();
+}
+
+}  // namespace tw
