@@ -43,7 +43,7 @@ void DesktopSession::ShowBatchWindow(const BatchWindow& batch) {
   if (!batch_) {
     ZenServices zen;
     zen.table = [this] { return frm_ ? frm_->LastBatch() : nullptr; };
-    zen.patType = state_->settings.PatType;
+    zen.patType = [this] { return state_->settings.PatType; };
     zen.programFolder = state_->programFolder;
     zen.closeRaceCard = [this] { CloseRaceCard(); };
     zen.appendBatchBet = [this](const BetRace& race, std::string_view type, std::string_view first,

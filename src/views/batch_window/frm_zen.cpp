@@ -231,7 +231,8 @@ bool FrmZen::Run(const std::string& id) {
         const BatchTable* table = services_.table ? services_.table() : nullptr;
         BatchWindow next = window_;
         try {
-          ShowBatchReport(table ? *table : BatchTable{}, model, report, services_.patType, next);
+          ShowBatchReport(table ? *table : BatchTable{}, model, report, services_.patType ? services_.patType() : 0,
+                          next);
         } catch (const std::exception& e) {
           pendingError_ = std::string("一括予想 ERR 5 ") + e.what();
         }

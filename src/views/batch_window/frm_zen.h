@@ -27,7 +27,8 @@ class Dialogs;
 struct ZenServices {
   // The table of the last batch run (null when none ran); it may be replaced between calls.
   std::function<const BatchTable*()> table;
-  int patType = 0;
+  // The PAT type of the settings now: the wide columns of the summary follow it.
+  std::function<int()> patType;
   std::filesystem::path programFolder;  // the CSV goes to its "Txt" folder
   // The race-card window closes before a report is rebuilt from the window's 予想 menu.
   std::function<void()> closeRaceCard;

@@ -44,7 +44,7 @@ class ZenTest : public ::testing::Test {
     settings_.frmZenTop = 1200;
     ZenServices services;
     services.table = [this] { return &runner_->Table(); };
-    services.patType = 0;
+    services.patType = [this] { return patType_; };
     services.programFolder = folder_;
     services.closeRaceCard = [this] { ++raceCardCloses_; };
     services.appendBatchBet = [this](const BetRace& race, std::string_view type, std::string_view a,
@@ -74,6 +74,7 @@ class ZenTest : public ::testing::Test {
   std::unique_ptr<FrmZen> zen_;
   int raceCardCloses_ = 0;
   int totals_ = 0;
+  int patType_ = 0;
 };
 
 TEST_F(ZenTest, ShowsTheReportWithCaptionMenusPanelsAndPosition) {
@@ -228,6 +229,42 @@ TEST_F(ZenTest, TheOtherModelsItemIsDisabled) {
   EXPECT_EQ(zen_->Report(), ReportKind::Exacta);
   EXPECT_EQ(zen_->Detail().Text(0, 12), "馬単");
   EXPECT_TRUE(dialogs_.messages.empty());
+}
+
+TEST_F(ZenTest, InABracketRaceTheHorsePairsBecomeBracketBets) {
+  const int row = 14;  // 京都 race 2, eight runners
+  ASSERT_TRUE(Rec(row).IsBracketRace());
+  const std::string pick = zen_->Detail().Text(row, 3);
+  ASSERT_EQ(pick, Rec(row).PickUmaRen[0]);
+  zen_->Detail().Press(row, 3, MouseButton::Left);
+  zen_->Detail().Press(row, 3, MouseButton::Left);  // orange: still 枠連, with the wide odds
+  zen_->Run(FrmZen::kAddBets);
+  ASSERT_EQ(desk_.List().Rows().size(), 1u);
+  const BetRow& bet = desk_.List().Rows()[0];
+  EXPECT_EQ(bet.betType, "枠連");
+  EXPECT_EQ(std::stoi(bet.first), std::stoi(pick.substr(0, 2)));
+  EXPECT_EQ(std::stoi(bet.second), std::stoi(pick.substr(pick.size() - 2)));
+  EXPECT_EQ(bet.odds, Rec(row).PickWideOdds[0]);
+  EXPECT_EQ(bet.venue, "京都");
+}
+
+TEST_F(ZenTest, TheLongshotModelNamesTheAxisPopularityAndFollowsThePatType) {
+  BatchWindow ana;
+  ana.honMenuEnabled = false;
+  ana.anaMenuEnabled = true;
+  zen_->Show(ana);
+  EXPECT_FALSE(Menu(FrmZen::kHonMenu)->enabled);
+  patType_ = 1;  // no wide columns in the summary
+  zen_->Run(FrmZen::ReportCommand(BatchModel::Ana, ReportKind::Quinella));
+  EXPECT_EQ(zen_->Caption(), "馬の穴");
+  EXPECT_EQ(zen_->Model(), BatchModel::Ana);
+  EXPECT_EQ(zen_->Detail().Text(0, 11), "123人気ｵｯｽﾞ 軸人気");
+  EXPECT_EQ(zen_->Summary().Text(1, 7), "");
+  patType_ = 0;
+  zen_->Run(FrmZen::ReportCommand(BatchModel::Ana, ReportKind::Quinella));
+  EXPECT_NE(zen_->Summary().Text(1, 7), "");
+  zen_->Run(FrmZen::ReportCommand(BatchModel::Ana, ReportKind::Exacta));
+  EXPECT_EQ(zen_->Detail().Text(0, 11), "軸人気");
 }
 
 TEST_F(ZenTest, ToolTipsOfTheQuinellaReport) {
