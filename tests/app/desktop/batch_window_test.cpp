@@ -6,12 +6,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "app/desktop/batch_window.h"
 #include "app/desktop/demo_day_session.h"
 #include "app/desktop/kit/grid_view.h"
+#include "app/desktop/kit/window_position.h"
 
 namespace tw {
 namespace {
@@ -34,6 +36,10 @@ TEST_F(BatchWindowTest, MenuRunsTheBatchAndTheWindowDrawsItsReport) {
   EXPECT_EQ(window->objectName(), "frmZen");
   EXPECT_EQ(window->windowTitle(), "本紙予想");
   EXPECT_EQ(window->size(), QSize(TwipsToPixels(12000), TwipsToPixels(6045)));
+  // At the left edge and the stored top edge.
+  const WindowPosition place = ReadWindowPosition(*window);
+  EXPECT_NEAR(place.topTwips, 600, 15);
+  EXPECT_NEAR(place.leftTwips, 0, 15);
   GridModel& detail = window->Detail()->Grid();
   EXPECT_EQ(&detail, &window->Model().Detail());
   EXPECT_EQ(detail.RowCount(), 25);
@@ -67,6 +73,15 @@ TEST_F(BatchWindowTest, MenuRunsTheBatchAndTheWindowDrawsItsReport) {
   EXPECT_EQ(rows.back().venue, "京都");
   EXPECT_EQ(rows.front().betType, "馬連");
   EXPECT_EQ(detail.Cell(1, 3).back, FrmZen::kWhite);
+
+  // A right click on the drawn race-number cell clears a coloured row.
+  window->CommandAction(FrmZen::kColourOrange)->trigger();
+  QApplication::processEvents();
+  const QRect raceCell = window->Detail()->CellRect(2, 1);
+  QTest::mouseClick(window->Detail()->viewport(), Qt::RightButton, {}, raceCell.center());
+  EXPECT_EQ(detail.Cell(2, 3).back, FrmZen::kWhite);
+  EXPECT_EQ(detail.Cell(3, 3).back, FrmZen::kOrange);
+  window->CommandAction(FrmZen::kColourWhite)->trigger();
 
   // 本紙 > 馬単 rebuilds the report in the same window.
   window->CommandAction(FrmZen::ReportCommand(BatchModel::Hon, ReportKind::Exacta))->trigger();

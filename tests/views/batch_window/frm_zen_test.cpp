@@ -231,6 +231,18 @@ TEST_F(ZenTest, TheOtherModelsItemIsDisabled) {
   EXPECT_TRUE(dialogs_.messages.empty());
 }
 
+TEST_F(ZenTest, AFullBetListRefusesEachColouredPickAndStillClearsIt) {
+  for (int i = 0; i < 900; ++i) ASSERT_TRUE(desk_.AppendBatchBet({"東京", " 1", ""}, "単勝", "1", "", "", ""));
+  zen_->Detail().Press(1, 3, MouseButton::Left);
+  zen_->Detail().Press(2, 4, MouseButton::Left);
+  zen_->Run(FrmZen::kAddBets);
+  EXPECT_EQ(desk_.List().Rows().size(), 900u);
+  EXPECT_EQ(dialogs_.MessageTexts(), (std::vector<std::string>{"最高９００ベットです。", "最高９００ベットです。"}));
+  EXPECT_EQ(Back(1, 3), 0xFFFFFFu);
+  EXPECT_EQ(Back(2, 4), 0xFFFFFFu);
+  EXPECT_EQ(totals_, 1);
+}
+
 TEST_F(ZenTest, InABracketRaceTheHorsePairsBecomeBracketBets) {
   const int row = 14;  // 京都 race 2, eight runners
   ASSERT_TRUE(Rec(row).IsBracketRace());
