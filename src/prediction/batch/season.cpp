@@ -71,7 +71,7 @@ std::vector<std::string> ArchivesIn(const std::string& folder, std::string* erro
 }
 
 SeasonResult RunSeason(BatchRunner& runner, BatchModel model, ReportKind report, const std::string& folder,
-                       const ArchiveExtractor& extract, Progress* progress) {
+                       const ArchiveExtractor& extract, Progress* progress, const std::function<bool()>& stop) {
   SeasonResult result;
   const std::vector<std::string> files = ArchivesIn(folder, &result.error);
   if (!result.error.empty()) return result;
@@ -82,6 +82,10 @@ SeasonResult RunSeason(BatchRunner& runner, BatchModel model, ReportKind report,
   }
   int done = 0;
   for (const std::string& file : files) {
+    if (stop && stop()) {
+      result.stopped = true;
+      break;
+    }
     const ArchiveResult unpacked = RunBatchFromArchiveFile(runner, model, file, extract);
     const BatchReport rep = BuildReport(runner.Table(), report, runner.Folders().PatType);
     SeasonArchive archive;

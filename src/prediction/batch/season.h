@@ -2,6 +2,7 @@
 // The multi-season backtest: the verification of every saved archive in a folder, with a summary
 // per venue and in total of what 100 yen on every pick would have returned.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ struct SeasonResult {
   std::string error;  // the folder could not be read (then there is no archive)
   std::vector<SeasonArchive> archives;
   SeasonSummary summary;
+  bool stopped = false;  // stop asked for it before every archive was run (the rest is not in it)
   // The archives that could not be unpacked.
   int FailedArchives() const;
 };
@@ -53,8 +55,10 @@ std::vector<std::string> ArchivesIn(const std::string& folder, std::string* erro
 
 // Runs the archive batch over every archive of folder with runner (whose SaveDir + "Tmp/" is the
 // unpack folder that extract fills) and sums the report of each. An archive that cannot be
-// unpacked is listed with its error and adds nothing; the others still run.
+// unpacked is listed with its error and adds nothing; the others still run. stop, when given, is
+// asked before each archive; when it says true the run ends there with stopped set.
 SeasonResult RunSeason(BatchRunner& runner, BatchModel model, ReportKind report, const std::string& folder,
-                       const ArchiveExtractor& extract, Progress* progress);
+                       const ArchiveExtractor& extract, Progress* progress,
+                       const std::function<bool()>& stop = {});
 
 }  // namespace tw

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "fixture/season_archives.h"
+#include "platform/lzh/lzh_archiver.h"
+#include "platform/progress.h"
+#include "views/season/season_run.h"
+#include "views/season/season_view.h"
+
+extern char** environ;
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs a program with an argument list (no shell), its standard output into outFile; the exit status.
+int RunProgram(const std::vector<std::string>& argv, const fs::path& outFile) {
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A season of six race days (two venues each: twelve archives), made once for all tests.
+class SeasonRunTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = new fs::path(fs::temp_directory_path() / ("tw_season_run_" + std::to_string(::getpid())));
+    fs::remove_all(*root_);
+    fixture::DayOptions first;
+    first.date = "20260103";
+    first.venues = {5, 9};
+    first.seed = 2026;
+    LzhArchiver archiver;
+    fixture::WriteSeasonArchives(first, 6, *root_ / "season", archiver);
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(*root_);
+    delete root_;
+  }
+  static fs::path Season() { return *root_ / "season"; }
+  static SeasonJob Job(const fs::path& folder) { return SeasonJob{BatchModel::Hon, ReportKind::Quinella, folder.string(), 0}; }
+
+  static fs::path* root_;
+};
+fs::path* SeasonRunTest::root_ = nullptr;
+
+nlohmann::json LineJson(const SeasonLine& l) {
+  return {{"venue", l.venue},       {"races", l.races},       {"hits", l.hits},
+          {"purchase", l.purchase}, {"payout", l.payout},     {"hitRate", l.HitRate()},
+          {"returnRate", l.ReturnRate()}};
+}
+
+TEST_F(SeasonRunTest, SummaryGridAndChartsEqualTheBatchCommand) {
+  SeasonRun run;
+  ASSERT_TRUE(run.Start(Job(Season())));
+  ASSERT_EQ(run.Wait(), SeasonRun::State::Finished) << run.Error();
+  ASSERT_TRUE(run.Result().has_value());
+  const SeasonResult& result = *run.Result();
+  EXPECT_EQ(run.Done(), 12);
+  EXPECT_EQ(run.Total(), 12);
+  EXPECT_FALSE(result.stopped);
+
+  const fs::path out = *root_ / "batch.json";
+  ASSERT_EQ(RunProgram({TW_CLI_PROGRAM, "batch", "--archives", Season().string(), "--model", "hon", "--report",
+                        "quinella"},
+                       out),
+            0);
+  const nlohmann::json cli = nlohmann::json::parse(ReadAll(out));
+  nlohmann::json venues = nlohmann::json::array();
+  for (const SeasonLine& l : result.summary.venues) venues.push_back(LineJson(l));
+  EXPECT_EQ(venues, cli["season"]["venues"]);
+  EXPECT_EQ(LineJson(result.summary.total), cli["season"]["total"]);
+  ASSERT_EQ(cli["season"]["venues"].size(), 2u);
+  EXPECT_GT(result.summary.total.races, 0);
+
+  // The grid shows the same figures: one row per venue, then the total.
+  GridModel grid;
+  FillSeasonGrid(grid, &result.summary);
+  ASSERT_EQ(grid.DataRowCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const nlohmann::json& line = i < 2 ? cli["season"]["venues"][i] : cli["season"]["total"];
+    const int row = grid.FixedRows() + i;
+    EXPECT_EQ(grid.Text(row, kSeasonVenue), line["venue"].get<std::string>());
+    EXPECT_EQ(grid.Text(row, kSeasonRaces), std::to_string(line["races"].get<std::int64_t>()));
+    EXPECT_EQ(grid.Text(row, kSeasonHits), std::to_string(line["hits"].get<std::int64_t>()));
+    EXPECT_EQ(grid.Text(row, kSeasonPurchase), std::to_string(line["purchase"].get<std::int64_t>()));
+    EXPECT_EQ(grid.Text(row, kSeasonPayout), std::to_string(line["payout"].get<std::int64_t>()));
+    EXPECT_EQ(grid.Text(row, kSeasonHitRate), line["hitRate"].get<std::string>());
+    EXPECT_EQ(grid.Text(row, kSeasonReturnRate), line["returnRate"].get<std::string>());
+  }
+  EXPECT_EQ(grid.Text(grid.FixedRows() + 2, kSeasonVenue), "合計");
+
+  // Charts: six race days in order, the last cumulative profit is the season's; rates per venue.
+  const SeasonCharts charts = SeasonChartsOf(result);
+  ASSERT_EQ(charts.days.size(), 6u);
+  EXPECT_EQ(charts.days.front().day, "20260103");
+  std::int64_t sum = 0;
+  for (std::size_t i = 0; i < charts.days.size(); ++i) {
+    if (i > 0) EXPECT_LT(charts.days[i - 1].day, charts.days[i].day);
+    sum += charts.days[i].profit;
+    EXPECT_EQ(charts.days[i].cumulative, sum);
+  }
+  EXPECT_EQ(sum, result.summary.total.payout - result.summary.total.purchase);
+  ASSERT_EQ(charts.venues.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const SeasonLine& l = result.summary.venues[i];
+    EXPECT_EQ(charts.venues[i].venue, l.venue);
+    EXPECT_DOUBLE_EQ(charts.venues[i].hitRate, double(l.hits) / double(l.races) * 100.0);
+    EXPECT_DOUBLE_EQ(charts.venues[i].returnRate, double(l.payout) / double(l.purchase) * 100.0);
+  }
+}
+
+// Cancel asked for after the second archive: the run stops before the third, hands over nothing,
+// and the next run starts from zero and gives the whole season.
+TEST_F(SeasonRunTest, CancelLeavesNoResultAndTheNextRunStartsClean) {
+  SeasonRun* self = nullptr;
+  int archivesSeenAtStop = -1;
+  SeasonRun run([&](const SeasonJob& job, Progress& progress, const std::function<bool()>& stop) {
+    std::function<bool()> stopAfterTwo = [&, stop] {
+      if (self->Done() == 2 && !self->CancelRequested()) self->Cancel();
+      if (stop()) {
+        archivesSeenAtStop = self->Done();
+        return true;
+      }
+      return false;
+    };
+    return RunSeasonFromArchives(job, progress, stopAfterTwo);
+  });
+  self = &run;
+  ASSERT_TRUE(run.Start(Job(Season())));
+  EXPECT_FALSE(run.Start(Job(Season())) && run.Running());
+  EXPECT_EQ(run.Wait(), SeasonRun::State::Cancelled);
+  EXPECT_EQ(archivesSeenAtStop, 2);
+  EXPECT_EQ(run.Done(), 2);
+  EXPECT_EQ(run.Total(), 12);
+  EXPECT_FALSE(run.Result().has_value());
+  EXPECT_TRUE(run.Error().empty());
+
+  SeasonRun plain;
+  ASSERT_TRUE(plain.Start(Job(Season())));
+  ASSERT_EQ(plain.Wait(), SeasonRun::State::Finished);
+
+  // A cancel right after the start (before or after the last archive, the run counts as
+  // cancelled), then the same object runs the whole season from zero.
+  SeasonRun again;
+  ASSERT_TRUE(again.Start(Job(Season())));
+  again.Cancel();
+  const SeasonRun::State s = again.Wait();
+  EXPECT_EQ(s, SeasonRun::State::Cancelled);
+  EXPECT_FALSE(again.Result().has_value());
+  ASSERT_TRUE(again.Start(Job(Season())));
+  EXPECT_EQ(again.Done(), 0);
+  ASSERT_EQ(again.Wait(), SeasonRun::State::Finished);
+  EXPECT_EQ(again.Done(), 12);
+  ASSERT_TRUE(again.Result().has_value());
+  EXPECT_EQ(LineJson(again.Result()->summary.total), LineJson(plain.Result()->summary.total));
+  EXPECT_EQ(again.Result()->archives.size(), 12u);
+}
+
+// A damaged archive, an archive of another kind: listed with their reasons, the rest still totalled.
+TEST_F(SeasonRunTest, UnreadableArchivesAreListedAndTheRestTotalled) {
+  const fs::path mixed = *root_ / "mixed";
+  fs::create_directories(mixed);
+  for (const auto& item : fs::directory_iterator(Season()))
+    if (item.path().extension() == ".lzh") fs::copy_file(item.path(), mixed / item.path().filename());
+  std::string bytes = ReadAll(Season() / "東京20260103.lzh");
+  ASSERT_GT(bytes.size(), 200u);
+  for (std::size_t i = 100; i < 140; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+  std::ofstream(mixed / "000damaged.lzh", std::ios::binary) << bytes;
+  std::ofstream(mixed / "001text.lzh", std::ios::binary) << "not an archive at all";
+
+  SeasonRun whole;
+  ASSERT_TRUE(whole.Start(Job(Season())));
+  ASSERT_EQ(whole.Wait(), SeasonRun::State::Finished);
+  SeasonRun run;
+  ASSERT_TRUE(run.Start(Job(mixed)));
+  ASSERT_EQ(run.Wait(), SeasonRun::State::Finished) << run.Error();
+  const SeasonResult& r = *run.Result();
+  ASSERT_EQ(r.archives.size(), 14u);
+  EXPECT_EQ(r.FailedArchives(), 2);
+  EXPECT_EQ(r.archives[0].file, "000damaged.lzh");
+  EXPECT_FALSE(r.archives[0].error.empty());
+  EXPECT_EQ(r.archives[1].file, "001text.lzh");
+  EXPECT_FALSE(r.archives[1].error.empty());
+  EXPECT_EQ(LineJson(r.summary.total), LineJson(whole.Result()->summary.total));
+
+  // An empty folder: no archive, no race, no failure; a missing folder: the folder's error.
+  fs::create_directories(*root_ / "empty");
+  ASSERT_TRUE(run.Start(Job(*root_ / "empty")));
+  ASSERT_EQ(run.Wait(), SeasonRun::State::Finished);
+  EXPECT_TRUE(run.Result()->archives.empty());
+  EXPECT_EQ(run.Result()->summary.total.races, 0);
+  ASSERT_TRUE(run.Start(Job(*root_ / "missing")));
+  ASSERT_EQ(run.Wait(), SeasonRun::State::Finished);
+  EXPECT_NE(run.Result()->error.find("not found"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tw
