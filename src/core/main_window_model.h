@@ -52,6 +52,8 @@ struct MainWindowModel {
 };
 
 inline constexpr const char* kMeetingSelectorFirstItem = "開催馬場";
+// The 予想 menu's シーズン集計: the season backtest window, enabled by the desktop that has one.
+inline constexpr const char* kSeasonWindowCommand = "Menu_Y4";
 
 // "発走", then "１ " .. "９ " (full-width digit and one half-width blank), "１０", "１１", "１２".
 std::vector<std::string> Combo2Items();

@@ -1,5 +1,6 @@
 #include "app/desktop/desktop_session.h"
 
+#include "app/desktop/season_window.h"
 #include "app/desktop/settings_dialog.h"
 
 namespace tw {
@@ -13,6 +14,7 @@ DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) 
     window_->show();
   };
   more_.ShowBatchWindow = [this](const BatchWindow& batch) { ShowBatchWindow(batch); };
+  more_.extraCommands.emplace_back(kSeasonWindowCommand, [this] { ShowSeasonWindow(); });
   // 初期設定: frmSet over the main window, unless the caller brings its own.
   if (!more_.ShowSettingsDialog) {
     more_.ShowSettingsDialog = [this] {
@@ -36,6 +38,15 @@ DesktopSession::~DesktopSession() {
   jockeys_.reset();
   raceCard_.reset();
   batch_.reset();
+  season_.reset();
+}
+
+void DesktopSession::ShowSeasonWindow() {
+  if (!season_) season_ = std::make_unique<SeasonWindow>(services_.dialogs);
+  if (state_ != nullptr) season_->SetPatType(state_->settings.PatType);
+  season_->show();
+  season_->raise();
+  season_->activateWindow();
 }
 
 void DesktopSession::ShowBatchWindow(const BatchWindow& batch) {

@@ -10,6 +10,7 @@
 #include "app/desktop/prediction_window.h"
 #include "app/desktop/race_card_window.h"
 #include "app/desktop/results_window.h"
+#include "app/desktop/season_window.h"
 #include "core/main_window/frm_main.h"
 #include "platform/qt/qt_file_watcher.h"
 #include "views/race_card/odds_watch.h"
@@ -40,6 +41,7 @@ class DesktopSession {
   PredictionWindow* Prediction() const;
   // The day's jockey index, built when a meeting is chosen.
   const JockeyTable& JockeyIndex() const { return jockeyTable_; }
+  SeasonWindow* Season() const { return season_.get(); }
   // Called once the main window exists (the program gives it to the dialogs and progress window).
   std::function<void(MainWindow&)> onWindowMade;
 
@@ -62,6 +64,8 @@ class DesktopSession {
   void CloseJockeyWindow();
   void BuildJockeys(int meeting);
   void ShowBatchWindow(const BatchWindow& batch);
+  // シーズン集計: the season window, made on first use.
+  void ShowSeasonWindow();
 
   AppServices& services_;
   MainWindowServices& more_;
@@ -82,6 +86,7 @@ class DesktopSession {
   std::unique_ptr<JockeyWindow> jockeys_;
   std::unique_ptr<FrmZen> batchModel_;
   std::unique_ptr<ZenWindow> batch_;
+  std::unique_ptr<SeasonWindow> season_;
 };
 
 }  // namespace tw

@@ -1,0 +1,220 @@
+#include "app/desktop/season_window.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/desktop/kit/grid_view.h"
+#include "platform/dialogs.h"
+#include "views/season/season_view.h"
+
+namespace tw {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QChartView* NewChartView(const QString& title, QWidget* parent) {
+  auto* chart = new QChart();
+  chart->setTitle(title);
+  auto* view = new QChartView(chart, parent);
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setMinimumSize(360, 240);
+  return view;
+}
+
+// Replaces a chart's series and axes.
+void ClearChart(QChart* chart) {
+  chart->removeAllSeries();
+  for (QAbstractAxis* axis : chart->axes()) {
+    chart->removeAxis(axis);
+    delete axis;
+  }
+}
+
+}  // namespace
+
+SeasonWindow::SeasonWindow(Dialogs& dialogs, SeasonWork work, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs), run_(std::move(work)) {
+  setWindowTitle(QStringLiteral("シーズン集計"));
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  auto* bar = new QHBoxLayout();
+  model_ = new QComboBox(central);
+  model_->addItems({QStringLiteral("本紙"), QStringLiteral("馬の穴")});
+  report_ = new QComboBox(central);
+  report_->addItems({QStringLiteral("馬連"), QStringLiteral("馬単"), QStringLiteral("３連複")});
+  choose_ = new QPushButton(QStringLiteral("フォルダ選択..."), central);
+  progress_ = new QProgressBar(central);
+  progress_->setRange(0, 1);
+  progress_->setValue(0);
+  cancel_ = new QPushButton(QStringLiteral("中止"), central);
+  cancel_->setEnabled(false);
+  bar->addWidget(model_);
+  bar->addWidget(report_);
+  bar->addWidget(choose_);
+  bar->addWidget(progress_, 1);
+  bar->addWidget(cancel_);
+  layout->addLayout(bar);
+  status_ = new QLabel(central);
+  status_->setWordWrap(true);
+  layout->addWidget(status_);
+  FillSeasonGrid(grid_, nullptr);
+  gridView_ = new GridView(grid_, central);
+  gridView_->setMinimumHeight(120);
+  auto* charts = new QSplitter(Qt::Horizontal, central);
+  profitChart_ = NewChartView(QStringLiteral("累積収支 (円)"), charts);
+  ratesChart_ = NewChartView(QStringLiteral("的中率・回収率 (%)"), charts);
+  charts->addWidget(profitChart_);
+  charts->addWidget(ratesChart_);
+  auto* split = new QSplitter(Qt::Vertical, central);
+  split->addWidget(gridView_);
+  split->addWidget(charts);
+  split->setStretchFactor(1, 2);
+  layout->addWidget(split, 1);
+  setCentralWidget(central);
+  resize(900, 640);
+
+  connect(choose_, &QPushButton::clicked, this, [this] { ChooseAndRun(); });
+  connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
+  timer_.setInterval(100);
+  connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+}
+
+SeasonWindow::~SeasonWindow() = default;  // the run asks its worker to stop and waits for it
+
+void SeasonWindow::ChooseAndRun() {
+  if (run_.Running()) return;
+  const std::string folder = dialogs_.ChooseFolder("保存オッズのフォルダ", lastFolder_);
+  if (!folder.empty()) Run(folder);
+}
+
+bool SeasonWindow::Run(const std::string& folder) {
+  SeasonJob job{static_cast<BatchModel>(std::clamp(model_->currentIndex(), 0, 1)),
+                static_cast<ReportKind>(std::clamp(report_->currentIndex(), 0, 2)), folder, patType_};
+  if (!run_.Start(std::move(job))) return false;
+  lastFolder_ = folder;
+  FillSeasonGrid(grid_, nullptr);
+  ClearChart(profitChart_->chart());
+  ClearChart(ratesChart_->chart());
+  progress_->setRange(0, 1);
+  progress_->setValue(0);
+  status_->setText(QStringLiteral("処理中"));
+  choose_->setEnabled(false);
+  model_->setEnabled(false);
+  report_->setEnabled(false);
+  cancel_->setEnabled(true);
+  timer_.start();
+  return true;
+}
+
+void SeasonWindow::Cancel() {
+  if (!run_.Running()) return;
+  run_.Cancel();
+  cancel_->setEnabled(false);
+  status_->setText(QStringLiteral("中止中"));
+}
+
+void SeasonWindow::Poll() {
+  const int total = run_.Total();
+  progress_->setRange(0, std::max(total, 1));
+  progress_->setValue(std::min(run_.Done(), std::max(total, 1)));
+  const SeasonRun::State state = run_.Poll();
+  if (state == SeasonRun::State::Running) return;
+  timer_.stop();
+  choose_->setEnabled(true);
+  model_->setEnabled(true);
+  report_->setEnabled(true);
+  cancel_->setEnabled(false);
+  if (state == SeasonRun::State::Cancelled) {
+    progress_->setValue(0);
+    status_->setText(QStringLiteral("中止しました"));
+  } else if (state == SeasonRun::State::Failed) {
+    status_->setText(Q(run_.Error()));
+  } else {
+    ShowResult();
+  }
+}
+
+void SeasonWindow::ShowResult() {
+  const SeasonResult& result = *run_.Result();
+  if (!result.error.empty()) {
+    status_->setText(Q(result.error));
+    return;
+  }
+  FillSeasonGrid(grid_, &result.summary);
+  QString text = QStringLiteral("%1 個のアーカイブ").arg(result.archives.size());
+  if (const int failed = result.FailedArchives(); failed > 0) {
+    text += QStringLiteral("、読めなかったもの %1 個:").arg(failed);
+    for (const SeasonArchive& a : result.archives)
+      if (!a.error.empty()) text += "\n" + Q(a.file) + ": " + Q(a.error);
+  }
+  status_->setText(text);
+
+  const SeasonCharts charts = SeasonChartsOf(result);
+  QChart* profit = profitChart_->chart();
+  auto* line = new QLineSeries();
+  line->setName(QStringLiteral("累積収支"));
+  std::int64_t low = 0, high = 0;
+  for (std::size_t i = 0; i < charts.days.size(); ++i) {
+    line->append(double(i), double(charts.days[i].cumulative));
+    low = std::min(low, charts.days[i].cumulative);
+    high = std::max(high, charts.days[i].cumulative);
+  }
+  profit->addSeries(line);
+  auto* x = new QValueAxis();
+  x->setRange(0, std::max<double>(1.0, double(charts.days.size()) - 1));
+  x->setLabelFormat("%d");
+  x->setTitleText(QStringLiteral("開催日"));
+  auto* y = new QValueAxis();
+  y->setRange(double(low), double(high == low ? low + 100 : high));
+  y->setLabelFormat("%.0f");
+  profit->addAxis(x, Qt::AlignBottom);
+  profit->addAxis(y, Qt::AlignLeft);
+  line->attachAxis(x);
+  line->attachAxis(y);
+
+  QChart* rates = ratesChart_->chart();
+  auto* hit = new QBarSet(QStringLiteral("的中率"));
+  auto* ret = new QBarSet(QStringLiteral("回収率"));
+  QStringList venues;
+  double top = 100;
+  for (const SeasonVenueRates& v : charts.venues) {
+    venues << Q(v.venue);
+    *hit << v.hitRate;
+    *ret << v.returnRate;
+    top = std::max({top, v.hitRate, v.returnRate});
+  }
+  auto* bars = new QBarSeries();
+  bars->append(hit);
+  bars->append(ret);
+  rates->addSeries(bars);
+  auto* cats = new QBarCategoryAxis();
+  cats->append(venues);
+  auto* percent = new QValueAxis();
+  percent->setRange(0, top * 1.1);
+  percent->setLabelFormat("%.0f");
+  rates->addAxis(cats, Qt::AlignBottom);
+  rates->addAxis(percent, Qt::AlignLeft);
+  bars->attachAxis(cats);
+  bars->attachAxis(percent);
+}
+
+void SeasonWindow::closeEvent(QCloseEvent* event) {
+  Cancel();
+  QMainWindow::closeEvent(event);
+}
+
+}  // namespace tw
