@@ -16,6 +16,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "app/desktop/kit/grid_view.h"
 #include "platform/dialogs.h"
@@ -176,10 +177,15 @@ void SeasonWindow::ShowResult() {
   profit->addSeries(line);
   auto* x = new QValueAxis();
   x->setRange(0, std::max<double>(1.0, double(charts.days.size()) - 1));
+  // A tick on whole race days: every day up to ten, then every few.
+  x->setTickType(QValueAxis::TicksDynamic);
+  x->setTickAnchor(0);
+  x->setTickInterval(std::max(1.0, std::ceil((double(charts.days.size()) - 1) / 10.0)));
   x->setLabelFormat("%d");
   x->setTitleText(QStringLiteral("開催日"));
   auto* y = new QValueAxis();
   y->setRange(double(low), double(high == low ? low + 100 : high));
+  y->applyNiceNumbers();
   y->setLabelFormat("%.0f");
   profit->addAxis(x, Qt::AlignBottom);
   profit->addAxis(y, Qt::AlignLeft);
@@ -205,6 +211,7 @@ void SeasonWindow::ShowResult() {
   cats->append(venues);
   auto* percent = new QValueAxis();
   percent->setRange(0, top * 1.1);
+  percent->applyNiceNumbers();
   percent->setLabelFormat("%.0f");
   rates->addAxis(cats, Qt::AlignBottom);
   rates->addAxis(percent, Qt::AlignLeft);
