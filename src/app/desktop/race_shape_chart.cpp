@@ -37,6 +37,8 @@ RaceShapeChart::RaceShapeChart(QWidget* parent) : QWidget(parent) {
 }
 
 void RaceShapeChart::SetShape(const RaceShape& shape) {
+  // The grid tells of every change; the shape changes only with a fill.
+  if (shape == shape_) return;
   shape_ = shape;
   std::string tip;
   if (shape_.ready) {

@@ -14,6 +14,7 @@ struct RaceShapeBar {
   int horse = 0;     // horse number
   double share = 0;  // share of the win pool, 0..1
   std::string mark;  // the model's mark on the horse ("◎", "○", ...), or empty
+  bool operator==(const RaceShapeBar&) const = default;
 };
 
 struct RaceShape {
@@ -22,6 +23,7 @@ struct RaceShape {
   std::string patternKey;        // six digits, e.g. "160511"
   std::string grade;             // the pattern's grade text
   std::string caption;           // verdict, grade and the two main picks with their percentages
+  bool operator==(const RaceShape&) const = default;
 };
 
 // The shape of the race the model has just predicted (runners = the race's runner count).
