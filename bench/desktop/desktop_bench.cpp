@@ -132,21 +132,29 @@ void BM_FillHeadless(benchmark::State& state) {
   });
 }
 
+// The real program's windows started on the demo day with its first meeting chosen.
+struct DrawnDay {
+  DrawnDay() {
+    tw::Main(f.state, f.services);
+    f.state.PatDir = f.state.OddsDir = kDemo;
+    frm().LoadMeetingList();
+    frm().SelectMeeting(1);
+  }
+  ~DrawnDay() { f.state.instanceLock.reset(); }
+  tw::FrmMain& frm() { return *session.Frm(); }
+
+  Fixture f{Home()};
+  tw::DesktopSession session{f.services, f.more};
+};
+
 void BM_FillDrawn(benchmark::State& state) {
-  Fixture f(Home());
-  tw::DesktopSession session(f.services, f.more);
-  tw::Main(f.state, f.services);
-  f.state.PatDir = f.state.OddsDir = kDemo;
-  tw::FrmMain& frm = *session.Frm();
-  frm.LoadMeetingList();
-  frm.SelectMeeting(1);
-  frm.SelectRace(11);
+  DrawnDay day;
+  day.frm().SelectRace(11);
   Measure(state, "fill_drawn", [&] {
-    Fill(frm);
-    const QPixmap frame = session.Window()->grab();
+    Fill(day.frm());
+    const QPixmap frame = day.session.Window()->grab();
     benchmark::DoNotOptimize(frame.cacheKey());
   });
-  f.state.instanceLock.reset();
 }
 
 // 東京 race 10 of the demo day: 18 runners with every file (card, weights, all odds, results).
@@ -167,20 +175,13 @@ void BM_RaceLoadEngine(benchmark::State& state) {
 }
 
 void BM_RaceCardDrawn(benchmark::State& state) {
-  Fixture f(Home());
-  tw::DesktopSession session(f.services, f.more);
-  tw::Main(f.state, f.services);
-  f.state.PatDir = f.state.OddsDir = kDemo;
-  tw::FrmMain& frm = *session.Frm();
-  frm.LoadMeetingList();
-  frm.SelectMeeting(1);
+  DrawnDay day;
   Measure(state, "race_card_drawn", [&] {
-    frm.SelectRace(kFullRace);  // loads the race, fills the race card and shows it
-    const QPixmap frame = session.RaceCard()->grab();
+    day.frm().SelectRace(kFullRace);  // loads the race, fills the race card and shows it
+    const QPixmap frame = day.session.RaceCard()->grab();
     benchmark::DoNotOptimize(frame.cacheKey());
   });
-  if (frm.Race().RunnerCount != 18) state.SkipWithError("the demo race does not have 18 runners");
-  f.state.instanceLock.reset();
+  if (day.frm().Race().RunnerCount != 18) state.SkipWithError("the demo race does not have 18 runners");
 }
 
 BENCHMARK(BM_StartHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
