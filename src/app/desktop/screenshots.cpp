@@ -1,12 +1,15 @@
 #include "app/desktop/screenshots.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
 #include <iostream>
 
+#include "app/desktop/season_window.h"
 #include "app/desktop/settings_dialog.h"
 #include "platform/qt/qt_text.h"
 
@@ -40,9 +43,30 @@ void PrepareDay(FrmMain& frm) {
   frm.DoubleClickRow(1);
 }
 
+// The season window over a folder of saved archives, from 予想 > シーズン集計, once its run has
+// ended and the grid and charts are filled (bounded: a season that takes longer than a minute
+// is not drawn).
+bool SaveSeason(DesktopSession& session, const std::filesystem::path& archives, const std::filesystem::path& file) {
+  session.Frm()->Run(kSeasonWindowCommand);
+  SeasonWindow* season = session.Season();
+  if (season == nullptr || !season->Run(archives.string())) return false;
+  QElapsedTimer waited;
+  waited.start();
+  while ((season->Runner().Running() || season->PollTimer().isActive()) && waited.elapsed() < 60000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(10);
+  }
+  const bool finished = season->Runner().Current() == SeasonRun::State::Finished;
+  if (!finished) std::cout << "the season over " << archives.string() << " did not finish\n";
+  const bool ok = finished && Save(*season, file);
+  season->close();
+  return ok;
+}
+
 }  // namespace
 
-bool WriteScreenshots(DesktopSession& session, AppState& state, const std::filesystem::path& folder) {
+bool WriteScreenshots(DesktopSession& session, AppState& state, const std::filesystem::path& folder,
+                      const std::filesystem::path& seasonFolder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   FrmMain* frm = session.Frm();
@@ -115,6 +139,8 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
   } else {
     ok = false;
   }
+
+  if (!seasonFolder.empty()) ok = SaveSeason(session, seasonFolder, folder / "season.png") && ok;
 
   // 初期設定, one picture per tab; closed with Cancel, so nothing is stored.
   {
