@@ -1,7 +1,7 @@
 #include "value/fair_odds.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 
 #include "core/text/numbers.h"
 #include "prediction/models/prediction_model.h"
@@ -46,11 +46,27 @@ std::string_view ValuePoolName(ValuePool pool) {
 }
 
 std::optional<double> PoolOdds(std::string_view text) {
+  // Digits and at most one point: the digits as one whole number over a power of ten, which is the
+  // correctly rounded value while both are exact (up to 15 digits), as strtod would give.
   const std::string_view t = Trim(text);
-  if (t.empty() || t.front() == '+' || t.front() == '-' || !IsNumberText(t)) return std::nullopt;
-  const double odds = NumericValue(t);
-  if (!(odds > 0) || !std::isfinite(odds)) return std::nullopt;
-  return odds;
+  std::uint64_t digits = 0;
+  int count = 0, decimals = 0;
+  bool point = false;
+  for (char c : t) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      if (++count > 15) return std::nullopt;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (point) ++decimals;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0) return std::nullopt;  // no digits, or zero
+  static constexpr std::array<double, 16> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  return static_cast<double>(digits) / kPowers[static_cast<std::size_t>(decimals)];
 }
 
 RaceValue RaceValue::FromRace(const RaceState& race) {
@@ -89,8 +105,11 @@ RaceValue RaceValue::FromOdds(const OddsSource& source, int runnerCount) {
       r.bracketSlot_[k] = static_cast<std::int16_t>(wak.size());
     }
 
+  const std::size_t pairs = static_cast<std::size_t>(n * (n - 1) / 2);
   auto& quinella = r.pools_[Slot(ValuePool::UmaRen)];
   auto& wide = r.pools_[Slot(ValuePool::Wide)];
+  quinella.reserve(pairs);
+  if (n >= 3) wide.reserve(pairs);
   const bool uma = source.UmaLoaded();
   for (int i = 1; i <= n; ++i)
     for (int j = i + 1; j <= n; ++j) {
@@ -102,6 +121,7 @@ RaceValue RaceValue::FromOdds(const OddsSource& source, int runnerCount) {
     }
 
   auto& exacta = r.pools_[Slot(ValuePool::UmaTan)];
+  exacta.reserve(2 * pairs);
   const bool tan = source.TanLoaded();
   for (int i = 1; i <= n; ++i)
     for (int j = 1; j <= n; ++j) {
@@ -112,6 +132,7 @@ RaceValue RaceValue::FromOdds(const OddsSource& source, int runnerCount) {
     }
 
   auto& trio = r.pools_[Slot(ValuePool::UmaFuk3)];
+  trio.reserve(f.trio.size());
   const bool fuk3 = source.Fuk3Loaded();
   std::size_t t = 0;
   for (int i = 1; i <= n; ++i)
