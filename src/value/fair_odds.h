@@ -16,6 +16,7 @@
 // A RaceValue is a snapshot: it copies what it needs and keeps no reference to the race.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>

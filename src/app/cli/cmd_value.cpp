@@ -20,7 +20,7 @@ int Run(const RaceInput& input, std::ostream& out, std::ostream&) {
 }
 
 CommandRegistration registration(
-    {"value", "fair odds and value of every combination of a race, from its win odds, as JSON",
+    {"value", "prints the fair odds and value of every combination of a race, from its win odds, as JSON",
      [](CLI::App& app) -> CommandAction {
        auto o = std::make_shared<RaceInput>();
        AddRaceInputOptions(app, *o);
