@@ -148,6 +148,29 @@ TEST(RaceValue, ValueIsPoolOddsTimesProbability) {
   }
 }
 
+TEST(RaceValue, APoolWithoutItsOddsFileKeepsProbabilityAndFairOdds) {
+  // Win and quinella odds loaded; no exacta or trio file.
+  test::FakeOdds source = Race({"2.0", "4.0", "8.0", "8.0", "ﾄﾘｹｼ"});
+  source.SetQuinella(1, 2, "5.0", "1.5", "2.0");
+  source.tan = false;
+  source.fuk3 = false;
+  const RaceValue value = RaceValue::FromOdds(source, 5);
+  for (ValuePool pool : {ValuePool::UmaTan, ValuePool::UmaFuk3}) {
+    SCOPED_TRACE(std::string(ValuePoolName(pool)));
+    ASSERT_FALSE(value.Pool(pool).empty());
+    for (const ValueEntry& e : value.Pool(pool)) {
+      EXPECT_FALSE(e.odds) << e.combination;
+      EXPECT_FALSE(e.value) << e.combination;
+      const bool withScratched = e.first == 5 || e.second == 5 || e.third == 5;
+      EXPECT_EQ(e.p > 0, !withScratched) << e.combination;
+      EXPECT_EQ(e.fair.has_value(), !withScratched) << e.combination;
+    }
+    EXPECT_TRUE(value.BestOverlays(pool, 3).empty());
+  }
+  EXPECT_EQ(value.Find(ValuePool::UmaRen, 1, 2)->odds, 5.0);
+  EXPECT_EQ(value.Find(ValuePool::Wide, 1, 2)->odds, 1.5);
+}
+
 TEST(RaceValue, FindAnswersOnlyCombinationsOfTheField) {
   std::vector<std::string> win(9, "10.0");
   const RaceValue value = RaceValue::FromOdds(Race(win), 9);
