@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "bets/bet_desk.h"
 #include "core/text/numbers.h"
 #include "core/text/width.h"
+#include "platform/fake/fake_beep.h"
 #include "platform/fake/fake_dialogs.h"
 #include "views/combination/combination.h"
 #include "views/popularity/frm_ninki.h"
@@ -361,6 +364,83 @@ TEST_F(PopularityTest, AddBetsFromEveryTableAndColumnGivesTheBetOfTheLabel) {
       case 5: EXPECT_EQ(bet.odds, race_.CurUma->WideH(PairIndex(a, b, n_))); break;
     }
   }
+}
+
+// The bet list itself: each table's bet as the list keeps it (numbers ordered as the bet type
+// wants them), for the axis view of horse 12 and its row of horse 2 (brackets 6 and 1).
+class BetListHost : public RaceCardHost {
+ public:
+  BetListHost(BetDesk& desk, BetRace race) : desk_(desk), race_(std::move(race)) {}
+  int RaceEntry() const override { return 10; }
+  int RaceEntryCount() const override { return 13; }
+  void ChooseRaceEntry(int) override {}
+  bool AddBet(std::string_view type, std::string_view first, std::string_view second, std::string_view third,
+              std::string_view odds) override {
+    return desk_.AddBet(race_, type, first, second, third, odds);
+  }
+  void UpdateBetTotals() override { desk_.UpdateBetTotals(); }
+
+ private:
+  BetDesk& desk_;
+  BetRace race_;
+};
+
+TEST_F(PopularityTest, EachBetEndsInTheBetListAsMeant) {
+  Load();
+  FakeBeeper beeper;
+  std::string money = "200";
+  BetDesk desk(dialogs_, beeper, money);
+  BetListHost host(desk, BetRace{"東京", "10", "caption"});
+  const pWak& wak = *race_.CurWak;
+  const int pair = PairIndex(2, 12, n_);
+  struct Case {
+    const char* what;
+    std::function<void(FrmNinki&, GridModel&)> choose;
+    Bet expected;
+  };
+  const Case cases[] = {
+      {"単", [](FrmNinki& w, GridModel&) { w.SetChecked(FrmNinki::kWinCheck, true); },
+       {"単勝", "12", "", "", wak.Tan(12)}},
+      {"複", [](FrmNinki& w, GridModel&) { w.SetChecked(FrmNinki::kPlaceCheck, true); },
+       {"複勝", "12", "", "", wak.FukL(12)}},
+      {"枠連", [](FrmNinki&, GridModel& g) { g.Press(2, 1, MouseButton::Left); },
+       {"枠連", "1", "6", "", wak.Odds(BracketPairIndex(1, 6)) + " "}},
+      {"馬連", [](FrmNinki&, GridModel& g) { g.Press(2, 2, MouseButton::Left); },
+       {"馬連", "2", "12", "", race_.CurUma->Odds(pair)}},
+      {"馬単", [](FrmNinki&, GridModel& g) { g.Press(2, 3, MouseButton::Left); },
+       {"馬単", "12", "2", "", race_.CurTan->Odds(ExactaIndex(12, 2, n_))}},
+      {"ﾜｲﾄﾞL", [](FrmNinki&, GridModel& g) { g.Press(2, 4, MouseButton::Left); },
+       {"ﾜｲﾄﾞ", "2", "12", "", race_.CurUma->WideL(pair)}},
+      {"ﾜｲﾄﾞH", [](FrmNinki&, GridModel& g) { g.Press(2, 5, MouseButton::Left); },
+       {"ﾜｲﾄﾞ", "2", "12", "", race_.CurUma->WideH(pair)}},
+  };
+  ASSERT_EQ(BracketOf(2, n_), 1);
+  ASSERT_EQ(BracketOf(12, n_), 6);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    desk.List().Clear();
+    FrmNinki w(race_, den_->Grid(), settings_, dialogs_, host, 1);
+    ASSERT_TRUE(w.ShowAxisView(n_, 12));
+    c.choose(w, w.Grid());
+    w.AddBets();
+    ASSERT_EQ(desk.List().Size(), 1u);
+    const BetRow& row = desk.List().At(0);
+    EXPECT_EQ((Bet{row.betType, row.first, row.second, row.third, row.odds}), c.expected);
+    EXPECT_EQ(row.amount, "200");
+    EXPECT_EQ(row.race, "10");
+  }
+
+  // A trio from the trio window: the numbers of its label in order.
+  desk.List().Clear();
+  FrmNinki3 trio(race_, settings_, dialogs_, host);
+  for (int horse : {12, 7, 3}) trio.SetChecked(horse - 1, true);
+  trio.Run(FrmNinki3::kBox);
+  trio.Grid().Press(1, 2, MouseButton::Left);
+  trio.AddBets();
+  ASSERT_EQ(desk.List().Size(), 1u);
+  const BetRow& row = desk.List().At(0);
+  EXPECT_EQ((Bet{row.betType, row.first, row.second, row.third, row.odds}),
+            (Bet{"３連複", "03", "07", "12", race_.CurFuk3->Odds(TrioIndexOf(3, 7, 12))}));
 }
 
 TEST_F(PopularityTest, WideLowerCellOfThePopularityListAddsAWideBetAtTheLowerOdds) {
