@@ -79,7 +79,12 @@ PopularityWindow::PopularityWindow(FrmNinki& ninki, QWidget* parent)
 
 void PopularityWindow::Refresh() {
   setWindowTitle(Q(ninki_.Caption()));
-  resize(TwipsToPixels(ninki_.WidthTwips()), TwipsToPixels(ninki_.HeightTwips()));
+  // The tables set the size; the toggles and 買目追加 leave the user's size alone.
+  const QSize size(TwipsToPixels(ninki_.WidthTwips()), TwipsToPixels(ninki_.HeightTwips()));
+  if (size != modelSize_) {
+    modelSize_ = size;
+    resize(size);
+  }
   const std::vector<StatusPanel>& panels = ninki_.Panels();
   ShowStatusPanelTexts(panels_, panels);
   for (QLabel* label : panels_) label->setToolTip(label->text());
@@ -109,6 +114,7 @@ void PopularityWindow::FitLastPanel() {
 
 void PopularityWindow::ShowTable() {
   closed_ = false;
+  modelSize_ = QSize();  // every table sets the size anew
   Refresh();
   show();
   raise();
@@ -117,6 +123,7 @@ void PopularityWindow::ShowTable() {
 
 void PopularityWindow::Run(const std::string& id) {
   const bool close = ninki_.Run(id);
+  if (id != FrmNinki::kAddBets) modelSize_ = QSize();  // a table command sets the size again
   Refresh();
   if (close) this->close();
 }

@@ -4,6 +4,7 @@
 // popularity grid filling the room down to the four status panels. It forwards presses, toggles
 // and commands to the model and redraws when the model changes.
 #include <QMainWindow>
+#include <QSize>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ class PopularityWindow : public QMainWindow {
   GridView* grid_ = nullptr;
   QToolButton* checks_[2] = {nullptr, nullptr};
   std::vector<QLabel*> panels_;
+  QSize modelSize_;  // the size the model asked for last
   bool closed_ = false;
 };
 

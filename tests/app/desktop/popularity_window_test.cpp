@@ -107,7 +107,9 @@ TEST_F(PopularityWindowTest, AxisViewFromTheRaceCardStepsOnAndAddsTheWinBet) {
   EXPECT_EQ(window->Model().CurrentHorse(), horse + 1);
   EXPECT_NE(window->windowTitle().toStdString().find(ToFullWidth(std::to_string(horse + 1) + "番")), std::string::npos);
 
-  // 単 pressed, an odds cell clicked, 買目追加.
+  // 単 pressed, an odds cell clicked, 買目追加; the user's size stays.
+  window->resize(window->width() + 40, window->height() - 30);
+  const QSize userSize = window->size();
   QTest::mouseClick(window->WinCheck(), Qt::LeftButton);
   EXPECT_TRUE(window->Model().WinCheck().checked);
   GridView* view = window->Grid();
@@ -131,6 +133,10 @@ TEST_F(PopularityWindowTest, AxisViewFromTheRaceCardStepsOnAndAddsTheWinBet) {
   EXPECT_EQ(quinella.odds, odds);
   EXPECT_FALSE(window->WinCheck()->isChecked());
   EXPECT_FALSE(window->Model().WinCheck().checked);
+  EXPECT_EQ(window->size(), userSize);
+  // A table command sets the table's size again.
+  window->CommandAction(FrmNinki::kPrevious)->trigger();
+  EXPECT_EQ(window->size(), QSize(TwipsToPixels(4695), TwipsToPixels(6815)));
 
   // 閉じる stores the position.
   window->CommandAction(FrmNinki::kClose)->trigger();
