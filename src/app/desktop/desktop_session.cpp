@@ -37,7 +37,8 @@ DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) 
 DesktopSession::~DesktopSession() {
   // The windows go before the models they draw, the odds watch before the race card it refills.
   oddsWatch_.reset();
-  ClosePopularityWindows();
+  ninki_.reset();
+  ninki3_.reset();
   results_.reset();
   jockeys_.reset();
   raceCard_.reset();

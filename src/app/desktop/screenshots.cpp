@@ -26,21 +26,6 @@ bool Save(QWidget& widget, const std::filesystem::path& file) {
   return ok;
 }
 
-// A working day on the screen: the first meeting, race 11, three bets with amounts.
-void PrepareDay(FrmMain& frm) {
-  if (frm.Model().combo1Items.size() < 2) return;
-  frm.SelectMeeting(1);
-  frm.SelectRace(11);
-  if (!frm.Race().WakLoaded) return;
-  frm.PressKeypad(kClearKey);
-  for (int key : {1, 0}) frm.PressKeypad(key);
-  frm.AddBet("単勝", "3", "", "", "4.2");
-  frm.AddBet("馬連", "7", "3", "", "18.6");
-  frm.AddBet("３連複", "12", "3", "7", "96.3");
-  frm.UpdateBetTotals();
-  frm.DoubleClickRow(1);
-}
-
 // The popularity windows on 東京 10R (18 runners, every file), opened from the race card: the
 // axis view of horse 5, the box of four marked horses, the popularity list; the trio window on its
 // popularity list and on the box of four chosen horses.
@@ -80,6 +65,21 @@ bool SavePopularityWindows(DesktopSession& session, FrmMain& frm, const std::fil
     trio->close();
   }
   return ok;
+}
+
+// A working day on the screen: the first meeting, race 11, three bets with amounts.
+void PrepareDay(FrmMain& frm) {
+  if (frm.Model().combo1Items.size() < 2) return;
+  frm.SelectMeeting(1);
+  frm.SelectRace(11);
+  if (!frm.Race().WakLoaded) return;
+  frm.PressKeypad(kClearKey);
+  for (int key : {1, 0}) frm.PressKeypad(key);
+  frm.AddBet("単勝", "3", "", "", "4.2");
+  frm.AddBet("馬連", "7", "3", "", "18.6");
+  frm.AddBet("３連複", "12", "3", "7", "96.3");
+  frm.UpdateBetTotals();
+  frm.DoubleClickRow(1);
 }
 
 }  // namespace
