@@ -7,7 +7,6 @@
 
 #include <iostream>
 
-#include "app/desktop/kit/grid_view.h"
 #include "app/desktop/settings_dialog.h"
 #include "platform/qt/qt_text.h"
 
@@ -40,7 +39,7 @@ bool SavePopularityWindows(DesktopSession& session, FrmMain& frm, const std::fil
   };
   cardGrid.DoubleClick(5, 12);
   if (PopularityWindow* ninki = session.Popularity()) {
-    GridModel& grid = ninki->Grid()->Grid();
+    GridModel& grid = ninki->Model().Grid();
     grid.Press(2, 2, MouseButton::Left);
     grid.Press(9, 4, MouseButton::Left);
     ninki->Model().SetChecked(FrmNinki::kWinCheck, true);
@@ -60,7 +59,7 @@ bool SavePopularityWindows(DesktopSession& session, FrmMain& frm, const std::fil
     for (int horse : {3, 7, 12, 15}) trio->Model().SetChecked(horse - 1, true);
     trio->RefreshList();
     trio->Model().Run(FrmNinki3::kBox);
-    trio->Grid()->Grid().Press(2, 2, MouseButton::Left);
+    trio->Model().Grid().Press(2, 2, MouseButton::Left);
     save(trio, "trio_box.png");
     trio->close();
   }
