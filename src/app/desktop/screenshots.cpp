@@ -28,6 +28,47 @@ bool Save(QWidget& widget, const std::filesystem::path& file) {
   return ok;
 }
 
+// The popularity windows on 東京 10R (18 runners, every file), opened from the race card: the
+// axis view of horse 5, the box of four marked horses, the popularity list; the trio window on its
+// popularity list and on the box of four chosen horses.
+bool SavePopularityWindows(DesktopSession& session, FrmMain& frm, const std::filesystem::path& folder) {
+  frm.SelectRace(10);
+  RaceCardWindow* card = session.RaceCard();
+  if (card == nullptr || card->Model().Grid().DataRowCount() < 13) return false;
+  GridModel& cardGrid = card->Model().Grid();
+  bool ok = true;
+  auto save = [&](QWidget* window, const char* file) {
+    ok = window != nullptr && Save(*window, folder / file) && ok;
+  };
+  cardGrid.DoubleClick(5, 12);
+  if (PopularityWindow* ninki = session.Popularity()) {
+    GridModel& grid = ninki->Model().Grid();
+    grid.Press(2, 2, MouseButton::Left);
+    grid.Press(9, 4, MouseButton::Left);
+    ninki->Model().SetChecked(FrmNinki::kWinCheck, true);
+  }
+  save(session.Popularity(), "popularity_axis.png");
+  for (int row : {2, 5, 9, 13}) cardGrid.Press(row, 1, MouseButton::Left);
+  card->Model().Run("Toolbar3(2)");
+  save(session.Popularity(), "popularity_box.png");
+  card->Model().Run("Toolbar3(3)");
+  save(session.Popularity(), "popularity_list.png");
+  if (PopularityWindow* ninki = session.Popularity()) ninki->close();
+
+  card->Model().Run("Toolbar3(4)");
+  TrioPopularityWindow* trio = session.TrioPopularity();
+  save(trio, "trio_popularity.png");
+  if (trio != nullptr) {
+    for (int horse : {3, 7, 12, 15}) trio->Model().SetChecked(horse - 1, true);
+    trio->RefreshList();
+    trio->Model().Run(FrmNinki3::kBox);
+    trio->Model().Grid().Press(2, 2, MouseButton::Left);
+    save(trio, "trio_box.png");
+    trio->close();
+  }
+  return ok;
+}
+
 // A working day on the screen: the first meeting, race 11, three bets with amounts.
 void PrepareDay(FrmMain& frm) {
   if (frm.Model().combo1Items.size() < 2) return;
@@ -130,6 +171,8 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
   } else {
     ok = false;
   }
+
+  ok = SavePopularityWindows(session, *frm, folder) && ok;
 
   // The batch report of the day (本紙, 馬連), as the prediction menu shows it.
   frm->Run("Menu_YH(0)");
