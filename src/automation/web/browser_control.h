@@ -33,7 +33,7 @@ struct WebLoginServices {
 // Messages.
 inline constexpr const char* kConnectFailureSuffix = "の接続に失敗しました";
 inline constexpr const char* kLeftSiteMessage =
-    "ページが設定のサイトから別のアドレスへ移ったため、番号を入力せずに中止しました。\n設定のサイト: ";
+    "ページが設定のサイトのものではない（または確かめられない）ため、番号を入力せずに中止しました。\n設定のサイト: ";
 
 inline constexpr const char* kBrowserGoneMessage = "ブラウザが閉じられたため、番号を入力せずに中止しました。";
 

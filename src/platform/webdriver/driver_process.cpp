@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/webdriver/http_json.h"
@@ -59,6 +60,22 @@ std::string FindExecutable(const std::vector<std::string>& candidates) {
     }
   }
   return {};
+}
+
+bool ProcessRuns(int pid) {
+  if (pid <= 0) return false;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return ::kill(pid, 0) == 0;
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
+}
+
+void EndProcessGroup(int pid) {
+  if (!ProcessRuns(pid)) return;
+  ::kill(-pid, SIGTERM);
+  for (int i = 0; i < 100 && ProcessRuns(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (ProcessRuns(pid)) ::kill(-pid, SIGKILL);
 }
 
 int FreeLoopbackPort() {
@@ -140,6 +157,13 @@ bool DriverProcess::StartOn(const std::string& driverPath, int port, std::chrono
 
 void DriverProcess::Stop() {
   if (pid_ <= 0) return;
+  // Asked first: the driver ends at once this way (a detached browser stays), where TERM takes it
+  // seconds.
+  HttpJson("GET", BaseUrl() + "/shutdown", nullptr, std::chrono::milliseconds(2000));
+  if (Reaped(pid_, std::chrono::milliseconds(1000))) {
+    pid_ = 0;
+    return;
+  }
   ::kill(pid_, SIGTERM);
   if (!Reaped(pid_, std::chrono::milliseconds(3000))) {
     ::kill(pid_, SIGKILL);

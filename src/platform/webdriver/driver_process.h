@@ -16,6 +16,11 @@ std::string FindExecutable(const std::vector<std::string>& candidates);
 // A port on 127.0.0.1 that was free a moment ago (0 when none could be had).
 int FreeLoopbackPort();
 
+// Whether the process runs (one that has ended but is not reaped yet does not).
+bool ProcessRuns(int pid);
+// Ends the process group led by pid (TERM, KILL after five seconds) when it still runs.
+void EndProcessGroup(int pid);
+
 class DriverProcess {
  public:
   DriverProcess() = default;

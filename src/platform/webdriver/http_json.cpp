@@ -54,6 +54,7 @@ HttpReply HttpJson(const std::string& method, const std::string& url, const nloh
     if (reply.body.is_discarded()) reply.body = nullptr;
   } else {
     reply.transportError = curl_easy_strerror(code);
+    reply.timedOut = code == CURLE_OPERATION_TIMEDOUT;
   }
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);

@@ -28,9 +28,10 @@ bool LosesBrowser(const std::string& error, const std::string& message) {
 }  // namespace
 
 WebDriverBrowser::WebDriverBrowser(std::unique_ptr<DriverProcess> driver, std::string session,
-                                   std::shared_ptr<OpenedBrowser> opened, std::chrono::milliseconds timeout)
+                                   std::shared_ptr<OpenedBrowser> opened, std::chrono::milliseconds timeout,
+                                   std::chrono::milliseconds pollTimeout)
     : driver_(std::move(driver)), base_(driver_->BaseUrl()), session_(std::move(session)), opened_(std::move(opened)),
-      timeout_(timeout) {}
+      timeout_(timeout), pollTimeout_(pollTimeout) {}
 
 WebDriverBrowser::~WebDriverBrowser() {
   if (!finished_) Quit();
@@ -38,12 +39,29 @@ WebDriverBrowser::~WebDriverBrowser() {
 
 std::optional<nlohmann::json> WebDriverBrowser::Command(const std::string& method, const std::string& path,
                                                         const nlohmann::json& body) {
+  return Send(method, path, body, timeout_, false);
+}
+
+std::optional<nlohmann::json> WebDriverBrowser::Poll(const std::string& method, const std::string& path,
+                                                     const nlohmann::json& body) {
+  return Send(method, path, body, pollTimeout_, true);
+}
+
+std::optional<nlohmann::json> WebDriverBrowser::Send(const std::string& method, const std::string& path,
+                                                     const nlohmann::json& body, std::chrono::milliseconds timeout,
+                                                     bool poll) {
   if (gone_) return std::nullopt;
-  const HttpReply reply = HttpJson(method, base_ + "/session/" + session_ + path, body, timeout_);
+  const HttpReply reply = HttpJson(method, base_ + "/session/" + session_ + path, body, timeout);
   if (!reply.delivered) {
+    if (poll && reply.timedOut) {
+      waiting_ = true;
+      return std::nullopt;
+    }
+    // No answer: the driver or the browser hangs or has ended; nothing more is asked of it.
     gone_ = true;
     return std::nullopt;
   }
+  waiting_ = false;
   const nlohmann::json value = reply.body.is_object() && reply.body.contains("value") ? reply.body["value"]
                                                                                        : nlohmann::json();
   if (reply.status == 200) return value;
@@ -59,21 +77,28 @@ std::optional<nlohmann::json> WebDriverBrowser::Script(const std::string& script
 
 std::optional<nlohmann::json> WebDriverBrowser::FindByName(const std::string& name) {
   if (!PlainName(name)) return std::nullopt;
-  const auto found = Command("POST", "/element", {{"using", "css selector"}, {"value", "[name=\"" + name + "\"]"}});
+  const auto found = Poll("POST", "/element", {{"using", "css selector"}, {"value", "[name=\"" + name + "\"]"}});
   if (!found || !found->is_object() || !found->contains(kElementKey)) return std::nullopt;
   return found;
 }
 
-bool WebDriverBrowser::Navigate(const std::string& url) { return Command("POST", "/url", {{"url", url}}).has_value(); }
+void WebDriverBrowser::Start() { Command("POST", "/url", {{"url", "about:blank"}}); }
+
+bool WebDriverBrowser::Navigate(const std::string& url) {
+  // Returns at once (the session loads pages without waiting); the title is polled afterwards.
+  return Command("POST", "/url", {{"url", url}}).has_value();
+}
 
 std::optional<std::string> WebDriverBrowser::Title() {
-  const auto title = Command("GET", "/title");
+  const auto title = Poll("GET", "/title");
+  // A page still on its way has no title yet.
+  if (!title && waiting_) return std::string();
   if (!title || !title->is_string()) return std::nullopt;
   return title->get<std::string>();
 }
 
 std::optional<std::string> WebDriverBrowser::CurrentUrl() {
-  const auto url = Command("GET", "/url");
+  const auto url = Poll("GET", "/url");
   if (!url || !url->is_string()) return std::nullopt;
   return url->get<std::string>();
 }
@@ -127,9 +152,12 @@ bool WebDriverBrowser::SendKeys(const KeySequence& keys) {
 void WebDriverBrowser::Quit() {
   if (finished_) return;
   finished_ = true;
-  if (!gone_) HttpJson("DELETE", base_ + "/session/" + session_, nullptr, timeout_);
+  // A driver held up by a page would hold the close back as well: the process is ended instead.
+  if (!gone_ && !waiting_) HttpJson("DELETE", base_ + "/session/" + session_, nullptr, timeout_);
   gone_ = true;
   driver_->Stop();
+  // A browser that its driver could not close is ended by its process id.
+  if (opened_) EndProcessGroup(opened_->pid);
   if (opened_ && !opened_->closed) {
     opened_->closed = true;
     std::error_code error;

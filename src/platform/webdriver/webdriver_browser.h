@@ -23,9 +23,15 @@ struct OpenedBrowser {
 
 class WebDriverBrowser : public Browser {
  public:
+  // timeout bounds every command; pollTimeout the reads that a wait repeats (title, address,
+  // finding an element): the driver holds those back while a page is still coming, and such a
+  // read is answered as "not there yet" instead.
   WebDriverBrowser(std::unique_ptr<DriverProcess> driver, std::string session, std::shared_ptr<OpenedBrowser> opened,
-                   std::chrono::milliseconds timeout);
+                   std::chrono::milliseconds timeout, std::chrono::milliseconds pollTimeout);
   ~WebDriverBrowser() override;
+
+  // Puts the new window on an empty page, from which pages are loaded.
+  void Start();
 
   bool Navigate(const std::string& url) override;
   std::optional<std::string> Title() override;
@@ -43,6 +49,12 @@ class WebDriverBrowser : public Browser {
   // One command of the session; nullopt when it failed (a lost browser or driver marks it gone).
   std::optional<nlohmann::json> Command(const std::string& method, const std::string& path,
                                         const nlohmann::json& body = nullptr);
+  // A read that a wait repeats: no answer within pollTimeout leaves the browser as it is and sets
+  // waiting_.
+  std::optional<nlohmann::json> Poll(const std::string& method, const std::string& path,
+                                     const nlohmann::json& body = nullptr);
+  std::optional<nlohmann::json> Send(const std::string& method, const std::string& path, const nlohmann::json& body,
+                                     std::chrono::milliseconds timeout, bool poll);
   std::optional<nlohmann::json> Script(const std::string& script, const nlohmann::json& args);
   // The element reference of the element with that name attribute.
   std::optional<nlohmann::json> FindByName(const std::string& name);
@@ -52,7 +64,9 @@ class WebDriverBrowser : public Browser {
   std::string session_;
   std::shared_ptr<OpenedBrowser> opened_;
   std::chrono::milliseconds timeout_;
+  std::chrono::milliseconds pollTimeout_;
   bool gone_ = false;
+  bool waiting_ = false;   // the last read went unanswered: the driver is held up by a page
   bool finished_ = false;
 };
 

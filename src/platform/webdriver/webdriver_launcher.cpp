@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <thread>
 
 #include "platform/webdriver/driver_process.h"
 #include "platform/webdriver/http_json.h"
@@ -102,9 +101,10 @@ BrowserOpen WebDriverLauncher::Open() {
   if (value.contains("capabilities") && value["capabilities"].is_object())
     opened->pid = value["capabilities"].value("goog:processID", 0);
   opened_.push_back(opened);
-  return {std::make_unique<WebDriverBrowser>(std::move(driver), value["sessionId"].get<std::string>(), opened,
-                                             options_.commandTimeout),
-          {}};
+  auto browser = std::make_unique<WebDriverBrowser>(std::move(driver), value["sessionId"].get<std::string>(), opened,
+                                                    options_.commandTimeout, options_.pollTimeout);
+  browser->Start();
+  return {std::move(browser), {}};
 }
 
 void WebDriverLauncher::CloseAll() {
@@ -112,12 +112,7 @@ void WebDriverLauncher::CloseAll() {
     if (opened->closed) continue;
     opened->closed = true;
     // The browser leads a process group of its own; its helpers end with it.
-    if (opened->pid > 0 && ::kill(opened->pid, 0) == 0) {
-      ::kill(-opened->pid, SIGTERM);
-      for (int i = 0; i < 100 && ::kill(opened->pid, 0) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (::kill(opened->pid, 0) == 0) ::kill(-opened->pid, SIGKILL);
-    }
+    EndProcessGroup(opened->pid);
     std::error_code ignored;
     std::filesystem::remove_all(opened->profile, ignored);
   }

@@ -22,6 +22,8 @@ struct WebDriverOptions {
   // A window without a screen (tests). The user's window is always visible.
   bool headless = false;
   std::chrono::milliseconds commandTimeout{10000};
+  // The reads a wait repeats (title, address, finding an element).
+  std::chrono::milliseconds pollTimeout{1000};
   std::chrono::milliseconds startTimeout{30000};
   // Where the temporary profiles go; empty: $XDG_RUNTIME_DIR, else the temporary folder.
   std::filesystem::path profileRoot;
