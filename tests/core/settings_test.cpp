@@ -133,10 +133,10 @@ TEST_F(SettingsFileTest, SectionLineFollowsPatTypeAndIsLeftOutForOthers) {
     s.PatType = static_cast<std::int16_t>(patType);
     auto lines = SettingsFileLines(s, "T", "5.0.6", Digits({1}));
     if (section.empty()) {
-      EXPECT_EQ(lines.size(), 65u);
+      EXPECT_EQ(lines.size(), 73u);  // with the [Site] and [Web] sections
       EXPECT_EQ(lines[3], "PatType=3");
     } else {
-      EXPECT_EQ(lines.size(), 66u);
+      EXPECT_EQ(lines.size(), 74u);
       EXPECT_EQ(lines[3], section);
     }
   }
@@ -401,9 +401,6 @@ TEST_F(SettingsFileTest, WriteIntoMissingFolderFails) {
   EXPECT_FALSE(result.ok);
 }
 
-}  // namespace
-}  // namespace tw
-
 TEST_F(SettingsFileTest, SiteSettingsHaveHttpsDefaultsAndRoundTrip) {
   struct Case {
     const char* name;
@@ -439,3 +436,6 @@ TEST_F(SettingsFileTest, SiteSettingsHaveHttpsDefaultsAndRoundTrip) {
   EXPECT_EQ(back.Kido, 0);
   EXPECT_EQ(back.PatDir(), "");
 }
+
+}  // namespace
+}  // namespace tw
