@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -41,7 +42,9 @@ class TenthClock : public Clock {
   std::chrono::system_clock::time_point Now() override { return std::chrono::system_clock::now(); }
   void Pause(int milliseconds) override {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::max(1, milliseconds / 10)));
+    if (onPause) onPause();
   }
+  std::function<void()> onPause;  // the user's doings while the program pauses
   void ProcessEvents() override {}
 };
 
@@ -247,6 +250,22 @@ TEST_F(WebE2e, AClosedServiceIsReported) {
   Serve("closed");
   Run("Menu_L1(0)");
   EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{"受付ていません"});
+  EXPECT_TRUE(site_->Posts().empty());
+}
+
+TEST_F(WebE2e, ABrowserClosedHalfWayEndsTheCommandWithNothingTyped) {
+  Serve("normal");
+  settings_.WaitIE() = 18;  // the command must end at once all the same, not after 181 polls
+  // The user closes the browser once the login page was asked for.
+  clock_.onPause = [this] {
+    if (launcher_ && !site_->Requests().empty()) launcher_->CloseAll();
+  };
+  Run("Menu_L1(8)");
+  clock_.onPause = nullptr;
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  const std::string& text = dialogs_.messages[0].text;
+  EXPECT_TRUE(text == "ログインの接続に失敗しました" || text == kBrowserGoneMessage) << text;
+  EXPECT_FALSE(logins_->Ipat().IpatLoggedIn());
   EXPECT_TRUE(site_->Posts().empty());
 }
 
