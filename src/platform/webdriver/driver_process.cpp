@@ -23,7 +23,12 @@ namespace {
 
 bool IsExecutableFile(const std::filesystem::path& path) {
   std::error_code error;
-  return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  // Some execute bit must be set: for root access() would pass any file.
+  const auto perms = std::filesystem::status(path, error).permissions();
+  using std::filesystem::perms;
+  return (perms & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none &&
+         ::access(path.c_str(), X_OK) == 0;
 }
 
 // Waits up to `limit` for the child to end; true when it has ended (and is reaped).
@@ -141,7 +146,8 @@ bool DriverProcess::StartOn(const std::string& driverPath, int port, std::chrono
     if (::waitpid(pid_, &status, WNOHANG) == pid_) {
       // Ended at once: most often the port was taken in between.
       pid_ = 0;
-      error = "ChromeDriver が 127.0.0.1:" + std::to_string(port) + " で起動できませんでした（ポート使用中）";
+      error = "ChromeDriver（" + driverPath + "）が 127.0.0.1:" + std::to_string(port) +
+              " で起動できませんでした（ポートが使用中か、ChromeDriver が動きません）";
       return false;
     }
     const HttpReply reply = HttpJson("GET", BaseUrl() + "/status", nullptr, std::chrono::milliseconds(1000));
