@@ -36,6 +36,9 @@ const std::array<PositionKey, 26> kPositionKeys = {{
     {"frmZenTop=", &Settings::frmZenTop},     {"frmZenLeft=", &Settings::frmZenLeft},
 }};
 
+const std::array<const char*, 3> kSiteSchemeKeys = {"IpatScheme=", "IpatInfoScheme=", "APatScheme="};
+const std::array<const char*, 3> kSiteHostKeys = {"IpatHost=", "IpatInfoHost=", "APatHost="};
+
 namespace {
 
 constexpr const char* kFolderKeys[5] = {"PatDir=", "OddsDir=", "SaveDir=", "PatBet=", "Vorn="};
@@ -238,6 +241,12 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, Settings& set
     const std::string link(Trim(FindIniValue(lines, kWebKeys[i])));
     settings.Web[i] = link.empty() ? kDefaultWebLinks[i] : link;
   }
+  for (int i = 0; i < 3; ++i) {
+    const std::string scheme(Trim(FindIniValue(lines, kSiteSchemeKeys[i])));
+    const std::string host(Trim(FindIniValue(lines, kSiteHostKeys[i])));
+    settings.SiteSchemes[i] = scheme.empty() ? kDefaultSiteScheme : scheme;
+    settings.SiteHosts[i] = host.empty() ? kDefaultSiteHosts[i] : host;
+  }
 
   if (!Trim(settings.PatNum()).empty()) settings.PatNum() = UnscramblePatNum(settings.PatNum());
   if (!Trim(settings.PassWord()).empty()) settings.PassWord() = UnscramblePassWord(settings.PassWord());
@@ -279,6 +288,19 @@ std::vector<std::string> SettingsFileLines(const Settings& s, const std::string&
   lines.push_back("");
   lines.push_back("[Preview Window]");
   for (const auto& position : kPositionKeys) lines.push_back(std::string(position.key) + num(s.*(position.field)));
+  lines.push_back("");
+  lines.push_back("[Site]");
+  // A value that would break its line or read as another key ("=") is written as the default.
+  const auto siteValue = [](const std::string& value, const char* fallback) {
+    const bool plain = std::none_of(value.begin(), value.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '=';
+    });
+    return plain && !Trim(value).empty() ? value : std::string(fallback);
+  };
+  for (int i = 0; i < 3; ++i) {
+    lines.push_back(std::string(kSiteSchemeKeys[i]) + siteValue(s.SiteSchemes[i], kDefaultSiteScheme));
+    lines.push_back(std::string(kSiteHostKeys[i]) + siteValue(s.SiteHosts[i], kDefaultSiteHosts[i]));
+  }
   lines.push_back("");
   lines.push_back("[Web]");
   for (int i = 0; i < 3; ++i) {

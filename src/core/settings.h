@@ -15,6 +15,8 @@ enum FolderIndex : int { kPatDir = 0, kOddsDir = 1, kSaveDir = 2, kPatBet = 3, k
 enum PrivateIndex : int { kInetId = 0, kPatNum = 1, kPassWord = 2, kPArs = 3, kAPat = 4 };
 enum WaitIndex : int { kWaitStart = 0, kWaitSend = 1, kWaitIE = 2 };
 enum WebIndex : int { kWebJra = 0, kWebHomePage = 1, kWebMail = 2 };
+// The web voting sites reached through the driven browser.
+enum SiteIndex : int { kSiteIpat = 0, kSiteIpatInfo = 1, kSiteAPat = 2 };
 
 // The web links of the help menu, used when the settings file names none.
 inline constexpr const char* kDefaultWebLinks[3] = {
@@ -22,6 +24,14 @@ inline constexpr const char* kDefaultWebLinks[3] = {
     "https://tarnwick.example.org/",           // the product's home page
     "mailto:support@tarnwick.example.org",     // a new mail to the product's support address
 };
+
+// The sites' hosts used when the settings file names none; every site defaults to https.
+inline constexpr const char* kDefaultSiteHosts[3] = {
+    "www.ipat.jra.go.jp",   // the iPAT voting site (top page "/")
+    "www.ipat.jra.go.jp",   // the iPAT information site (login page "/login.html")
+    "www.a-pat.jra.go.jp",  // the A-PAT member site (login page "/member/Login.jsp")
+};
+inline constexpr const char* kDefaultSiteScheme = "https";
 
 struct Settings {
   // PatDir, OddsDir, SaveDir, PatBet, Vorn. A folder that is not empty ends in a separator.
@@ -44,6 +54,11 @@ struct Settings {
   // The help menu's web links: the JRA site, the home page, the support mail ("mailto:" link).
   // Stored in the [Web] section; a missing or blank value gives the default.
   std::array<std::string, 3> Web{kDefaultWebLinks[0], kDefaultWebLinks[1], kDefaultWebLinks[2]};
+  // The web voting sites (iPAT, iPAT information, A-PAT): scheme ("https", or "http" for a host on
+  // this machine only) and host with an optional ":port". Stored in the [Site] section; a missing
+  // or blank value gives the default.
+  std::array<std::string, 3> SiteSchemes{kDefaultSiteScheme, kDefaultSiteScheme, kDefaultSiteScheme};
+  std::array<std::string, 3> SiteHosts{kDefaultSiteHosts[0], kDefaultSiteHosts[1], kDefaultSiteHosts[2]};
   // Window positions in twips, top then left.
   std::int16_t frmMainTop = 0, frmMainLeft = 0;
   std::int16_t frmBetTop = 0, frmBetLeft = 0;
@@ -95,6 +110,11 @@ struct PositionKey {
   std::int16_t Settings::*field;
 };
 extern const std::array<PositionKey, 26> kPositionKeys;
+
+// The keys of the site settings, by SiteIndex: "IpatScheme=", "IpatInfoScheme=", "APatScheme=" and
+// "IpatHost=", "IpatInfoHost=", "APatHost=".
+extern const std::array<const char*, 3> kSiteSchemeKeys;
+extern const std::array<const char*, 3> kSiteHostKeys;
 
 // "Tarnwick.ini" in the program folder.
 std::filesystem::path SettingsFilePath(const std::filesystem::path& programFolder);

@@ -239,6 +239,23 @@ TEST_F(FrmMainTest, OutsideCommandsRunWhereGiven) {
   EXPECT_EQ(launched, 1);
 }
 
+// The browser logins come in as outside commands: given, the iPAT menu and "A-PAT CLUB" are
+// enabled, without their "later release" tip, and run what was given.
+TEST_F(FrmMainTest, BrowserLoginsGivenAsOutsideCommandsEnableTheIpatMenu) {
+  std::vector<std::string> ran;
+  for (const char* id : {"Menu_L1(0)", "Menu_L1(8)", "Menu_O1(0)"})
+    more_.extraCommands.push_back({id, [&ran, id] { ran.push_back(id); }});
+  FrmMain frm(state_, services_, more_);
+  EXPECT_TRUE(FindMenuItem(state_.mainWindow.menus, "Menu_L")->enabled);
+  EXPECT_TRUE(FindMenuItem(state_.mainWindow.menus, "Menu_L1(8)")->tip.empty());
+  EXPECT_FALSE(frm.Enabled("Menu_L1(1)"));
+  for (const char* id : {"Menu_L1(0)", "Menu_L1(8)", "Menu_O1(0)"}) {
+    EXPECT_TRUE(frm.Enabled(id)) << id;
+    EXPECT_FALSE(frm.Run(id));
+  }
+  EXPECT_EQ(ran, (std::vector<std::string>{"Menu_L1(0)", "Menu_L1(8)", "Menu_O1(0)"}));
+}
+
 // The PAT commands run ControlPat on the driver of the PAT type, once the drivers are there.
 TEST_F(FrmMainTest, PatCommandsDriveThePatSoftwareOfThePatType) {
   auto log = std::make_shared<FakePatDriverLog>();

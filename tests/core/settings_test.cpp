@@ -110,6 +110,8 @@ TEST_F(SettingsFileTest, WritesExactLinesInCp932WithCrLf) {
       "WaitStart=0\r\nWaitSend=0\r\nWaitIE=0\r\nKido=0\r\nPatEnd=0\r\nKsInfo=0\r\nMoney=100\r\n\r\n"
       "[Preview Window]\r\nfrmMainTop=1200\r\nfrmMainLeft=-15\r\n";
   for (std::size_t i = 2; i < kPositionKeys.size(); ++i) expected += std::string(kPositionKeys[i].key) + "0\r\n";
+  expected += "\r\n[Site]\r\nIpatScheme=https\r\nIpatHost=www.ipat.jra.go.jp\r\nIpatInfoScheme=https\r\n"
+              "IpatInfoHost=www.ipat.jra.go.jp\r\nAPatScheme=https\r\nAPatHost=www.a-pat.jra.go.jp\r\n";
   expected += "\r\n[Web]\r\nJraUrl=https://www.jra.go.jp/index.html\r\nHomePageUrl=https://tarnwick.example.org/\r\n"
               "SupportMail=mailto:support@tarnwick.example.org\r\n";
   // The PIN "1234" sits at positions 6, 1, 4, 3 between the random digits 7, 8, 9, 5.
@@ -131,10 +133,10 @@ TEST_F(SettingsFileTest, SectionLineFollowsPatTypeAndIsLeftOutForOthers) {
     s.PatType = static_cast<std::int16_t>(patType);
     auto lines = SettingsFileLines(s, "T", "5.0.6", Digits({1}));
     if (section.empty()) {
-      EXPECT_EQ(lines.size(), 65u);
+      EXPECT_EQ(lines.size(), 73u);  // with the [Site] and [Web] sections
       EXPECT_EQ(lines[3], "PatType=3");
     } else {
-      EXPECT_EQ(lines.size(), 66u);
+      EXPECT_EQ(lines.size(), 74u);
       EXPECT_EQ(lines[3], section);
     }
   }
@@ -397,6 +399,42 @@ TEST_F(SettingsFileTest, FailedRenameIsReportedAndKeepsTheOldFileAndNoTemp) {
 TEST_F(SettingsFileTest, WriteIntoMissingFolderFails) {
   SettingsWriteResult result = WriteSettings(dir_ / "missing" / "Tarnwick.ini", FullSettings(), "t", "5.0.6");
   EXPECT_FALSE(result.ok);
+}
+
+TEST_F(SettingsFileTest, SiteSettingsHaveHttpsDefaultsAndRoundTrip) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::array<std::string, 3> schemes;
+    std::array<std::string, 3> hosts;
+  };
+  const std::array<std::string, 3> https{"https", "https", "https"};
+  const std::array<std::string, 3> hosts{kDefaultSiteHosts[0], kDefaultSiteHosts[1], kDefaultSiteHosts[2]};
+  const std::vector<Case> cases = {
+      {"no [Site] section", {"T", "Kido=1"}, https, hosts},
+      {"blank values", {"T", "[Site]", "IpatScheme= ", "IpatHost=", "APatHost=  "}, https, hosts},
+      {"each site its own",
+       {"T", "[Site]", "IpatScheme=http", "IpatHost= 127.0.0.1:8080 ", "IpatInfoHost=info.test", "APatHost=a.test"},
+       {"http", "https", "https"},
+       {"127.0.0.1:8080", "info.test", "a.test"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteLines(c.lines);
+    const Settings s = ReadBack();
+    EXPECT_EQ(s.SiteSchemes, c.schemes);
+    EXPECT_EQ(s.SiteHosts, c.hosts);
+  }
+  // Written and read again; a value that would read as another key is written as the default.
+  Settings s;
+  s.SiteSchemes = {"http", "https", "https"};
+  s.SiteHosts = {"127.0.0.1:9000", "x.test\r\nKido=1", "a.test=PatDir=/evil"};
+  ASSERT_TRUE(WriteSettings(file_, s, "T", "5.0.6", Digits({1})).ok);
+  const Settings back = ReadBack();
+  EXPECT_EQ(back.SiteSchemes, s.SiteSchemes);
+  EXPECT_EQ(back.SiteHosts, (std::array<std::string, 3>{"127.0.0.1:9000", kDefaultSiteHosts[1], kDefaultSiteHosts[2]}));
+  EXPECT_EQ(back.Kido, 0);
+  EXPECT_EQ(back.PatDir(), "");
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 #include "platform/qt/qt_progress.h"
 #include "platform/qt/qt_shell.h"
 #include "automation/pat/pat_automation.h"
+#include "automation/web/web_commands.h"
+#include "platform/webdriver/webdriver_launcher.h"
 #include "platform/x11/x11_window_service.h"
 
 namespace {
@@ -82,6 +84,15 @@ int main(int argc, char** argv) {
   tw::MainWindowServices more{beeper, progress, archiver, shell};
   more.windows = &windows;
   tw::DesktopSession session(services, more);
+  // The iPAT and A-PAT logins in a Chromium window driven through ChromeDriver.
+  tw::WebDriverLauncher browsers;
+  tw::WebLogins webLogins(state.settings, {browsers, clock, dialogs, [&session] {
+                                             if (tw::MainWindow* window = session.Window()) {
+                                               window->raise();
+                                               window->activateWindow();
+                                             }
+                                           }});
+  for (auto& command : webLogins.Commands()) more.extraCommands.push_back(std::move(command));
   session.onWindowMade = [&](tw::MainWindow& window) {
     dialogs.SetParent(&window);
     progress.SetMainWindow(&window);

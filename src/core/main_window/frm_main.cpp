@@ -76,10 +76,11 @@ void FrmMain::Notify(MainWindowChange change) {
 bool FrmMain::Enabled(const std::string& id) const {
   // The PAT software's commands, when a driver for the PAT type is there.
   if (PatActionOf(id) >= 0) return HasPatDriver(services_.patDrivers, state_.settings.PatType);
-  if (IsLaterCommand(id)) return false;
-  if (id == "Toolbar3(1)") return static_cast<bool>(more_.ShowSavedRaces);
+  // Commands of other modules wired in by the program (the browser logins among them).
   for (const auto& [extra, run] : more_.extraCommands)
     if (extra == id) return static_cast<bool>(run);
+  if (IsLaterCommand(id)) return false;
+  if (id == "Toolbar3(1)") return static_cast<bool>(more_.ShowSavedRaces);
   if (IsSupportProgramCommand(id)) return more_.windows != nullptr;
   return IsMainWindowCommand(id);
 }
