@@ -21,7 +21,7 @@ constexpr int kWakMatrixSize = 8;
 constexpr int kFullHeightTwips = 6265;  // the height that shows 18 rows without scrolling
 constexpr const char* kPrintTip = "印刷は次の版で使えるようになります";
 constexpr const char* kValueTip = "期待値の表示は次の版で使えるようになります";
-// Overlays are listed from this value on.
+// Overlays are the combinations whose value is above this.
 constexpr double kOverlayFrom = 1.0;
 
 struct Member {
@@ -393,27 +393,10 @@ void FrmOddsMatrix::SetStatus() {
   if (ValueTintAvailable()) {
     std::string text;
     if (valueTint_) {
-      struct Overlay {
-        std::string label;
-        double value;
-      };
-      std::vector<Overlay> overlays;
-      std::set<std::string> seen;
-      for (int col = 1; col < grid_.ColumnCount(); ++col)
-        for (int row = 1; row < grid_.RowCount(); ++row) {
-          if (Blank(grid_.Text(row, col))) continue;
-          const std::optional<CellValue> v = ValueOf(row, col);
-          if (!v || !v->value || *v->value < kOverlayFrom) continue;
-          const std::string label = Label(static_cast<int>(IntegerValue(grid_.Text(0, col))),
-                                          static_cast<int>(IntegerValue(grid_.Text(row, 0))));
-          if (seen.insert(label).second) overlays.push_back({label, *v->value});
-        }
-      std::stable_sort(overlays.begin(), overlays.end(),
-                       [](const Overlay& x, const Overlay& y) { return x.value > y.value; });
       text = "妙味:";
-      if (overlays.empty()) text += " なし";
-      for (std::size_t k = 0; k < overlays.size() && k < static_cast<std::size_t>(kBestOverlays); ++k)
-        text += (k == 0 ? " " : "  ") + overlays[k].label + " " + Fixed2(overlays[k].value);
+      if (overlays_.empty()) text += " なし";
+      for (std::size_t k = 0; k < overlays_.size() && k < static_cast<std::size_t>(kBestOverlays); ++k)
+        text += (k == 0 ? " " : "  ") + overlays_[k].label + " " + Fixed2(overlays_[k].value);
     }
     panels_.back().text = text;
   }
@@ -457,8 +440,10 @@ Rgb FrmOddsMatrix::PlainBack(int row, int col) const {
 
 void FrmOddsMatrix::ApplyTint() {
   GridUpdate update(grid_);
-  for (int row = 1; row < grid_.RowCount(); ++row)
-    for (int col = 1; col < grid_.ColumnCount(); ++col) {
+  overlays_.clear();
+  std::set<std::string> listed;
+  for (int col = 1; col < grid_.ColumnCount(); ++col)
+    for (int row = 1; row < grid_.RowCount(); ++row) {
       GridCell& cell = grid_.Cell(row, col);
       std::optional<CellValue> v;
       if (valueTint_ && !Blank(cell.text)) v = ValueOf(row, col);
@@ -472,7 +457,15 @@ void FrmOddsMatrix::ApplyTint() {
       tip += "\n公正オッズ " + (v->fair ? Fixed2(*v->fair) : std::string("-"));
       tip += "\n期待値 " + (v->value ? Fixed2(*v->value) : std::string("-"));
       cell.toolTip = tip;
+      // An overlay is listed once, however often the matrix shows its combination.
+      if (v->value && *v->value > kOverlayFrom) {
+        std::string label =
+            Label(static_cast<int>(IntegerValue(grid_.Text(0, col))), static_cast<int>(IntegerValue(grid_.Text(row, 0))));
+        if (listed.insert(label).second) overlays_.push_back({std::move(label), *v->value});
+      }
     }
+  std::stable_sort(overlays_.begin(), overlays_.end(),
+                   [](const Overlay& x, const Overlay& y) { return x.value > y.value; });
 }
 
 void FrmOddsMatrix::SetValueTint(bool on) {

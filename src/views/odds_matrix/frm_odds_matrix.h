@@ -184,6 +184,12 @@ class FrmOddsMatrix {
   bool valueTint_ = false;
   std::vector<int> columns_;
   std::vector<int> rows_;
+  // The overlays of the last tint, best first.
+  struct Overlay {
+    std::string label;
+    double value = 0;
+  };
+  std::vector<Overlay> overlays_;
   std::function<void(OddsMatrixChange)> changed_;
 };
 
