@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolButton>
@@ -82,15 +81,10 @@ QWidget* OddsMatrixWindow::BuildStrip() {
   row->addStretch(1);
 
   for (const MatrixCommand& command : matrix_.Commands()) {
-    QAbstractButton* button = nullptr;
-    if (command.checkable) {
-      auto* toggle = new QToolButton(strip);
-      toggle->setCheckable(true);
-      toggle->setToolButtonStyle(Qt::ToolButtonTextOnly);
-      button = toggle;
-    } else {
-      button = new QPushButton(strip);
-    }
+    // Buttons as wide as their captions, so the strip holds every button at the window's width.
+    auto* button = new QToolButton(strip);
+    button->setCheckable(command.checkable);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setObjectName(CommandObjectName(command.id));
     button->setText(Q(command.caption));
     row->addWidget(button);

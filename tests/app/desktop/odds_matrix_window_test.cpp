@@ -90,6 +90,12 @@ TEST_F(OddsMatrixWindowTest, EachToolBarButtonOpensItsWindowOnceAndAnotherRaceCl
     EXPECT_EQ(first->isEnabled(), c.which == 3);
     EXPECT_FALSE(window->Command(FrmOddsMatrix::kValueCommand)->isEnabled());
     EXPECT_EQ(window->AxisList() != nullptr, c.which == 5);
+    // Every button of the strip lies inside the window.
+    QWidget* strip = window->findChild<QWidget*>("Picture1");
+    ASSERT_NE(strip, nullptr);
+    for (QAbstractButton* button : strip->findChildren<QAbstractButton*>())
+      EXPECT_LE(button->mapTo(window, QPoint(button->width(), 0)).x(), window->width())
+          << c.name << " " << button->text().toStdString();
     EXPECT_EQ(window->Panels()[0]->text(), QString::fromUtf8("東京"));
     EXPECT_TRUE(window->Panels()[1]->text().endsWith("R"));
     // A second press only brings the same window up.
