@@ -247,6 +247,8 @@ void FrmOddsMatrix::ChooseAxisEntry(int entry) {
     return;
   }
   axis_ = entry;
+  // The refill takes the arrangement the setting holds now, which another window may have changed.
+  if (settings_.UmaOdds >= 0 && settings_.UmaOdds < static_cast<int>(options_.size())) mode_ = settings_.UmaOdds;
   Fill();
   Notify(OddsMatrixChange::Commands);
 }

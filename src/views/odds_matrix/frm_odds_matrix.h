@@ -114,7 +114,8 @@ class FrmOddsMatrix {
   // Option1(i) clicked: the mode setting becomes i and the matrix is refilled (i outside the
   // window's options does nothing).
   void ChooseOption(int i);
-  // Combo1 chosen: entry k >= 1 makes horse k the axis and refills; entry 0 ("軸馬") only shows
+  // Combo1 chosen: entry k >= 1 makes horse k the axis and refills in the arrangement the shared
+  // setting holds now (another horse window may have changed it); entry 0 ("軸馬") only shows
   // the caption entry: the matrix and the axis horse stay as they were.
   void ChooseAxisEntry(int entry);
   // Fills the matrix from the loaded odds in the current mode (nothing when the window's odds are

@@ -236,6 +236,14 @@ TEST_F(OddsMatrixTest, HorseWindowsShareTheArrangementAndBracketsKeepTheirOwn) {
   EXPECT_EQ(wak->Mode(), 1);
   EXPECT_EQ(wak->Options(), (std::vector<std::string>{"馬番順", "枠連人気"}));
   EXPECT_EQ(settings_.UmaOdds, 1);
+  // The trio window's axis choice refills in the arrangement another window chose since.
+  auto fuk3 = Open(OddsMatrixKind::Fuk3);
+  EXPECT_EQ(fuk3->Mode(), 1);
+  uma->ChooseOption(4);
+  fuk3->ChooseAxisEntry(2);
+  EXPECT_EQ(fuk3->Mode(), 4);
+  EXPECT_EQ(ColumnHeads(*fuk3), (std::vector<int>{1, 3, 5, 2, 6, 4}));
+  EXPECT_EQ(RowHeads(*fuk3), (std::vector<int>{1, 3, 5, 2, 6, 4}));
   // A stored mode out of range opens as 0.
   settings_.UmaOdds = 9;
   EXPECT_EQ(Open(OddsMatrixKind::Wide)->Mode(), 0);
