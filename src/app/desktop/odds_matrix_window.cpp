@@ -69,16 +69,16 @@ QWidget* OddsMatrixWindow::BuildStrip() {
     RefreshCommands();
   });
 
+  row->addStretch(1);
   if (matrix_.HasAxisList()) {
     combo1_ = new QComboBox(strip);
     combo1_->setObjectName("Combo1");
     combo1_->setToolTip(Q(FrmOddsMatrix::kAxisCaption));
     for (const std::string& entry : matrix_.AxisEntries()) combo1_->addItem(Q(entry));
-    row->addSpacing(6);
     row->addWidget(combo1_);
+    row->addSpacing(6);
     connect(combo1_, &QComboBox::activated, this, [this](int entry) { matrix_.ChooseAxisEntry(entry); });
   }
-  row->addStretch(1);
 
   for (const MatrixCommand& command : matrix_.Commands()) {
     // Buttons as wide as their captions, so the strip holds every button at the window's width.
