@@ -21,6 +21,7 @@
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/odds_matrix_window.h"
 #include "app/desktop/race_card_window.h"
+#include "app/desktop/trio_popularity_window.h"
 #include "patdata/readers/race.h"
 #include "core/startup.h"
 #include "platform/fake/fake_platform.h"
@@ -186,20 +187,56 @@ void BM_RaceCardDrawn(benchmark::State& state) {
   if (day.frm().Race().RunnerCount != 18) state.SkipWithError("the demo race does not have 18 runners");
 }
 
-// The quinella matrix of an 18-runner race in its busiest arrangement (win order × summed
-// quinella order, so both rankings run), refilled: by the model alone, and filled and drawn by the
-// window offscreen.
+// The trio popularity list of the same race: all 816 trios filled and ranked by their odds, in the
+// headless window alone and in the drawn window (filled and painted).
 class NoBets : public tw::RaceCardHost {
  public:
   int RaceEntry() const override { return 0; }
-  int RaceEntryCount() const override { return 1; }
+  int RaceEntryCount() const override { return 0; }
   void ChooseRaceEntry(int) override {}
   bool AddBet(std::string_view, std::string_view, std::string_view, std::string_view, std::string_view) override {
-    return true;
+    return false;
   }
   void UpdateBetTotals() override {}
 };
 
+void BM_TrioListHeadless(benchmark::State& state) {
+  Fixture f(Home());
+  f.state.PatDir = f.state.OddsDir = kDemo;
+  tw::FrmMain frm(f.state, f.services, f.more);
+  frm.LoadMeetingList();
+  tw::RaceState race;
+  tw::LoadRace(race, tw::RaceKeyFor(f.state.mainWindow.combo1Items.at(1), kFullRace), false,
+               tw::RaceFolders{kDemo, "", 0});
+  NoBets host;
+  tw::FrmNinki3 trio(race, f.state.settings, f.platform.dialogs, host);
+  Measure(state, "trio_list_headless", [&] {
+    trio.ShowPopularityList();
+    benchmark::DoNotOptimize(trio.Grid().Text(1, 2));
+  });
+  if (trio.Grid().DataRowCount() != 816) state.SkipWithError("the trio list does not have 816 rows");
+}
+
+void BM_TrioListDrawn(benchmark::State& state) {
+  DrawnDay day;
+  day.frm().SelectRace(kFullRace);
+  day.session.RaceCard()->Model().Run("Toolbar3(4)");
+  tw::TrioPopularityWindow* window = day.session.TrioPopularity();
+  if (window == nullptr) {
+    state.SkipWithError("the trio popularity window did not open");
+    return;
+  }
+  Measure(state, "trio_list_drawn", [&] {
+    window->Model().Run(tw::FrmNinki3::kPopularity);
+    const QPixmap frame = window->grab();
+    benchmark::DoNotOptimize(frame.cacheKey());
+  });
+  if (window->Model().Grid().DataRowCount() != 816) state.SkipWithError("the trio list does not have 816 rows");
+}
+
+// The quinella matrix of an 18-runner race in its busiest arrangement (win order × summed
+// quinella order, so both rankings run), refilled: by the model alone, and filled and drawn by the
+// window offscreen.
 struct MatrixRace {
   MatrixRace() {
     tw::LoadRace(race, "57A", false, tw::RaceFolders{kDemo, "", 0});
@@ -239,6 +276,8 @@ BENCHMARK(BM_FillHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_FillDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_RaceLoadEngine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_RaceCardDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_TrioListHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_TrioListDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_MatrixFillHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_MatrixFillDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
@@ -257,6 +296,7 @@ void Summary() {
   line("start to drawn window", "start_drawn", "start_headless");
   line("900-row bet list", "fill_drawn", "fill_headless");
   line("race to drawn card", "race_card_drawn", "race_load");
+  line("816-row trio list", "trio_list_drawn", "trio_list_headless");
   line("18 x 18 odds matrix", "matrix_drawn", "matrix_headless", true);
 }
 

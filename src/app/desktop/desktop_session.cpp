@@ -1,5 +1,8 @@
 #include "app/desktop/desktop_session.h"
 
+#include <QCursor>
+
+#include "app/desktop/kit/grid_view.h"
 #include "app/desktop/season_window.h"
 #include "app/desktop/settings_dialog.h"
 
@@ -35,6 +38,8 @@ DesktopSession::~DesktopSession() {
   // The windows go before the models they draw, the odds watch before the race card it refills.
   oddsWatch_.reset();
   for (auto& window : oddsWindows_) window.reset();
+  ninki_.reset();
+  ninki3_.reset();
   results_.reset();
   jockeys_.reset();
   raceCard_.reset();
@@ -76,8 +81,9 @@ RaceCardWindow* DesktopSession::RaceCard() const {
 void DesktopSession::ShowRaceCard() {
   if (!frm_ || state_ == nullptr) return;
   MakeRaceCard();
-  // Loading a race closes the results and the odds matrices of the previous one.
+  // Loading a race closes the results, popularity and odds matrix windows of the previous one.
   CloseResults();
+  ClosePopularityWindows();
   CloseOddsWindows();
   raceCardModel_->OpenRace(frm_->Race(), state_->settings.PatType);
   oddsWatch_->Follow(frm_->Race(), RaceFolders{state_->OddsDir, state_->SaveDir, state_->settings.PatType},
@@ -90,6 +96,7 @@ void DesktopSession::ShowRaceCard() {
 void DesktopSession::MakeRaceCard() {
   // A closed race card is dropped; the next one is made anew at the stored position.
   if (!RaceCard()) {
+    ClosePopularityWindows();
     oddsWatch_.reset();
     raceCard_.reset();
     raceCardModel_.reset();
@@ -118,7 +125,16 @@ RaceCardViews DesktopSession::MakeRaceCardViews() {
     CloseResults();
     ClosePrediction();
     CloseOddsWindows();
+    ClosePopularityWindows();
   };
+  views.ShowAxisView = [this](int n, int horse) {
+    ShowPopularity([n, horse](FrmNinki& ninki) { return ninki.ShowAxisView(n, horse); });
+  };
+  views.ShowBoxView = [this](int n) { ShowPopularity([n](FrmNinki& ninki) { return ninki.ShowBoxView(n); }); };
+  views.ShowPopularityView = [this](int n) {
+    ShowPopularity([n](FrmNinki& ninki) { return ninki.ShowPopularityView(n); });
+  };
+  views.ShowTrioPopularity = [this] { ShowTrioPopularity(); };
   views.OpenSavedOdds = [this] { OpenSavedOdds(); };
   views.OpenSavedRace = [this](const std::string& savedKey) {
     if (frm_) frm_->OpenSavedRace(savedKey);
@@ -243,6 +259,56 @@ void DesktopSession::BuildJockeys(int meeting) {
   const JockeyListSources sources{state_->OddsDir, frm_->Meetings(), frm_->Race(), more_.progress,
                                   [this] { CloseJockeyWindow(); }};
   BuildJockeyList(meeting, sources, jockeyTable_);
+}
+
+PopularityWindow* DesktopSession::Popularity() const {
+  return ninki_ && ninki_->isVisible() ? ninki_.get() : nullptr;
+}
+
+TrioPopularityWindow* DesktopSession::TrioPopularity() const {
+  return ninki3_ && ninki3_->isVisible() ? ninki3_.get() : nullptr;
+}
+
+int DesktopSession::HorseUnderPointer() const {
+  RaceCardWindow* card = RaceCard();
+  if (card == nullptr || card->Grid() == nullptr) return 1;
+  GridView* grid = card->Grid();
+  const std::optional<CellPos> cell = grid->CellAt(grid->viewport()->mapFromGlobal(QCursor::pos()));
+  if (!cell || cell->row < grid->Grid().FixedRows()) return 1;
+  const int horse = raceCardModel_->HorseOfRow(cell->row);
+  return horse > 0 ? horse : 1;
+}
+
+void DesktopSession::ShowPopularity(const std::function<bool(FrmNinki&)>& fill) {
+  if (!frm_ || state_ == nullptr || !raceCardHost_ || !raceCardModel_) return;
+  // Made on first use; a window the user closed is made anew.
+  if (!ninki_ || ninki_->Closed()) {
+    ninki_.reset();
+    ninkiModel_ = std::make_unique<FrmNinki>(frm_->Race(), raceCardModel_->Grid(), state_->settings,
+                                             services_.dialogs, *raceCardHost_, HorseUnderPointer());
+    ninki_ = std::make_unique<PopularityWindow>(*ninkiModel_, window_.get());
+  }
+  if (fill(*ninkiModel_)) ninki_->ShowTable();
+}
+
+void DesktopSession::ShowTrioPopularity() {
+  if (!frm_ || state_ == nullptr || !raceCardHost_) return;
+  if (!ninki3_ || ninki3_->Closed()) {
+    ninki3_.reset();
+    ninki3Model_ = std::make_unique<FrmNinki3>(frm_->Race(), state_->settings, services_.dialogs, *raceCardHost_);
+    ninki3_ = std::make_unique<TrioPopularityWindow>(*ninki3Model_, window_.get());
+  }
+  ninki3_->show();
+  ninki3_->raise();
+}
+
+void DesktopSession::ClosePopularityWindows() {
+  if (ninki_ && ninki_->isVisible()) ninki_->close();
+  if (ninki3_ && ninki3_->isVisible()) ninki3_->close();
+  ninki_.reset();
+  ninkiModel_.reset();
+  ninki3_.reset();
+  ninki3Model_.reset();
 }
 
 }  // namespace tw

@@ -9,10 +9,12 @@
 #include "app/desktop/jockey_window.h"
 #include "app/desktop/main_window.h"
 #include "app/desktop/odds_matrix_window.h"
+#include "app/desktop/popularity_window.h"
 #include "app/desktop/prediction_window.h"
 #include "app/desktop/race_card_window.h"
 #include "app/desktop/results_window.h"
 #include "app/desktop/season_window.h"
+#include "app/desktop/trio_popularity_window.h"
 #include "core/main_window/frm_main.h"
 #include "platform/qt/qt_file_watcher.h"
 #include "views/race_card/odds_watch.h"
@@ -48,6 +50,9 @@ class DesktopSession {
   OddsMatrixWindow* OddsWindow(int which) const;
   // The print and value hooks each odds matrix window gets when it is made (none when unset).
   std::function<OddsMatrixHooks(OddsMatrixKind)> oddsMatrixHooks;
+  // The popularity window (frmNinki) and the trio popularity window (frmNinki3) while shown.
+  PopularityWindow* Popularity() const;
+  TrioPopularityWindow* TrioPopularity() const;
   // Called once the main window exists (the program gives it to the dialogs and progress window).
   std::function<void(MainWindow&)> onWindowMade;
 
@@ -75,6 +80,12 @@ class DesktopSession {
   void ShowBatchWindow(const BatchWindow& batch);
   // シーズン集計: the season window, made on first use.
   void ShowSeasonWindow();
+  // A popularity table of frmNinki (made on first use, refilled by later tables), and frmNinki3.
+  void ShowPopularity(const std::function<bool(FrmNinki&)>& fill);
+  void ShowTrioPopularity();
+  void ClosePopularityWindows();
+  // The horse of the race-card row under the pointer; 1 over the header or elsewhere.
+  int HorseUnderPointer() const;
 
   AppServices& services_;
   MainWindowServices& more_;
@@ -98,6 +109,10 @@ class DesktopSession {
   std::unique_ptr<FrmZen> batchModel_;
   std::unique_ptr<ZenWindow> batch_;
   std::unique_ptr<SeasonWindow> season_;
+  std::unique_ptr<FrmNinki> ninkiModel_;
+  std::unique_ptr<PopularityWindow> ninki_;
+  std::unique_ptr<FrmNinki3> ninki3Model_;
+  std::unique_ptr<TrioPopularityWindow> ninki3_;
 };
 
 }  // namespace tw

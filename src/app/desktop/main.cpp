@@ -2,7 +2,9 @@
 //   tarnwick                     starts on the program folder ($TARNWICK_HOME or ~/.local/share/tarnwick);
 //                                with no settings file there it offers to open the bundled demo day
 //   tarnwick --version           prints the version
-//   tarnwick --screenshots DIR   starts, opens each window, writes one PNG per window into DIR, ends
+//   tarnwick --screenshots DIR [--season ARCHIVES]
+//                                starts, opens each window, writes one PNG per window into DIR, ends;
+//                                with --season, also the season window over a folder of saved archives
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -36,12 +38,14 @@ constexpr const char* kDesktopId = "org.tarnwick.Tarnwick";
 
 int main(int argc, char** argv) {
   std::filesystem::path screenshots;
+  std::filesystem::path season;  // with --screenshots: a folder of saved archives for the season window
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0) {
       std::cout << "tarnwick " << tw::VersionText() << "\n";
       return 0;
     }
     if (std::strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc) screenshots = argv[++i];
+    if (std::strcmp(argv[i], "--season") == 0 && i + 1 < argc) season = argv[++i];
   }
 
   QApplication app(argc, argv);
@@ -85,7 +89,7 @@ int main(int argc, char** argv) {
 
   if (tw::Main(state, services) == tw::StartResult::AlreadyRunning) return 0;
   if (session.Window() == nullptr) return 1;
-  if (!screenshots.empty()) return tw::WriteScreenshots(session, state, screenshots) ? 0 : 1;
+  if (!screenshots.empty()) return tw::WriteScreenshots(session, state, screenshots, season) ? 0 : 1;
   // A close that arrived while start-up still ran (the progress window lets events through) asked
   // to leave a loop that was not running yet: the end has already been run, so do not start one.
   if (session.Window()->Ended()) return 0;

@@ -3,12 +3,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
 #include <iostream>
 
+#include "app/desktop/season_window.h"
 #include "app/desktop/settings_dialog.h"
 #include "platform/qt/qt_text.h"
 
@@ -24,6 +27,47 @@ bool Save(QWidget& widget, const std::filesystem::path& file) {
   const QPixmap picture = widget.grab();
   const bool ok = !picture.isNull() && picture.save(Q(file.string()), "PNG");
   std::cout << (ok ? "wrote " : "could not write ") << file.string() << "\n";
+  return ok;
+}
+
+// The popularity windows on 東京 10R (18 runners, every file), opened from the race card: the
+// axis view of horse 5, the box of four marked horses, the popularity list; the trio window on its
+// popularity list and on the box of four chosen horses.
+bool SavePopularityWindows(DesktopSession& session, FrmMain& frm, const std::filesystem::path& folder) {
+  frm.SelectRace(10);
+  RaceCardWindow* card = session.RaceCard();
+  if (card == nullptr || card->Model().Grid().DataRowCount() < 13) return false;
+  GridModel& cardGrid = card->Model().Grid();
+  bool ok = true;
+  auto save = [&](QWidget* window, const char* file) {
+    ok = window != nullptr && Save(*window, folder / file) && ok;
+  };
+  cardGrid.DoubleClick(5, 12);
+  if (PopularityWindow* ninki = session.Popularity()) {
+    GridModel& grid = ninki->Model().Grid();
+    grid.Press(2, 2, MouseButton::Left);
+    grid.Press(9, 4, MouseButton::Left);
+    ninki->Model().SetChecked(FrmNinki::kWinCheck, true);
+  }
+  save(session.Popularity(), "popularity_axis.png");
+  for (int row : {2, 5, 9, 13}) cardGrid.Press(row, 1, MouseButton::Left);
+  card->Model().Run("Toolbar3(2)");
+  save(session.Popularity(), "popularity_box.png");
+  card->Model().Run("Toolbar3(3)");
+  save(session.Popularity(), "popularity_list.png");
+  if (PopularityWindow* ninki = session.Popularity()) ninki->close();
+
+  card->Model().Run("Toolbar3(4)");
+  TrioPopularityWindow* trio = session.TrioPopularity();
+  save(trio, "trio_popularity.png");
+  if (trio != nullptr) {
+    for (int horse : {3, 7, 12, 15}) trio->Model().SetChecked(horse - 1, true);
+    trio->RefreshList();
+    trio->Model().Run(FrmNinki3::kBox);
+    trio->Model().Grid().Press(2, 2, MouseButton::Left);
+    save(trio, "trio_box.png");
+    trio->close();
+  }
   return ok;
 }
 
@@ -80,9 +124,30 @@ bool SaveOddsMatrices(DesktopSession& session, RaceCardWindow& card, const std::
   return ok;
 }
 
+// The season window over a folder of saved archives, from 予想 > シーズン集計, once its run has
+// ended and the grid and charts are filled (bounded: a season that takes longer than a minute
+// is not drawn).
+bool SaveSeason(DesktopSession& session, const std::filesystem::path& archives, const std::filesystem::path& file) {
+  session.Frm()->Run(kSeasonWindowCommand);
+  SeasonWindow* season = session.Season();
+  if (season == nullptr || !season->Run(archives.string())) return false;
+  QElapsedTimer waited;
+  waited.start();
+  while ((season->Runner().Running() || season->PollTimer().isActive()) && waited.elapsed() < 60000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(10);
+  }
+  const bool finished = season->Runner().Current() == SeasonRun::State::Finished;
+  if (!finished) std::cout << "the season over " << archives.string() << " did not finish\n";
+  const bool ok = finished && Save(*season, file);
+  season->close();
+  return ok;
+}
+
 }  // namespace
 
-bool WriteScreenshots(DesktopSession& session, AppState& state, const std::filesystem::path& folder) {
+bool WriteScreenshots(DesktopSession& session, AppState& state, const std::filesystem::path& folder,
+                      const std::filesystem::path& seasonFolder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   FrmMain* frm = session.Frm();
@@ -149,6 +214,8 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
     ok = false;
   }
 
+  ok = SavePopularityWindows(session, *frm, folder) && ok;
+
   // The batch report of the day (本紙, 馬連), as the prediction menu shows it.
   frm->Run("Menu_YH(0)");
   if (ZenWindow* batch = session.Batch()) {
@@ -157,6 +224,8 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
   } else {
     ok = false;
   }
+
+  if (!seasonFolder.empty()) ok = SaveSeason(session, seasonFolder, folder / "season.png") && ok;
 
   // 初期設定, one picture per tab; closed with Cancel, so nothing is stored.
   {

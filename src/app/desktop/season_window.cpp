@@ -170,16 +170,16 @@ void SeasonWindow::ShowResult() {
   line->setName(QStringLiteral("累積収支"));
   std::int64_t low = 0, high = 0;
   for (std::size_t i = 0; i < charts.days.size(); ++i) {
-    line->append(double(i), double(charts.days[i].cumulative));
+    line->append(double(i + 1), double(charts.days[i].cumulative));  // race days count from 1
     low = std::min(low, charts.days[i].cumulative);
     high = std::max(high, charts.days[i].cumulative);
   }
   profit->addSeries(line);
   auto* x = new QValueAxis();
-  x->setRange(0, std::max<double>(1.0, double(charts.days.size()) - 1));
+  x->setRange(1, std::max<double>(2.0, double(charts.days.size())));
   // A tick on whole race days: every day up to ten, then every few.
   x->setTickType(QValueAxis::TicksDynamic);
-  x->setTickAnchor(0);
+  x->setTickAnchor(1);
   x->setTickInterval(std::max(1.0, std::ceil((double(charts.days.size()) - 1) / 10.0)));
   x->setLabelFormat("%d");
   x->setTitleText(QStringLiteral("開催日"));

@@ -108,6 +108,7 @@ TEST(CliArgs, HelpDescribesEveryOption) {
                  "--report", "quinella", "exacta", "trio", "--pat-type", "JRA PAT for Win 95", "--csv", "--vorn"}},
       {"meetings", {"--ks-info", "--pat-dir", "--odds-dir", "voting reports", "win-odds"}},
       {"report", {"--pat-dir"}},
+      {"value", {"--key", "--odds-dir", "--saved", "--save-dir", "--pat-type", "0 JRA PAT for Windows v50"}},
       {"archive save", {"--odds-dir", "--save-dir"}},
       {"archive extract", {"FILE", "DIR"}},
       {"demo-home", {"--demo", "--home"}},
@@ -120,7 +121,7 @@ TEST(CliArgs, HelpDescribesEveryOption) {
   }
   CliRun top = RunCli("-h");
   EXPECT_EQ(top.status, 0);
-  for (const char* command : {"archive", "batch", "betfile", "demo-home", "meetings", "plan", "race", "report", "version"})
+  for (const char* command : {"archive", "batch", "betfile", "demo-home", "meetings", "plan", "race", "report", "value", "version"})
     EXPECT_NE(top.out.find(command), std::string::npos) << command;
   CliRun version = RunCli("--version");
   EXPECT_EQ(version.status, 0);

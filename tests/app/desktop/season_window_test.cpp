@@ -92,7 +92,10 @@ TEST_F(SeasonWindowTest, MenuOpensTheWindowAndAChosenFolderFillsGridAndCharts) {
   auto* line = qobject_cast<QLineSeries*>(window->ProfitChart()->chart()->series().front());
   ASSERT_NE(line, nullptr);
   ASSERT_EQ(line->count(), 4);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(line->at(i).y(), double(charts.days[std::size_t(i)].cumulative));
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(line->at(i).x(), double(i + 1));  // the first race day is day 1
+    EXPECT_EQ(line->at(i).y(), double(charts.days[std::size_t(i)].cumulative));
+  }
   ASSERT_EQ(window->RatesChart()->chart()->series().size(), 1);
   auto* bars = qobject_cast<QBarSeries*>(window->RatesChart()->chart()->series().front());
   ASSERT_NE(bars, nullptr);

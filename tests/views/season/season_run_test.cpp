@@ -113,6 +113,41 @@ TEST_F(SeasonRunTest, SummaryGridAndChartsEqualTheBatchCommand) {
   }
 }
 
+// Every other model and report gives the command tool's season too (本紙 馬連 is checked above,
+// with the grid and charts).
+TEST_F(SeasonRunTest, EveryModelAndReportEqualsTheBatchCommand) {
+  struct Case {
+    BatchModel model;
+    ReportKind report;
+    const char* modelArg;
+    const char* reportArg;
+  };
+  const Case cases[] = {
+      {BatchModel::Hon, ReportKind::Exacta, "hon", "exacta"}, {BatchModel::Hon, ReportKind::Trio, "hon", "trio"},
+      {BatchModel::Ana, ReportKind::Quinella, "ana", "quinella"}, {BatchModel::Ana, ReportKind::Exacta, "ana", "exacta"},
+      {BatchModel::Ana, ReportKind::Trio, "ana", "trio"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.modelArg) + " " + c.reportArg);
+    SeasonRun run;
+    ASSERT_TRUE(run.Start(SeasonJob{c.model, c.report, Season().string(), 0}));
+    ASSERT_EQ(run.Wait(), SeasonRun::State::Finished) << run.Error();
+    const SeasonSummary& summary = run.Result()->summary;
+
+    const fs::path out = *root_ / (std::string("batch_") + c.modelArg + "_" + c.reportArg + ".json");
+    ASSERT_EQ(RunProgram({TW_CLI_PROGRAM, "batch", "--archives", Season().string(), "--model", c.modelArg,
+                          "--report", c.reportArg},
+                         out),
+              0);
+    const nlohmann::json cli = nlohmann::json::parse(ReadAll(out));
+    nlohmann::json venues = nlohmann::json::array();
+    for (const SeasonLine& l : summary.venues) venues.push_back(LineJson(l));
+    EXPECT_EQ(venues, cli["season"]["venues"]);
+    EXPECT_EQ(LineJson(summary.total), cli["season"]["total"]);
+    EXPECT_GT(summary.total.purchase, 0);
+  }
+}
+
 // Cancel asked for after the second archive: the run stops before the third, hands over nothing,
 // and the next run starts from zero and gives the whole season.
 TEST_F(SeasonRunTest, CancelLeavesNoResultAndTheNextRunStartsClean) {

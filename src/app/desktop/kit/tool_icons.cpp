@@ -27,6 +27,9 @@ constexpr Picture kPictures[] = {
     {"odds-trio", "３", 0x3A6FB0},      {"axis-view", "軸", 0xC8701E},       {"box-view", "箱", 0xC8701E},
     {"popularity-view", "人", 0xC8701E}, {"trio-popularity", "三", 0xC8701E}, {"results", "成", 0x7A5BA8},
     {"predict-main", "本", 0x7A5BA8},   {"predict-longshot", "穴", 0x7A5BA8}, {"bet-add", "買", 0xC0392B},
+    // The popularity windows: the horse steps teal like the race steps, clearing the checks grey.
+    {"horse-first", "先", 0x1E8C8C}, {"horse-previous", "前", 0x1E8C8C}, {"horse-next", "次", 0x1E8C8C},
+    {"horse-last", "後", 0x1E8C8C},  {"check-clear", "解", 0x7F7F7F},
 };
 
 QPixmap Tile(const Picture& picture, int size) {

@@ -126,3 +126,26 @@ TEST(GridPaint, TheCurrentCellIsFramedInItsHighlight) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+// Drawing only reads the model: a paint that announced a change would ask for the next paint, and
+// a shown grid would be redrawn without end.
+TEST(GridPaint, DrawingChangesNothingSoAShownGridStaysStill) {
+  GridModel grid;
+  FillMatrix(grid, 6);
+  grid.SetToolTip(1, 1, "tip");
+  ShownView shown(grid);
+  GridView& view = *shown.view;
+  Grab(view);
+  int changes = 0;
+  const GridSubscription counting = grid.Subscribe([&](GridChange) { ++changes; });
+  view.viewport()->repaint();
+  Grab(view);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(changes, 0);
+}
+
+}  // namespace
+}  // namespace tw

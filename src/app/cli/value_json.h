@@ -1,0 +1,15 @@
+#pragma once
+// The JSON form of a race's fair odds and value, printed by `tarnwick-cli value`:
+// {"key", "RunnerCount", "win": [{"horse", "odds", "p"}],
+//  "pools": {"WakRen", "UmaRen", "Wide", "UmaTan", "UmaFuk3": [{"combination", "odds", "p", "fair", "value"}]}}
+// Members in that order. Every optional member ("odds", "fair", "value") is left out when it is absent.
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "value/fair_odds.h"
+
+namespace tw::cli {
+
+nlohmann::ordered_json ValueJson(const std::string& key, const RaceValue& value);
+
+}  // namespace tw::cli

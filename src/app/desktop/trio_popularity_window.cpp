@@ -1,0 +1,95 @@
+#include "app/desktop/trio_popularity_window.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QSignalBlocker>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "app/desktop/kit/grid_view.h"
+#include "app/desktop/kit/window_position.h"
+#include "platform/qt/qt_text.h"
+
+namespace tw {
+
+TrioPopularityWindow::TrioPopularityWindow(FrmNinki3& ninki3, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), ninki3_(ninki3), commands_([this](const std::string& id) { Run(id); }) {
+  setObjectName("frmNinki3");
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowTitle(Q(ninki3_.Caption()));
+  commands_.AddMenus(menuBar(), nullptr, ninki3_.Menus());
+
+  auto* body = new QWidget(this);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* strip = new QWidget(body);
+  strip->setObjectName("ToolStrip");
+  auto* bars = new QHBoxLayout(strip);
+  bars->setContentsMargins(2, 1, 2, 1);
+  bars->setSpacing(4);
+  const auto& toolbars = ninki3_.ToolBars();
+  for (std::size_t b = 0; b < toolbars.size(); ++b)
+    bars->addWidget(commands_.AddToolBar(strip, static_cast<int>(b) + 1, toolbars[b], 18));
+  bars->addStretch(1);
+  column->addWidget(strip);
+
+  auto* row = new QHBoxLayout();
+  row->setContentsMargins(2, 2, 4, 2);
+  row->setSpacing(2);
+  list_ = new QListWidget(body);
+  list_->setObjectName("List1");
+  QFont font(QString::fromUtf8(kGridFontName));
+  font.setPointSizeF(kGridFontSize);
+  list_->setFont(font);
+  for (const HorseEntry& entry : ninki3_.Horses()) {
+    auto* item = new QListWidgetItem(Q(entry.text), list_);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+  }
+  // Wide enough for a check box and two digits, with the scroll bar a long field needs.
+  const int indicator = list_->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list_);
+  const int scrollBar = list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
+  list_->setFixedWidth(QFontMetrics(font).horizontalAdvance(QStringLiteral("00")) + indicator + scrollBar +
+                       2 * list_->frameWidth() + 16);
+  connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    ninki3_.SetChecked(list_->row(item), item->checkState() == Qt::Checked);
+  });
+  row->addWidget(list_);
+  grid_ = new GridView(ninki3_.Grid(), body);
+  grid_->setObjectName("MSFlexGrid1");
+  row->addWidget(grid_, 1);
+  column->addLayout(row, 1);
+  setCentralWidget(body);
+
+  ninki3_.SetListListener([this] { RefreshList(); });
+  RefreshList();
+  // The width is the model's; only the height follows the user.
+  setFixedWidth(TwipsToPixels(ninki3_.WidthTwips()));
+  resize(TwipsToPixels(ninki3_.WidthTwips()), TwipsToPixels(ninki3_.HeightTwips()));
+  PlaceWindow(*this, ninki3_.TopTwips(), ninki3_.LeftTwips());
+}
+
+void TrioPopularityWindow::RefreshList() {
+  const QSignalBlocker block(list_);
+  const auto& horses = ninki3_.Horses();
+  for (int i = 0; i < list_->count() && i < static_cast<int>(horses.size()); ++i)
+    list_->item(i)->setCheckState(horses[static_cast<std::size_t>(i)].checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void TrioPopularityWindow::Run(const std::string& id) {
+  if (ninki3_.Run(id)) close();
+}
+
+void TrioPopularityWindow::closeEvent(QCloseEvent* event) {
+  const WindowPosition position = ReadWindowPosition(*this);
+  ninki3_.Closing(position.state, position.topTwips, position.leftTwips);
+  closed_ = true;
+  event->accept();
+}
+
+}  // namespace tw
