@@ -1,7 +1,8 @@
-// Start to the first drawn main window, a 900-row bet list fill, and choosing an 18-runner race to
-// its drawn race card, each drawn by the real widgets (offscreen) beside the same work done headless
-// (the model alone; for the race card, the engine's load of the race alone). The report ends with
-// the goal: drawn ≤ 2 × headless + one frame (16 ms).
+// Start to the first drawn main window, a 900-row bet list fill, choosing an 18-runner race to
+// its drawn race card and refilling an 18 x 18 odds matrix, each drawn by the real widgets
+// (offscreen) beside the same work done headless (the model alone; for the race card, the
+// engine's load of the race alone). The report ends with
+// the goal: drawn ≤ 2 × headless + one frame (16 ms); the odds matrix drawn within one frame.
 #include <QApplication>
 #include <QFont>
 #include <QPixmap>
@@ -18,6 +19,7 @@
 
 #include "app/desktop/bet_list_view.h"
 #include "app/desktop/desktop_session.h"
+#include "app/desktop/odds_matrix_window.h"
 #include "app/desktop/race_card_window.h"
 #include "app/desktop/trio_popularity_window.h"
 #include "patdata/readers/race.h"
@@ -232,6 +234,42 @@ void BM_TrioListDrawn(benchmark::State& state) {
   if (window->Model().Grid().DataRowCount() != 816) state.SkipWithError("the trio list does not have 816 rows");
 }
 
+// The quinella matrix of an 18-runner race in its busiest arrangement (win order × summed
+// quinella order, so both rankings run), refilled: by the model alone, and filled and drawn by the
+// window offscreen.
+struct MatrixRace {
+  MatrixRace() {
+    tw::LoadRace(race, "57A", false, tw::RaceFolders{kDemo, "", 0});
+    settings.UmaOdds = 3;
+  }
+  tw::RaceState race;
+  tw::Settings settings;
+  NoBets host;
+  tw::FrmOddsMatrix matrix{tw::OddsMatrixKind::Uma, race, settings, host};
+};
+
+void BM_MatrixFillHeadless(benchmark::State& state) {
+  MatrixRace m;
+  Measure(state, "matrix_headless", [&] {
+    m.matrix.Fill();
+    benchmark::DoNotOptimize(m.matrix.Grid().Text(18, 18));
+  });
+  if (m.matrix.Grid().RowCount() != 19) state.SkipWithError("the demo race does not have 18 runners");
+}
+
+void BM_MatrixFillDrawn(benchmark::State& state) {
+  MatrixRace m;
+  tw::OddsMatrixWindow window(m.matrix);
+  window.show();
+  QApplication::processEvents();
+  Measure(state, "matrix_drawn", [&] {
+    m.matrix.Fill();
+    const QPixmap frame = window.grab();
+    benchmark::DoNotOptimize(frame.cacheKey());
+  });
+  if (m.matrix.Grid().RowCount() != 19) state.SkipWithError("the demo race does not have 18 runners");
+}
+
 BENCHMARK(BM_StartHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FillHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -240,15 +278,17 @@ BENCHMARK(BM_RaceLoadEngine)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_RaceCardDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_TrioListHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_TrioListDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_MatrixFillHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_MatrixFillDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void Summary() {
   auto& m = Means();
-  auto line = [&](const char* what, const char* drawn, const char* headless) {
+  auto line = [&](const char* what, const char* drawn, const char* headless, bool oneFrame = false) {
     if (!m.count(drawn) || !m.count(headless)) return;
     for (const bool cpu : {false, true}) {
       const double d = (cpu ? m[drawn].cpu : m[drawn].wall) * 1000;
       const double h = (cpu ? m[headless].cpu : m[headless].wall) * 1000;
-      const double goal = 2 * h + 16;
+      const double goal = oneFrame ? 16 : 2 * h + 16;
       std::printf("%-22s %-4s drawn %8.2f ms  headless %8.2f ms  goal <= %7.2f ms: %s\n", what, cpu ? "cpu" : "wall",
                   d, h, goal, d <= goal ? "met" : "NOT met");
     }
@@ -257,6 +297,7 @@ void Summary() {
   line("900-row bet list", "fill_drawn", "fill_headless");
   line("race to drawn card", "race_card_drawn", "race_load");
   line("816-row trio list", "trio_list_drawn", "trio_list_headless");
+  line("18 x 18 odds matrix", "matrix_drawn", "matrix_headless", true);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) 
 DesktopSession::~DesktopSession() {
   // The windows go before the models they draw, the odds watch before the race card it refills.
   oddsWatch_.reset();
+  for (auto& window : oddsWindows_) window.reset();
   ninki_.reset();
   ninki3_.reset();
   results_.reset();
@@ -80,9 +81,10 @@ RaceCardWindow* DesktopSession::RaceCard() const {
 void DesktopSession::ShowRaceCard() {
   if (!frm_ || state_ == nullptr) return;
   MakeRaceCard();
-  // Loading a race closes the results and popularity windows of the previous one.
+  // Loading a race closes the results, popularity and odds matrix windows of the previous one.
   CloseResults();
   ClosePopularityWindows();
+  CloseOddsWindows();
   raceCardModel_->OpenRace(frm_->Race(), state_->settings.PatType);
   oddsWatch_->Follow(frm_->Race(), RaceFolders{state_->OddsDir, state_->SaveDir, state_->settings.PatType},
                      raceCardModel_->SavedRaceIndex() != 0);
@@ -118,9 +120,11 @@ RaceCardViews DesktopSession::MakeRaceCardViews() {
   views.ShowResults = [this] { ShowResults(); };
   views.ShowJockeyMounts = [this](const std::string& jockey) { ShowJockeyMounts(jockey); };
   views.ShowPrediction = [this](int model) { ShowPrediction(model); };
+  views.ShowOddsWindow = [this](int which) { ShowOddsWindow(which); };
   views.CloseOtherWindows = [this] {
     CloseResults();
     ClosePrediction();
+    CloseOddsWindows();
     ClosePopularityWindows();
   };
   views.ShowAxisView = [this](int n, int horse) {
@@ -170,6 +174,37 @@ void DesktopSession::ClosePrediction() {
   if (prediction_->isVisible()) prediction_->close();
   prediction_.reset();
   predictionModel_.reset();
+}
+
+OddsMatrixWindow* DesktopSession::OddsWindow(int which) const {
+  if (which < 1 || which > static_cast<int>(oddsWindows_.size())) return nullptr;
+  const auto& window = oddsWindows_[static_cast<std::size_t>(which - 1)];
+  return window && window->isVisible() ? window.get() : nullptr;
+}
+
+void DesktopSession::ShowOddsWindow(int which) {
+  if (!frm_ || state_ == nullptr || !raceCardHost_ || which < 1 || which > static_cast<int>(oddsWindows_.size()))
+    return;
+  auto& window = oddsWindows_[static_cast<std::size_t>(which - 1)];
+  auto& model = oddsModels_[static_cast<std::size_t>(which - 1)];
+  if (!window || window->Closed()) {
+    window.reset();
+    const auto kind = static_cast<OddsMatrixKind>(which);
+    model = std::make_unique<FrmOddsMatrix>(kind, frm_->Race(), state_->settings, *raceCardHost_,
+                                            oddsMatrixHooks ? oddsMatrixHooks(kind) : OddsMatrixHooks{});
+    window = std::make_unique<OddsMatrixWindow>(*model, window_.get());
+  }
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+void DesktopSession::CloseOddsWindows() {
+  for (std::size_t i = 0; i < oddsWindows_.size(); ++i) {
+    if (oddsWindows_[i] && oddsWindows_[i]->isVisible()) oddsWindows_[i]->close();
+    oddsWindows_[i].reset();
+    oddsModels_[i].reset();
+  }
 }
 
 ResultsWindow* DesktopSession::Results() const {

@@ -1,12 +1,14 @@
 #pragma once
 // Wires the desktop windows into start-up: the main window is made when start-up shows it, and
 // the meeting list fills its selectors. Used by the program and by the window tests alike.
+#include <array>
 #include <functional>
 #include <memory>
 
 #include "app/desktop/batch_window.h"
 #include "app/desktop/jockey_window.h"
 #include "app/desktop/main_window.h"
+#include "app/desktop/odds_matrix_window.h"
 #include "app/desktop/popularity_window.h"
 #include "app/desktop/prediction_window.h"
 #include "app/desktop/race_card_window.h"
@@ -44,6 +46,10 @@ class DesktopSession {
   // The day's jockey index, built when a meeting is chosen.
   const JockeyTable& JockeyIndex() const { return jockeyTable_; }
   SeasonWindow* Season() const { return season_.get(); }
+  // The odds matrix window `which` (1 枠連 .. 5 ３連複) while it is shown.
+  OddsMatrixWindow* OddsWindow(int which) const;
+  // The print and value hooks each odds matrix window gets when it is made (none when unset).
+  std::function<OddsMatrixHooks(OddsMatrixKind)> oddsMatrixHooks;
   // The popularity window (frmNinki) and the trio popularity window (frmNinki3) while shown.
   PopularityWindow* Popularity() const;
   TrioPopularityWindow* TrioPopularity() const;
@@ -65,6 +71,9 @@ class DesktopSession {
   void CloseResults();
   void ShowPrediction(int model);
   void ClosePrediction();
+  // The race card's odds tool bar: opens the window, or brings an open one to the front.
+  void ShowOddsWindow(int which);
+  void CloseOddsWindows();
   void ShowJockeyMounts(const std::string& jockey);
   void CloseJockeyWindow();
   void BuildJockeys(int meeting);
@@ -92,6 +101,8 @@ class DesktopSession {
   std::unique_ptr<ResultsWindow> results_;
   std::unique_ptr<FrmYosou> predictionModel_;
   std::unique_ptr<PredictionWindow> prediction_;
+  std::array<std::unique_ptr<FrmOddsMatrix>, 5> oddsModels_;
+  std::array<std::unique_ptr<OddsMatrixWindow>, 5> oddsWindows_;  // go before their models
   JockeyTable jockeyTable_;
   std::unique_ptr<FrmKisi> jockeyModel_;
   std::unique_ptr<JockeyWindow> jockeys_;

@@ -1,6 +1,8 @@
 #include "app/desktop/screenshots.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QImage>
@@ -84,6 +86,44 @@ void PrepareDay(FrmMain& frm) {
   frm.DoubleClickRow(1);
 }
 
+// The odds matrices of the shown race from the race card's odds tool bar: 馬連 in each of its
+// five arrangements, then 枠連, ワイド, 馬単 and ３連複 (axis horse 3), a few cells selected.
+bool SaveOddsMatrices(DesktopSession& session, RaceCardWindow& card, const std::filesystem::path& folder) {
+  bool ok = true;
+  card.Model().Run("Toolbar2(2)");
+  if (OddsMatrixWindow* uma = session.OddsWindow(2)) {
+    for (int mode = 0; mode < 5; ++mode) {
+      uma->Option(mode)->click();
+      if (mode == 0) {
+        uma->Model().Grid().Press(3, 5, MouseButton::Left);
+        uma->Model().Grid().Press(7, 2, MouseButton::Left);
+      }
+      ok = Save(*uma, folder / ("odds_uma_" + std::to_string(mode) + ".png")) && ok;
+    }
+    uma->Option(0)->click();
+  } else {
+    ok = false;
+  }
+  const struct {
+    int which;
+    const char* file;
+  } kOthers[] = {{1, "odds_wak.png"}, {3, "odds_wide.png"}, {4, "odds_tan.png"}, {5, "odds_fuk3.png"}};
+  for (const auto& other : kOthers) {
+    card.Model().Run("Toolbar2(" + std::to_string(other.which) + ")");
+    OddsMatrixWindow* window = session.OddsWindow(other.which);
+    if (window == nullptr) {
+      ok = false;
+      continue;
+    }
+    if (QComboBox* axis = window->AxisList()) emit axis->activated(3);
+    window->Model().Grid().Press(2, 4, MouseButton::Left);
+    ok = Save(*window, folder / other.file) && ok;
+  }
+  for (int which = 1; which <= 5; ++which)
+    if (OddsMatrixWindow* window = session.OddsWindow(which)) window->close();
+  return ok;
+}
+
 // The season window over a folder of saved archives, from 予想 > シーズン集計, once its run has
 // ended and the grid and charts are filled (bounded: a season that takes longer than a minute
 // is not drawn).
@@ -152,10 +192,12 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
 
   // A race not yet run: odds and marks, no positions, the results button off.
   frm->SelectRace(11);
-  if (RaceCardWindow* card = session.RaceCard())
+  if (RaceCardWindow* card = session.RaceCard()) {
     ok = Save(*card, folder / "race_card_live.png") && ok;
-  else
+    ok = SaveOddsMatrices(session, *card, folder) && ok;
+  } else {
     ok = false;
+  }
 
   // A prediction with hits: race 3 under 馬の穴 (race 10 hits under neither model), from the
   // race card's prediction tool bar.

@@ -86,10 +86,11 @@ TEST_F(RaceCardWindowTest, ChoosingARaceShowsItsRunners) {
   ASSERT_NE(add, nullptr);
   EXPECT_TRUE(add->isEnabled());
   EXPECT_EQ(add->toolTip(), QString::fromUtf8("買目追加"));
+  // The odds matrices open from the odds tool bar.
   QToolButton* odds = Button(window, "Toolbar2_1");
   ASSERT_NE(odds, nullptr);
-  EXPECT_FALSE(odds->isEnabled());
-  EXPECT_TRUE(odds->toolTip().startsWith(QString::fromUtf8("枠連（")));
+  EXPECT_TRUE(odds->isEnabled());
+  EXPECT_EQ(odds->toolTip(), QString::fromUtf8("枠連"));
   for (int b = 1; b <= 6; ++b) EXPECT_NE(window->ToolBar(b), nullptr) << b;
   auto* combo = window->findChild<QComboBox*>("Combo1");
   ASSERT_NE(combo, nullptr);

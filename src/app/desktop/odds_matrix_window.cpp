@@ -1,0 +1,150 @@
+#include "app/desktop/odds_matrix_window.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/desktop/kit/commands.h"
+#include "app/desktop/kit/grid_view.h"
+#include "app/desktop/kit/status_panels.h"
+#include "app/desktop/kit/window_position.h"
+#include "platform/qt/qt_text.h"
+
+namespace tw {
+
+OddsMatrixWindow::OddsMatrixWindow(FrmOddsMatrix& matrix, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), matrix_(matrix) {
+  setObjectName(matrix_.Name());
+  setAttribute(Qt::WA_DeleteOnClose, false);
+
+  auto* body = new QWidget(this);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(BuildStrip());
+  grid_ = new GridView(matrix_.Grid(), body);
+  grid_->setObjectName("MSFlexGrid1");
+  column->addWidget(grid_, 1);
+  setCentralWidget(body);
+
+  statusBar()->setObjectName("StatusBar1");
+  statusBar()->setSizeGripEnabled(false);
+  panels_ = AddStatusPanels(statusBar(), matrix_.Panels());
+
+  matrix_.SetChangeListener([this](OddsMatrixChange change) { OnChange(change); });
+  PlaceWindow(*this, matrix_.TopTwips(), matrix_.LeftTwips());
+  Refresh();
+}
+
+OddsMatrixWindow::~OddsMatrixWindow() { matrix_.SetChangeListener({}); }
+
+QWidget* OddsMatrixWindow::BuildStrip() {
+  auto* strip = new QWidget(this);
+  strip->setObjectName("Picture1");
+  strip->setFixedHeight(kStripPixels);
+  auto* row = new QHBoxLayout(strip);
+  row->setContentsMargins(2, 1, 2, 1);
+  row->setSpacing(2);
+
+  options_ = new QButtonGroup(strip);
+  options_->setExclusive(true);
+  const std::vector<std::string>& captions = matrix_.Options();
+  for (std::size_t i = 0; i < captions.size(); ++i) {
+    auto* button = new QToolButton(strip);
+    button->setObjectName(QString("Option1_%1").arg(i));
+    button->setText(Q(captions[i]));
+    button->setCheckable(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    options_->addButton(button, static_cast<int>(i));
+    row->addWidget(button);
+  }
+  connect(options_, &QButtonGroup::idClicked, this, [this](int i) {
+    matrix_.ChooseOption(i);
+    RefreshCommands();
+  });
+
+  row->addStretch(1);
+  if (matrix_.HasAxisList()) {
+    combo1_ = new QComboBox(strip);
+    combo1_->setObjectName("Combo1");
+    combo1_->setToolTip(Q(FrmOddsMatrix::kAxisCaption));
+    for (const std::string& entry : matrix_.AxisEntries()) combo1_->addItem(Q(entry));
+    row->addWidget(combo1_);
+    row->addSpacing(6);
+    connect(combo1_, &QComboBox::activated, this, [this](int entry) { matrix_.ChooseAxisEntry(entry); });
+  }
+
+  for (const MatrixCommand& command : matrix_.Commands()) {
+    // Buttons as wide as their captions, so the strip holds every button at the window's width.
+    auto* button = new QToolButton(strip);
+    button->setCheckable(command.checkable);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setObjectName(CommandObjectName(command.id));
+    button->setText(Q(command.caption));
+    row->addWidget(button);
+    const std::string id = command.id;
+    connect(button, &QAbstractButton::clicked, this, [this, id] { RunCommand(id); });
+    commands_.emplace_back(command.id, button);
+  }
+  return strip;
+}
+
+QAbstractButton* OddsMatrixWindow::Option(int i) const { return options_->button(i); }
+
+QAbstractButton* OddsMatrixWindow::Command(const std::string& id) const {
+  for (const auto& [key, button] : commands_)
+    if (key == id) return button;
+  return nullptr;
+}
+
+void OddsMatrixWindow::Refresh() {
+  setWindowTitle(Q(matrix_.Caption()));
+  resize(TwipsToPixels(matrix_.WidthTwips()), TwipsToPixels(matrix_.HeightTwips()));
+  RefreshCommands();
+  ShowStatusPanelTexts(panels_, matrix_.Panels());
+}
+
+void OddsMatrixWindow::RefreshCommands() {
+  if (QAbstractButton* chosen = options_->button(matrix_.Mode())) chosen->setChecked(true);
+  for (const MatrixCommand& command : matrix_.Commands()) {
+    QAbstractButton* button = Command(command.id);
+    if (button == nullptr) continue;
+    button->setEnabled(command.enabled);
+    if (command.checkable) button->setChecked(command.checked);
+    button->setToolTip(CommandTip(command.checkable ? command.caption : "", command.enabled, command.tip));
+  }
+  if (combo1_ != nullptr) {
+    const QSignalBlocker block(combo1_);
+    combo1_->setCurrentIndex(matrix_.AxisEntry());
+  }
+}
+
+void OddsMatrixWindow::OnChange(OddsMatrixChange change) {
+  switch (change) {
+    case OddsMatrixChange::Caption: setWindowTitle(Q(matrix_.Caption())); break;
+    case OddsMatrixChange::Size: resize(width(), TwipsToPixels(matrix_.HeightTwips())); break;
+    case OddsMatrixChange::Status: ShowStatusPanelTexts(panels_, matrix_.Panels()); break;
+    case OddsMatrixChange::Commands: RefreshCommands(); break;
+  }
+}
+
+void OddsMatrixWindow::RunCommand(const std::string& id) {
+  const bool close = matrix_.Run(id);
+  RefreshCommands();
+  if (close) this->close();
+}
+
+void OddsMatrixWindow::closeEvent(QCloseEvent* event) {
+  const WindowPosition position = ReadWindowPosition(*this);
+  matrix_.Closing(position.state, position.topTwips, position.leftTwips);
+  closed_ = true;
+  event->accept();
+}
+
+}  // namespace tw

@@ -1,0 +1,61 @@
+#pragma once
+// frmWak, frmUma, frmWide, frmTan and frmFuk3 drawn from the headless FrmOddsMatrix with the
+// window kit: the strip Picture1 at the top with the arrangement buttons Option1 (toggle
+// buttons), the command buttons Command1 and the value toggle, frmFuk3's axis list Combo1, the
+// grid MSFlexGrid1 and the status bar. It forwards presses and commands and redraws when the
+// model tells it.
+#include <QMainWindow>
+#include <string>
+#include <vector>
+
+#include "views/odds_matrix/frm_odds_matrix.h"
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QAbstractButton;
+
+namespace tw {
+
+class GridView;
+
+class OddsMatrixWindow : public QMainWindow {
+ public:
+  // The strip's height in pixels: the grid's top (360 twips).
+  static constexpr int kStripPixels = 24;
+
+  // The model must outlive the window.
+  explicit OddsMatrixWindow(FrmOddsMatrix& matrix, QWidget* parent = nullptr);
+  ~OddsMatrixWindow() override;
+
+  FrmOddsMatrix& Model() { return matrix_; }
+  GridView* Grid() const { return grid_; }
+  // Option1(i) and the command buttons ("Command1(0)", ..., FrmOddsMatrix::kValueCommand).
+  QAbstractButton* Option(int i) const;
+  QAbstractButton* Command(const std::string& id) const;
+  QComboBox* AxisList() const { return combo1_; }  // frmFuk3 only, else null
+  const std::vector<QLabel*>& Panels() const { return panels_; }
+  bool Closed() const { return closed_; }
+
+  // Caption, size, options, commands, axis list and panels again from the model.
+  void Refresh();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QWidget* BuildStrip();
+  void OnChange(OddsMatrixChange change);
+  void RefreshCommands();
+  void RunCommand(const std::string& id);
+
+  FrmOddsMatrix& matrix_;
+  GridView* grid_ = nullptr;
+  QButtonGroup* options_ = nullptr;
+  std::vector<std::pair<std::string, QAbstractButton*>> commands_;
+  QComboBox* combo1_ = nullptr;
+  std::vector<QLabel*> panels_;
+  bool closed_ = false;
+};
+
+}  // namespace tw
