@@ -116,6 +116,9 @@ RaceCardViews DesktopSession::MakeRaceCardViews() {
     ClosePrediction();
   };
   views.OpenSavedOdds = [this] { OpenSavedOdds(); };
+  views.Print = [this] {
+    if (frm_ && raceCard_) raceCard_->Print(frm_->Race(), services_.dialogs);
+  };
   views.OpenSavedRace = [this](const std::string& savedKey) {
     if (frm_) frm_->OpenSavedRace(savedKey);
   };

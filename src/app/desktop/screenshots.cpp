@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <iostream>
@@ -38,6 +41,30 @@ void PrepareDay(FrmMain& frm) {
   frm.AddBet("３連複", "12", "3", "7", "96.3");
   frm.UpdateBetTotals();
   frm.DoubleClickRow(1);
+}
+
+// The race card's 印刷 into a PDF file, its page turned into a picture with pdftoppm. Without
+// pdftoppm the picture is left out (that is not a failure).
+bool SavePrintedPage(RaceCardWindow& card, const std::filesystem::path& file) {
+  const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+  if (pdftoppm.isEmpty()) {
+    std::cout << "skipped " << file.string() << ": pdftoppm (poppler-utils) is not installed\n";
+    return true;
+  }
+  QTemporaryDir work;
+  if (!work.isValid()) return false;
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  const QString pdf = work.filePath("printed_page.pdf");
+  card.SetPrinterChoice(PdfFileChoice(S(pdf)));
+  card.Model().Run("Menu_F1(2)");
+  card.SetPrinterChoice({});
+  std::filesystem::path stem = file;
+  stem.replace_extension();
+  const bool ok = QProcess::execute(pdftoppm, {"-png", "-r", "100", "-singlefile", pdf, Q(stem.string())}) == 0 &&
+                  std::filesystem::exists(file);
+  std::cout << (ok ? "wrote " : "could not write ") << file.string() << "\n";
+  return ok;
 }
 
 }  // namespace
@@ -87,10 +114,12 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
 
   // A race not yet run: odds and marks, no positions, the results button off.
   frm->SelectRace(11);
-  if (RaceCardWindow* card = session.RaceCard())
+  if (RaceCardWindow* card = session.RaceCard()) {
     ok = Save(*card, folder / "race_card_live.png") && ok;
-  else
+    ok = SavePrintedPage(*card, folder / "printed_page.png") && ok;
+  } else {
     ok = false;
+  }
 
   // A prediction with hits: race 3 under 馬の穴 (race 10 hits under neither model), from the
   // race card's prediction tool bar.
