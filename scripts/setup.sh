@@ -14,7 +14,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev liblhasa-dev libxdo-dev libcurl4-openssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev fonts-ipafont-gothic
   xvfb xauth x11-utils imagemagick chromium chromium-driver lhasa jlha-utils python3
-  librsvg2-bin desktop-file-utils appstream dpkg-dev man-db groff-base
+  librsvg2-bin desktop-file-utils appstream dpkg-dev man-db groff-base poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

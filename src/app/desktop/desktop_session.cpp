@@ -136,6 +136,9 @@ RaceCardViews DesktopSession::MakeRaceCardViews() {
   };
   views.ShowTrioPopularity = [this] { ShowTrioPopularity(); };
   views.OpenSavedOdds = [this] { OpenSavedOdds(); };
+  views.Print = [this] {
+    if (frm_ && raceCard_) raceCard_->Print(frm_->Race(), services_.dialogs);
+  };
   views.OpenSavedRace = [this](const std::string& savedKey) {
     if (frm_) frm_->OpenSavedRace(savedKey);
   };

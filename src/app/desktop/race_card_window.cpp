@@ -19,6 +19,7 @@
 #include "app/desktop/kit/window_position.h"
 #include "app/desktop/kit/tool_icons.h"
 #include "platform/qt/qt_text.h"
+#include "views/print/print_title.h"
 
 namespace tw {
 namespace {
@@ -101,6 +102,11 @@ void RaceCardWindow::Refresh() {
   shapeChart_->SetShape(den_.Shape());
   RefreshCommands();
   RefreshStatus();
+}
+
+void RaceCardWindow::Print(const RaceState& race, Dialogs& dialogs) {
+  PrintGrid(*grid_, PrintTitle(race), kPrintPortrait, 100, dialogs,
+            printerChoice_ ? printerChoice_ : PrintDialogChoice(this));
 }
 
 void RaceCardWindow::RefreshCommands() {

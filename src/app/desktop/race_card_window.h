@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/desktop/kit/commands.h"
+#include "app/desktop/kit/print_grid.h"
 #include "app/desktop/race_shape_chart.h"
 #include "core/main_window/frm_main.h"
 #include "views/race_card/frm_den.h"
@@ -57,6 +58,11 @@ class RaceCardWindow : public QMainWindow {
   // Size, caption, panels and commands again from the model.
   void Refresh();
 
+  // 印刷 (Menu_F1(2)): the grid on one page, portrait, zoom 100, under the race's title line;
+  // where the page goes is asked with the print dialog unless a choice was set.
+  void Print(const RaceState& race, Dialogs& dialogs);
+  void SetPrinterChoice(PrinterChoice choice) { printerChoice_ = std::move(choice); }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -76,6 +82,7 @@ class RaceCardWindow : public QMainWindow {
   QComboBox* combo1_ = nullptr;
   std::vector<QToolBar*> toolbars_;
   std::vector<QLabel*> panels_;
+  PrinterChoice printerChoice_;
   CommandSet commands_{[this](const std::string& id) { RunCommand(id); }};
 };
 

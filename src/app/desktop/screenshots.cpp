@@ -7,6 +7,9 @@
 #include <QThread>
 #include <QImage>
 #include <QPixmap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <iostream>
@@ -144,6 +147,30 @@ bool SaveSeason(DesktopSession& session, const std::filesystem::path& archives, 
   return ok;
 }
 
+// The race card's 印刷 into a PDF file, its page turned into a picture with pdftoppm. Without
+// pdftoppm the picture is left out (that is not a failure).
+bool SavePrintedPage(RaceCardWindow& card, const std::filesystem::path& file) {
+  const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+  if (pdftoppm.isEmpty()) {
+    std::cout << "skipped " << file.string() << ": pdftoppm (poppler-utils) is not installed\n";
+    return true;
+  }
+  QTemporaryDir work;
+  if (!work.isValid()) return false;
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  const QString pdf = work.filePath("printed_page.pdf");
+  card.SetPrinterChoice(PdfFileChoice(S(pdf)));
+  card.Model().Run("Menu_F1(2)");
+  card.SetPrinterChoice({});
+  std::filesystem::path stem = file;
+  stem.replace_extension();
+  const bool ok = QProcess::execute(pdftoppm, {"-png", "-r", "100", "-singlefile", pdf, Q(stem.string())}) == 0 &&
+                  std::filesystem::exists(file);
+  std::cout << (ok ? "wrote " : "could not write ") << file.string() << "\n";
+  return ok;
+}
+
 }  // namespace
 
 bool WriteScreenshots(DesktopSession& session, AppState& state, const std::filesystem::path& folder,
@@ -195,6 +222,7 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
   if (RaceCardWindow* card = session.RaceCard()) {
     ok = Save(*card, folder / "race_card_live.png") && ok;
     ok = SaveOddsMatrices(session, *card, folder) && ok;
+    ok = SavePrintedPage(*card, folder / "printed_page.png") && ok;
   } else {
     ok = false;
   }

@@ -87,7 +87,7 @@ void PaintCurrentFrame(QPainter& painter, const GridGeometry& geo, const GridMod
 }  // namespace
 
 void PaintGrid(QPainter& painter, const GridGeometry& geo, const GridTableAdapter& adapter, QSize viewport,
-               QPoint scroll) {
+               QPoint scroll, bool currentFrame) {
   painter.fillRect(QRect(QPoint(0, 0), viewport), kBeyondGrid);
   const GridModel& grid = adapter.Grid();
   const int fw = std::min(geo.FixedWidth(), viewport.width());
@@ -103,7 +103,7 @@ void PaintGrid(QPainter& painter, const GridGeometry& geo, const GridTableAdapte
       {QRect(0, 0, fw, fh), {0, fixedRows}, {0, fixedCols}, false, false},
   };
   for (const Region& region : regions) PaintRegion(painter, geo, adapter, region, scroll);
-  PaintCurrentFrame(painter, geo, grid, viewport, scroll);
+  if (currentFrame) PaintCurrentFrame(painter, geo, grid, viewport, scroll);
 }
 
 }  // namespace tw

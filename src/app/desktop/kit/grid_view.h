@@ -17,6 +17,7 @@ class GridView : public QAbstractScrollArea {
 
   GridModel& Grid() { return adapter_.Grid(); }
   GridTableAdapter& Adapter() { return adapter_; }
+  const GridTableAdapter& Adapter() const { return adapter_; }
   const GridGeometry& Geometry() const { return geometry_; }
 
   // A cell's rectangle in the viewport (a merged block's for any of its cells); empty when the
