@@ -3,8 +3,11 @@
 #include <QCursor>
 
 #include "app/desktop/kit/grid_view.h"
+#include "app/desktop/odds_matrix_window.h"
 #include "app/desktop/season_window.h"
 #include "app/desktop/settings_dialog.h"
+#include "views/odds_matrix/matrix_value.h"
+#include "views/print/print_title.h"
 
 namespace tw {
 
@@ -32,6 +35,20 @@ DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) 
   if (!more_.ShowSavedRaces)
     more_.ShowSavedRaces = [this](const std::vector<std::string>& races) { ShowSavedRaces(races); };
   if (!more_.BuildJockeyList) more_.BuildJockeyList = [this](int meeting) { BuildJockeys(meeting); };
+  oddsMatrixHooks = [this](OddsMatrixKind kind) { return OddsMatrixHooksFor(kind); };
+}
+
+// 印刷 prints the window's grid under the race's title line; 期待値 tints by the fair odds of
+// the race loaded now.
+OddsMatrixHooks DesktopSession::OddsMatrixHooksFor(OddsMatrixKind kind) {
+  OddsMatrixHooks hooks;
+  const int which = static_cast<int>(kind);
+  hooks.print = [this, which](int orientation, int zoom) {
+    OddsMatrixWindow* window = OddsWindow(which);
+    if (window != nullptr && frm_) window->Print(PrintTitle(frm_->Race()), orientation, zoom, services_.dialogs);
+  };
+  if (frm_) hooks.value = MatrixValueLookup(kind, frm_->Race());
+  return hooks;
 }
 
 DesktopSession::~DesktopSession() {

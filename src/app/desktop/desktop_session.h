@@ -48,7 +48,8 @@ class DesktopSession {
   SeasonWindow* Season() const { return season_.get(); }
   // The odds matrix window `which` (1 枠連 .. 5 ３連複) while it is shown.
   OddsMatrixWindow* OddsWindow(int which) const;
-  // The print and value hooks each odds matrix window gets when it is made (none when unset).
+  // The print and value hooks each odds matrix window gets when it is made: by default the
+  // printer and the fair odds of the loaded race (none when unset).
   std::function<OddsMatrixHooks(OddsMatrixKind)> oddsMatrixHooks;
   // The popularity window (frmNinki) and the trio popularity window (frmNinki3) while shown.
   PopularityWindow* Popularity() const;
@@ -57,6 +58,7 @@ class DesktopSession {
   std::function<void(MainWindow&)> onWindowMade;
 
  private:
+  OddsMatrixHooks OddsMatrixHooksFor(OddsMatrixKind kind);
   // The race-card hooks of frmMain: a race was loaded / another meeting was chosen.
   void ShowRaceCard();
   void CloseRaceCard();

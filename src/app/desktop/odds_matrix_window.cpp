@@ -1,5 +1,7 @@
 #include "app/desktop/odds_matrix_window.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -105,7 +107,12 @@ QAbstractButton* OddsMatrixWindow::Command(const std::string& id) const {
 
 void OddsMatrixWindow::Refresh() {
   setWindowTitle(Q(matrix_.Caption()));
-  resize(TwipsToPixels(matrix_.WidthTwips()), TwipsToPixels(matrix_.HeightTwips()));
+  // The window's own width, or wider when its strip and panels need more (the 期待値 button and
+  // panel), so that no button or panel is cut off.
+  int width = TwipsToPixels(matrix_.WidthTwips());
+  if (const QWidget* strip = findChild<QWidget*>("Picture1")) width = std::max(width, strip->sizeHint().width());
+  width = std::max(width, statusBar()->sizeHint().width());
+  resize(width, TwipsToPixels(matrix_.HeightTwips()));
   RefreshCommands();
   ShowStatusPanelTexts(panels_, matrix_.Panels());
 }
@@ -145,6 +152,10 @@ void OddsMatrixWindow::closeEvent(QCloseEvent* event) {
   matrix_.Closing(position.state, position.topTwips, position.leftTwips);
   closed_ = true;
   event->accept();
+}
+
+void OddsMatrixWindow::Print(const std::string& title, int orientation, int zoom, Dialogs& dialogs) {
+  PrintGrid(*grid_, title, orientation, zoom, dialogs, printerChoice_ ? printerChoice_ : PrintDialogChoice(this));
 }
 
 }  // namespace tw

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/kit/print_grid.h"
 #include "views/odds_matrix/frm_odds_matrix.h"
 
 class QButtonGroup;
@@ -17,6 +18,7 @@ class QAbstractButton;
 
 namespace tw {
 
+class Dialogs;
 class GridView;
 
 class OddsMatrixWindow : public QMainWindow {
@@ -39,6 +41,10 @@ class OddsMatrixWindow : public QMainWindow {
 
   // Caption, size, options, commands, axis list and panels again from the model.
   void Refresh();
+  // 印刷: the grid's whole content under the title line, on the printer chosen in the print
+  // dialog (or by SetPrinterChoice).
+  void Print(const std::string& title, int orientation, int zoom, Dialogs& dialogs);
+  void SetPrinterChoice(PrinterChoice choice) { printerChoice_ = std::move(choice); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -56,6 +62,7 @@ class OddsMatrixWindow : public QMainWindow {
   QComboBox* combo1_ = nullptr;
   std::vector<QLabel*> panels_;
   bool closed_ = false;
+  PrinterChoice printerChoice_;
 };
 
 }  // namespace tw

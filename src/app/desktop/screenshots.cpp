@@ -104,6 +104,12 @@ bool SaveOddsMatrices(DesktopSession& session, RaceCardWindow& card, const std::
       ok = Save(*uma, folder / ("odds_uma_" + std::to_string(mode) + ".png")) && ok;
     }
     uma->Option(0)->click();
+    // 期待値: the cells tinted by their value under the fair odds, the best overlays named.
+    if (QAbstractButton* value = uma->Command(FrmOddsMatrix::kValueCommand)) {
+      value->click();
+      ok = Save(*uma, folder / "odds_uma_value.png") && ok;
+      value->click();
+    }
   } else {
     ok = false;
   }

@@ -6,15 +6,24 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "app/desktop/demo_day_session.h"
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/odds_matrix_window.h"
 #include "core/text/numbers.h"
+#include "run_program.h"
+#include "value/fair_odds.h"
+#include "value/value_tint.h"
+#include "views/print/print_title.h"
 
 namespace tw {
 namespace {
@@ -86,9 +95,9 @@ TEST_F(OddsMatrixWindowTest, EachToolBarButtonOpensItsWindowOnceAndAnotherRaceCl
     QAbstractButton* first = window->Command("Command1(0)");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->text(), QString::fromUtf8(c.firstCommand));
-    // No print and no value lookup are wired: both buttons are there but off.
-    EXPECT_EQ(first->isEnabled(), c.which == 3);
-    EXPECT_FALSE(window->Command(FrmOddsMatrix::kValueCommand)->isEnabled());
+    // The program wires printing and the fair odds: both buttons are on.
+    EXPECT_TRUE(first->isEnabled());
+    EXPECT_TRUE(window->Command(FrmOddsMatrix::kValueCommand)->isEnabled());
     EXPECT_EQ(window->AxisList() != nullptr, c.which == 5);
     // Every button of the strip lies inside the window.
     QWidget* strip = window->findChild<QWidget*>("Picture1");
@@ -182,6 +191,78 @@ TEST_F(OddsMatrixWindowTest, AddedBetsReachTheBetListAsMeant) {
     EXPECT_EQ(bet.third, c.third) << c.type;
     EXPECT_EQ(bet.odds, odds) << c.type;
     EXPECT_TRUE(g.SelectedCells().empty());
+  }
+}
+
+// 期待値 on the screen: every cell with a combination takes the tint of its value under the fair
+// odds of the loaded race, its tool tip gives the figures, and the sixth panel names overlays.
+TEST_F(OddsMatrixWindowTest, ValueTintShowsTheFairOddsOfTheLoadedRace) {
+  RaceCardWindow* card = ChooseRace(11);
+  ASSERT_NE(card, nullptr);
+  const RaceValue fair = RaceValue::FromRace(session_.Frm()->Race());
+  struct Case {
+    int which;
+    ValuePool pool;
+  };
+  for (const Case& c : {Case{1, ValuePool::WakRen}, Case{2, ValuePool::UmaRen}, Case{3, ValuePool::Wide},
+                        Case{4, ValuePool::UmaTan}, Case{5, ValuePool::UmaFuk3}}) {
+    OddsMatrixWindow* window = OpenFromCard(card, c.which);
+    ASSERT_NE(window, nullptr) << c.which;
+    QTest::mouseClick(window->Command(FrmOddsMatrix::kValueCommand), Qt::LeftButton);
+    ASSERT_TRUE(window->Model().ValueTint()) << c.which;
+    const GridModel& g = window->Grid()->Grid();
+    const int axis = window->Model().Axis();
+    int tinted = 0, checked = 0;
+    for (int r = 1; r < g.RowCount(); ++r)
+      for (int col = 1; col < g.ColumnCount(); ++col) {
+        const int a = IntegerValue(g.Text(0, col));
+        const int b = IntegerValue(g.Text(r, 0));
+        const ValueEntry* entry = c.which == 5 ? (a != axis && b != axis && a != b ? fair.Find(c.pool, axis, a, b) : nullptr)
+                                               : (c.which == 1 || a != b ? fair.Find(c.pool, a, b) : nullptr);
+        if (entry == nullptr) continue;
+        ++checked;
+        std::uint32_t expected = ValueTint(entry->value);
+        if (expected == 0x00FFFF) expected = 0x00FEFF;  // never mistaken for a selected cell
+        EXPECT_EQ(g.Cell(r, col).back, expected) << c.which << " " << a << "/" << b;
+        if (entry->value) {
+          ++tinted;
+          EXPECT_FALSE(g.Cell(r, col).toolTip.empty()) << c.which << " " << a << "/" << b;
+        }
+      }
+    EXPECT_GT(checked, 0) << c.which;
+    EXPECT_GT(tinted, 0) << c.which;
+    ASSERT_EQ(window->Panels().size(), window->Model().Panels().size());
+    EXPECT_TRUE(window->Panels().back()->text().startsWith(QString::fromUtf8("妙味"))) << c.which;
+  }
+}
+
+// 印刷 of a matrix: a page naming the race with the matrix's numbers on it (pdftotext), for the
+// four windows that print.
+TEST_F(OddsMatrixWindowTest, PrintPutsTheRaceAndTheMatrixOnAPage) {
+  const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+  ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is needed";
+  RaceCardWindow* card = ChooseRace(11);
+  ASSERT_NE(card, nullptr);
+  const std::string title = PrintTitle(session_.Frm()->Race());
+  ASSERT_FALSE(title.empty());
+  for (int which : {1, 2, 4, 5}) {
+    OddsMatrixWindow* window = OpenFromCard(card, which);
+    ASSERT_NE(window, nullptr) << which;
+    const std::filesystem::path pdf = home_ / ("matrix_" + std::to_string(which) + ".pdf");
+    window->SetPrinterChoice(PdfFileChoice(pdf.string()));
+    QTest::mouseClick(window->Command("Command1(0)"), Qt::LeftButton);
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << which;
+    const std::filesystem::path text = home_ / ("matrix_" + std::to_string(which) + ".txt");
+    ASSERT_EQ(testing::RunProgram({pdftotext.toStdString(), pdf.string(), text.string()}, home_ / "pdftotext.log"), 0);
+    std::ifstream in(text);
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(page.find(title), std::string::npos) << which;
+    // A cell's odds as printed (the cell text is padded to its width).
+    std::string odds = window->Grid()->Grid().Text(2, 3);
+    odds.erase(0, odds.find_first_not_of(' '));
+    ASSERT_FALSE(odds.empty()) << which;
+    EXPECT_NE(page.find(odds), std::string::npos) << which << ": " << odds;
+    EXPECT_TRUE(platform_.dialogs.messages.empty()) << which;
   }
 }
 
