@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "app/desktop/bet_list_view.h"
+#include "common/drawn_vs_headless.h"
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/odds_matrix_window.h"
 #include "app/desktop/race_card_window.h"
@@ -29,28 +30,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tw::bench::Measure;
 using tw::AppServices;
 using tw::AppState;
 using tw::FakePlatform;
 using tw::MainWindowServices;
 
 const std::string kDemo = std::string(TW_SOURCE_DIR) + "/data/demo/";
-
-// Mean wall and CPU time per iteration, by benchmark name, for the closing summary.
-struct Mean {
-  double wall = 0;
-  double cpu = 0;
-};
-std::map<std::string, Mean>& Means() {
-  static std::map<std::string, Mean> means;
-  return means;
-}
-
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
 
 struct Fixture {
   explicit Fixture(const fs::path& home) {
@@ -68,23 +54,6 @@ struct Fixture {
 fs::path Home() {
   static const fs::path home = fs::temp_directory_path() / ("tw_bench_desktop_" + std::to_string(::getpid()));
   return home;
-}
-
-template <typename Body>
-void Measure(benchmark::State& state, const char* name, Body&& body) {
-  double wall = 0, cpu = 0;
-  for (auto _ : state) {
-    const double cpuStart = CpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    const auto end = std::chrono::steady_clock::now();
-    cpu += CpuSeconds() - cpuStart;
-    const double seconds = std::chrono::duration<double>(end - start).count();
-    state.SetIterationTime(seconds);
-    wall += seconds;
-  }
-  const double n = static_cast<double>(state.iterations());
-  Means()[name] = {wall / n, cpu / n};
 }
 
 void BM_StartHeadless(benchmark::State& state) {
@@ -282,22 +251,12 @@ BENCHMARK(BM_MatrixFillHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_MatrixFillDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void Summary() {
-  auto& m = Means();
-  auto line = [&](const char* what, const char* drawn, const char* headless, bool oneFrame = false) {
-    if (!m.count(drawn) || !m.count(headless)) return;
-    for (const bool cpu : {false, true}) {
-      const double d = (cpu ? m[drawn].cpu : m[drawn].wall) * 1000;
-      const double h = (cpu ? m[headless].cpu : m[headless].wall) * 1000;
-      const double goal = oneFrame ? 16 : 2 * h + 16;
-      std::printf("%-22s %-4s drawn %8.2f ms  headless %8.2f ms  goal <= %7.2f ms: %s\n", what, cpu ? "cpu" : "wall",
-                  d, h, goal, d <= goal ? "met" : "NOT met");
-    }
-  };
-  line("start to drawn window", "start_drawn", "start_headless");
-  line("900-row bet list", "fill_drawn", "fill_headless");
-  line("race to drawn card", "race_card_drawn", "race_load");
-  line("816-row trio list", "trio_list_drawn", "trio_list_headless");
-  line("18 x 18 odds matrix", "matrix_drawn", "matrix_headless", true);
+  using tw::bench::PrintAgainstGoal;
+  PrintAgainstGoal("start to drawn window", "start_drawn", "start_headless");
+  PrintAgainstGoal("900-row bet list", "fill_drawn", "fill_headless");
+  PrintAgainstGoal("race to drawn card", "race_card_drawn", "race_load");
+  PrintAgainstGoal("816-row trio list", "trio_list_drawn", "trio_list_headless");
+  PrintAgainstGoal("18 x 18 odds matrix", "matrix_drawn", "matrix_headless", true);
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "app/desktop/batch_window.h"
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/season_window.h"
+#include "common/drawn_vs_headless.h"
 #include "core/startup.h"
 #include "fixture/season_archives.h"
 #include "platform/fake/fake_platform.h"
@@ -52,6 +53,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace tw;
+using tw::bench::Measure;
 
 fs::path& Cache() {
   static fs::path cache = TW_BENCH_CACHE;
@@ -90,39 +92,6 @@ fs::path Season(int days) {
     std::ofstream(done) << days << "\n";
   }
   return folder;
-}
-
-struct Mean {
-  double wall = 0;
-  double cpu = 0;
-};
-std::map<std::string, Mean>& Means() {
-  static std::map<std::string, Mean> means;
-  return means;
-}
-
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-// CPU time of the whole process (all threads: the season runs on a worker).
-template <typename Body>
-void Measure(benchmark::State& state, const char* name, Body&& body) {
-  double wall = 0, cpu = 0;
-  for (auto _ : state) {
-    const double cpuStart = CpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    const auto end = std::chrono::steady_clock::now();
-    cpu += CpuSeconds() - cpuStart;
-    const double seconds = std::chrono::duration<double>(end - start).count();
-    state.SetIterationTime(seconds);
-    wall += seconds;
-  }
-  const double n = static_cast<double>(state.iterations());
-  Means()[name] = {wall / n, cpu / n};
 }
 
 struct Fixture {
@@ -277,19 +246,8 @@ long SeasonPeakMemory(const fs::path& folder) {
 }
 
 void Summary() {
-  auto& m = Means();
-  auto line = [&](const char* what, const char* drawn, const char* headless) {
-    if (!m.count(drawn) || !m.count(headless)) return;
-    for (const bool cpu : {false, true}) {
-      const double d = (cpu ? m[drawn].cpu : m[drawn].wall) * 1000;
-      const double h = (cpu ? m[headless].cpu : m[headless].wall) * 1000;
-      const double goal = 2 * h + 16;
-      std::printf("%-30s %-4s drawn %9.2f ms  headless %9.2f ms  goal <= %9.2f ms: %s\n", what, cpu ? "cpu" : "wall",
-                  d, h, goal, d <= goal ? "met" : "NOT met");
-    }
-  };
-  line("batch window, 24-race day", "batch_drawn", "batch_headless");
-  line("season window, 100 race days", "season_drawn", "season_headless");
+  bench::PrintAgainstGoal("batch window, 24-race day", "batch_drawn", "batch_headless");
+  bench::PrintAgainstGoal("season window, 100 race days", "season_drawn", "season_headless");
 
   const long small = SeasonPeakMemory(Season(10));
   const long large = SeasonPeakMemory(Season(kSeasonDays));

@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "views/combination/combination.h"
 #include "views/ranking/race_odds_source.h"
+#include "views/popularity/enabled_commands.h"
 
 namespace tw {
 namespace {
@@ -50,23 +51,6 @@ std::string LastOf(const std::string& text, std::size_t width) {
   return text.size() <= width ? text : text.substr(text.size() - width);
 }
 
-ToolBarButton Button(const char* id, const char* tip, const char* icon) {
-  ToolBarButton b;
-  b.id = id;
-  b.tip = tip;
-  b.icon = icon;
-  b.enabled = true;
-  return b;
-}
-
-MenuItem Item(const char* id, const char* caption) {
-  MenuItem m;
-  m.id = id;
-  m.caption = caption;
-  m.enabled = true;
-  return m;
-}
-
 }  // namespace
 
 std::vector<std::int16_t> RaceCardHorses(const GridModel& raceCard) {
@@ -83,12 +67,12 @@ FrmNinki::FrmNinki(const RaceState& race, GridModel& raceCard, Settings& setting
   current_ = std::max(currentHorse, 1);
   topTwips_ = settings_.frmNinkiTop;
   leftTwips_ = settings_.frmNinkiLeft;
-  toolbars_ = {{Button(kFirst, "先頭", "horse-first"), Button(kPrevious, "前へ", "horse-previous"),
-                Button(kNext, "次へ", "horse-next"), Button(kLast, "後頭", "horse-last")},
-               {Button(kAddBets, "買目追加", "bet-add"), Button(kClose, "閉じる", "window-close")}};
-  MenuItem odds = Item("Menu_O", "オッズ(&O)");
-  odds.items = {Item(kAxisMenu, "軸馬"), Item(kPopularityMenu, "人気")};
-  menus_ = {odds, Item(kCloseMenu, "閉じる(&C)")};
+  toolbars_ = {{EnabledButton(kFirst, "先頭", "horse-first"), EnabledButton(kPrevious, "前へ", "horse-previous"),
+                EnabledButton(kNext, "次へ", "horse-next"), EnabledButton(kLast, "後頭", "horse-last")},
+               {EnabledButton(kAddBets, "買目追加", "bet-add"), EnabledButton(kClose, "閉じる", "window-close")}};
+  MenuItem odds = EnabledItem("Menu_O", "オッズ(&O)");
+  odds.items = {EnabledItem(kAxisMenu, "軸馬"), EnabledItem(kPopularityMenu, "人気")};
+  menus_ = {odds, EnabledItem(kCloseMenu, "閉じる(&C)")};
   checks_[0] = ToggleBox{kWinCheck, "単", "単勝の買目チェック", false, false};
   checks_[1] = ToggleBox{kPlaceCheck, "複", "複勝の買目チェック", false, false};
   panels_.assign(4, StatusPanel{});

@@ -5,6 +5,7 @@
 #include "core/text/numbers.h"
 #include "platform/dialogs.h"
 #include "views/combination/combination.h"
+#include "views/popularity/enabled_commands.h"
 
 namespace tw {
 namespace {
@@ -15,23 +16,6 @@ constexpr int kMaxRunners = 18;
 std::vector<GridColumn> Columns() {
   using A = CellAlign;
   return {{"番号", 500, A::CentreBottom}, {"馬番", 1000, A::CentreBottom}, {"オッズ", 900, A::RightBottom}};
-}
-
-ToolBarButton Button(const char* id, const char* tip, const char* icon) {
-  ToolBarButton b;
-  b.id = id;
-  b.tip = tip;
-  b.icon = icon;
-  b.enabled = true;
-  return b;
-}
-
-MenuItem Item(const char* id, const char* caption) {
-  MenuItem m;
-  m.id = id;
-  m.caption = caption;
-  m.enabled = true;
-  return m;
 }
 
 // " 7", "12": a horse number right-aligned in two characters.
@@ -50,14 +34,14 @@ FrmNinki3::FrmNinki3(const RaceState& race, Settings& settings, Dialogs& dialogs
   leftTwips_ = settings_.frmUf3Left;
   runners_ = std::clamp(race_.RunnerCount, 0, kMaxRunners);
   for (int h = 1; h <= runners_; ++h) horses_.push_back({h, EntryText(h), false});
-  toolbars_ = {{Button(kAxis, "軸馬", "axis-view"), Button(kBox, "ボックス", "box-view"),
-                Button(kPopularity, "人気", "popularity-view")},
-               {Button(kUncheck, "チェック解除", "check-clear"), Button(kAddBets, "買目追加", "bet-add"),
-                Button(kClose, "閉じる", "window-close")}};
-  MenuItem odds = Item("Menu_O", "ｵｯｽﾞ(&O)");
-  odds.items = {Item(kAxisMenu, "軸馬"), Item(kBoxMenu, "ﾎﾞｯｸｽ"), Item(kPopularityMenu, "人気")};
-  MenuItem bets = Item("Menu_K", "買目(&K)");
-  bets.items = {Item(kAddBetsMenu, "買目追加")};
+  toolbars_ = {{EnabledButton(kAxis, "軸馬", "axis-view"), EnabledButton(kBox, "ボックス", "box-view"),
+                EnabledButton(kPopularity, "人気", "popularity-view")},
+               {EnabledButton(kUncheck, "チェック解除", "check-clear"), EnabledButton(kAddBets, "買目追加", "bet-add"),
+                EnabledButton(kClose, "閉じる", "window-close")}};
+  MenuItem odds = EnabledItem("Menu_O", "ｵｯｽﾞ(&O)");
+  odds.items = {EnabledItem(kAxisMenu, "軸馬"), EnabledItem(kBoxMenu, "ﾎﾞｯｸｽ"), EnabledItem(kPopularityMenu, "人気")};
+  MenuItem bets = EnabledItem("Menu_K", "買目(&K)");
+  bets.items = {EnabledItem(kAddBetsMenu, "買目追加")};
   menus_ = {odds, bets};
   Build();
   grid_.SetPressHandler([this](const GridPress& press) { OnPress(press); });
