@@ -21,37 +21,17 @@
 #include "views/popularity/frm_ninki.h"
 #include "views/popularity/frm_ninki3.h"
 #include "views/race_card/frm_den.h"
+#include "views/recording_host.h"
 
 namespace tw {
 namespace {
 
+using testing::Bet;
+using testing::RecordingHost;
+
 namespace fs = std::filesystem;
 const fs::path kDemo = TW_DEMO_DIR;
 constexpr const char* kRace = "57A";  // 東京 10R, 18 runners
-
-struct Bet {
-  std::string type, first, second, third, odds;
-  bool operator==(const Bet&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Bet& b) {
-  return out << b.type << " " << b.first << "/" << b.second << "/" << b.third << " '" << b.odds << "'";
-}
-
-class RecordingHost : public RaceCardHost {
- public:
-  int RaceEntry() const override { return 10; }
-  int RaceEntryCount() const override { return 13; }
-  void ChooseRaceEntry(int) override {}
-  bool AddBet(std::string_view type, std::string_view first, std::string_view second, std::string_view third,
-              std::string_view odds) override {
-    bets.push_back({std::string(type), std::string(first), std::string(second), std::string(third), std::string(odds)});
-    return true;
-  }
-  void UpdateBetTotals() override { ++totals; }
-  std::vector<Bet> bets;
-  int totals = 0;
-};
 
 int Num(const std::string& text) { return static_cast<int>(IntegerValue(Trim(text))); }
 

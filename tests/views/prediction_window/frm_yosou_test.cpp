@@ -17,33 +17,17 @@
 #include "prediction/models/yosou_hon.h"
 #include "views/combination/combination.h"
 #include "views/prediction_window/frm_yosou.h"
+#include "views/recording_host.h"
 
 namespace tw {
 namespace {
 
+using testing::Bet;
+using testing::RecordingHost;
+
 const std::string kDemo = std::string(TW_DEMO_DIR) + "/";
 const char* const kKeys[] = {"571", "572", "573", "574", "575", "576", "577", "578", "579", "57A", "57B", "57C",
                              "871", "872", "873", "874", "875", "876", "877", "878", "879", "87A", "87B", "87C"};
-
-struct Bet {
-  std::string type, first, second, third, odds;
-  bool operator==(const Bet&) const = default;
-};
-
-class RecordingHost : public RaceCardHost {
- public:
-  int RaceEntry() const override { return 0; }
-  int RaceEntryCount() const override { return 1; }
-  void ChooseRaceEntry(int) override {}
-  bool AddBet(std::string_view type, std::string_view first, std::string_view second, std::string_view third,
-              std::string_view odds) override {
-    bets.push_back({std::string(type), std::string(first), std::string(second), std::string(third), std::string(odds)});
-    return true;
-  }
-  void UpdateBetTotals() override { ++totals; }
-  std::vector<Bet> bets;
-  int totals = 0;
-};
 
 int Num(const std::string& text) { return static_cast<int>(IntegerValue(Trim(text))); }
 

@@ -12,41 +12,16 @@
 #include "prediction/models/yosou_hon.h"
 #include "views/combination/combination.h"
 #include "views/race_card/frm_den.h"
+#include "views/recording_host.h"
 
 namespace tw {
 namespace {
 
+using testing::Bet;
+using testing::RecordingHost;
+
 const std::string kDemo = std::string(TW_DEMO_DIR) + "/";
 constexpr const char* kScratched = "ﾄﾘｹｼ";
-
-struct Bet {
-  std::string type, first, second, third, odds;
-  bool operator==(const Bet&) const = default;
-};
-
-// The main window as the race card sees it: a race selector and a bet list that records.
-class RecordingHost : public RaceCardHost {
- public:
-  int entry = 1;
-  int count = 13;  // "発走" and races 1..12
-  std::vector<int> chosen;
-  std::vector<Bet> bets;
-  int totals = 0;
-
-  int RaceEntry() const override { return entry; }
-  int RaceEntryCount() const override { return count; }
-  void ChooseRaceEntry(int e) override {
-    chosen.push_back(e);
-    entry = e;
-  }
-  bool AddBet(std::string_view type, std::string_view first, std::string_view second, std::string_view third,
-              std::string_view odds) override {
-    bets.push_back(Bet{std::string(type), std::string(first), std::string(second), std::string(third),
-                       std::string(odds)});
-    return true;
-  }
-  void UpdateBetTotals() override { ++totals; }
-};
 
 class FrmDenTest : public ::testing::Test {
  protected:
