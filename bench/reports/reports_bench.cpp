@@ -15,7 +15,6 @@
 //            peak resident memory (getrusage ru_maxrss) of each
 // The goals: drawn <= 2 x headless + one frame (16 ms); peak memory(100) <= 1.5 x peak memory(10).
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QPixmap>
 
@@ -175,16 +174,10 @@ void BM_SeasonHeadless(benchmark::State& state) {
   if (races != kSeasonDays * 24) state.SkipWithError("the season did not count every race");
 }
 
-// Runs the window over folder and lets its event loop run (the window's own timer polls the
-// worker) until the grid and charts are filled, at most ten minutes. True when the run finished.
+// Runs the window over folder until the grid and charts are filled, at most ten minutes. True
+// when the run finished.
 bool RunSeasonWindow(SeasonWindow& window, const fs::path& folder) {
-  if (!window.Run(folder.string())) return false;
-  QElapsedTimer waited;
-  waited.start();
-  while ((window.Runner().Running() || window.PollTimer().isActive()) && waited.elapsed() < 600000) {
-    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  return window.Runner().Current() == SeasonRun::State::Finished;
+  return window.Run(folder.string()) && window.WaitForRun(600000) == SeasonRun::State::Finished;
 }
 
 void BM_SeasonDrawn(benchmark::State& state) {

@@ -3,8 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
@@ -140,13 +138,7 @@ bool SaveSeason(DesktopSession& session, const std::filesystem::path& archives, 
   session.Frm()->Run(kSeasonWindowCommand);
   SeasonWindow* season = session.Season();
   if (season == nullptr || !season->Run(archives.string())) return false;
-  QElapsedTimer waited;
-  waited.start();
-  while ((season->Runner().Running() || season->PollTimer().isActive()) && waited.elapsed() < 60000) {
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(10);
-  }
-  const bool finished = season->Runner().Current() == SeasonRun::State::Finished;
+  const bool finished = season->WaitForRun(60000) == SeasonRun::State::Finished;
   if (!finished) std::cout << "the season over " << archives.string() << " did not finish\n";
   const bool ok = finished && Save(*season, file);
   season->close();

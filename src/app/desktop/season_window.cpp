@@ -1,6 +1,8 @@
 #include "app/desktop/season_window.h"
 
 #include <QBarCategoryAxis>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -126,6 +128,14 @@ void SeasonWindow::Cancel() {
   run_.Cancel();
   cancel_->setEnabled(false);
   status_->setText(QStringLiteral("中止中"));
+}
+
+SeasonRun::State SeasonWindow::WaitForRun(int timeoutMs) {
+  QElapsedTimer waited;
+  waited.start();
+  while ((run_.Running() || timer_.isActive()) && waited.elapsed() < timeoutMs)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return run_.Current();
 }
 
 void SeasonWindow::Poll() {

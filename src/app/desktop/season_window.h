@@ -32,6 +32,10 @@ class SeasonWindow : public QMainWindow {
   // Runs the season over folder with the chosen model and report.
   bool Run(const std::string& folder);
   void Cancel();
+  // Runs the event loop (the window's poll timer among it) until the run has ended and its
+  // outcome is shown, for at most timeoutMs. The state the run ended in; Running when the time
+  // ran out first.
+  SeasonRun::State WaitForRun(int timeoutMs);
   // The PAT type of the archives' files (the settings' PatType).
   void SetPatType(int patType) { patType_ = patType; }
 

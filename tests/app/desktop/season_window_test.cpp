@@ -29,10 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Lets the window's timer poll until the run has ended (no fixed wait).
-void WaitForRun(SeasonWindow& window) {
-  while (window.Runner().Running() || window.PollTimer().isActive()) QTest::qWait(20);
-}
+// Lets the window's timer poll until the run has ended (no fixed wait; bounded at two minutes).
+void WaitForRun(SeasonWindow& window) { window.WaitForRun(120000); }
 
 class SeasonWindowTest : public DemoDaySession {
  protected:
