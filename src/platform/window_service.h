@@ -37,6 +37,9 @@ class WindowService {
   // hidden ones do not. 0 when there is none.
   virtual WindowHandle FindWindow(const std::string& title) = 0;
 
+  // Every such window, the top of the stack first (several programs may show the same title).
+  virtual std::vector<WindowHandle> FindWindows(const std::string& title) = 0;
+
   // FindWindow, asked again until the window appears or the timeout has passed.
   virtual WindowHandle WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) = 0;
 
@@ -51,8 +54,9 @@ class WindowService {
   // stroke the window must be the active window; when it is not (or is gone) nothing more is sent.
   // True when every stroke was sent.
   virtual bool SendKeys(WindowHandle window, const KeySequence& keys) = 0;
-  // Whether the window was made by the process or by one of its descendants (the process id the
-  // window gives for itself). False for an unknown process (0) or a window that gives none.
+  // Whether the window was made by the process or by one of its descendants, as the display
+  // server itself knows the window's owner (never what the window says of itself: any program can
+  // claim another's process id). False for an unknown process (0) or when the server cannot say.
   virtual bool BelongsToProcess(WindowHandle window, std::int64_t process) = 0;
 };
 

@@ -84,6 +84,12 @@ KeySequence Keys(const char* notation) {
 
 }  // namespace
 
+std::string ForeignWindowMessage(const std::string& title) {
+  return "「" + title +
+         "」という名前のウィンドウがありますが、このプログラムが起動したPATのものではないため、"
+         "キーを送りませんでした。そのウィンドウを閉じてから、もう一度操作してください。";
+}
+
 std::optional<fs::path> FindVotingReport(const fs::path& folder) {
   std::error_code error;
   std::vector<fs::path> found;
@@ -184,15 +190,16 @@ PatOutcome PatAutomationDriver::Start(int GetYoko) {
   if (version_.pauseBeforeRunningTest > 0) clock.Pause(version_.pauseBeforeRunningTest);
   if (services_.windows.FindWindow(version_.mainTitle) != 0) {
     const PatOutcome closed = Close();
-    if (closed == PatOutcome::Communicating) return closed;
+    if (closed == PatOutcome::Communicating || closed == PatOutcome::ForeignWindow) return closed;
     clock.Pause(version_.pauseAfterClosing);
   }
 
+  services_.gate.patProcess = 0;
   if (!services_.shell.StartProgram(executable.string(), {}, WindowState::Normal)) {
     Message(executable.string() + " を起動できませんでした");
     return PatOutcome::StartFailed;
   }
-  startedProcess_ = services_.shell.LastStartedProcess();
+  services_.gate.patProcess = services_.shell.LastStartedProcess();
 
   clock.Pause(access_.waitStart * version_.startStep);
   if (!Login()) return outcome_;
@@ -216,7 +223,7 @@ PatOutcome PatAutomationDriver::Start(int GetYoko) {
   CloseVenueGuide();
 
   if (version_.activateAtEnd) {
-    if (const WindowHandle main = services_.windows.FindWindow(version_.mainTitle))
+    if (const WindowHandle main = OurWindow(version_.mainTitle))
       services_.windows.Activate(main, kActivateTimeout);
   }
 
@@ -232,17 +239,18 @@ bool PatAutomationDriver::Login() {
   WindowService& windows = services_.windows;
   // The login window of the version, or its main window when it has none.
   const std::string title = *version_.loginTitle ? version_.loginTitle : version_.mainTitle;
+  // Only a window of the program just started takes the numbers, never another program's window
+  // that carries the same title.
   WindowHandle login = 0;
   for (int attempt = 0; attempt < kLoginTries; ++attempt) {
-    login = windows.FindWindow(title);
+    login = OurWindow(title);
     if (login != 0) break;
     clock.Pause(1000);
   }
-  // A version without a login window takes the numbers in its main window: only in a window of
-  // the program just started, never in another program's window that carries the same title.
-  const bool ours = *version_.loginTitle || windows.BelongsToProcess(login, startedProcess_);
-  if (login == 0 || !ours || !windows.Activate(login, kActivateTimeout) || !windows.IsActive(login)) {
-    Message(kNoLoginWindowMessage);
+  if (login == 0 || !windows.Activate(login, kActivateTimeout) || !windows.IsActive(login)) {
+    std::string text = kNoLoginWindowMessage;
+    if (login == 0 && OnlyForeignWindows(title)) text += "\n" + ForeignWindowMessage(title);
+    Message(text);
     outcome_ = PatOutcome::NoLoginWindow;
     return false;
   }
@@ -260,7 +268,7 @@ bool PatAutomationDriver::Login() {
 bool PatAutomationDriver::TypeIntoPat(const char* notation, const std::string& preferredTitle, bool preferredFirst) {
   WindowService& windows = services_.windows;
   const auto intoPreferred = [&]() -> std::optional<bool> {
-    const WindowHandle preferred = preferredTitle.empty() ? 0 : windows.FindWindow(preferredTitle);
+    const WindowHandle preferred = preferredTitle.empty() ? 0 : OurWindow(preferredTitle);
     if (preferred == 0) return std::nullopt;
     if (!windows.IsActive(preferred) && !windows.Activate(preferred, kActivateTimeout)) return std::nullopt;
     if (!windows.IsActive(preferred)) return std::nullopt;
@@ -272,7 +280,7 @@ bool PatAutomationDriver::TypeIntoPat(const char* notation, const std::string& p
   // A PAT window that is active now takes the keys (the software's own prompts come and go).
   for (const char* title : {version_.loginTitle, version_.mainTitle, version_.guideTitle}) {
     if (*title == '\0') continue;
-    const WindowHandle window = windows.FindWindow(title);
+    const WindowHandle window = OurWindow(title);
     if (window != 0 && windows.IsActive(window)) return windows.SendKeys(window, Keys(notation));
   }
   // Otherwise the preferred one is brought to the front first.
@@ -306,7 +314,7 @@ void PatAutomationDriver::FetchInWindow(bool sevenOClock) {
 void PatAutomationDriver::Tusin() {
   services_.clock.Pause(2000);
   for (int attempt = 0; attempt < kCommunicatingTries; ++attempt) {
-    if (services_.windows.FindWindow(kCommunicatingTitle) == 0) return;
+    if (OurWindow(kCommunicatingTitle) == 0) return;
     services_.clock.Pause(1000);
   }
 }
@@ -316,7 +324,7 @@ void PatAutomationDriver::CloseVenueGuide() {
   clock.Pause(500);
   WindowHandle guide = 0;
   for (int attempt = 0; attempt < kGuideTries; ++attempt) {
-    guide = services_.windows.FindWindow(version_.guideTitle);
+    guide = OurWindow(version_.guideTitle);
     if (guide != 0) break;
     clock.Pause(200);
   }
@@ -325,13 +333,30 @@ void PatAutomationDriver::CloseVenueGuide() {
   TypeIntoPat("{ENTER}", version_.guideTitle, /*preferredFirst=*/true);
 }
 
+WindowHandle PatAutomationDriver::OurWindow(const std::string& title) {
+  const std::int64_t process = services_.gate.patProcess;
+  if (process <= 0) return 0;
+  for (const WindowHandle window : services_.windows.FindWindows(title))
+    if (services_.windows.BelongsToProcess(window, process)) return window;
+  return 0;
+}
+
+bool PatAutomationDriver::OnlyForeignWindows(const std::string& title) {
+  return services_.windows.FindWindow(title) != 0 && OurWindow(title) == 0;
+}
+
 PatOutcome PatAutomationDriver::Close() {
   WindowService& windows = services_.windows;
+  // Any 通信 window keeps the software running: closing is left to the user (no key is sent).
   if (windows.FindWindow(kCommunicatingTitle) != 0) {
     Message(kCommunicatingMessage);
     return PatOutcome::Communicating;
   }
-  const WindowHandle main = windows.FindWindow(version_.mainTitle);
+  if (OnlyForeignWindows(version_.mainTitle)) {
+    Message(ForeignWindowMessage(version_.mainTitle));
+    return PatOutcome::ForeignWindow;
+  }
+  const WindowHandle main = OurWindow(version_.mainTitle);
   if (main == 0) return PatOutcome::NotRunning;
   if (!windows.Activate(main, kActivateTimeout) || !windows.IsActive(main)) return PatOutcome::NotRunning;
   windows.SendKeys(main, Keys("%{F4}"));

@@ -2,10 +2,13 @@
 // The drivers of the three PAT software versions (PAT50, PAT98, PAT95): one sequence, with what
 // differs between the versions held as data in PatVersion.
 //
-// Safety: the subscriber number and PIN are typed only into a window of the PAT software (its
-// login window, or its main window for a version without one) after activating it and finding it
-// the active window; every later keystroke goes only to a PAT window that is active at that moment
-// (it is skipped otherwise). One request runs at a time: a second one is refused with a message.
+// Safety: keys go only to windows of the PAT software that this program started (or of the
+// processes that it started), as the display server names their owner; a window of another
+// program with the same title is left alone, and the user is told. The subscriber number and PIN
+// are typed only into the login window (or the main window for a version without one) after
+// activating it and finding it the active window; every later keystroke goes only to a PAT window
+// that is active at that moment (it is skipped otherwise). One request runs at a time: a second
+// one is refused with a message.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,6 +17,7 @@
 #include <string>
 
 #include "core/pat_driver.h"
+#include "platform/window_service.h"
 
 namespace tw {
 
@@ -51,10 +55,14 @@ inline constexpr const char* kNoLoginWindowMessage =
 inline constexpr const char* kLoginWindowLostMessage =
     "PATのログイン画面が前面から外れたため、加入者番号と暗証番号の入力を中止しました。";
 inline constexpr const char* kBusyMessage = "PATの操作を実行中です。終わってからもう一度操作してください。";
+// Shown when a window with a PAT title belongs to a program that this program did not start.
+std::string ForeignWindowMessage(const std::string& title);
 
-// Shared by every driver of one run: whether a request is running.
+// Shared by every driver of one run: whether a request is running, and the PAT software that a
+// driver of this run started last (only its windows, and those of its descendants, ever get keys).
 struct PatRequestGate {
   bool busy = false;
+  std::int64_t patProcess = 0;
 };
 
 // What one request needs from the settings (copied when the driver is made).
@@ -88,6 +96,7 @@ enum class PatOutcome {
   LoginInterrupted,
   Communicating,
   NotRunning,
+  ForeignWindow,  // a window with a PAT title belongs to another program: nothing was typed
 };
 
 class PatAutomationDriver : public PatDriver {
@@ -115,12 +124,15 @@ class PatAutomationDriver : public PatDriver {
   bool TypeIntoPat(const char* notation, const std::string& preferredTitle, bool preferredFirst = false);
   bool Login();
   void Message(const std::string& text);
+  // The topmost window titled `title` of the PAT software that this run started; 0 when none.
+  WindowHandle OurWindow(const std::string& title);
+  // Whether a window titled `title` is on the desktop but none of them is ours.
+  bool OnlyForeignWindows(const std::string& title);
 
   const PatVersion& version_;
   PatAccess access_;
   PatDriverServices services_;
   PatOutcome outcome_ = PatOutcome::Done;
-  std::int64_t startedProcess_ = 0;  // the process of the PAT software this driver started last
   // Fields of the request.
   std::string reportName_;
   std::string reportDate_;

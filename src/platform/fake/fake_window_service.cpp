@@ -22,6 +22,14 @@ WindowHandle FakeWindowService::FindWindow(const std::string& title) {
   return 0;
 }
 
+std::vector<WindowHandle> FakeWindowService::FindWindows(const std::string& title) {
+  searches.push_back(title);
+  std::vector<WindowHandle> found;
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if (it->title == title) found.push_back(it->handle);
+  return found;
+}
+
 WindowHandle FakeWindowService::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
   waitTimeouts.push_back(timeout.count());
   if (onWait) onWait(title);

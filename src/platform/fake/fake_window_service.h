@@ -41,6 +41,7 @@ class FakeWindowService : public WindowService {
   void RemoveWindow(WindowHandle handle);
 
   WindowHandle FindWindow(const std::string& title) override;
+  std::vector<WindowHandle> FindWindows(const std::string& title) override;
   WindowHandle WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) override;
   bool Activate(WindowHandle window, std::chrono::milliseconds timeout) override;
   bool IsActive(WindowHandle window) override { return window != 0 && window == active; }

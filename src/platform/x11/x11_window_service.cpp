@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 extern "C" {
 #include <xdo.h>
 }
@@ -104,8 +105,9 @@ struct X11WindowService::Impl {
   std::string displayName;
   Display* display = nullptr;
   xdo_t* xdo = nullptr;
-  Atom netWmName = None, utf8String = None, wmState = None, netActiveWindow = None, netSupported = None,
-       netWmPid = None;
+  Atom netWmName = None, utf8String = None, wmState = None, netActiveWindow = None, netSupported = None;
+  enum class ClientIds { Unknown, Present, Missing };
+  ClientIds clientIds = ClientIds::Unknown;
 
   ~Impl() { Close(); }
 
@@ -126,7 +128,6 @@ struct X11WindowService::Impl {
     wmState = XInternAtom(display, "WM_STATE", False);
     netActiveWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
     netSupported = XInternAtom(display, "_NET_SUPPORTED", False);
-    netWmPid = XInternAtom(display, "_NET_WM_PID", False);
     return true;
   }
 
@@ -138,6 +139,7 @@ struct X11WindowService::Impl {
     Release(display);
     XCloseDisplay(display);
     display = nullptr;
+    clientIds = ClientIds::Unknown;
   }
 
   Window Root() const { return DefaultRootWindow(display); }
@@ -161,20 +163,37 @@ struct X11WindowService::Impl {
     return parent;
   }
 
-  // The process id a window gives for itself (_NET_WM_PID), or 0.
-  std::int64_t ProcessOf(Window window) const {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
+  // The process of the client that made the window, as the X server knows it (the X-Resource
+  // extension, version 1.2 or later, which asks the operating system for the peer of a local
+  // connection); 0 when the server cannot say. Window properties such as _NET_WM_PID are never
+  // asked: any client may set them on its own windows.
+  std::int64_t ProcessOf(Window window) {
+    if (!HasClientIds()) return 0;
+    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue* ids = nullptr;
     std::int64_t process = 0;
-    if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
-        data != nullptr) {
-      if (type == XA_CARDINAL && format == 32 && count == 1) process = static_cast<std::int64_t>(reinterpret_cast<unsigned long*>(data)[0]);
-      XFree(data);
+    if (XResQueryClientIds(display, 1, &spec, &count, &ids) == Success && ids != nullptr) {
+      for (long i = 0; i < count; ++i) {
+        if (XResGetClientIdType(&ids[i]) != XRES_CLIENT_ID_PID) continue;
+        const pid_t pid = XResGetClientPid(&ids[i]);
+        if (pid > 0) process = pid;
+      }
+      XResClientIdsDestroy(count, ids);
     }
     return process;
+  }
+
+  // Whether the server speaks X-Resource 1.2 (client ids); asked once per connection.
+  bool HasClientIds() {
+    if (clientIds == ClientIds::Unknown) {
+      int event = 0, error = 0, major = 0, minor = 0;
+      const bool present = XResQueryExtension(display, &event, &error) != 0 &&
+                           XResQueryVersion(display, &major, &minor) != 0 &&
+                           (major > 1 || (major == 1 && minor >= 2));
+      clientIds = present ? ClientIds::Present : ClientIds::Missing;
+    }
+    return clientIds == ClientIds::Present;
   }
 
   // The WM_STATE of a client window, or -1 when it has none.
@@ -258,15 +277,24 @@ struct X11WindowService::Impl {
     return rootChild;
   }
 
-  Window Find(const std::string& title) {
-    if (title.empty() || !Open()) return 0;
-    std::vector<Window> children = Children(Root());
-    // The top of the stack first, as the desktop finds windows.
+  // Every top-level window titled `title`, the top of the stack first (as the desktop finds
+  // windows); with firstOnly, at most one.
+  std::vector<Window> FindAll(const std::string& title, bool firstOnly) {
+    std::vector<Window> found;
+    if (title.empty() || !Open()) return found;
+    const std::vector<Window> children = Children(Root());
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
       const Window window = TopLevelOf(*it);
-      if (window != 0 && TitleIs(window, title)) return window;
+      if (window == 0 || !TitleIs(window, title)) continue;
+      found.push_back(window);
+      if (firstOnly) break;
     }
-    return 0;
+    return found;
+  }
+
+  Window Find(const std::string& title) {
+    const std::vector<Window> found = FindAll(title, /*firstOnly=*/true);
+    return found.empty() ? 0 : found.front();
   }
 
   bool WindowManagerActivates() const {
@@ -320,6 +348,11 @@ X11WindowService::~X11WindowService() = default;
 bool X11WindowService::Connected() { return impl_->Open(); }
 
 WindowHandle X11WindowService::FindWindow(const std::string& title) { return impl_->Find(title); }
+
+std::vector<WindowHandle> X11WindowService::FindWindows(const std::string& title) {
+  const std::vector<Window> found = impl_->FindAll(title, /*firstOnly=*/false);
+  return {found.begin(), found.end()};
+}
 
 WindowHandle X11WindowService::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
   const auto deadline = Steady::now() + timeout;

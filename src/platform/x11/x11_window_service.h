@@ -19,12 +19,15 @@ class X11WindowService : public WindowService {
   X11WindowService& operator=(const X11WindowService&) = delete;
 
   WindowHandle FindWindow(const std::string& title) override;
+  std::vector<WindowHandle> FindWindows(const std::string& title) override;
   WindowHandle WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) override;
   bool Activate(WindowHandle window, std::chrono::milliseconds timeout) override;
   bool IsActive(WindowHandle window) override;
   // Strokes go through the XTEST extension to the focused window, one character or key at a
   // time, each only after the target was found to be the active window.
   bool SendKeys(WindowHandle window, const KeySequence& keys) override;
+  // The window's process is the one the X server names as the owner of its connection (the
+  // X-Resource extension); without that extension no window belongs to any process.
   bool BelongsToProcess(WindowHandle window, std::int64_t process) override;
 
   // Whether the display is reachable (opens the connection when needed).

@@ -48,7 +48,10 @@ struct World {
         started = true;
         main = windows.AddWindow(version.mainTitle);
         windows.windows.back().process = mainProcess;
-        if (*version.loginTitle) loginSeen = login = windows.AddWindow(version.loginTitle);
+        if (*version.loginTitle) {
+          loginSeen = login = windows.AddWindow(version.loginTitle);
+          windows.windows.back().process = loginProcess;
+        }
         if (showGuide) guide = windows.AddWindow(version.guideTitle);
         windows.active = stranger;
       }
@@ -124,6 +127,7 @@ struct World {
   static constexpr std::int64_t kStrangerProcess = 777;
   // The process that makes the PAT software's main window (the started one unless a test says so).
   std::int64_t mainProcess = FakeWindowService::kFakeProcess;
+  std::int64_t loginProcess = FakeWindowService::kFakeProcess;
   bool started = false;
   bool showOnStart = true;
   bool showGuide = true;
@@ -215,6 +219,7 @@ TEST_P(PatAutomationTest, ARunningCopyIsClosedFirst) {
   World w(Version());
   w.clock.Set(2026, 5, 13, 10);
   const WindowHandle old = w.windows.AddWindow(Version().mainTitle);
+  w.gate.patProcess = FakeWindowService::kFakeProcess;  // started by an earlier request of this run
   w.onEvents = [&] {  // answering the question closes it
     if (!w.windows.typed.empty() && w.windows.typed.back().stroke.text == "y") w.windows.RemoveWindow(old);
   };
@@ -338,30 +343,52 @@ TEST_P(PatAutomationTest, TheSecretsGoOnlyIntoTheActiveLoginWindow) {
       EXPECT_TRUE(w.windows.typed.empty());
     }
     if (trouble == NeverShown) {
-      // 31 looks, a second apart, then it gave up.
+      // 31 looks, a second apart, then it gave up (and asked once whether another program shows
+      // that title, to say so).
       const long looks = std::count(w.windows.searches.begin(), w.windows.searches.end(), w.LoginTitle());
       // PAT50 has no login window: its main window is looked for, once more by the running test.
-      EXPECT_EQ(looks, *Version().loginTitle ? 31 : 32);
+      EXPECT_EQ(looks, *Version().loginTitle ? 32 : 33);
     }
   }
 }
 
-// A version without a login window takes the numbers in its main window: a window of another
-// program that carries the same title never gets them, even when it takes the focus.
-TEST_P(PatAutomationTest, WithoutALoginWindowTheNumbersGoOnlyIntoTheStartedProgramsWindow) {
+// The numbers go only into a window of the program just started: a window of another program
+// that carries the login title never gets them (nor any other key), whatever the version.
+TEST_P(PatAutomationTest, TheNumbersGoOnlyIntoTheStartedProgramsWindow) {
   World w(Version());
   w.clock.Set(2026, 5, 10, 8);
-  w.mainProcess = World::kStrangerProcess;
-  w.Driver().Pat_Start(0);
-  if (*Version().loginTitle) {
-    // The login window is the version's own: its title is the check, and the numbers go there.
-    EXPECT_TRUE(w.SecretTyped());
-    return;
-  }
+  (*Version().loginTitle ? w.loginProcess : w.mainProcess) = World::kStrangerProcess;
+  auto driver = w.Driver();
+  driver.Pat_Start(0);
   EXPECT_FALSE(w.SecretTyped());
   EXPECT_TRUE(w.windows.typed.empty());
-  ASSERT_EQ(w.dialogs.messages.size(), 1u);
-  EXPECT_EQ(w.dialogs.messages[0].text, kNoLoginWindowMessage);
+  EXPECT_EQ(driver.lastOutcome(), PatOutcome::NoLoginWindow);
+  EXPECT_EQ(w.dialogs.MessageTexts(),
+            std::vector<std::string>{std::string(kNoLoginWindowMessage) + "\n" + ForeignWindowMessage(w.LoginTitle())});
+}
+
+// Before starting, a running copy is closed only when this run started it: a window of another
+// program with the main title gets no key (not even Alt+F4), is named to the user, and nothing
+// is started beside it.
+TEST_P(PatAutomationTest, AForeignWindowWithTheMainTitleIsLeftAlone) {
+  for (const bool startFirst : {false, true}) {
+    SCOPED_TRACE(startFirst ? "start" : "close");
+    World w(Version());
+    w.clock.Set(2026, 5, 13, 10);
+    w.windows.AddWindow(Version().mainTitle);
+    w.windows.windows.back().process = World::kStrangerProcess;
+    w.gate.patProcess = FakeWindowService::kFakeProcess;  // ours ran once, and has ended
+    auto driver = w.Driver();
+    if (startFirst)
+      driver.Pat_Start(0);
+    else
+      driver.Pat_Close();
+    EXPECT_TRUE(w.windows.typed.empty());
+    EXPECT_TRUE(w.windows.activations.empty());
+    EXPECT_TRUE(w.shell.startedPrograms.empty());
+    EXPECT_EQ(driver.lastOutcome(), PatOutcome::ForeignWindow);
+    EXPECT_EQ(w.dialogs.MessageTexts(), std::vector<std::string>{ForeignWindowMessage(Version().mainTitle)});
+  }
 }
 
 TEST_P(PatAutomationTest, LaterKeysAreSkippedWhenNoPatWindowCanBeActive) {
@@ -405,6 +432,7 @@ TEST_P(PatAutomationTest, ARunningCopyThatCommunicatesIsLeftAloneAndNothingIsSta
 TEST_P(PatAutomationTest, CloseTypesAltF4AndYesIntoTheMainWindow) {
   World w(Version());
   w.windows.AddWindow(Version().mainTitle);
+  w.gate.patProcess = FakeWindowService::kFakeProcess;
   auto driver = w.Driver();
   driver.Pat_Close();
   EXPECT_EQ(w.Typed(), "[" + std::string(Version().mainTitle) + "]{%F4}y");
@@ -421,6 +449,7 @@ TEST_P(PatAutomationTest, OneRequestAtATime) {
   World w(Version());
   w.clock.Set(2026, 5, 13, 10);
   w.windows.AddWindow(Version().mainTitle);
+  w.gate.patProcess = FakeWindowService::kFakeProcess;
   bool asked = false;
   w.onEvents = [&] {
     if (asked) return;

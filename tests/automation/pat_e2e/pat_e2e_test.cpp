@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/shell.h"
 #include "platform/x11/x11_window_service.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -39,11 +41,60 @@ class MorningClock : public Clock {
     return sys_days{year{2026} / 5 / 13} + 10h +
            duration_cast<system_clock::duration>(steady_clock::now() - start_);
   }
-  void Pause(int milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+  void Pause(int milliseconds) override {
+    if (onPause) onPause();
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds / speedUp));
+  }
   void ProcessEvents() override {}
+
+  // Runs before every pause: a test's stand-in for another program acting meanwhile.
+  std::function<void()> onPause;
+  // Pauses last this many times less (tests that wait out a window that never comes).
+  int speedUp = 1;
 
  private:
   std::chrono::steady_clock::time_point start_;
+};
+
+// A window of another program (this test's process, over a connection of its own) that records
+// the keys it receives. With `claimedProcess`, it also claims that process id in _NET_WM_PID.
+class Stranger {
+ public:
+  Stranger() : display_(XOpenDisplay(nullptr)) {}
+  ~Stranger() {
+    if (display_ == nullptr) return;
+    if (window_ != 0) XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+  }
+  // Shows the window on top of every other one.
+  void Show(const std::string& title, long claimedProcess = 0) {
+    ASSERT_NE(display_, nullptr);
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 600, 400, 200, 100, 0, 0, 0xFFFFFF);
+    XStoreName(display_, window_, title.c_str());
+    if (claimedProcess != 0)
+      XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                      PropModeReplace, reinterpret_cast<const unsigned char*>(&claimedProcess), 1);
+    XSelectInput(display_, window_, KeyPressMask);
+    XMapRaised(display_, window_);
+    XSync(display_, False);
+    for (int i = 0; i < 250; ++i) {
+      XWindowAttributes a{};
+      if (XGetWindowAttributes(display_, window_, &a) && a.map_state == IsViewable) return;
+      std::this_thread::sleep_for(20ms);
+    }
+    FAIL() << "the stranger's window was never shown";
+  }
+  Window window() const { return window_; }
+  // Whether any key reached the window.
+  bool GotKeys() {
+    XSync(display_, False);
+    XEvent event;
+    return XCheckWindowEvent(display_, window_, KeyPressMask, &event) != 0;
+  }
+
+ private:
+  Display* display_;
+  Window window_ = 0;
 };
 
 // Starts the stand-in in place of the PAT executable (no Wine needed here).
@@ -204,6 +255,69 @@ TEST_F(PatEndToEnd, WithoutTheLoginWindowNoKeyIsTypedAnywhere) {
   EXPECT_FALSE(XCheckWindowEvent(display, stranger, KeyPressMask, &event));
   XDestroyWindow(display, stranger);
   XCloseDisplay(display);
+}
+
+// PAT98 and PAT95 log in through a window of their own: a window of another program that takes
+// its title never gets the numbers, nor any key.
+TEST_F(PatEndToEnd, AStrangerWithTheLoginTitleGetsNoKey) {
+  for (const Case& c : {Case{&kPat98, "98", kPat98.loginTitle}, Case{&kPat95, "95", kPat95.loginTitle}}) {
+    SCOPED_TRACE(c.flag);
+    dialogs_.messages.clear();
+    Stranger stranger;
+    stranger.Show(c.login);
+    StandInShell shell(Args(c.flag, {"--no-login"}));
+    clock_.speedUp = 20;  // the login window of the started program never comes
+    PatAutomationDriver driver(*c.version, Access(*c.version), {windows_, shell, clock_, dialogs_, gate_, {}});
+    driver.Pat_Start(3);
+    EXPECT_EQ(driver.lastOutcome(), PatOutcome::NoLoginWindow);
+    EXPECT_EQ(dialogs_.MessageTexts(),
+              std::vector<std::string>{std::string(kNoLoginWindowMessage) + "\n" + ForeignWindowMessage(c.login)});
+    EXPECT_FALSE(stranger.GotKeys());
+    EXPECT_EQ(Keys(), "");
+  }
+}
+
+// A program that watches for the PAT software to start, then shows a window with its title on
+// top and claims its process id (_NET_WM_PID): the numbers still go only to the PAT software.
+TEST_F(PatEndToEnd, AStrangerThatClaimsThePatProcessGetsNoKey) {
+  StandInShell shell(Args("50"));
+  Stranger stranger;
+  bool strangerOnTop = false;  // when it showed: the window a search by title finds first
+  clock_.onPause = [&] {
+    if (stranger.window() != 0 || shell.LastStartedProcess() == 0) return;
+    ASSERT_NE(windows_.WaitForWindow(kPat50.mainTitle, 10s), 0u);
+    stranger.Show(kPat50.mainTitle, static_cast<long>(shell.LastStartedProcess()));
+    strangerOnTop = windows_.FindWindow(kPat50.mainTitle) == stranger.window();
+  };
+  PatAutomationDriver driver(kPat50, Access(kPat50), {windows_, shell, clock_, dialogs_, gate_, {}});
+  driver.Pat_Start(3);
+  ASSERT_NE(stranger.window(), 0u);
+  EXPECT_TRUE(strangerOnTop);
+  EXPECT_FALSE(stranger.GotKeys());
+  EXPECT_EQ(Keys().rfind(Repeat(kPat50.mainTitle, {"1", "2", "3", "4", "5", "6", "7", "8", "{TAB}", "4", "3", "2",
+                                                   "1"}),
+                         0),
+            0u)
+      << Keys();
+  EXPECT_EQ(driver.lastOutcome(), PatOutcome::Done);
+}
+
+// Closing a running copy sends Alt+F4 and "y": never to a window of another program. It is left
+// alone and named, and no copy is started beside it.
+TEST_F(PatEndToEnd, AStrangerWithTheMainTitleIsNeitherClosedNorStartedBeside) {
+  Stranger stranger;
+  stranger.Show(kPat50.mainTitle);
+  StandInShell shell(Args("50"));
+  PatAutomationDriver closer(kPat50, Access(kPat50), {windows_, shell, clock_, dialogs_, gate_, {}});
+  closer.Pat_Close();
+  EXPECT_EQ(closer.lastOutcome(), PatOutcome::ForeignWindow);
+  PatAutomationDriver starter(kPat50, Access(kPat50), {windows_, shell, clock_, dialogs_, gate_, {}});
+  starter.Pat_Start(3);
+  EXPECT_EQ(starter.lastOutcome(), PatOutcome::ForeignWindow);
+  EXPECT_TRUE(shell.started.empty());
+  EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>(2, ForeignWindowMessage(kPat50.mainTitle)));
+  EXPECT_FALSE(stranger.GotKeys());
+  EXPECT_NE(windows_.FindWindow(kPat50.mainTitle), 0u);
 }
 
 TEST_F(PatEndToEnd, CloseIsRefusedWhileTheStandInCommunicates) {

@@ -3,6 +3,8 @@
 // client of the server, and checks the server's own answers beside the service's.
 // GoogleTest comes before Xlib, whose macros (None, Bool, ...) it must not see.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -181,6 +183,82 @@ TEST_F(X11WindowServiceTest, LetterCaseCountsAndTheTopmostCopyIsFound) {
   XSync(other_.display(), False);
   EXPECT_EQ(service_.FindWindow("Quillet for Excel"), first);
   EXPECT_EQ(service_.FindWindow("quillet for excel"), lower);
+}
+
+TEST_F(X11WindowServiceTest, FindWindowsListsEveryCopyTopFirst) {
+  const Window first = other_.Make("Quillet for Excel", TitleForm::NetWmName);
+  const Window second = other_.Make("Quillet for Excel", TitleForm::WmNameUtf8);
+  other_.Make("Quillet for Word", TitleForm::NetWmName);
+  EXPECT_EQ(service_.FindWindows("Quillet for Excel"), (std::vector<WindowHandle>{second, first}));
+  EXPECT_TRUE(service_.FindWindows("Quillet").empty());
+}
+
+// A program of its own, started as a child process: it opens its own connection, shows one
+// window titled `title` and waits to be ended.
+class ChildProgram {
+ public:
+  explicit ChildProgram(const std::string& title) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      Display* display = XOpenDisplay(nullptr);
+      if (display == nullptr) _exit(1);
+      const Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 50, 0, 0, 0xFFFFFF);
+      XStoreName(display, w, title.c_str());
+      XMapWindow(display, w);
+      XSync(display, False);
+      if (write(ready[1], &w, sizeof w) != sizeof w) _exit(1);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    if (pid_ > 0 && read(ready[0], &window_, sizeof window_) != sizeof window_) window_ = 0;
+    close(ready[0]);
+  }
+  ~ChildProgram() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  pid_t pid() const { return pid_; }
+  Window window() const { return window_; }
+
+ private:
+  pid_t pid_ = 0;
+  Window window_ = 0;
+};
+
+// Which program made a window is asked of the X server, which knows the peer of each connection:
+// a window that claims another process's id in _NET_WM_PID is still the window of its maker.
+TEST_F(X11WindowServiceTest, AWindowBelongsToTheProcessThatMadeItWhateverItClaims) {
+  ChildProgram started("JRA PAT for Windows");
+  ASSERT_GT(started.pid(), 0);
+  ASSERT_NE(started.window(), 0u);
+  // The forger: this process, whose window claims to be the started program's.
+  const Window forged = other_.Make("JRA PAT for Windows", TitleForm::NetWmName);
+  const long claimed = started.pid();
+  XChangeProperty(other_.display(), forged, XInternAtom(other_.display(), "_NET_WM_PID", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&claimed), 1);
+  XSync(other_.display(), False);
+
+  struct Case {
+    const char* name;
+    Window window;
+    std::int64_t process;
+    bool belongs;
+  };
+  const std::vector<Case> cases = {
+      {"the started program's own window", started.window(), started.pid(), true},
+      {"a window of a descendant: the started program is this test's child", started.window(), getpid(), true},
+      {"this test's own window", forged, getpid(), true},
+      {"a window that forges the started program's id", forged, started.pid(), false},
+      {"an unknown process", started.window(), 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(service_.BelongsToProcess(c.window, c.process), c.belongs);
+  }
 }
 
 TEST_F(X11WindowServiceTest, HiddenWindowsAndPopUpsDoNotCountAndTheWaitIsBounded) {
