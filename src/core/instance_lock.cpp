@@ -2,40 +2,134 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace tw {
+namespace {
 
-InstanceLock::Attempt InstanceLock::Acquire(const std::filesystem::path& programFolder) {
-  std::error_code ec;
-  std::filesystem::create_directories(programFolder, ec);
-  const std::filesystem::path file = programFolder / kFileName;
-  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return {Outcome::Unavailable, std::nullopt};
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const bool held = errno == EWOULDBLOCK;
-    ::close(fd);
-    return {held ? Outcome::HeldByAnother : Outcome::Unavailable, std::nullopt};
-  }
-  return {Outcome::Acquired, InstanceLock(fd)};
+namespace fs = std::filesystem;
+
+enum class Taken { Locked, Held, Failed };
+
+// Creates dir with mode 0700 when missing; true when it is then a real folder of ours that no one
+// else can enter.
+bool MakePrivateFolder(const fs::path& dir) {
+  ::mkdir(dir.c_str(), 0700);
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+  if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) return false;
+  return true;
 }
 
-InstanceLock::InstanceLock(InstanceLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+fs::path PrivateLockFolder() {
+  fs::path base;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && fs::is_directory(runtime))
+    base = runtime;
+  else
+    base = fs::temp_directory_path();
+  return base / ("tarnwick-" + std::to_string(::geteuid())) / "locks";
+}
+
+// 64-bit FNV-1a: names the per-user lock of a folder path.
+std::uint64_t PathHash(const std::string& text) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const unsigned char c : text) {
+    hash ^= c;
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+// The folder as one absolute path whatever way it was named (links resolved as far as they exist).
+fs::path Canonical(const fs::path& folder) {
+  std::error_code ec;
+  fs::path absolute = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+  if (ec) absolute = fs::absolute(folder, ec).lexically_normal();
+  std::string text = absolute.string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+// Opens (creating when allowed) and locks a lock file; fd is set when Locked.
+Taken TakeLock(const fs::path& file, bool mayCreate, int& fd, int& error) {
+  fd = ::open(file.c_str(), O_RDWR | (mayCreate ? O_CREAT : 0) | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // A lock file that cannot be written (a read-only folder) still takes a lock when it can be read.
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    error = errno;
+    return Taken::Failed;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    error = errno;
+    ::close(fd);
+    fd = -1;
+    return error == EWOULDBLOCK ? Taken::Held : Taken::Failed;
+  }
+  return Taken::Locked;
+}
+
+}  // namespace
+
+fs::path InstanceLock::PrivateLockFile(const fs::path& programFolder) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.lock",
+                static_cast<unsigned long long>(PathHash(Canonical(programFolder).string())));
+  return PrivateLockFolder() / name;
+}
+
+InstanceLock::Attempt InstanceLock::Acquire(const fs::path& programFolder) {
+  std::error_code ec;
+  fs::create_directories(programFolder, ec);
+
+  int privateFd = -1, privateError = 0;
+  Taken privateLock = Taken::Failed;
+  const fs::path privateFile = PrivateLockFile(programFolder);
+  if (MakePrivateFolder(privateFile.parent_path().parent_path()) && MakePrivateFolder(privateFile.parent_path()))
+    privateLock = TakeLock(privateFile, /*mayCreate=*/true, privateFd, privateError);
+  else
+    privateError = EACCES;
+  if (privateLock == Taken::Held) return {Outcome::HeldByAnother, std::nullopt, {}};
+
+  int folderFd = -1, folderError = 0;
+  const Taken folderLock = TakeLock(programFolder / kFileName, /*mayCreate=*/true, folderFd, folderError);
+  if (folderLock == Taken::Held) {
+    if (privateFd >= 0) ::close(privateFd);
+    return {Outcome::HeldByAnother, std::nullopt, {}};
+  }
+  if (privateLock == Taken::Locked || folderLock == Taken::Locked)
+    return {Outcome::Acquired, InstanceLock(privateFd, folderFd), {}};
+  return {Outcome::Unavailable, std::nullopt,
+          (programFolder / kFileName).string() + ": " + std::strerror(folderError) + "; " + privateFile.string() +
+              ": " + std::strerror(privateError)};
+}
+
+InstanceLock::InstanceLock(InstanceLock&& other) noexcept
+    : privateFd_(std::exchange(other.privateFd_, -1)), folderFd_(std::exchange(other.folderFd_, -1)) {}
 
 InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = other.fd_;
-    other.fd_ = -1;
+    if (privateFd_ >= 0) ::close(privateFd_);
+    if (folderFd_ >= 0) ::close(folderFd_);
+    privateFd_ = std::exchange(other.privateFd_, -1);
+    folderFd_ = std::exchange(other.folderFd_, -1);
   }
   return *this;
 }
 
 InstanceLock::~InstanceLock() {
-  if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
+  // Closing the last descriptor of a lock releases it.
+  if (privateFd_ >= 0) ::close(privateFd_);
+  if (folderFd_ >= 0) ::close(folderFd_);
 }
 
 }  // namespace tw

@@ -1,7 +1,8 @@
 #pragma once
-// At most one running instance per program folder: an exclusive lock on a file there.
+// At most one running instance per program folder: exclusive locks that die with the process.
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace tw {
 
@@ -13,10 +14,16 @@ class InstanceLock {
   enum class Outcome { Acquired, HeldByAnother, Unavailable };
   struct Attempt;
 
-  // Takes the lock without waiting. Creates the program folder when it is missing (the lock
-  // must live somewhere). HeldByAnother when another process holds it; Unavailable when the
-  // lock file cannot be opened (a read-only or missing folder).
+  // Takes the lock without waiting. Two locks guard a folder: one in a private per-user folder
+  // (under $XDG_RUNTIME_DIR, else the temporary folder), named after the folder's absolute path,
+  // which works whatever the folder's permissions; and the lock file in the folder itself (created
+  // when missing, with the folder), which also keeps out copies run by other users. A lock file
+  // that cannot be written is still locked when it can be read. HeldByAnother when another
+  // process holds either; Unavailable, with the reason, when neither could be taken.
   static Attempt Acquire(const std::filesystem::path& programFolder);
+
+  // Where the per-user lock of a folder lives (the folder need not exist).
+  static std::filesystem::path PrivateLockFile(const std::filesystem::path& programFolder);
 
   InstanceLock(InstanceLock&& other) noexcept;
   InstanceLock& operator=(InstanceLock&& other) noexcept;
@@ -25,13 +32,15 @@ class InstanceLock {
   ~InstanceLock();
 
  private:
-  explicit InstanceLock(int fd) : fd_(fd) {}
-  int fd_ = -1;
+  InstanceLock(int privateFd, int folderFd) : privateFd_(privateFd), folderFd_(folderFd) {}
+  int privateFd_ = -1;
+  int folderFd_ = -1;
 };
 
 struct InstanceLock::Attempt {
   Outcome outcome = Outcome::Unavailable;
   std::optional<InstanceLock> lock;  // set when Acquired; the lock holds while it lives
+  std::string error;                 // why, when Unavailable
 };
 
 }  // namespace tw

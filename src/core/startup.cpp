@@ -32,7 +32,11 @@ StartResult Main(AppState& state, AppServices& services) {
     services.dialogs.ShowMessage(kAlreadyRunningMessage, "", MessageIcon::None, MessageButtons::Ok);
     return StartResult::AlreadyRunning;
   }
-  // Unavailable (a read-only place): run without the guard; writing will report its own failure.
+  if (attempt.outcome == InstanceLock::Outcome::Unavailable) {
+    services.dialogs.ShowMessage(kLockUnavailableMessage + attempt.error, "", MessageIcon::Error,
+                                 MessageButtons::Ok);
+    return StartResult::LockUnavailable;
+  }
   state.instanceLock = std::move(attempt.lock);
 
   std::string txt = state.TxtFolder().string();

@@ -5,11 +5,16 @@
 namespace tw {
 
 inline constexpr const char* kAlreadyRunningMessage = "実行されています";
+// Shown, with the reason, when no lock can guard the program folder: the program does not start,
+// since a second copy could not be kept out.
+inline constexpr const char* kLockUnavailableMessage =
+    "プログラムフォルダのロックを取得できないため、起動できません。\n"
+    "フォルダの書き込み権限と空き容量を確かめてください。\n";
 
-enum class StartResult { Running, AlreadyRunning };
+enum class StartResult { Running, AlreadyRunning, LockUnavailable };
 
 // The start-up routine: refuses a second instance (message, then AlreadyRunning with nothing
-// read or written), creates Txt/, reads the settings, builds the title, version, status panels
+// read or written) and a start whose folder no lock can guard (message, LockUnavailable), creates Txt/, reads the settings, builds the title, version, status panels
 // and race-number selector, shows the main window, loads the meetings and starts the PAT
 // software when Kido is 1. state.programFolder must be set.
 StartResult Main(AppState& state, AppServices& services);

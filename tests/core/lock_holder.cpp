@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   tw::AppServices services{platform.dialogs, platform.clock, platform.help, {}, {}, {}};
   const tw::StartResult result = tw::Main(state, services);
   for (const auto& m : platform.dialogs.messages) std::cout << "message:" << m.text << "\n";
-  if (result == tw::StartResult::AlreadyRunning) {
+  if (result != tw::StartResult::Running) {
     std::cout << "refused" << std::endl;
     return 3;
   }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -259,12 +260,53 @@ TEST_F(StartupTest, UnusableProgramFolderStillStartsAndReportsTheFailedWriteAtTh
   std::ofstream(home_ / "file") << "not a folder";
   state_.programFolder = home_ / "file" / "home";
   ASSERT_EQ(Main(state_, services_), StartResult::Running);
-  EXPECT_FALSE(state_.instanceLock.has_value());
+  EXPECT_TRUE(state_.instanceLock.has_value());  // the per-user lock guards it
   EXPECT_EQ(state_.AppTitle, "Tarnwick for PAT v50");
   EXPECT_TRUE(platform_.dialogs.messages.empty());
   EXPECT_FALSE(EndProcess(state_, services_).ok);
   ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
   EXPECT_EQ(platform_.dialogs.messages[0].icon, MessageIcon::Warning);
+}
+
+// The lock file in the folder cannot be taken for a reason other than another copy (here it is
+// a folder; a read-only program folder is the common case): a second copy is still refused.
+TEST_F(StartupTest, ALockFileThatCannotBeOpenedStillKeepsASecondCopyOut) {
+  fs::create_directories(home_ / InstanceLock::kFileName);
+  ASSERT_EQ(Main(state_, services_), StartResult::Running);
+  FakePlatform other;
+  AppState second;
+  second.programFolder = home_ / "." / "";  // the same folder, named another way
+  AppServices otherServices{other.dialogs, other.clock, other.help, FakePatDriverMakers(drivers_), {}, {}};
+  EXPECT_EQ(Main(second, otherServices), StartResult::AlreadyRunning);
+  EXPECT_EQ(other.dialogs.MessageTexts(), std::vector<std::string>{kAlreadyRunningMessage});
+  state_.instanceLock.reset();
+  AppState third;
+  third.programFolder = home_;
+  EXPECT_EQ(Main(third, otherServices), StartResult::Running);
+}
+
+// No lock can be taken at all: the start says so and reads nothing.
+TEST_F(StartupTest, WithoutAnyLockTheProgramSaysSoAndDoesNotStart) {
+  const fs::path runtime = home_.string() + "_runtime";
+  fs::create_directories(runtime);
+  std::ofstream(runtime / ("tarnwick-" + std::to_string(::geteuid()))) << "not a folder";
+  const char* saved = std::getenv("XDG_RUNTIME_DIR");
+  const std::string savedValue = saved ? saved : "";
+  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  fs::create_directories(home_ / InstanceLock::kFileName);
+  WriteIni({"t", "Kido=1"});
+  const StartResult result = Main(state_, services_);
+  if (saved)
+    ::setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+  else
+    ::unsetenv("XDG_RUNTIME_DIR");
+  fs::remove_all(runtime);
+  EXPECT_EQ(result, StartResult::LockUnavailable);
+  ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
+  EXPECT_EQ(platform_.dialogs.messages[0].text.rfind(kLockUnavailableMessage, 0), 0u);
+  EXPECT_EQ(platform_.dialogs.messages[0].icon, MessageIcon::Error);
+  EXPECT_EQ(state_.settings, Settings{});
+  EXPECT_TRUE(drivers_->calls.empty());
 }
 
 TEST_F(StartupTest, SettingsFileThatCannotBeReadIsReportedAndNeverWrittenOver) {

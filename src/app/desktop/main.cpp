@@ -98,7 +98,11 @@ int main(int argc, char** argv) {
     progress.SetMainWindow(&window);
   };
 
-  if (tw::Main(state, services) == tw::StartResult::AlreadyRunning) return 0;
+  switch (tw::Main(state, services)) {
+    case tw::StartResult::AlreadyRunning: return 0;
+    case tw::StartResult::LockUnavailable: return 1;
+    case tw::StartResult::Running: break;
+  }
   if (session.Window() == nullptr) return 1;
   if (!screenshots.empty()) return tw::WriteScreenshots(session, state, screenshots, season) ? 0 : 1;
   // A close that arrived while start-up still ran (the progress window lets events through) asked
