@@ -45,12 +45,33 @@ DemoHomeResult PrepareDemoHome(const std::filesystem::path& demoFolder, const st
   const std::filesystem::path root = std::filesystem::absolute(home, ec);
   if (ec) return {false, "cannot resolve the folders: " + ec.message(), {}};
 
-  auto lock = InstanceLock::Acquire(root);
-  if (lock.outcome == InstanceLock::Outcome::HeldByAnother)
-    return {false, "tarnwick is running on " + root.string() + "; close it first", {}};
-  if (lock.outcome == InstanceLock::Outcome::Unavailable)
-    return {false, "cannot use the program folder " + root.string(), {}};
-  return PrepareDemoHomeLocked(demo, root);
+  // Refused before anything is made: every folder below it goes into the settings file.
+  if (BreaksSettingsLine(root.string()))
+    return {false, "the folder name holds a line break or NUL, which the settings file cannot hold", {}};
+  if (!FitsCp932(root.string()))
+    return {false, "the folder " + root.string() +
+                       " cannot be stored in the settings file (its name has characters that code page 932 cannot hold)",
+            {}};
+
+  // The outermost folder that preparing would make (the home, or one of its parents).
+  std::filesystem::path made;
+  for (std::filesystem::path at = root; !at.empty() && at != at.parent_path() &&
+                                        !std::filesystem::exists(std::filesystem::symlink_status(at, ec));
+       at = at.parent_path())
+    made = at;
+  DemoHomeResult result;
+  {
+    auto lock = InstanceLock::Acquire(root);
+    if (lock.outcome == InstanceLock::Outcome::HeldByAnother)
+      result = {false, "tarnwick is running on " + root.string() + "; close it first", {}};
+    else if (lock.outcome == InstanceLock::Outcome::Unavailable)
+      result = {false, "cannot use the program folder " + root.string() + ": " + lock.error, {}};
+    else
+      result = PrepareDemoHomeLocked(demo, root);
+  }
+  // A failed preparation leaves no folder that it made.
+  if (!result.ok && !made.empty()) std::filesystem::remove_all(made, ec);
+  return result;
 }
 
 DemoHomeResult PrepareDemoHomeLocked(const std::filesystem::path& demoFolder, const std::filesystem::path& home) {
@@ -71,7 +92,7 @@ DemoHomeResult PrepareDemoHomeLocked(const std::filesystem::path& demoFolder, co
   settings.KsInfo = 1;
   settings.PatType = 0;
   for (const std::string& folder : settings.Folders)
-    if (!FitsCp932(folder))
+    if (!FitsCp932(folder) || BreaksSettingsLine(folder))
       return {false, "the folder " + folder + " cannot be stored in the settings file (its name has characters that code page 932 cannot hold)", file};
   for (const char* sub : {"save", "bet", "vorn", "Txt"}) CreateFolderPath((root / sub).string());
   if (std::string error = CopyDemoDay(demo, root / "pat"); !error.empty()) return {false, error, file};

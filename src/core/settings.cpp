@@ -195,7 +195,12 @@ std::string SettingsUnreadableMessage(const std::string& error) {
          "\n\n空の設定で起動します。設定ファイルは書き換えません。";
 }
 
+bool BreaksSettingsLine(std::string_view value) { return value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
+
 std::string FolderNotStorableMessage(const std::string& folder) {
+  if (BreaksSettingsLine(folder))
+    return "このフォルダ名には改行などの制御文字が含まれているため、設定ファイルに保存できません。\n"
+           "別のフォルダを選んでください。";
   if (FitsCp932(folder)) return {};
   return folder + "\nこのフォルダ名には設定ファイルに保存できない文字が含まれています。\n"
                   "日本語（シフトJIS）で書けるフォルダ名のフォルダを選んでください。";
@@ -317,6 +322,9 @@ SettingsWriteResult WriteSettings(const std::filesystem::path& file, const Setti
                                   const RandomDigitSource& random) {
   std::string bytes;
   for (const auto& line : SettingsFileLines(settings, appTitle, versionText, random)) {
+    // A value that breaks its line would add lines of its own: nothing is written then.
+    if (BreaksSettingsLine(line))
+      return {false, file.string() + ": 改行などの制御文字を含む設定があるため、書き込みませんでした"};
     bytes += ToCp932(line);
     bytes += "\r\n";
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tw {
@@ -140,9 +141,13 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, Settings& set
 // The message shown when the settings file exists but could not be read.
 std::string SettingsUnreadableMessage(const std::string& error);
 
-// Folders are stored in code page 932; a folder whose name it cannot hold would be stored as "?"
-// and point nowhere. Returns the message that refuses such a folder, or an empty text when the
-// folder can be stored.
+// Whether a value would break its line of the settings file (CR, LF or NUL): such a value could
+// forge lines of other keys, so it is never written.
+bool BreaksSettingsLine(std::string_view value);
+
+// Folders are stored in code page 932, one line each; a folder whose name it cannot hold would be
+// stored as "?" and point nowhere, and one that breaks its line would forge other settings.
+// Returns the message that refuses such a folder, or an empty text when the folder can be stored.
 std::string FolderNotStorableMessage(const std::string& folder);
 
 // Returns a random digit 1 to 9; used for the filler of the scrambled PIN.

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -95,10 +97,46 @@ TEST_F(DemoHomeTest, RelativeDemoFolderBecomesAbsoluteAndANewHomeIsMade) {
   EXPECT_EQ(s.Money, "100");  // a new file holds an empty amount, which reads back as 100
 }
 
-TEST_F(DemoHomeTest, MissingDemoFolderIsRefused) {
-  DemoHomeResult result = PrepareDemoHome(dir_ / "nothing", dir_ / "home");
+TEST_F(DemoHomeTest, MissingDemoFolderIsRefusedAndLeavesNothingBehind) {
+  DemoHomeResult result = PrepareDemoHome(dir_ / "nothing", dir_ / "new" / "home");
   EXPECT_FALSE(result.ok);
   EXPECT_NE(result.error.find("does not exist"), std::string::npos) << result.error;
+  EXPECT_FALSE(fs::exists(dir_ / "new"));
+}
+
+// A folder name that breaks its line would write lines of its own into the settings file (here
+// one that makes the program start as PAT95): refused, with nothing made.
+TEST_F(DemoHomeTest, AFolderNameWithALineBreakIsRefusedBeforeAnythingIsMade) {
+  for (const std::string name : {std::string("x\nPatType=2\nx"), std::string("x\rPatType=2"),
+                                 std::string("x\0PatType=2", 11)}) {
+    SCOPED_TRACE(name.size());
+    const fs::path home = dir_ / name;
+    DemoHomeResult result = PrepareDemoHome(dir_ / "demo", home);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("line break"), std::string::npos) << result.error;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "only demo/";
+  }
+}
+
+// The last guard: whatever a caller puts into the settings, no value breaks its line on disk.
+TEST(SettingsFile, AValueThatBreaksItsLineIsNeverWritten) {
+  const fs::path file = fs::temp_directory_path() / ("tw_settings_break_" + std::to_string(::getpid()) + ".ini");
+  Settings ok;
+  ASSERT_TRUE(WriteSettings(file, ok, "Tarnwick for PAT v50", "1").ok);
+  const std::string before = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  for (const std::string value : {std::string("/a\nPatType=2\n/"), std::string("/a\r/"), std::string("/a\0/", 4)}) {
+    Settings forged;
+    forged.PatDir() = value;
+    const SettingsWriteResult written = WriteSettings(file, forged, "Tarnwick for PAT v50", "1");
+    EXPECT_FALSE(written.ok);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+    EXPECT_NE(FolderNotStorableMessage(value), "");
+  }
+  fs::remove(file);
 }
 
 TEST_F(DemoHomeTest, RefusedWhileTheProgramRunsThere) {

@@ -203,7 +203,7 @@ bool FrmSet::AllStorable() {
     return false;
   }
   for (const PrivateField& field : model_.privateFields) {
-    if (FitsCp932(field.text)) continue;
+    if (FitsCp932(field.text) && !BreaksSettingsLine(field.text)) continue;
     if (model_.currentTab != kOptionTab) {
       model_.currentTab = kOptionTab;
       Notify(SettingsDialogChange::Tab);

@@ -241,35 +241,50 @@ TEST_F(FrmSetTest, EveryRowIsAskedAboutInOrder) {
   EXPECT_EQ(state_.SaveDir, Folder("r2"));
 }
 
-TEST_F(FrmSetTest, AFolderCodePage932CannotHoldIsRefusedAndNothingIsStored) {
-  state_.settings.PatBet() = "/old/";
-  FrmSet frm(state_, dialogs_);
-  frm.SetFolderText(kPatDir, Folder("new"));
-  frm.SetFolderText(kVorn, kNotStorable);
-  EXPECT_FALSE(frm.Ok());
-  EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{FolderNotStorableMessage(std::string(kNotStorable) + "/")});
-  EXPECT_TRUE(frm.Model().open);
-  EXPECT_EQ(frm.Model().currentTab, kBetFolderTab);  // where the row is
-  EXPECT_EQ(state_.settings.PatBet(), "/old/");
-  EXPECT_FALSE(fs::exists(dir_ / "new"));  // no question asked, nothing made
-  EXPECT_FALSE(SettingsFileExists());
+// A folder that code page 932 cannot hold, or that breaks its line of the settings file (and so
+// could forge other settings), is refused where it is typed.
+TEST_F(FrmSetTest, AFolderTheSettingsFileCannotHoldIsRefusedAndNothingIsStored) {
+  for (const std::string bad : {std::string(kNotStorable), std::string("/tmp/x\nPatType=2\nx"),
+                                std::string("/tmp/x\rPatType=2"), std::string("/tmp/x\0y", 8)}) {
+    SCOPED_TRACE(bad);
+    dialogs_.messages.clear();
+    state_.settings.PatBet() = "/old/";
+    FrmSet frm(state_, dialogs_);
+    frm.SetFolderText(kPatDir, Folder("new"));
+    frm.SetFolderText(kVorn, bad);
+    EXPECT_FALSE(frm.Ok());
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].text, FolderNotStorableMessage(bad + "/"));
+    EXPECT_NE(dialogs_.messages[0].text, "");
+    EXPECT_TRUE(frm.Model().open);
+    EXPECT_EQ(frm.Model().currentTab, kBetFolderTab);  // where the row is
+    EXPECT_EQ(state_.settings.PatBet(), "/old/");
+    EXPECT_FALSE(fs::exists(dir_ / "new"));  // no question asked, nothing made
+    EXPECT_FALSE(SettingsFileExists());
 
-  // Put right, OK goes through.
-  frm.SetFolderText(kVorn, "");
-  EXPECT_TRUE(frm.Ok());
-  EXPECT_EQ(state_.settings.PatDir(), Folder("new"));
+    // Put right, OK goes through.
+    frm.SetFolderText(kVorn, "");
+    EXPECT_TRUE(frm.Ok());
+    EXPECT_EQ(state_.settings.PatDir(), Folder("new"));
+    fs::remove_all(dir_ / "new");
+    fs::remove(state_.SettingsFile());
+  }
 }
 
-TEST_F(FrmSetTest, APrivateTextCodePage932CannotHoldIsRefusedWithoutShowingIt) {
-  FrmSet frm(state_, dialogs_);
-  frm.SetPrivateText(kAPat, "ab🐎cd");
-  EXPECT_FALSE(frm.Ok());
-  ASSERT_EQ(dialogs_.messages.size(), 1u);
-  EXPECT_EQ(dialogs_.messages[0].text.find("ab"), std::string::npos);
-  EXPECT_NE(dialogs_.messages[0].text.find("A-PAT"), std::string::npos);
-  EXPECT_EQ(frm.Model().currentTab, kOptionTab);
-  EXPECT_TRUE(frm.Model().open);
-  EXPECT_FALSE(SettingsFileExists());
+TEST_F(FrmSetTest, APrivateTextTheSettingsFileCannotHoldIsRefusedWithoutShowingIt) {
+  for (const std::string bad : {std::string("ab🐎cd"), std::string("ab\nPatType=2"), std::string("ab\0cd", 5)}) {
+    SCOPED_TRACE(bad.size());
+    dialogs_.messages.clear();
+    FrmSet frm(state_, dialogs_);
+    frm.SetPrivateText(kAPat, bad);
+    EXPECT_FALSE(frm.Ok());
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].text.find("ab"), std::string::npos);
+    EXPECT_NE(dialogs_.messages[0].text.find("A-PAT"), std::string::npos);
+    EXPECT_EQ(frm.Model().currentTab, kOptionTab);
+    EXPECT_TRUE(frm.Model().open);
+    EXPECT_FALSE(SettingsFileExists());
+  }
 }
 
 TEST_F(FrmSetTest, OkStoresEveryControlWritesTheFileAndKeepsTheTitle) {
