@@ -84,7 +84,9 @@ int main(int argc, char** argv) {
   tw::MainWindowServices more{beeper, progress, archiver, shell};
   more.windows = &windows;
   tw::DesktopSession session(services, more);
-  // The iPAT and A-PAT logins in a Chromium window driven through ChromeDriver.
+  // The iPAT and A-PAT logins in a Chromium window driven through ChromeDriver. Made at the start
+  // and destroyed at the end, the launcher removes each time the temporary profiles of browsers that
+  // have ended (the windows left to the user may outlive the program).
   tw::WebDriverLauncher browsers;
   tw::WebLogins webLogins(state.settings, {browsers, clock, dialogs, [&session] {
                                              if (tw::MainWindow* window = session.Window()) {

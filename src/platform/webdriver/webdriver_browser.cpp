@@ -28,7 +28,7 @@ bool LosesBrowser(const std::string& error, const std::string& message) {
 }  // namespace
 
 WebDriverBrowser::WebDriverBrowser(std::unique_ptr<DriverProcess> driver, std::string session,
-                                   std::shared_ptr<OpenedBrowser> opened, std::chrono::milliseconds timeout,
+                                   OpenedBrowser opened, std::chrono::milliseconds timeout,
                                    std::chrono::milliseconds pollTimeout)
     : driver_(std::move(driver)), base_(driver_->BaseUrl()), session_(std::move(session)), opened_(std::move(opened)),
       timeout_(timeout), pollTimeout_(pollTimeout) {}
@@ -157,12 +157,9 @@ void WebDriverBrowser::Quit() {
   gone_ = true;
   driver_->Stop();
   // A browser that its driver could not close is ended by its process id.
-  if (opened_) EndProcessGroup(opened_->pid);
-  if (opened_ && !opened_->closed) {
-    opened_->closed = true;
-    std::error_code error;
-    std::filesystem::remove_all(opened_->profile, error);
-  }
+  EndProcessGroup(opened_.pid);
+  std::error_code error;
+  std::filesystem::remove_all(opened_.profile, error);
 }
 
 void WebDriverBrowser::Release() {

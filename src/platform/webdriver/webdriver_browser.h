@@ -18,7 +18,6 @@ namespace tw {
 struct OpenedBrowser {
   int pid = 0;
   std::filesystem::path profile;
-  bool closed = false;
 };
 
 class WebDriverBrowser : public Browser {
@@ -26,7 +25,7 @@ class WebDriverBrowser : public Browser {
   // timeout bounds every command; pollTimeout the reads that a wait repeats (title, address,
   // finding an element): the driver holds those back while a page is still coming, and such a
   // read is answered as "not there yet" instead.
-  WebDriverBrowser(std::unique_ptr<DriverProcess> driver, std::string session, std::shared_ptr<OpenedBrowser> opened,
+  WebDriverBrowser(std::unique_ptr<DriverProcess> driver, std::string session, OpenedBrowser opened,
                    std::chrono::milliseconds timeout, std::chrono::milliseconds pollTimeout);
   ~WebDriverBrowser() override;
 
@@ -42,7 +41,10 @@ class WebDriverBrowser : public Browser {
   bool SetElementValue(const std::string& name, const std::string& value) override;
   bool SendKeys(const KeySequence& keys) override;
   bool Gone() const override { return gone_; }
+  // Ends the browser and removes its profile.
   void Quit() override;
+  // The window stays with the user, on its profile; the launcher removes that once the browser
+  // has ended.
   void Release() override;
 
  private:
@@ -62,7 +64,7 @@ class WebDriverBrowser : public Browser {
   std::unique_ptr<DriverProcess> driver_;
   std::string base_;
   std::string session_;
-  std::shared_ptr<OpenedBrowser> opened_;
+  OpenedBrowser opened_;
   std::chrono::milliseconds timeout_;
   std::chrono::milliseconds pollTimeout_;
   bool gone_ = false;

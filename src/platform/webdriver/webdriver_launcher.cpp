@@ -1,31 +1,30 @@
 #include "platform/webdriver/webdriver_launcher.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
 #include "platform/webdriver/driver_process.h"
 #include "platform/webdriver/http_json.h"
+#include "platform/webdriver/profile_sweep.h"
 #include "platform/webdriver/webdriver_browser.h"
 
 namespace tw {
 namespace {
 
+// The folder the profiles go into, as an absolute path (the browser is given the profile's).
 std::filesystem::path ProfileRoot(const std::filesystem::path& configured) {
-  if (!configured.empty()) return configured;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
-    std::error_code error;
-    if (std::filesystem::is_directory(runtime, error)) return runtime;
+  std::error_code error;
+  std::filesystem::path root = configured;
+  if (root.empty()) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && *runtime != '\0' && std::filesystem::is_directory(runtime, error))
+      root = runtime;
+    else
+      root = std::filesystem::temp_directory_path(error);
   }
-  return std::filesystem::temp_directory_path();
-}
-
-// A new private folder for one browser's profile; empty on failure.
-std::filesystem::path MakeProfile(const std::filesystem::path& root) {
-  std::string pattern = (root / "tarnwick-browser-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return {};
-  return pattern;
+  const std::filesystem::path absolute = std::filesystem::absolute(root, error);
+  return error ? root : absolute.lexically_normal();
 }
 
 // The first line of a driver's error, kept short.
@@ -35,7 +34,8 @@ std::string Short(const std::string& text) {
 }
 
 nlohmann::json Capabilities(const std::string& browserPath, const std::filesystem::path& profile, bool headless) {
-  nlohmann::json args = nlohmann::json::array({"--user-data-dir=" + profile.string(), "--no-first-run",
+  // Incognito: nothing of what the pages get or send is written into the profile.
+  nlohmann::json args = nlohmann::json::array({"--user-data-dir=" + profile.string(), "--incognito", "--no-first-run",
                                                "--no-default-browser-check", "--disable-crash-reporter",
                                                "--disable-breakpad", "--password-store=basic", "--disable-sync"});
   // Chromium's sandbox does not run as root.
@@ -55,11 +55,24 @@ nlohmann::json Capabilities(const std::string& browserPath, const std::filesyste
 
 }  // namespace
 
-WebDriverLauncher::WebDriverLauncher(WebDriverOptions options) : options_(std::move(options)) {}
+WebDriverLauncher::WebDriverLauncher(WebDriverOptions options)
+    : options_(std::move(options)), root_(ProfileRoot(options_.profileRoot)) {
+  Sweep();
+}
 
-WebDriverLauncher::~WebDriverLauncher() = default;
+// Browsers left to the user keep running, and their profiles with them.
+WebDriverLauncher::~WebDriverLauncher() { Sweep(); }
+
+void WebDriverLauncher::Sweep() {
+  SweepProfiles(root_, started_);
+  std::erase_if(started_, [](const std::filesystem::path& profile) {
+    std::error_code error;
+    return !std::filesystem::exists(std::filesystem::symlink_status(profile, error));
+  });
+}
 
 BrowserOpen WebDriverLauncher::Open() {
+  Sweep();
   const std::string driverPath =
       FindExecutable({options_.driverPath.empty() ? "chromedriver" : options_.driverPath,
                       options_.driverPath.empty() ? "/usr/lib/chromium/chromedriver" : ""});
@@ -82,7 +95,7 @@ BrowserOpen WebDriverLauncher::Open() {
   std::string error;
   if (!driver->Start(driverPath, std::chrono::milliseconds(10000), error)) return {nullptr, error + "。"};
 
-  const std::filesystem::path profile = MakeProfile(ProfileRoot(options_.profileRoot));
+  const std::filesystem::path profile = MakeProfileFolder(root_);
   if (profile.empty()) return {nullptr, "ブラウザのプロファイル用の一時フォルダを作れませんでした。"};
   const HttpReply reply = HttpJson("POST", driver->BaseUrl() + "/session",
                                    Capabilities(browserPath, profile, options_.headless), options_.startTimeout);
@@ -96,26 +109,15 @@ BrowserOpen WebDriverLauncher::Open() {
                             : value.is_object() ? value.value("message", "") : std::string();
     return {nullptr, "Chromium を起動できませんでした（" + browserPath + "）: " + Short(why)};
   }
-  auto opened = std::make_shared<OpenedBrowser>();
-  opened->profile = profile;
+  OpenedBrowser opened;
+  opened.profile = profile;
   if (value.contains("capabilities") && value["capabilities"].is_object())
-    opened->pid = value["capabilities"].value("goog:processID", 0);
-  opened_.push_back(opened);
+    opened.pid = value["capabilities"].value("goog:processID", 0);
+  started_.push_back(profile);
   auto browser = std::make_unique<WebDriverBrowser>(std::move(driver), value["sessionId"].get<std::string>(), opened,
                                                     options_.commandTimeout, options_.pollTimeout);
   browser->Start();
   return {std::move(browser), {}};
-}
-
-void WebDriverLauncher::CloseAll() {
-  for (const auto& opened : opened_) {
-    if (opened->closed) continue;
-    opened->closed = true;
-    // The browser leads a process group of its own; its helpers end with it.
-    EndProcessGroup(opened->pid);
-    std::error_code ignored;
-    std::filesystem::remove_all(opened->profile, ignored);
-  }
 }
 
 }  // namespace tw

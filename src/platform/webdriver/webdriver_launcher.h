@@ -1,18 +1,19 @@
 #pragma once
 // Opens Chromium windows driven through ChromeDriver, which is started for each window on a free
-// port of 127.0.0.1. Each window gets a new temporary profile (mode 0700), with the password
-// manager, autofill and crash reports off, so no number typed into a page is kept or sent anywhere.
+// port of 127.0.0.1. Each window gets a new temporary profile (mode 0700) and is an incognito
+// window with the password manager, autofill and crash reports off, so no number typed into a
+// page is kept or sent anywhere: the browser writes no session to restore (pages, form posts),
+// no history, cookies or cache into the profile. A profile stays only while its browser runs: the
+// launcher removes the profiles of ended browsers (see profile_sweep.h) when it is made, at each
+// Open and when it is destroyed.
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/browser.h"
 
 namespace tw {
-
-struct OpenedBrowser;
 
 struct WebDriverOptions {
   // Empty: "chromedriver" in PATH, then /usr/lib/chromium/chromedriver.
@@ -36,13 +37,13 @@ class WebDriverLauncher : public BrowserLauncher {
 
   BrowserOpen Open() override;
 
-  // Closes every window this launcher opened that is still open, released ones too, and removes
-  // their profiles (for tests; the program leaves released windows to the user).
-  void CloseAll();
-
  private:
+  void Sweep();
+
   WebDriverOptions options_;
-  std::vector<std::shared_ptr<OpenedBrowser>> opened_;
+  std::filesystem::path root_;
+  // The profiles of the browsers this launcher started that may still be there.
+  std::vector<std::filesystem::path> started_;
 };
 
 }  // namespace tw

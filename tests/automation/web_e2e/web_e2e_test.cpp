@@ -1,7 +1,8 @@
 // The web logins end to end: the real WebDriver browser service (ChromeDriver and a headless
 // Chromium) against the stand-in sites on 127.0.0.1, which record what reached them. The pauses
 // of the login sequences run at a tenth of their length so the suite stays quick; the browser and
-// the server work in real time.
+// the server work in real time. A browser is ended the way its user would end it: its main
+// process is asked to quit, and it shuts down in its own order, writing what it writes on the way.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,6 +13,8 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -129,7 +132,7 @@ class WebE2e : public ::testing::Test {
     options_.pollTimeout = std::chrono::milliseconds(500);
   }
   void TearDown() override {
-    if (launcher_) launcher_->CloseAll();
+    EndBrowsers();
     logins_.reset();
     launcher_.reset();
     site_.reset();
@@ -158,6 +161,68 @@ class WebE2e : public ::testing::Test {
       for (const char* secret : {kInetId, kPatNum, kAPat})
         EXPECT_EQ(line.find(secret), std::string::npos) << entry.path();
     }
+  }
+
+  // The browser processes started on a profile in this test's folder, by process id; true for a
+  // browser's main process (its helpers carry "--type=").
+  std::map<pid_t, bool> BrowserProcesses() const {
+    const std::string mark = "--user-data-dir=" + folder_.string() + "/";
+    std::map<pid_t, bool> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      const std::string name = entry.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+      const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (line.find(mark) == std::string::npos) continue;
+      bool main = true;
+      for (std::size_t start = 0; start < line.size();) {
+        const std::size_t end = std::min(line.find('\0', start), line.size());
+        if (line.compare(start, 7, "--type=") == 0 || line.find(" --type=", start) < end) main = false;
+        start = end + 1;
+      }
+      found[static_cast<pid_t>(std::stol(name))] = main;
+    }
+    return found;
+  }
+  // Ends every browser of this test as its user would and waits until none of its processes is
+  // left; false when some had to be killed or still run.
+  bool EndBrowsers() {
+    for (const auto& [pid, main] : BrowserProcesses())
+      if (main) ::kill(pid, SIGTERM);
+    for (int i = 0; i < 400 && !BrowserProcesses().empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (BrowserProcesses().empty()) return true;
+    for (const auto& [pid, main] : BrowserProcesses()) ::kill(pid, SIGKILL);
+    return false;
+  }
+  // The temporary profiles in this test's folder.
+  std::set<fs::path> Profiles() const {
+    std::set<fs::path> profiles;
+    for (const auto& entry : fs::directory_iterator(folder_))
+      if (entry.path().filename().string().rfind("tarnwick-browser-", 0) == 0) profiles.insert(entry.path());
+    return profiles;
+  }
+  // Runs the command and returns the profiles it made.
+  std::vector<fs::path> RunForProfiles(const std::string& id) {
+    const std::set<fs::path> before = Profiles();
+    Run(id);
+    std::vector<fs::path> made;
+    for (const fs::path& profile : Profiles())
+      if (before.count(profile) == 0) made.push_back(profile);
+    return made;
+  }
+  // The files below the folder that hold the text, relative to it.
+  static std::vector<std::string> FilesHolding(const fs::path& folder, const std::string& text) {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+      if (it->symlink_status(error).type() != fs::file_type::regular) continue;
+      std::ifstream in(it->path(), std::ios::binary);
+      const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (content.find(text) != std::string::npos) files.push_back(fs::relative(it->path(), folder).string());
+    }
+    return files;
   }
 
   fs::path folder_;
@@ -202,7 +267,7 @@ TEST_F(WebE2e, TheInquiryLoginGetsTheNumbersAndTheChosenItemIsOpened) {
     EXPECT_EQ((*inquiry)["fields"], json({{"i", kPatNum}, {"p", kPin}, {"r", kPArs}}));
     EXPECT_TRUE(site_->WaitForPost(std::string("/inquiry/item?n=") + item));
     ExpectNoNumberInAnyCommandLine();
-    launcher_->CloseAll();
+    EXPECT_TRUE(EndBrowsers());
   }
 }
 
@@ -258,7 +323,7 @@ TEST_F(WebE2e, ABrowserClosedHalfWayEndsTheCommandWithNothingTyped) {
   settings_.WaitIE() = 18;  // the command must end at once all the same, not after 181 polls
   // The user closes the browser once the login page was asked for.
   clock_.onPause = [this] {
-    if (launcher_ && !site_->Requests().empty()) launcher_->CloseAll();
+    if (!site_->Requests().empty()) EndBrowsers();
   };
   Run("Menu_L1(8)");
   clock_.onPause = nullptr;
@@ -267,6 +332,69 @@ TEST_F(WebE2e, ABrowserClosedHalfWayEndsTheCommandWithNothingTyped) {
   EXPECT_TRUE(text == "ログインの接続に失敗しました" || text == kBrowserGoneMessage) << text;
   EXPECT_FALSE(logins_->Ipat().IpatLoggedIn());
   EXPECT_TRUE(site_->Posts().empty());
+}
+
+// The released window's profile holds none of the numbers sent, neither while the browser runs nor
+// after it has shut down (a browser writes its session on the way out).
+TEST_F(WebE2e, NoFileOfTheProfileHoldsANumberThatWasSent) {
+  struct Case {
+    const char* command;
+    const char* lastPost;
+  };
+  const Case cases[] = {
+      {"Menu_L1(1)", "/info/login"},        // the INET-ID, twice
+      {"Menu_L1(8)", "/inquiry/item?n=4"},  // the INET-ID, then subscriber number, PIN and P-ARS
+      {"Menu_O1(0)", "/member/login"},      // subscriber and A-PAT numbers
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    Serve("normal");
+    const std::vector<fs::path> profiles = RunForProfiles(c.command);
+    EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.MessageTexts().front();
+    ASSERT_TRUE(site_->WaitForPost(c.lastPost));
+    ASSERT_EQ(profiles.size(), 1u);
+    ASSERT_FALSE(fs::is_empty(profiles[0])) << "the browser wrote nothing: the look below would prove nothing";
+    for (const bool ended : {false, true}) {
+      SCOPED_TRACE(ended ? "after the browser has ended" : "while the browser runs");
+      if (ended) ASSERT_TRUE(EndBrowsers());
+      // Not the four-digit PIN and P-ARS: any four digits turn up by chance in the hashes a
+      // profile holds.
+      for (const char* secret : {kInetId, kPatNum, kAPat})
+        EXPECT_EQ(FilesHolding(profiles[0], secret), std::vector<std::string>()) << secret;
+    }
+    logins_.reset();
+    launcher_.reset();
+  }
+}
+
+// The window left to the user keeps its profile while it runs; once it has ended the profile is
+// removed when the program ends, or at the latest when it starts the next time.
+TEST_F(WebE2e, TheReleasedWindowsProfileGoesOnceTheBrowserHasEnded) {
+  for (const bool browserEndsFirst : {true, false}) {
+    SCOPED_TRACE(browserEndsFirst ? "the browser ends before the program" : "the program ends before the browser");
+    Serve("normal");
+    const std::vector<fs::path> profiles = RunForProfiles("Menu_L1(0)");
+    ASSERT_TRUE(logins_->Ipat().IpatLoggedIn());
+    ASSERT_EQ(profiles.size(), 1u);
+    const fs::path profile = profiles[0];
+    if (browserEndsFirst) {
+      ASSERT_TRUE(EndBrowsers());
+      EXPECT_TRUE(fs::exists(profile)) << "removed before the program ended";
+      logins_.reset();
+      launcher_.reset();
+      EXPECT_FALSE(fs::exists(profile)) << "left behind when the program ended";
+      continue;
+    }
+    logins_.reset();
+    launcher_.reset();
+    ASSERT_FALSE(BrowserProcesses().empty());
+    EXPECT_TRUE(fs::exists(profile)) << "removed under the running browser";
+    ASSERT_TRUE(EndBrowsers());
+    // The next start of the program comes well after the browser has ended.
+    fs::last_write_time(profile, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    WebDriverLauncher next(options_);
+    EXPECT_FALSE(fs::exists(profile)) << "left behind at the next start";
+  }
 }
 
 TEST_F(WebE2e, AMissingDriverOrBrowserIsNamed) {
