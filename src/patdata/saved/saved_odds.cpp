@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "patdata/readers/text_functions.h"
@@ -96,6 +97,7 @@ std::vector<std::string> PlainFilesAt(int dir) {
   std::vector<std::string> names;
   DIR* listing = ::fdopendir(::dup(dir));
   if (!listing) return names;
+  ::rewinddir(listing);  // the copy shares its reading position with dir
   while (const dirent* entry = ::readdir(listing)) {
     struct stat st {};
     if (::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
@@ -192,6 +194,12 @@ SaveOddsReport SaveOddsArchives(const SavedOddsFolders& folders, Archiver& archi
       return report;
     }
   }
+  // This run's own work folder: no other save or opening puts files there or takes them away.
+  const LzhWorkFolder work = LzhWorkFolder::Make(folders.WorkDir, &error);
+  if (!work.ok()) {
+    report.errors.push_back(error);
+    return report;
+  }
   // Within one run an archive name belongs to the venue that formed it first: the files of another
   // venue naming the same archive (their records say so) never go into it or replace it.
   std::map<std::string, std::string> claimedBy;
@@ -206,35 +214,37 @@ SaveOddsReport SaveOddsArchives(const SavedOddsFolders& folders, Archiver& archi
 
     std::optional<fs::path> lastCopied;
     std::string lastExtension;
+    std::set<std::string> copied;
     for (std::size_t i = 0; i + 1 < prefixes.size(); i += 2) {
       const std::string prefix = prefixes.substr(i, 2);
       for (const auto& file : MatchingFiles(folders.OddsDir, prefix + "-" + h, ".jra")) {
         auto stored = StoredFileName(file.filename().string());
         if (!stored) continue;
-        if (const std::string why = CopyWhole(file, folders.WorkDir / *stored); !why.empty()) {
+        if (const std::string why = CopyWhole(file, work.path() / *stored); !why.empty()) {
           report.errors.push_back(why + "; it is not saved");
           continue;
         }
+        copied.insert(*stored);
         lastCopied = file;
         lastExtension = StoredExtension(prefix);
       }
     }
-    if (!lastCopied || !HasAnyFile(folders.WorkDir)) {
-      EmptyFolder(folders.WorkDir, true);
+    if (!lastCopied) {
+      work.Empty();
       continue;
     }
     const std::string archiveName = ArchiveNameFromRecord(FirstLine(*lastCopied), lastExtension);
     if (auto it = claimedBy.find(archiveName); it != claimedBy.end()) {
       report.errors.push_back(archiveName + ": the files of " + venueLabel + " name the archive of " + it->second +
                               " in this run; " + venueLabel + " is not saved and its PAT files stay as they are");
-      EmptyFolder(folders.WorkDir, true);
+      work.Empty();
       continue;
     }
     claimedBy.emplace(archiveName, venueLabel);
     // The archive is made in SaveDir itself, adding to one of that name.
     const fs::path target = folders.SaveDir / archiveName;
     const FileIdentity before = IdentityOf(target);
-    ArchiveResult result = archiver.MoveFolderIntoArchive(target, folders.WorkDir);
+    ArchiveResult result = archiver.MoveFolderIntoArchive(target, work.path());
     const FileIdentity after = IdentityOf(target);
     if (!result.ok) report.errors.push_back(archiveName + ": " + result.error);
     // An archive that was made is kept even when removing the packed copies failed.
@@ -242,8 +252,19 @@ SaveOddsReport SaveOddsArchives(const SavedOddsFolders& folders, Archiver& archi
       report.archives.push_back(target);
     else if (result.ok)
       report.errors.push_back(archiveName + ": archive not made");
+    // A save succeeds only when the archive now holds every file this run copied.
+    if (result.ok && after.regular) {
+      std::vector<ArchiveEntry> entries;
+      const ArchiveResult listed = archiver.List(target, entries);
+      for (const auto& e : entries) copied.erase(e.name);
+      if (!listed.ok)
+        report.errors.push_back(archiveName + ": cannot read the archive back: " + listed.error);
+      else if (!copied.empty())
+        report.errors.push_back(archiveName + ": " + std::to_string(copied.size()) + " of the files of " + venueLabel +
+                                " are not in the archive, such as " + *copied.begin());
+    }
     // Whatever happened, the next venue starts from an empty work folder.
-    EmptyFolder(folders.WorkDir, true);
+    work.Empty();
   }
   return report;
 }
@@ -253,27 +274,27 @@ ArchiveResult ExtractArchive(const SavedOddsFolders& folders, Archiver& archiver
   if (!PrepareWorkFolders(folders, &error)) return ArchiveResult::Fail(error);
   std::error_code ec;
   if (!fs::is_regular_file(archive, ec)) return ArchiveResult::Fail("archive not found: " + archive.string());
-  const fs::path copy = folders.WorkDir / archive.filename();
+  // This opening's own work folder, removed with all it holds on every way out.
+  const LzhWorkFolder work = LzhWorkFolder::Make(folders.WorkDir, &error);
+  if (!work.ok()) return ArchiveResult::Fail(error);
+  const fs::path copy = work.path() / archive.filename();
   fs::copy_file(archive, copy, fs::copy_options::overwrite_existing, ec);
   if (ec) return ArchiveResult::Fail("cannot copy " + archive.string() + ": " + ec.message());
   // Everything below goes into the unpack folder through this handle, never through a link.
   FolderHandle unpack = OpenUnpackFolder(folders, &error);
-  if (!unpack.ok()) {
-    EmptyFolder(folders.WorkDir, true);
-    return ArchiveResult::Fail(error);
-  }
+  if (!unpack.ok()) return ArchiveResult::Fail(error);
   // An archive of plain files (every saved day) is unpacked straight into the unpack folder,
   // which PrepareWorkFolders left without files: the same files end up there as through the work
   // folder, without moving each one over. Any other archive goes through the work folder, of which
   // only the files directly inside reach the unpack folder.
   const bool flat = IsFlatArchive(archiver, copy);
-  ArchiveResult result = archiver.ExtractAll(copy, flat ? UnpackFolder(folders) : folders.WorkDir);
+  ArchiveResult result = archiver.ExtractAll(copy, flat ? UnpackFolder(folders) : work.path());
   if (flat) {
     // ".lzh" files (archives inside the archive) are not kept.
     for (const auto& name : PlainFilesAt(unpack.get()))
       if (IsLzhName(name)) ::unlinkat(unpack.get(), name.c_str(), 0);
   } else {
-    for (const auto& item : fs::directory_iterator(folders.WorkDir, ec)) {
+    for (const auto& item : fs::directory_iterator(work.path(), ec)) {
       std::error_code ignored;
       if (!item.is_regular_file(ignored) || item.is_symlink(ignored)) continue;
       const std::string name = item.path().filename().string();
@@ -281,7 +302,6 @@ ArchiveResult ExtractArchive(const SavedOddsFolders& folders, Archiver& archiver
       MoveIntoFolder(item.path(), unpack.get(), name);
     }
   }
-  EmptyFolder(folders.WorkDir, true);
   return result;
 }
 

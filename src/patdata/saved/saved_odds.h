@@ -21,20 +21,21 @@ struct SaveOddsReport {
 
 // For each venue code 1..10 with a "De-", "Zo-", "Uo-", "So-" or "Yo-" file in OddsDir: copies
 // every PAT file of the venue (prefixes in the order De Zo Uo So Yo Ut Ks, each in name order)
-// into the work folder under its stored name, names the archive from the last file copied and
-// moves the work folder into the archive of that name in SaveDir: an archive already there keeps
-// the entries the new files do not replace. Reported as errors (the PAT files always stay in
-// OddsDir): an odds folder that cannot be read, a PAT file that cannot be read (the rest of its
-// venue is saved), a venue whose files name an archive that another venue formed earlier in the
-// same run (that venue is not saved), and a venue that could not be packed (its copies are
-// removed, so that they never end up in the next venue's archive). Nothing is made for an empty
-// odds folder.
+// into this run's own work folder (LzhWorkFolder) under its stored name, names the archive from
+// the last file copied and moves the work folder into the archive of that name in SaveDir: an
+// archive already there keeps the entries the new files do not replace. Reported as errors (the
+// PAT files always stay in OddsDir): an odds folder that cannot be read, a PAT file that cannot be
+// read (the rest of its venue is saved), a venue whose files name an archive that another venue
+// formed earlier in the same run (that venue is not saved), a venue that could not be packed (its
+// copies are removed, so that they never end up in the next venue's archive) and an archive that,
+// read back, lacks a file the run copied. Nothing is made for an empty odds folder.
 SaveOddsReport SaveOddsArchives(const SavedOddsFolders& folders, Archiver& archiver);
 
-// Unpacks an archive into the unpack folder: from a copy in the work folder, straight into the
-// unpack folder when the archive holds only plain files, else through the work folder, of which
-// only the files directly inside are kept; ".lzh" entries are dropped. The unpack folder is emptied
-// of files first, even when the archive does not exist; when it is a link, nothing is done.
+// Unpacks an archive into the unpack folder: from a copy in this opening's own work folder
+// (LzhWorkFolder), straight into the unpack folder when the archive holds only plain files, else
+// through the work folder, of which only the files directly inside are kept; ".lzh" entries are
+// dropped. The unpack folder is emptied of files first, even when the archive does not exist; when
+// it is a link, nothing is done.
 ArchiveResult ExtractArchive(const SavedOddsFolders& folders, Archiver& archiver,
                              const std::filesystem::path& archive);
 

@@ -1,5 +1,5 @@
 #pragma once
-// The folders of saved odds: the private LZH work folder and the unpack folder SaveDir + "Tmp/".
+// The folders of saved odds: the private LZH work folders and the unpack folder SaveDir + "Tmp/".
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -9,11 +9,14 @@ namespace tw {
 struct SavedOddsFolders {
   std::filesystem::path OddsDir;  // the live PAT files
   std::filesystem::path SaveDir;  // the archives; the unpack folder is SaveDir + "Tmp/"
-  std::filesystem::path WorkDir;  // LZH work folder; DefaultLzhWorkFolder() unless a test sets it
+  // Where each save or opening makes an LZH work folder of its own (LzhWorkFolder);
+  // DefaultLzhWorkFolder() unless a test sets it.
+  std::filesystem::path WorkDir;
 };
 
 // <runtime dir or temp dir>/tarnwick-<uid>/Lzh: a folder only this user can enter (mode 0700),
-// used instead of a shared system temp folder so that no other user can plant or read files.
+// used instead of a shared system temp folder so that no other user can plant or read files. Every
+// run of the user shares it; the work itself happens in a folder of each run's own inside it.
 std::filesystem::path DefaultLzhWorkFolder();
 
 // SaveDir + "Tmp/": holds the files of the archive opened last.
@@ -39,11 +42,41 @@ class FolderHandle {
 // is not a folder) is refused, with the reason in error.
 FolderHandle OpenUnpackFolder(const SavedOddsFolders& folders, std::string* error = nullptr);
 
-// Creates the work folder (private: mode 0700, owned by this user, not a link) and the unpack
-// folder when missing, then deletes every file in the work folder and every file in the unpack
-// folder. False (with error) when a folder cannot be created, the work folder is not private or
-// the unpack folder is a link.
+// Creates WorkDir and the folder above it (private: mode 0700, owned by this user, not a link) and
+// the unpack folder when missing, then deletes every file in the unpack folder. WorkDir's contents
+// are left alone: they are the work folders of runs going on now. False (with error) when a folder
+// cannot be created, WorkDir is not private or the unpack folder is a link.
 bool PrepareWorkFolders(const SavedOddsFolders& folders, std::string* error = nullptr);
+
+// The LZH work folder of one save or one opening: a new folder "run-XXXXXXXXXX" (mode 0700) inside
+// WorkDir, so that runs going on at the same time, in this process or others, never see each
+// other's files. It is locked (flock) for as long as it lives and removed, with all it holds, when
+// it goes out of scope. The folder of a run that died is no longer locked: the next run that makes
+// a work folder removes it.
+class LzhWorkFolder {
+ public:
+  // Makes a work folder inside root, creating root as PrepareWorkFolders does; one that is not
+  // ok() (with error) when root is not private or the folder cannot be made.
+  static LzhWorkFolder Make(const std::filesystem::path& root, std::string* error = nullptr);
+
+  LzhWorkFolder() = default;
+  ~LzhWorkFolder();
+  LzhWorkFolder(LzhWorkFolder&& other) noexcept = default;
+  LzhWorkFolder& operator=(LzhWorkFolder&& other) noexcept;
+
+  bool ok() const { return folder_.ok(); }
+  const std::filesystem::path& path() const { return path_; }
+  // Removes everything inside the folder.
+  void Empty() const;
+
+ private:
+  void Remove();
+
+  FolderHandle root_;
+  FolderHandle folder_;  // locked while open
+  std::string name_;
+  std::filesystem::path path_;
+};
 
 // Removes every file (and, when alsoSubfolders, every sub-folder with all it holds) of a folder. A
 // link is removed as a link, never followed: neither the folder itself nor anything in it.

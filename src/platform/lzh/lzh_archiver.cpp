@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -561,6 +562,15 @@ ArchiveResult LzhArchiver::MoveFolderIntoArchive(const fs::path& archive, const 
     e.modified = ModifiedSeconds(file);
     entries.push_back(std::move(e));
   }
+
+  // Runs that write archives into one folder take turns, from reading the archive there to putting
+  // the new one in its place: two runs adding to one archive both get their files in, rather than
+  // the later one failing or writing over the other's entries. (On a file system without locks,
+  // only the checks before the rename below guard against that.)
+  const Fd folderLock(::open(archiveAbs.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folderLock.ok())
+    while (::flock(folderLock.get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
 
   // Moving files into an archive that exists adds to it: its entries stay unless a new file of
   // the same name replaces them. An archive that cannot be read whole is left alone.

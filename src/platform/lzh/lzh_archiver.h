@@ -17,8 +17,10 @@ class LzhArchiver final : public Archiver {
   // replaces them; one that cannot be read whole (damaged, holding folders or links) is left alone
   // and the packing fails. The archive is written to a temporary file beside it, read back and
   // compared, and only then renamed into place (a new one without replacing anything that took the
-  // name meanwhile) and the packed files removed. Any failure leaves the folder as it was and the
-  // archive as it was.
+  // name meanwhile) and the packed files removed. From reading the archive there to placing the
+  // new one, the archive's folder is locked (flock), so that runs adding to one archive at the same
+  // time take turns and each keeps the other's entries. Any failure leaves the folder as it was and
+  // the archive as it was.
   ArchiveResult MoveFolderIntoArchive(const std::filesystem::path& archive,
                                       const std::filesystem::path& folder) override;
   // Unpacks every file entry below targetFolder (created when missing; a link at its own name is

@@ -1,11 +1,14 @@
 // Saving a day's PAT files as archives and opening them again, with the real LZH archiver on
 // temporary folders and scripted dialogs.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 
 #include "core/text/cp932.h"
@@ -306,6 +309,123 @@ std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+TEST_F(SavedOddsTest, EachRunWorksInAPrivateFolderOfItsOwnThatGoesWithIt) {
+  std::string error;
+  std::optional<LzhWorkFolder> first = LzhWorkFolder::Make(folders.WorkDir, &error);
+  ASSERT_TRUE(first->ok()) << error;
+  LzhWorkFolder second = LzhWorkFolder::Make(folders.WorkDir, &error);
+  ASSERT_TRUE(second.ok()) << error;
+  EXPECT_NE(first->path(), second.path());
+  for (const LzhWorkFolder* work : {&*first, &second}) {
+    EXPECT_EQ(work->path().parent_path(), folders.WorkDir);
+    struct stat st {};
+    ASSERT_EQ(lstat(work->path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(fs::is_empty(work->path()));
+  }
+  WriteBytes(first->path() / "東京２日01.wak", "first");
+  fs::create_directories(first->path() / "sub" / "deeper");
+  WriteBytes(first->path() / "sub" / "deeper" / "x", "x");
+  EXPECT_TRUE(fs::is_empty(second.path()));
+  // PrepareWorkFolders leaves the work of runs going on alone.
+  ASSERT_TRUE(PrepareWorkFolders(folders));
+  EXPECT_EQ(FilesIn(first->path()), (std::set<std::string>{"sub", "東京２日01.wak"}));
+
+  const fs::path firstPath = first->path();
+  first.reset();
+  EXPECT_FALSE(fs::exists(firstPath));
+  EXPECT_TRUE(fs::is_directory(second.path()));
+  // A failed save or opening leaves no work folder behind either.
+  SavedOddsFolders other = folders;
+  other.WorkDir = tmp.path() / "other" / "Lzh";
+  EXPECT_FALSE(ExtractArchive(other, archiver, std::string(TW_SOURCE_DIR) + "/tests/platform/lzh/hostile/crc_mismatch.lzh").ok);
+  EXPECT_TRUE(fs::is_empty(other.WorkDir));
+}
+
+TEST_F(SavedOddsTest, OnlyTheWorkFoldersOfEndedRunsAreRemoved) {
+  ASSERT_TRUE(PrepareWorkFolders(folders));
+  const fs::path outside = tmp.path() / "outside";
+  fs::create_directories(outside);
+  WriteBytes(outside / "precious", "precious");
+  struct Case {
+    const char* name;
+    const char* what;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"run-ended1234", "a folder no run holds", false},
+      {"run-busy56789", "the folder of a run going on (locked)", true},
+      {"run-link00000", "a link", true},
+      {"run-file00000", "a plain file", true},
+      {"mine", "a folder of another name", true},
+  };
+  for (const Case& c : cases) {
+    const fs::path path = folders.WorkDir / c.name;
+    if (std::string(c.what) == "a link") {
+      fs::create_directory_symlink(outside, path);
+    } else if (std::string(c.what) == "a plain file") {
+      WriteBytes(path, "file");
+    } else {
+      fs::create_directories(path / "sub");
+      WriteBytes(path / "left.wak", "left");
+      WriteBytes(path / "sub" / "left.sei", "left");
+    }
+  }
+  const int busy = open((folders.WorkDir / "run-busy56789").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(busy, 0);
+  ASSERT_EQ(flock(busy, LOCK_EX), 0);
+
+  LzhWorkFolder work = LzhWorkFolder::Make(folders.WorkDir);
+  ASSERT_TRUE(work.ok());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(fs::exists(fs::symlink_status(folders.WorkDir / c.name)), c.kept);
+  }
+  EXPECT_EQ(FilesIn(folders.WorkDir / "run-busy56789"), (std::set<std::string>{"left.wak", "sub"}));
+  EXPECT_EQ(FilesIn(outside), std::set<std::string>{"precious"});
+  EXPECT_EQ(ReadAll(outside / "precious"), "precious");
+
+  // Once its run has ended, the folder goes with the next run's.
+  close(busy);
+  LzhWorkFolder next = LzhWorkFolder::Make(folders.WorkDir);
+  ASSERT_TRUE(next.ok());
+  EXPECT_FALSE(fs::exists(folders.WorkDir / "run-busy56789"));
+  EXPECT_TRUE(fs::is_directory(work.path()));
+}
+
+// Packs the folder with the real archiver after one of its files was taken away, as another run
+// working in the same folder could.
+class LosingOneFileArchiver : public Archiver {
+ public:
+  ArchiveResult MoveFolderIntoArchive(const fs::path& archive, const fs::path& folder) override {
+    std::set<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder)) files.insert(e.path());
+    if (!files.empty()) fs::remove(*files.rbegin());
+    return real_.MoveFolderIntoArchive(archive, folder);
+  }
+  ArchiveResult ExtractAll(const fs::path& a, const fs::path& f) override { return real_.ExtractAll(a, f); }
+  ArchiveResult List(const fs::path& a, std::vector<ArchiveEntry>& e) override { return real_.List(a, e); }
+
+ private:
+  LzhArchiver real_;
+};
+
+TEST_F(SavedOddsTest, ASaveWhoseArchiveLacksACopiedFileFails) {
+  WriteDay({5}, 2, "19991023", 2);
+  LosingOneFileArchiver losing;
+  SaveOddsReport report = SaveOddsArchives(folders, losing);
+  ASSERT_EQ(report.errors.size(), 1u);
+  EXPECT_NE(report.errors[0].find("東京19991023.lzh"), std::string::npos) << report.errors[0];
+  EXPECT_NE(report.errors[0].find("東京２日02.wak"), std::string::npos) << report.errors[0];
+  // What was packed is kept and named, and the next save of the same files completes it.
+  ASSERT_EQ(report.archives.size(), 1u);
+  report = SaveOddsArchives(folders, archiver);
+  EXPECT_TRUE(report.errors.empty());
+  EXPECT_EQ(ArchiveNames(folders.SaveDir / "東京19991023.lzh").size(), 7u * 2u);
+}
+
 
 // A Tokyo file of race 11 on day 2 whose records name the venue and date given.
 void WriteOddsRecord(const fs::path& file, const std::string& date, const std::string& venue) {
