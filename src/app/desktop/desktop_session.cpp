@@ -66,7 +66,10 @@ DesktopSession::~DesktopSession() {
 
 void DesktopSession::ShowSeasonWindow() {
   if (!season_) season_ = std::make_unique<SeasonWindow>(services_.dialogs);
-  if (state_ != nullptr) season_->SetPatType(state_->settings.PatType);
+  if (state_ != nullptr) {
+    season_->SetPatType(state_->settings.PatType);
+    season_->SetStartFolder(state_->settings.SaveDir());
+  }
   season_->show();
   season_->raise();
   season_->activateWindow();

@@ -1,7 +1,7 @@
 // tarnwick: the desktop program.
 //   tarnwick                     starts on the program folder ($TARNWICK_HOME or ~/.local/share/tarnwick);
 //                                with no settings file there it offers to open the bundled demo day
-//   tarnwick --version           prints the version
+//   tarnwick --help | --version  prints the usage or the version (no display needed)
 //   tarnwick --screenshots DIR [--season ARCHIVES]
 //                                starts, opens each window, writes one PNG per window into DIR, ends;
 //                                with --season, also the season window over a folder of saved archives
@@ -9,16 +9,18 @@
 #include <QFont>
 #include <QIcon>
 
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
+#include "app/desktop/command_line.h"
 #include "app/desktop/desktop_session.h"
+#include "app/desktop/qt_translations.h"
 #include "app/desktop/screenshots.h"
+#include "core/launcher/launcher.h"
 #include "core/shared_files.h"
 #include "core/startup.h"
-#include "core/version.h"
 #include "platform/lzh/lzh_archiver.h"
 #include "platform/qt/qt_beeper.h"
 #include "platform/qt/qt_clock.h"
@@ -39,18 +41,20 @@ constexpr const char* kDesktopId = "org.tarnwick.Tarnwick";
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path screenshots;
-  std::filesystem::path season;  // with --screenshots: a folder of saved archives for the season window
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::cout << "tarnwick " << tw::VersionText() << "\n";
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc) screenshots = argv[++i];
-    if (std::strcmp(argv[i], "--season") == 0 && i + 1 < argc) season = argv[++i];
+  // The command line first: --help and --version need no display, and neither does a refusal.
+  const tw::DesktopCommandLine line = tw::ParseDesktopCommandLine({argv, argv + argc}, std::cout, std::cerr);
+  if (line.exitCode) return *line.exitCode;
+  const std::string noDisplay =
+      tw::DisplayProblem(tw::QtPlatformName(line.options, std::getenv("QT_QPA_PLATFORM")), std::getenv("DISPLAY"));
+  if (!noDisplay.empty()) {
+    std::cerr << noDisplay << "\n";
+    return tw::kExitNoDisplay;
   }
+  const std::filesystem::path& screenshots = line.options.screenshots;
+  const std::filesystem::path& season = line.options.season;
 
   QApplication app(argc, argv);
+  tw::InstallQtTranslations(app);  // Qt's buttons and dialogs in Japanese
   QApplication::setApplicationName("tarnwick");
   QApplication::setDesktopFileName(kDesktopId);
   QApplication::setWindowIcon(QIcon::fromTheme(kDesktopId));
@@ -69,7 +73,9 @@ int main(int argc, char** argv) {
   tw::QtDialogs dialogs(nullptr, [&state] { return state.AppTitle; });
   tw::QtClock clock;
   tw::QtShell shell;
-  tw::QtHelpViewer help(tw::FindSharedFolder(self, "help", TW_HELP_DIR), shell);
+  // The help window; its links to the web go to the browser, as the help menu's links do.
+  tw::QtHelpViewer help(tw::FindSharedFolder(self, "help", TW_HELP_DIR), dialogs,
+                        [&](const std::string& address) { tw::OpenAddress(address, shell, dialogs); });
   tw::QtProgress progress;
   tw::QtBeeper beeper;
   tw::LzhArchiver archiver;

@@ -258,13 +258,21 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
     FrmSet frmSet(state, session.Services().dialogs);
     SettingsDialog dialog(frmSet, window);
     dialog.show();
-    const char* const kFiles[3] = {"settings.png", "settings_2.png", "settings_3.png"};
-    for (int tab = 0; tab < 3; ++tab) {
+    const char* const kFiles[4] = {"settings.png", "settings_2.png", "settings_3.png", "settings_4.png"};
+    for (int tab = 0; tab < 4; ++tab) {
       frmSet.SelectTab(tab);
       ok = Save(dialog, folder / kFiles[tab]) && ok;
     }
     frmSet.Cancel();
   }
+
+  // The help window on its contents page, from the help menu.
+  frm->Run("Menu_H1(0)");
+  QWidget* help = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == "frmHelp" && top->isVisible()) help = top;
+  ok = help != nullptr && Save(*help, folder / "help.png") && ok;
+  if (help != nullptr) help->close();
   return ok;
 }
 

@@ -1,6 +1,7 @@
 #include "app/desktop/season_window.h"
 
 #include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QBarSeries>
@@ -18,7 +19,6 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
 
 #include "app/desktop/kit/grid_view.h"
 #include "platform/dialogs.h"
@@ -100,7 +100,9 @@ SeasonWindow::~SeasonWindow() = default;  // the run asks its worker to stop and
 
 void SeasonWindow::ChooseAndRun() {
   if (run_.Running()) return;
-  const std::string folder = dialogs_.ChooseFolder("保存オッズのフォルダ", lastFolder_);
+  std::string start = lastFolder_.empty() ? startFolder_ : lastFolder_;
+  if (start.size() > 1 && start.back() == '/') start.pop_back();  // the dialog takes a folder without its separator
+  const std::string folder = dialogs_.ChooseFolder("保存オッズのフォルダ", start);
   if (!folder.empty()) Run(folder);
 }
 
@@ -185,14 +187,17 @@ void SeasonWindow::ShowResult() {
     high = std::max(high, charts.days[i].cumulative);
   }
   profit->addSeries(line);
-  auto* x = new QValueAxis();
+  // The race days by their dates (month/day; the years in the title), every day up to ten, then
+  // every few.
+  auto* x = new QCategoryAxis();
+  x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  x->setStartValue(0);
+  for (const SeasonAxisLabel& label : SeasonDayLabels(charts.days, 10)) x->append(Q(label.text), label.position);
   x->setRange(1, std::max<double>(2.0, double(charts.days.size())));
-  // A tick on whole race days: every day up to ten, then every few.
-  x->setTickType(QValueAxis::TicksDynamic);
-  x->setTickAnchor(1);
-  x->setTickInterval(std::max(1.0, std::ceil((double(charts.days.size()) - 1) / 10.0)));
-  x->setLabelFormat("%d");
-  x->setTitleText(QStringLiteral("開催日"));
+  x->setTitleText(Q(SeasonDayAxisTitle(charts.days)));
+  // Yen with thousands separators: the chart writes its numbers in the Japanese way.
+  profit->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+  profit->setLocalizeNumbers(true);
   auto* y = new QValueAxis();
   y->setRange(double(low), double(high == low ? low + 100 : high));
   y->applyNiceNumbers();

@@ -27,8 +27,11 @@ class SeasonWindow : public QMainWindow {
   explicit SeasonWindow(Dialogs& dialogs, SeasonWork work = RunSeasonFromArchives, QWidget* parent = nullptr);
   ~SeasonWindow() override;
 
-  // Asks for a folder (ChooseFolder) and runs it; nothing when none is chosen or a run is going on.
+  // Asks for a folder (ChooseFolder, starting at the folder of the last run, else at the start
+  // folder) and runs it; nothing when none is chosen or a run is going on.
   void ChooseAndRun();
+  // Where the folder dialog starts before the first run: the saved-odds folder (SaveDir).
+  void SetStartFolder(const std::string& folder) { startFolder_ = folder; }
   // Runs the season over folder with the chosen model and report.
   bool Run(const std::string& folder);
   void Cancel();
@@ -62,6 +65,7 @@ class SeasonWindow : public QMainWindow {
   GridModel grid_;
   QTimer timer_;
   std::string lastFolder_;
+  std::string startFolder_;
   int patType_ = 0;
   GridView* gridView_ = nullptr;
   QComboBox* model_ = nullptr;

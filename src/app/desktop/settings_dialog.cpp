@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -86,6 +87,7 @@ SettingsDialog::SettingsDialog(FrmSet& frm, QWidget* parent) : QDialog(parent), 
   tabs_->addTab(BuildFolderTab(kPatFolderTab), Q(model.tabs[kPatFolderTab]));
   tabs_->addTab(BuildFolderTab(kBetFolderTab), Q(model.tabs[kBetFolderTab]));
   tabs_->addTab(BuildOptionTab(), Q(model.tabs[kOptionTab]));
+  tabs_->addTab(BuildWebTab(), Q(model.tabs[kWebTab]));
   layout->addWidget(tabs_, 1);
 
   auto* buttons = new QHBoxLayout;
@@ -115,6 +117,7 @@ SettingsDialog::SettingsDialog(FrmSet& frm, QWidget* parent) : QDialog(parent), 
   DrawFolders();
   DrawPrivate();
   DrawOptions();
+  DrawWeb();
 
   // The window's own size, grown where the texts of this desktop need more room.
   const QSize hint = sizeHint();
@@ -214,14 +217,17 @@ QWidget* SettingsDialog::BuildOptionTab() {
   }
   grid->addWidget(typeFrame, 0, 1);
 
-  // Frame2(4): Check1; Frame2(5): Check2 and Check3; Frame2(6): Check4.
-  const std::array<std::vector<int>, 3> frameChecks = {
-      std::vector<int>{kCheckDenColor}, std::vector<int>{kCheckKido, kCheckPatEnd}, std::vector<int>{kCheckKsInfo}};
-  for (int f = 0; f < 3; ++f) {
-    auto* frame = new QGroupBox(Q(model.frames[4 + f].caption), page);
-    frame->setObjectName(ControlName("Frame2", 4 + f));
+  // Frame2(4): Check1; Frame2(5): Check2 and Check3; Frame2(6): Check4; Frame2(8): Check5.
+  const std::array<std::pair<int, std::vector<int>>, 4> frameChecks = {{{4, {kCheckDenColor}},
+                                                                        {5, {kCheckKido, kCheckPatEnd}},
+                                                                        {6, {kCheckKsInfo}},
+                                                                        {8, {kCheckLiveOdds}}}};
+  for (int f = 0; f < 4; ++f) {
+    const auto& [index, checks] = frameChecks[f];
+    auto* frame = new QGroupBox(Q(model.frames[index].caption), page);
+    frame->setObjectName(ControlName("Frame2", index));
     auto* row = new QHBoxLayout(frame);
-    for (int check : frameChecks[f]) {
+    for (int check : checks) {
       auto* box = new QCheckBox(Q(model.checks[check].caption), frame);
       box->setObjectName(QString("Check%1").arg(check + 1));
       row->addWidget(box);
@@ -234,7 +240,30 @@ QWidget* SettingsDialog::BuildOptionTab() {
     grid->addWidget(frame, 1 + f, 1);
   }
   grid->setColumnStretch(0, 1);
-  grid->setRowStretch(4, 1);
+  grid->setRowStretch(5, 1);
+  return page;
+}
+
+QWidget* SettingsDialog::BuildWebTab() {
+  const SettingsDialogModel& model = frm_.Model();
+  auto* page = new QWidget;
+  auto* column = new QVBoxLayout(page);
+  auto* note = new QLabel(Q(model.webNote), page);
+  note->setObjectName("WebNote");
+  note->setWordWrap(true);
+  column->addWidget(note);
+  for (int field = 0; field < 3; ++field) {
+    auto* frame = new QGroupBox(Q(model.webFields[field].frameCaption), page);
+    frame->setObjectName(ControlName("Frame3", field));
+    auto* line = new QHBoxLayout(frame);
+    auto* box = new QLineEdit(frame);
+    box->setObjectName(ControlName("Text3", field));
+    line->addWidget(box);
+    webBoxes_[field] = box;
+    connect(box, &QLineEdit::textEdited, this, [this, field](const QString& text) { frm_.SetWebText(field, S(text)); });
+    column->addWidget(frame);
+  }
+  column->addStretch(1);
   return page;
 }
 
@@ -253,9 +282,13 @@ void SettingsDialog::DrawOptions() {
   patTypeGroup_->setExclusive(model.patType >= 0);
   for (int i = 0; i < 3; ++i) patTypes_[i]->setChecked(i == model.patType);
   patTypeGroup_->setExclusive(true);
-  for (int check = 0; check < 4; ++check) checks_[check]->setChecked(model.checks[check].checked);
+  for (std::size_t check = 0; check < checks_.size(); ++check) checks_[check]->setChecked(model.checks[check].checked);
   for (int list = 0; list < 3; ++list) waits_[list]->setCurrentIndex(model.waits[list].index);
   drawing_ = false;
+}
+
+void SettingsDialog::DrawWeb() {
+  for (int field = 0; field < 3; ++field) SetText(webBoxes_[field], frm_.Model().webFields[field].text);
 }
 
 void SettingsDialog::OnChange(SettingsDialogChange change) {
@@ -268,6 +301,7 @@ void SettingsDialog::OnChange(SettingsDialogChange change) {
     case SettingsDialogChange::Folders: DrawFolders(); break;
     case SettingsDialogChange::Private: DrawPrivate(); break;
     case SettingsDialogChange::Options: DrawOptions(); break;
+    case SettingsDialogChange::Web: DrawWeb(); break;
     case SettingsDialogChange::Closed: QDialog::done(frm_.Model().accepted ? Accepted : Rejected); break;
   }
 }

@@ -21,7 +21,8 @@ namespace tw {
 class SettingsDialog : public QDialog {
  public:
   // The widgets carry the control names of the window ("SSTab1", "Text1_0", "Command1_0",
-  // "Text2_2", "Option1_1", "Check1" .. "Check4", "Combo1_2", "OKButton", "CancelButton").
+  // "Text2_2", "Option1_1", "Check1" .. "Check5", "Combo1_2", "Text3_0" .. "Text3_2", "OKButton",
+  // "CancelButton").
   SettingsDialog(FrmSet& frm, QWidget* parent = nullptr);
   ~SettingsDialog() override;
 
@@ -34,10 +35,12 @@ class SettingsDialog : public QDialog {
   QWidget* BuildFolderTab(int tab);
   QWidget* BuildOptionTab();
   QWidget* BuildPrivateFrame(int frame);
+  QWidget* BuildWebTab();
   void OnChange(SettingsDialogChange change);
   void DrawFolders();
   void DrawPrivate();
   void DrawOptions();
+  void DrawWeb();
 
   FrmSet& frm_;
   QTabWidget* tabs_ = nullptr;
@@ -45,8 +48,9 @@ class SettingsDialog : public QDialog {
   std::array<QLineEdit*, 5> privateBoxes_{};
   std::array<QRadioButton*, 3> patTypes_{};
   QButtonGroup* patTypeGroup_ = nullptr;
-  std::array<QCheckBox*, 4> checks_{};
+  std::array<QCheckBox*, 5> checks_{};
   std::array<QComboBox*, 3> waits_{};
+  std::array<QLineEdit*, 3> webBoxes_{};
   bool drawing_ = false;  // set while the model's values are put into the widgets
 };
 

@@ -132,7 +132,7 @@ bool IsOpenableAddress(const std::string& address) {
   return !host.empty();
 }
 
-std::string AddressRefusedMessage(const std::string& address) {
+std::string ShownAddress(const std::string& address) {
   std::string shown = address;
   const auto [begin, end] = AuthorityOf(shown);
   if (begin != std::string::npos) {
@@ -149,17 +149,34 @@ std::string AddressRefusedMessage(const std::string& address) {
       escaped += static_cast<char>(c);
     }
   }
-  return "次のアドレスは開けません。開けるのは http・https・mailto のアドレス（ユーザー名やパスワードを含まないもの）だけです。\n" + escaped;
+  return escaped;
+}
+
+std::string AddressRefusedMessage(const std::string& address) {
+  return "次のアドレスは開けません。開けるのは http・https・mailto のアドレス（ユーザー名やパスワードを含まないもの）だけです。\n" +
+         ShownAddress(address);
+}
+
+std::string AddressNotOpenedMessage(const std::string& address) {
+  const bool mail = SchemeOf(address) == "mailto";
+  return std::string("次のアドレスを開けませんでした。") +
+         (mail ? "メールソフトが設定されているか確かめてください。" : "ブラウザが設定されているか確かめてください。") +
+         "\n" + address;
+}
+
+bool OpenAddress(const std::string& address, Shell& shell, Dialogs& dialogs) {
+  if (!IsOpenableAddress(address)) {
+    dialogs.ShowMessage(AddressRefusedMessage(address), "", MessageIcon::Warning, MessageButtons::Ok);
+    return false;
+  }
+  if (shell.OpenUrl(address)) return true;
+  dialogs.ShowMessage(AddressNotOpenedMessage(address), "", MessageIcon::Warning, MessageButtons::Ok);
+  return false;
 }
 
 bool OpenWebLink(int index, const Settings& settings, Shell& shell, Dialogs& dialogs) {
   const std::string* link = WebLinkFor(index, settings);
-  if (link == nullptr) return false;
-  if (!IsOpenableAddress(*link)) {
-    dialogs.ShowMessage(AddressRefusedMessage(*link), "", MessageIcon::Warning, MessageButtons::Ok);
-    return false;
-  }
-  return shell.OpenUrl(*link);
+  return link != nullptr && OpenAddress(*link, shell, dialogs);
 }
 
 }  // namespace tw

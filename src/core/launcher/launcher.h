@@ -63,9 +63,13 @@ std::string WineNeededMessage(const std::filesystem::path& executable);
 void ShowHelp(int which, HelpViewer& help);
 
 // OpenWebLink(index): 0 the JRA site, 3 the home page, 4 a new mail to the support address, each
-// from the settings. Only http, https and mailto addresses are handed to the desktop; any other
-// is refused with a message. True when the desktop was asked to open it.
+// from the settings, opened by OpenAddress. True when the desktop opened it.
 bool OpenWebLink(int index, const Settings& settings, Shell& shell, Dialogs& dialogs);
+
+// Hands an address to the desktop's browser or mail program. Only an openable address
+// (IsOpenableAddress) is handed over, any other is refused with AddressRefusedMessage; when the
+// desktop cannot open it, AddressNotOpenedMessage says so. True when it was opened.
+bool OpenAddress(const std::string& address, Shell& shell, Dialogs& dialogs);
 
 // The setting behind a link index; nullptr for an index that names no link.
 const std::string* WebLinkFor(int index, const Settings& settings);
@@ -74,8 +78,12 @@ const std::string* WebLinkFor(int index, const Settings& settings);
 // and no blank or control character anywhere.
 bool IsOpenableAddress(const std::string& address);
 
-// The message that refuses an address. The address is shown without any user name or password it
-// carries, with control characters escaped.
+// The message that refuses an address, which it shows as ShownAddress does.
 std::string AddressRefusedMessage(const std::string& address);
+// An address as a message shows it: without any user name or password it carries, with control
+// characters escaped ("\x0A").
+std::string ShownAddress(const std::string& address);
+// The message when the desktop could not open an openable address (no browser or mail program).
+std::string AddressNotOpenedMessage(const std::string& address);
 
 }  // namespace tw

@@ -1,10 +1,13 @@
 #include "core/settings_dialog/frm_set.h"
 
 #include <dirent.h>
+
+#include <cctype>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include "core/folders.h"
+#include "core/launcher/launcher.h"
 #include "core/settings.h"
 #include "core/text/cp932.h"
 #include "core/text/numbers.h"
@@ -82,6 +85,20 @@ std::vector<std::string> WaitItems(int list) {
   return items;
 }
 
+std::string WebAddressProblem(const WebField& field) {
+  const std::string address(Trim(field.text));
+  if (address.empty()) return {};
+  std::string scheme = address.substr(0, address.find(':'));
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool rightKind = field.mail ? scheme == "mailto" : scheme == "http" || scheme == "https";
+  if (rightKind && IsOpenableAddress(address) && FitsCp932(address)) return {};
+  return "「" + field.frameCaption + "」のアドレスは保存できません。" +
+         (field.mail ? std::string("mailto: で始まる一行のアドレスを入力してください。")
+                     : std::string("http:// か https:// で始まる一行のアドレス（ユーザー名やパスワードを含まないもの）を"
+                                   "入力してください。")) +
+         "\n" + ShownAddress(address);
+}
+
 std::string NormalizedFolder(const std::string& text) {
   std::string folder(Trim(text));
   if (folder.empty()) return {};
@@ -107,7 +124,8 @@ FrmSet::FrmSet(AppState& state, Dialogs& dialogs) : state_(state), dialogs_(dial
                     {"出馬表 馬番/馬名 枠色", {}},
                     {"PAT連動", {}},
                     {"オッズから開催情報を取得", {}},
-                    {"起動ｳｪｲﾄ 送出ｳｪｲﾄ ＩＥｳｪｲﾄ", {}}}};
+                    {"起動ｳｪｲﾄ 送出ｳｪｲﾄ ＩＥｳｪｲﾄ", {}},
+                    {"出馬表のオッズ", {}}}};
   model_.privateFields = {{{"INET-ID", 0, false, {}},
                            {"加入者番号", 8, false, {}},
                            {"暗証番号", 4, true, {}},
@@ -119,13 +137,17 @@ FrmSet::FrmSet(AppState& state, Dialogs& dialogs) : state_(state), dialogs_(dial
   model_.checks = {{{"出馬表の枠色", s.DenColor == 1},
                     {"同時起動", s.Kido == 1},
                     {"同時終了", s.PatEnd == 1},
-                    {"取得する", s.KsInfo == 1}}};
+                    {"取得する", s.KsInfo == 1},
+                    {"自動更新", s.LiveOdds != 0}}};
   for (int list = 0; list < 3; ++list) {
     WaitList& wait = model_.waits[list];
     wait.items = WaitItems(list);
     const int stored = s.Waits[list];
     wait.index = stored >= 0 && stored < static_cast<int>(wait.items.size()) ? stored : -1;
   }
+  model_.webFields = {{{"JRA", false, s.Web[kWebJra]},
+                       {"HomePage", false, s.Web[kWebHomePage]},
+                       {"E-Mail", true, s.Web[kWebMail]}}};
 }
 
 void FrmSet::Notify(SettingsDialogChange change) {
@@ -177,7 +199,9 @@ void FrmSet::ChoosePatType(int index) {
 }
 
 void FrmSet::SetCheck(int check, bool checked) {
-  if (!model_.open || check < 0 || check >= 4 || model_.checks[check].checked == checked) return;
+  if (!model_.open || check < 0 || check >= static_cast<int>(model_.checks.size()) ||
+      model_.checks[check].checked == checked)
+    return;
   model_.checks[check].checked = checked;
   Notify(SettingsDialogChange::Options);
 }
@@ -188,6 +212,12 @@ void FrmSet::SelectWait(int list, int index) {
   if (index < 0 || index >= static_cast<int>(wait.items.size()) || wait.index == index) return;
   wait.index = index;
   Notify(SettingsDialogChange::Options);
+}
+
+void FrmSet::SetWebText(int field, const std::string& text) {
+  if (!model_.open || field < 0 || field >= 3 || model_.webFields[field].text == text) return;
+  model_.webFields[field].text = text;
+  Notify(SettingsDialogChange::Web);
 }
 
 bool FrmSet::AllStorable() {
@@ -212,6 +242,16 @@ bool FrmSet::AllStorable() {
     dialogs_.ShowMessage(field.name + "に設定ファイルに保存できない文字が含まれています。\n"
                                       "半角の英数字で入力してください。",
                          "", MessageIcon::Warning, MessageButtons::Ok);
+    return false;
+  }
+  for (const WebField& field : model_.webFields) {
+    const std::string problem = WebAddressProblem(field);
+    if (problem.empty()) continue;
+    if (model_.currentTab != kWebTab) {
+      model_.currentTab = kWebTab;
+      Notify(SettingsDialogChange::Tab);
+    }
+    dialogs_.ShowMessage(problem, "", MessageIcon::Warning, MessageButtons::Ok);
     return false;
   }
   return true;
@@ -254,6 +294,11 @@ bool FrmSet::Ok() {
   s.Kido = model_.checks[kCheckKido].checked ? 1 : 0;
   s.PatEnd = model_.checks[kCheckPatEnd].checked ? 1 : 0;
   s.KsInfo = model_.checks[kCheckKsInfo].checked ? 1 : 0;
+  s.LiveOdds = model_.checks[kCheckLiveOdds].checked ? 1 : 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::string address(Trim(model_.webFields[i].text));
+    s.Web[i] = address.empty() ? kDefaultWebLinks[i] : address;
+  }
   if (model_.patType >= 0) s.PatType = static_cast<std::int16_t>(model_.patType);
 
   if (SettingsWriteResult written = SaveSettings(state_); !written.ok)
@@ -285,6 +330,7 @@ std::string FrmSet::Describe() const {
   text += " PatType=" + std::to_string(model_.patType);
   for (const CheckBox& check : model_.checks) text += " " + check.caption + "=" + (check.checked ? "1" : "0");
   for (const WaitList& wait : model_.waits) text += " wait=" + std::to_string(wait.index);
+  for (const WebField& field : model_.webFields) text += " " + field.frameCaption + "=" + field.text;
   text += model_.open ? " open" : (model_.accepted ? " ok" : " cancelled");
   return text;
 }

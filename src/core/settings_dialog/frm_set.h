@@ -1,6 +1,6 @@
 #pragma once
-// frmSet as a headless window: the settings dialog with its three tabs (the five folders, the
-// PAT access numbers and the options). It is made fresh from AppState::settings each time it
+// frmSet as a headless window: the settings dialog with its four tabs (the five folders, the
+// PAT access numbers and the options, the web addresses of the help menu). It is made fresh from AppState::settings each time it
 // opens; OK checks and stores the values and writes the settings file, Cancel drops them. The
 // desktop layer draws Model(), forwards every edit and press here, and redraws on a change; it
 // decides nothing itself.
@@ -19,9 +19,9 @@
 namespace tw {
 
 // The tabs of SSTab1, in order.
-enum SettingsTab : int { kPatFolderTab = 0, kBetFolderTab = 1, kOptionTab = 2 };
-// The check boxes Check1 .. Check4.
-enum SettingsCheck : int { kCheckDenColor = 0, kCheckKido = 1, kCheckPatEnd = 2, kCheckKsInfo = 3 };
+enum SettingsTab : int { kPatFolderTab = 0, kBetFolderTab = 1, kOptionTab = 2, kWebTab = 3 };
+// The check boxes Check1 .. Check5.
+enum SettingsCheck : int { kCheckDenColor = 0, kCheckKido = 1, kCheckPatEnd = 2, kCheckKsInfo = 3, kCheckLiveOdds = 4 };
 
 // Frame1(i) with Text1(i) and its browse button Command1(i).
 struct FolderRow {
@@ -35,6 +35,13 @@ struct PrivateField {
   std::string name;      // what a message calls the field ("暗証番号"); never its value
   std::size_t maxLength = 0;  // characters; 0 for no limit
   bool masked = false;        // drawn as "*"
+  std::string text;
+};
+
+// Text3(i): a web address of the help menu (Settings::Web, in WebIndex order).
+struct WebField {
+  std::string frameCaption;  // the help menu's item that opens it: "JRA", "HomePage", "E-Mail"
+  bool mail = false;         // a "mailto:" address; the others are http or https addresses
   std::string text;
 };
 
@@ -60,26 +67,29 @@ struct SettingsDialogModel {
   static constexpr int kHeightTwips = 4520;
 
   std::string caption = "フォルダ設定";
-  std::array<std::string, 3> tabs{"PATﾌｫﾙﾀﾞ", "BETﾌｫﾙﾀﾞ", "ｵﾌﾟｼｮﾝ"};
+  std::array<std::string, 4> tabs{"PATﾌｫﾙﾀﾞ", "BETﾌｫﾙﾀﾞ", "ｵﾌﾟｼｮﾝ", "ﾘﾝｸ"};
   int currentTab = kPatFolderTab;
   std::string okCaption = "OK";
   std::string cancelCaption = "ｷｬﾝｾﾙ";
   std::string browseCaption = "参照";
 
   std::array<FolderRow, 5> folders;
-  std::array<OptionFrame, 8> frames;  // Frame2(0..7)
+  std::array<OptionFrame, 9> frames;  // Frame2(0..8)
   std::array<PrivateField, 5> privateFields;
   std::array<std::string, 3> patTypeCaptions{"PAT50", "PAT98", "PAT95"};
   int patType = -1;  // the chosen Option1 button; none when the stored type is not 0 to 2
-  std::array<CheckBox, 4> checks;
+  std::array<CheckBox, 5> checks;
   std::array<WaitList, 3> waits;
+  // The web tab: a line above the addresses, and the addresses.
+  std::string webNote = "ﾍﾙﾌﾟ メニューの項目で開くアドレスです。空欄にすると最初のアドレスに戻ります。";
+  std::array<WebField, 3> webFields;
 
   bool open = true;
   bool accepted = false;  // closed by OK
 };
 
 // Which part of the dialog changed.
-enum class SettingsDialogChange { Tab, Folders, Private, Options, Closed };
+enum class SettingsDialogChange { Tab, Folders, Private, Options, Web, Closed };
 
 class FrmSet {
  public:
@@ -101,6 +111,8 @@ class FrmSet {
   void SetCheck(int check, bool checked);
   // Combo1(list) clicked on an item.
   void SelectWait(int list, int index);
+  // Text3(field) edited.
+  void SetWebText(int field, const std::string& text);
 
   // OKButton: checks the folders, stores everything, writes the settings file and closes.
   // Returns false when the dialog stays open because a text cannot be stored.
@@ -135,5 +147,9 @@ std::string SuggestedFolder(const std::filesystem::path& programFolder, int row)
 std::vector<std::string> WaitItems(int list);
 // A folder text as OK stores it: trimmed, ending in a separator; a lone separator is empty.
 std::string NormalizedFolder(const std::string& text);
+// Why a web address cannot be stored, empty when it can: a trimmed text that is empty (the
+// default is stored then) or an openable address of the field's kind (http or https with a host;
+// mailto) on one line, which code page 932 can hold.
+std::string WebAddressProblem(const WebField& field);
 
 }  // namespace tw

@@ -107,6 +107,9 @@ ExportResult ExportVornText(BatchRunner& runner, BatchModel model, const std::ve
   }
   if (!result.ok && result.message.rfind("VORN ERR ", 0) == 0 && dialogs)
     dialogs->ShowMessage(result.message, "", MessageIcon::Warning, MessageButtons::Ok);
+  // Written, but the text editor could not show it: say where it is.
+  if (result.ok && !result.message.empty() && dialogs)
+    dialogs->ShowMessage(result.message, "", MessageIcon::Information, MessageButtons::Ok);
   return result;
 }
 

@@ -67,7 +67,8 @@ bool StartBatch(BatchRunner& runner, BatchModel model, int source, ReportKind re
                 BatchWindow& window);
 
 // VORN形式: runs the batch from the PAT folder and writes the VORN text (nothing when no race was
-// recorded). Errors give "VORN ERR " & number & " " & description (warning icon).
+// recorded). Errors give "VORN ERR " & number & " " & description (warning icon); a text the editor
+// could not open is named in VornNotOpenedMessage (information icon).
 ExportResult ExportVornText(BatchRunner& runner, BatchModel model, const std::vector<BatchMeeting>& meetings,
                             const std::string& versionText, const std::string& vornSetting,
                             const std::filesystem::path& programFolder, Progress* progress, Dialogs* dialogs,

@@ -151,8 +151,12 @@ ExportResult WriteVornText(const BatchTable& table, int model, const std::string
     return result;
   }
   result.ok = true;
-  if (shell) shell->OpenInTextEditor(result.path.string());
+  if (shell && !shell->OpenInTextEditor(result.path.string())) result.message = VornNotOpenedMessage(result.path);
   return result;
+}
+
+std::string VornNotOpenedMessage(const std::filesystem::path& file) {
+  return "VORN テキストを書き出しましたが、テキストエディタで開けませんでした。\n" + file.string();
 }
 
 }  // namespace tw

@@ -45,5 +45,8 @@ std::filesystem::path VornFilePath(const std::filesystem::path& folder, int mode
 // the file in the desktop's text editor when a shell is given. Failures come back as "VORN ERR ...".
 ExportResult WriteVornText(const BatchTable& table, int model, const std::string& versionText,
                            const std::string& vornSetting, const std::filesystem::path& programFolder, Shell* shell);
+// The message of a VORN text that was written but that the text editor could not open (the
+// result stays ok and carries it).
+std::string VornNotOpenedMessage(const std::filesystem::path& file);
 
 }  // namespace tw

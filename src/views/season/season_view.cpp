@@ -4,6 +4,8 @@
 #include <cctype>
 #include <map>
 
+#include "prediction/batch/report_format.h"
+
 namespace tw {
 namespace {
 
@@ -11,8 +13,8 @@ void FillLine(GridModel& grid, int row, const SeasonLine& line) {
   grid.SetText(row, kSeasonVenue, line.venue);
   grid.SetText(row, kSeasonRaces, std::to_string(line.races));
   grid.SetText(row, kSeasonHits, std::to_string(line.hits));
-  grid.SetText(row, kSeasonPurchase, std::to_string(line.purchase));
-  grid.SetText(row, kSeasonPayout, std::to_string(line.payout));
+  grid.SetText(row, kSeasonPurchase, FormatThousands(line.purchase));
+  grid.SetText(row, kSeasonPayout, FormatThousands(line.payout));
   grid.SetText(row, kSeasonHitRate, line.HitRate());
   grid.SetText(row, kSeasonReturnRate, line.ReturnRate());
 }
@@ -23,6 +25,14 @@ bool AllDigits(const std::string& s) {
 
 double Percent(std::int64_t part, std::int64_t whole) {
   return whole == 0 ? 0.0 : double(part) / double(whole) * 100.0;
+}
+
+bool IsDate(const std::string& day) { return day.size() == 8 && AllDigits(day); }
+
+// "20260103" -> "1/3".
+std::string MonthDay(const std::string& day) {
+  if (!IsDate(day)) return day;
+  return std::to_string(std::stoi(day.substr(4, 2))) + "/" + std::to_string(std::stoi(day.substr(6, 2)));
 }
 
 }  // namespace
@@ -52,6 +62,26 @@ std::string SeasonDayOf(const SeasonArchive& archive) {
     if (ext == ".lzh" && AllDigits(digits)) return digits;
   }
   return AllDigits(archive.batchDateFile) ? archive.batchDateFile : std::string();
+}
+
+std::vector<SeasonAxisLabel> SeasonDayLabels(const std::vector<SeasonDayPoint>& days, std::size_t maxLabels) {
+  std::vector<SeasonAxisLabel> labels;
+  if (days.empty() || maxLabels == 0) return labels;
+  const std::size_t step = (days.size() + maxLabels - 1) / maxLabels;
+  for (std::size_t i = 0; i < days.size(); i += step) labels.push_back({double(i + 1), MonthDay(days[i].day)});
+  return labels;
+}
+
+std::string SeasonDayAxisTitle(const std::vector<SeasonDayPoint>& days) {
+  std::string first, last;
+  for (const SeasonDayPoint& point : days) {
+    if (!IsDate(point.day)) continue;
+    const std::string year = point.day.substr(0, 4);
+    if (first.empty() || year < first) first = year;
+    if (last.empty() || year > last) last = year;
+  }
+  if (first.empty()) return "開催日";
+  return "開催日 (" + first + "年" + (last == first ? std::string() : "〜" + last + "年") + ")";
 }
 
 SeasonCharts SeasonChartsOf(const SeasonResult& result) {

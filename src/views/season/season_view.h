@@ -15,8 +15,9 @@ enum SeasonColumn { kSeasonVenue, kSeasonRaces, kSeasonHits, kSeasonPurchase, kS
                     kSeasonReturnRate, kSeasonColumnCount };
 
 // Lays out the summary grid (one header row) and fills one row per venue in the order of the
-// summary, then the total ("合計"): races, hits, bought and returned yen, hit rate and return rate
-// as SeasonLine gives them. No data row without a result.
+// summary, then the total ("合計"): races, hits, bought and returned yen (with thousands
+// separators: "12,300"), hit rate and return rate as SeasonLine gives them. No data row without a
+// result.
 void FillSeasonGrid(GridModel& grid, const SeasonSummary* summary);
 
 struct SeasonDayPoint {
@@ -39,6 +40,20 @@ struct SeasonCharts {
 // The race day of an archive: the eight digits before ".lzh" in its name (venue + yyyymmdd +
 // ".lzh"), otherwise its BatchDateFile; empty when neither names one.
 std::string SeasonDayOf(const SeasonArchive& archive);
+
+// A label of the profit chart's day axis: the race day at position (the days count from 1).
+struct SeasonAxisLabel {
+  double position = 0;
+  std::string text;  // "1/3": month/day
+};
+
+// The labels of the day axis: every race day while there are at most maxLabels, otherwise every
+// n-th day from the first, n as small as keeps them to maxLabels. A day that is not yyyymmdd shows
+// as it is.
+std::vector<SeasonAxisLabel> SeasonDayLabels(const std::vector<SeasonDayPoint>& days, std::size_t maxLabels);
+// The day axis' title with the years it covers: "開催日 (2026年)", "開催日 (2025年〜2026年)";
+// "開催日" without days.
+std::string SeasonDayAxisTitle(const std::vector<SeasonDayPoint>& days);
 
 // The chart series of a result. Archives that could not be unpacked add nothing; the last
 // cumulative profit equals the total's payout - purchase when every archive names its day.

@@ -2,7 +2,9 @@
 // race card of the demo day, from its 印刷 menu and through PrintGrid directly.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QTimer>
 #include <QStandardPaths>
@@ -215,11 +217,13 @@ TEST_F(PrintGridTest, ThePrintDialogOpensOnPortraitAndItsCancelPrintsNothing) {
   // The user cancels the print dialog as soon as it is up.
   bool seen = false;
   QPageLayout::Orientation shown = QPageLayout::Landscape;
+  QString file;  // the file the dialog offers for printing to PDF
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [&] {
     if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
       seen = true;
       shown = dialog->printer()->pageLayout().orientation();
+      if (auto* name = dialog->findChild<QLineEdit*>("filename")) file = name->text();
       dialog->reject();
     }
   });
@@ -229,6 +233,42 @@ TEST_F(PrintGridTest, ThePrintDialogOpensOnPortraitAndItsCancelPrintsNothing) {
   EXPECT_TRUE(seen);
   EXPECT_EQ(shown, QPageLayout::Portrait);
   EXPECT_TRUE(platform_.dialogs.messages.empty());
+  // Named after the race, in the documents folder: not "print.pdf" in the home folder.
+  const QString title = QString::fromStdString(PrintTitle(session_.Frm()->Race()));
+  ASSERT_FALSE(title.isEmpty());
+  EXPECT_EQ(file.toStdString(),
+            PrintFileSuggestion(title, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                QDir::homePath())
+                .toStdString());
+  EXPECT_TRUE(file.endsWith("/" + title + ".pdf")) << file.toStdString();
+}
+
+TEST(PrintFileSuggestion, NamedAfterTheTitleInTheDocumentsFolder) {
+  char pattern[] = "/tmp/tw-print-name-XXXXXX";
+  const fs::path home = ::mkdtemp(pattern);
+  fs::create_directories(home / "書類");
+  const QString documents = QString::fromStdString((home / "書類").string());
+  const QString homeFolder = QString::fromStdString(home.string());
+  const struct {
+    const char* title;
+    QString documents;
+    QString expected;  // below home
+  } cases[] = {
+      {"東京 11R 毎日王冠", documents, "書類/東京 11R 毎日王冠.pdf"},
+      {"  京都 1R 未勝利  ", documents, "書類/京都 1R 未勝利.pdf"},
+      {"a/b\\c\td", documents, "書類/a_b_c_d.pdf"},
+      {"", documents, "書類/Tarnwick.pdf"},
+      {"..", documents, "書類/Tarnwick...pdf"},
+      // No documents folder: the home folder.
+      {"東京 11R", QString::fromStdString((home / "Documents").string()), "東京 11R.pdf"},
+      {"東京 11R", QString(), "東京 11R.pdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(PrintFileSuggestion(QString::fromUtf8(c.title), c.documents, homeFolder).toStdString(),
+              (home / c.expected.toStdString()).string());
+  }
+  fs::remove_all(home);
 }
 
 TEST_F(PrintGridTest, AFailedPrintSaysPrintErrWithAWarning) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "fixture/season_archives.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/lzh/lzh_archiver.h"
+#include "prediction/batch/report_format.h"
 #include "views/season/season_view.h"
 
 namespace tw {
@@ -58,6 +60,7 @@ class SeasonWindowTest : public DemoDaySession {
 };
 
 TEST_F(SeasonWindowTest, MenuOpensTheWindowAndAChosenFolderFillsGridAndCharts) {
+  state_.settings.SaveDir() = (home_ / "season").string() + "/";
   EXPECT_EQ(session_.Season(), nullptr);
   ASSERT_TRUE(session_.Frm()->Enabled(kSeasonWindowCommand));
   session_.Frm()->Run(kSeasonWindowCommand);
@@ -69,6 +72,9 @@ TEST_F(SeasonWindowTest, MenuOpensTheWindowAndAChosenFolderFillsGridAndCharts) {
 
   platform_.dialogs.folderAnswers.push_back((home_ / "season").string());
   QTest::mouseClick(window->FolderButton(), Qt::LeftButton);
+  // The folder dialog starts at the saved-odds folder.
+  ASSERT_EQ(platform_.dialogs.folderRequests.size(), 1u);
+  EXPECT_EQ(platform_.dialogs.folderRequests[0].startFolder, (home_ / "season").string());
   EXPECT_FALSE(window->FolderButton()->isEnabled());
   EXPECT_TRUE(window->CancelButton()->isEnabled());
   WaitForRun(*window);
@@ -84,6 +90,8 @@ TEST_F(SeasonWindowTest, MenuOpensTheWindowAndAChosenFolderFillsGridAndCharts) {
   ASSERT_EQ(shown.DataRowCount(), 3);
   for (int r = 0; r < expected.RowCount(); ++r)
     for (int c = 0; c < kSeasonColumnCount; ++c) EXPECT_EQ(shown.Text(r, c), expected.Text(r, c)) << r << "," << c;
+  ASSERT_GE(direct.summary.total.purchase, 1000);
+  EXPECT_EQ(shown.Text(shown.FixedRows() + 2, kSeasonPurchase), FormatThousands(direct.summary.total.purchase));
 
   const SeasonCharts charts = SeasonChartsOf(direct);
   ASSERT_EQ(window->ProfitChart()->chart()->series().size(), 1);
@@ -94,6 +102,21 @@ TEST_F(SeasonWindowTest, MenuOpensTheWindowAndAChosenFolderFillsGridAndCharts) {
     EXPECT_EQ(line->at(i).x(), double(i + 1));  // the first race day is day 1
     EXPECT_EQ(line->at(i).y(), double(charts.days[std::size_t(i)].cumulative));
   }
+  // The day axis names the race days by their dates; the yen axis writes 1,000 as Japanese does.
+  QChart* profit = window->ProfitChart()->chart();
+  ASSERT_EQ(profit->axes(Qt::Horizontal).size(), 1);
+  auto* days = qobject_cast<QCategoryAxis*>(profit->axes(Qt::Horizontal).front());
+  ASSERT_NE(days, nullptr);
+  QStringList dates;
+  for (const SeasonAxisLabel& label : SeasonDayLabels(charts.days, 10)) {
+    dates << QString::fromStdString(label.text);
+    EXPECT_EQ(days->endValue(QString::fromStdString(label.text)), label.position);
+  }
+  EXPECT_EQ(days->categoriesLabels(), dates);
+  EXPECT_EQ(dates.front(), "1/3");
+  EXPECT_EQ(days->titleText(), "開催日 (2026年)");
+  EXPECT_TRUE(profit->localizeNumbers());
+  EXPECT_EQ(profit->locale().toString(1234500.0, 'f', 0), "1,234,500");
   ASSERT_EQ(window->RatesChart()->chart()->series().size(), 1);
   auto* bars = qobject_cast<QBarSeries*>(window->RatesChart()->chart()->series().front());
   ASSERT_NE(bars, nullptr);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -81,10 +82,11 @@ TEST_F(SettingsDialogTest, DrawsTheModelWithTheSecretsMasked) {
   EXPECT_GE(dialog_->height(), 301);
 
   QTabWidget* tabs = Find<QTabWidget>("SSTab1");
-  ASSERT_EQ(tabs->count(), 3);
+  ASSERT_EQ(tabs->count(), 4);
   EXPECT_EQ(tabs->tabText(0), QString::fromUtf8("PATﾌｫﾙﾀﾞ"));
   EXPECT_EQ(tabs->tabText(1), QString::fromUtf8("BETﾌｫﾙﾀﾞ"));
   EXPECT_EQ(tabs->tabText(2), QString::fromUtf8("ｵﾌﾟｼｮﾝ"));
+  EXPECT_EQ(tabs->tabText(3), QString::fromUtf8("ﾘﾝｸ"));
   EXPECT_EQ(tabs->currentIndex(), 0);
 
   EXPECT_EQ(Find<QLineEdit>("Text1_0")->text(), Q(Folder("pat")));
@@ -115,6 +117,18 @@ TEST_F(SettingsDialogTest, DrawsTheModelWithTheSecretsMasked) {
   EXPECT_EQ(ie->itemText(18), QString::fromUtf8("180 秒"));
   EXPECT_EQ(ie->currentIndex(), 4);
   EXPECT_EQ(Find<QComboBox>("Combo1_0")->currentText(), QString::fromUtf8("２"));
+
+  EXPECT_EQ(Find<QGroupBox>("Frame2_8")->title(), QString::fromUtf8("出馬表のオッズ"));
+  EXPECT_EQ(Find<QCheckBox>("Check5")->text(), QString::fromUtf8("自動更新"));
+  EXPECT_TRUE(Find<QCheckBox>("Check5")->isChecked());  // LiveOdds is on unless the file says otherwise
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = "Text3_" + std::to_string(i);
+    QLineEdit* box = Find<QLineEdit>(name.c_str());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), Q(kDefaultWebLinks[i])) << name;
+    EXPECT_EQ(box->echoMode(), QLineEdit::Normal) << name;
+  }
+  EXPECT_EQ(Find<QGroupBox>("Frame3_2")->title(), "E-Mail");
 }
 
 TEST_F(SettingsDialogTest, StoredValuesOutsideTheChoicesChooseNothing) {
@@ -150,6 +164,11 @@ TEST_F(SettingsDialogTest, NothingIsClipped) {
     }
     for (QComboBox* combo : tabs->widget(tab)->findChildren<QComboBox*>())
       EXPECT_GE(combo->width(), combo->sizeHint().width()) << S(combo->objectName());
+    for (QLabel* label : tabs->widget(tab)->findChildren<QLabel*>()) {
+      EXPECT_GE(label->height(), label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height())
+          << S(label->text());
+      if (!label->wordWrap()) EXPECT_GE(label->width(), label->sizeHint().width()) << S(label->text());
+    }
   }
 }
 
@@ -185,6 +204,12 @@ TEST_F(SettingsDialogTest, EditsReachTheModelAndOkWritesTheState) {
   QComboBox* send = Find<QComboBox>("Combo1_1");
   QTest::keyClick(send, Qt::Key_Down);
   EXPECT_EQ(frm_->Model().waits[kWaitSend].index, 4);
+  QTest::mouseClick(Find<QCheckBox>("Check5"), Qt::LeftButton);
+  EXPECT_FALSE(frm_->Model().checks[kCheckLiveOdds].checked);
+  QLineEdit* home = Find<QLineEdit>("Text3_1");
+  home->selectAll();
+  QTest::keyClicks(home, "https://keiba.example.jp/");
+  EXPECT_EQ(frm_->Model().webFields[kWebHomePage].text, "https://keiba.example.jp/");
 
   QTest::mouseClick(Find<QPushButton>("OKButton"), Qt::LeftButton);
   EXPECT_EQ(dialog_->result(), QDialog::Accepted);
@@ -199,6 +224,8 @@ TEST_F(SettingsDialogTest, EditsReachTheModelAndOkWritesTheState) {
   EXPECT_EQ(s.Kido, 1);
   EXPECT_EQ(s.DenColor, 0);
   EXPECT_EQ(s.Waits, (std::array<std::int16_t, 3>{2, 4, 4}));
+  EXPECT_EQ(s.LiveOdds, 0);
+  EXPECT_EQ(s.Web, (std::array<std::string, 3>{kDefaultWebLinks[0], "https://keiba.example.jp/", kDefaultWebLinks[2]}));
   EXPECT_EQ(state_.PatDir, Folder("pat"));
   Settings read;
   ASSERT_TRUE(ReadSettings(state_.SettingsFile(), read));
@@ -254,6 +281,20 @@ TEST_F(SettingsDialogTest, ARefusedFolderKeepsTheDialogOpenOnItsTab) {
   EXPECT_TRUE(dialog_->isVisible());
   EXPECT_EQ(Find<QTabWidget>("SSTab1")->currentIndex(), kBetFolderTab);
   ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
+  EXPECT_FALSE(fs::exists(state_.SettingsFile()));
+}
+
+TEST_F(SettingsDialogTest, ARefusedWebAddressKeepsTheDialogOpenOnItsTab) {
+  Open();
+  QLineEdit* jra = Find<QLineEdit>("Text3_0");
+  jra->selectAll();
+  QTest::keyClicks(jra, "javascript:alert(1)");
+  QTest::mouseClick(Find<QPushButton>("OKButton"), Qt::LeftButton);
+  EXPECT_TRUE(dialog_->isVisible());
+  EXPECT_EQ(Find<QTabWidget>("SSTab1")->currentIndex(), kWebTab);
+  ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
+  EXPECT_EQ(platform_.dialogs.messages[0].text, WebAddressProblem(frm_->Model().webFields[kWebJra]));
+  EXPECT_EQ(state_.settings.Web[kWebJra], kDefaultWebLinks[kWebJra]);
   EXPECT_FALSE(fs::exists(state_.SettingsFile()));
 }
 

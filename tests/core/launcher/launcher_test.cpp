@@ -254,11 +254,25 @@ TEST(WebLinks, OnlyHttpHttpsAndMailtoAreOpened) {
   }
 }
 
-TEST(WebLinks, ADesktopThatCannotOpenItAnswersFalse) {
-  FakePlatform platform;
-  platform.shell.openUrlAnswers = {false};
-  EXPECT_FALSE(OpenWebLink(4, Settings{}, platform.shell, platform.dialogs));
-  EXPECT_EQ(platform.shell.openedUrls.size(), 1u);
+TEST(WebLinks, ADesktopThatCannotOpenItSaysSo) {
+  const struct {
+    int index;
+    std::string program;  // what the message asks to check
+  } cases[] = {{0, "ブラウザ"}, {3, "ブラウザ"}, {4, "メールソフト"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    FakePlatform platform;
+    const Settings settings;
+    platform.shell.openUrlAnswers = {false};
+    EXPECT_FALSE(OpenWebLink(c.index, settings, platform.shell, platform.dialogs));
+    EXPECT_EQ(platform.shell.openedUrls.size(), 1u);
+    ASSERT_EQ(platform.dialogs.messages.size(), 1u);
+    const MessageCall& message = platform.dialogs.messages[0];
+    EXPECT_EQ(message.text.rfind("次のアドレスを開けませんでした。", 0), 0u) << message.text;
+    EXPECT_NE(message.text.find(c.program), std::string::npos) << message.text;
+    EXPECT_EQ(message.text.substr(message.text.find('\n') + 1), *WebLinkFor(c.index, settings));
+    EXPECT_EQ(message.icon, MessageIcon::Warning);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -56,13 +57,15 @@ TEST_F(FrmSetTest, OpensWithTheCaptionsListsAndStoredValues) {
   s.Kido = 0;
   s.PatEnd = 1;
   s.KsInfo = 1;
+  s.LiveOdds = 0;
   s.Waits = {3, 9, 18};
+  s.Web[kWebHomePage] = "https://keiba.example.jp/";
 
   FrmSet frm(state_, dialogs_);
   const SettingsDialogModel& m = frm.Model();
   EXPECT_EQ(m.caption, "フォルダ設定");
   EXPECT_EQ(TwipsToPixels(m.kWidthTwips), 409);
-  EXPECT_EQ(m.tabs, (std::array<std::string, 3>{"PATﾌｫﾙﾀﾞ", "BETﾌｫﾙﾀﾞ", "ｵﾌﾟｼｮﾝ"}));
+  EXPECT_EQ(m.tabs, (std::array<std::string, 4>{"PATﾌｫﾙﾀﾞ", "BETﾌｫﾙﾀﾞ", "ｵﾌﾟｼｮﾝ", "ﾘﾝｸ"}));
   EXPECT_EQ(m.currentTab, kPatFolderTab);
   EXPECT_EQ(m.okCaption, "OK");
   EXPECT_EQ(m.cancelCaption, "ｷｬﾝｾﾙ");
@@ -82,10 +85,11 @@ TEST_F(FrmSetTest, OpensWithTheCaptionsListsAndStoredValues) {
     EXPECT_EQ(m.folders[row].text, std::get<2>(folders[row])) << row;
   }
 
-  const std::array<const char*, 8> frames = {"INET-ID", "加入者番号       暗証番号", "P-ARS             A-PAT",
+  const std::array<const char*, 9> frames = {"INET-ID", "加入者番号       暗証番号", "P-ARS             A-PAT",
                                              "PAT 種類", "出馬表 馬番/馬名 枠色", "PAT連動",
-                                             "オッズから開催情報を取得", "起動ｳｪｲﾄ 送出ｳｪｲﾄ ＩＥｳｪｲﾄ"};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(m.frames[i].caption, frames[i]) << i;
+                                             "オッズから開催情報を取得", "起動ｳｪｲﾄ 送出ｳｪｲﾄ ＩＥｳｪｲﾄ",
+                                             "出馬表のオッズ"};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(m.frames[i].caption, frames[i]) << i;
   EXPECT_EQ(m.frames[1].fields, (std::vector<int>{kPatNum, kPassWord}));
   EXPECT_EQ(m.frames[2].fields, (std::vector<int>{kPArs, kAPat}));
 
@@ -99,9 +103,9 @@ TEST_F(FrmSetTest, OpensWithTheCaptionsListsAndStoredValues) {
 
   EXPECT_EQ(m.patTypeCaptions, (std::array<std::string, 3>{"PAT50", "PAT98", "PAT95"}));
   EXPECT_EQ(m.patType, 2);
-  const std::array<std::pair<std::string, bool>, 4> checks = {
-      {{"出馬表の枠色", true}, {"同時起動", false}, {"同時終了", true}, {"取得する", true}}};
-  for (int i = 0; i < 4; ++i) {
+  const std::array<std::pair<std::string, bool>, 5> checks = {
+      {{"出馬表の枠色", true}, {"同時起動", false}, {"同時終了", true}, {"取得する", true}, {"自動更新", false}}};
+  for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(m.checks[i].caption, checks[i].first) << i;
     EXPECT_EQ(m.checks[i].checked, checks[i].second) << i;
   }
@@ -119,7 +123,84 @@ TEST_F(FrmSetTest, OpensWithTheCaptionsListsAndStoredValues) {
   EXPECT_EQ(m.waits[0].index, 3);
   EXPECT_EQ(m.waits[1].index, 9);
   EXPECT_EQ(m.waits[2].index, 18);
+
+  const std::array<std::tuple<std::string, bool, std::string>, 3> web = {{
+      {"JRA", false, kDefaultWebLinks[kWebJra]},
+      {"HomePage", false, "https://keiba.example.jp/"},
+      {"E-Mail", true, kDefaultWebLinks[kWebMail]}}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(m.webFields[i].frameCaption, std::get<0>(web[i])) << i;
+    EXPECT_EQ(m.webFields[i].mail, std::get<1>(web[i])) << i;
+    EXPECT_EQ(m.webFields[i].text, std::get<2>(web[i])) << i;
+  }
   EXPECT_TRUE(m.open);
+}
+
+// The live odds switch and the web addresses are stored by OK like every other control; an
+// address that the help menu could not open, or that would not stay one line of the settings
+// file, is refused on the web tab and nothing is stored.
+TEST_F(FrmSetTest, LiveOddsAndTheWebAddressesAreStoredOrRefused) {
+  struct Case {
+    int field;
+    std::string typed;
+    std::string stored;  // empty: refused
+  };
+  const std::vector<Case> cases = {
+      {kWebJra, "https://www.jra.go.jp/keiba/", "https://www.jra.go.jp/keiba/"},
+      {kWebHomePage, "  http://localhost:8080/tarnwick?a=b&Kido=1  ", "http://localhost:8080/tarnwick?a=b&Kido=1"},
+      {kWebHomePage, "HTTPS://EXAMPLE.ORG/", "HTTPS://EXAMPLE.ORG/"},
+      {kWebMail, "mailto:help@example.org?subject=Tarnwick", "mailto:help@example.org?subject=Tarnwick"},
+      // Blank: the first address again.
+      {kWebJra, "   ", kDefaultWebLinks[kWebJra]},
+      {kWebMail, "", kDefaultWebLinks[kWebMail]},
+      // Refused.
+      {kWebJra, "ftp://www.jra.go.jp/", ""},
+      {kWebJra, "javascript:alert(1)", ""},
+      {kWebJra, "www.jra.go.jp", ""},
+      {kWebHomePage, "https://example.org/\r\nKido=1", ""},
+      {kWebHomePage, "https://example.org/\nx", ""},
+      {kWebHomePage, std::string("https://example.org/\0x", 22), ""},
+      {kWebHomePage, "https://exa mple.org/", ""},
+      {kWebHomePage, "https://taro:s3cret@example.org/", ""},
+      {kWebHomePage, "https://example.org/🐎", ""},
+      {kWebHomePage, "mailto:help@example.org", ""},
+      {kWebMail, "https://example.org/contact", ""},
+      {kWebMail, "mailto:", ""},
+  };
+  Settings fresh;
+  fresh.Money = "100";  // as the file reads back without an amount
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.typed));
+    fs::remove(state_.SettingsFile());
+    state_.settings = fresh;
+    dialogs_.messages.clear();
+    FrmSet frm(state_, dialogs_);
+    for (int row = 0; row < 5; ++row) frm.SetFolderText(row, "");  // no folder suggested by the dialog
+    frm.SetCheck(kCheckLiveOdds, false);
+    frm.SetWebText(c.field, c.typed);
+    if (c.stored.empty()) {
+      EXPECT_FALSE(frm.Ok());
+      ASSERT_EQ(dialogs_.messages.size(), 1u);
+      const std::string& text = dialogs_.messages[0].text;
+      EXPECT_EQ(text.rfind("「" + frm.Model().webFields[c.field].frameCaption + "」のアドレスは保存できません。", 0), 0u)
+          << text;
+      EXPECT_EQ(text.find("s3cret"), std::string::npos);
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "the address is shown on one line";
+      EXPECT_EQ(dialogs_.messages[0].icon, MessageIcon::Warning);
+      EXPECT_EQ(frm.Model().currentTab, kWebTab);
+      EXPECT_TRUE(frm.Model().open);
+      EXPECT_EQ(state_.settings, fresh);
+      EXPECT_FALSE(SettingsFileExists());
+    } else {
+      ASSERT_TRUE(frm.Ok());
+      EXPECT_TRUE(dialogs_.messages.empty());
+      Settings expected = fresh;
+      expected.LiveOdds = 0;
+      expected.Web[c.field] = c.stored;
+      EXPECT_EQ(state_.settings, expected);
+      EXPECT_EQ(ReadBack(), expected);
+    }
+  }
 }
 
 TEST_F(FrmSetTest, TheRowOfThePatFolderSuggestsLzhBelowTheProgramFolder) {
@@ -439,10 +520,14 @@ TEST_F(FrmSetTest, EditsAreNotifiedOncePerChange) {
   frm.ChoosePatType(3);  // no such button
   frm.SelectWait(0, 10);  // no such item
   frm.SetCheck(kCheckKsInfo, true);
+  frm.SetCheck(5, true);  // no such check box
+  frm.SetWebText(kWebJra, "https://a.example/");
+  frm.SetWebText(kWebJra, "https://a.example/");  // no change
+  frm.SetWebText(3, "https://b.example/");        // no such field
   frm.Cancel();
   EXPECT_EQ(changes, (std::vector<SettingsDialogChange>{SettingsDialogChange::Tab, SettingsDialogChange::Folders,
                                                         SettingsDialogChange::Private, SettingsDialogChange::Options,
-                                                        SettingsDialogChange::Closed}));
+                                                        SettingsDialogChange::Web, SettingsDialogChange::Closed}));
   EXPECT_EQ(frm.Model().currentTab, kOptionTab);
   EXPECT_EQ(frm.Model().patType, 0);
   EXPECT_EQ(frm.Model().waits[0].index, 0);

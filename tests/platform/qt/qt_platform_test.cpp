@@ -22,7 +22,6 @@
 #include "platform/qt/qt_beeper.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_dialogs.h"
-#include "platform/qt/qt_help_viewer.h"
 #include "platform/qt/qt_progress.h"
 #include "platform/qt/qt_shell.h"
 #include "platform/qt/qt_text.h"
@@ -246,20 +245,6 @@ TEST(QtShellStart, StartsRealProgramsAndRefusesWhatCannotRun) {
   EXPECT_FALSE(shell.StartProgram("/nonexistent/program", {}, WindowState::Normal));
   EXPECT_FALSE(shell.OpenInTextEditor("/nonexistent/file.txt"));
   EXPECT_FALSE(shell.OpenUrl("not a url"));
-}
-
-TEST(QtHelp, OpensTheBundledPagesInTheBrowser) {
-  FakeShell shell;
-  const fs::path folder = fs::path(TW_SOURCE_DIR) / "docs" / "help";
-  QtHelpViewer help(folder, shell);
-  help.ShowContents();
-  help.ShowKeywordIndex();
-  help.Close();
-  ASSERT_EQ(shell.openedUrls.size(), 2u);
-  EXPECT_EQ(shell.openedUrls[0], "file://" + (folder / "index.html").string());
-  EXPECT_EQ(shell.openedUrls[1], "file://" + (folder / "keywords.html").string());
-  EXPECT_TRUE(fs::exists(folder / "index.html"));
-  EXPECT_TRUE(fs::exists(folder / "keywords.html"));
 }
 
 }  // namespace

@@ -445,6 +445,19 @@ TEST(VornExportFromPat, WritesTheDaysFile) {
   EXPECT_EQ(shell.editedFiles.size(), 1u);
   EXPECT_TRUE(dialogs.messages.empty());
 
+  // Written, but without a text editor to show it: the message says so and names the file.
+  shell.textEditorAnswers = {false};
+  BatchRunner again(Folders(demo));
+  ExportResult unopened = ExportVornText(again, BatchModel::Hon, DemoMeetings(demo), "5.0.6",
+                                         (dir.path() / "vorn").string(), dir.path(), nullptr, &dialogs, &shell);
+  ASSERT_TRUE(unopened.ok) << unopened.message;
+  EXPECT_EQ(shell.editedFiles.size(), 2u);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, VornNotOpenedMessage(unopened.path));
+  EXPECT_NE(dialogs.messages[0].text.find(unopened.path.string()), std::string::npos);
+  EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Information);
+  dialogs.messages.clear();
+
   BatchRunner empty(Folders(dir.dir()));
   ExportResult none = ExportVornText(empty, BatchModel::Ana, {{"57", "1"}}, "5.0.6", "", dir.path(), nullptr,
                                      &dialogs, &shell);

@@ -13,6 +13,7 @@
 #include "platform/lzh/lzh_archiver.h"
 #include "platform/progress.h"
 #include "views/season/season_run.h"
+#include "prediction/batch/report_format.h"
 #include "views/season/season_view.h"
 
 namespace tw {
@@ -86,8 +87,8 @@ TEST_F(SeasonRunTest, SummaryGridAndChartsEqualTheBatchCommand) {
     EXPECT_EQ(grid.Text(row, kSeasonVenue), line["venue"].get<std::string>());
     EXPECT_EQ(grid.Text(row, kSeasonRaces), std::to_string(line["races"].get<std::int64_t>()));
     EXPECT_EQ(grid.Text(row, kSeasonHits), std::to_string(line["hits"].get<std::int64_t>()));
-    EXPECT_EQ(grid.Text(row, kSeasonPurchase), std::to_string(line["purchase"].get<std::int64_t>()));
-    EXPECT_EQ(grid.Text(row, kSeasonPayout), std::to_string(line["payout"].get<std::int64_t>()));
+    EXPECT_EQ(grid.Text(row, kSeasonPurchase), FormatThousands(line["purchase"].get<std::int64_t>()));
+    EXPECT_EQ(grid.Text(row, kSeasonPayout), FormatThousands(line["payout"].get<std::int64_t>()));
     EXPECT_EQ(grid.Text(row, kSeasonHitRate), line["hitRate"].get<std::string>());
     EXPECT_EQ(grid.Text(row, kSeasonReturnRate), line["returnRate"].get<std::string>());
   }
@@ -231,6 +232,63 @@ TEST_F(SeasonRunTest, UnreadableArchivesAreListedAndTheRestTotalled) {
   ASSERT_TRUE(run.Start(Job(*root_ / "missing")));
   ASSERT_EQ(run.Wait(), SeasonRun::State::Finished);
   EXPECT_NE(run.Result()->error.find("not found"), std::string::npos);
+}
+
+// Yen amounts are written with thousands separators; counts and rates as they are.
+TEST(SeasonGrid, AmountsHaveThousandsSeparators) {
+  SeasonSummary summary;
+  SeasonLine line{"東京"};
+  line.races = 1234;
+  line.hits = 56;
+  line.purchase = 1234500;
+  line.payout = 987600;
+  summary.venues = {line, SeasonLine{"中山"}};
+  summary.total = line;
+  summary.total.venue = "合計";
+  GridModel grid;
+  FillSeasonGrid(grid, &summary);
+  const int first = grid.FixedRows();
+  EXPECT_EQ(grid.Text(first, kSeasonRaces), "1234");
+  EXPECT_EQ(grid.Text(first, kSeasonPurchase), "1,234,500");
+  EXPECT_EQ(grid.Text(first, kSeasonPayout), "987,600");
+  EXPECT_EQ(grid.Text(first + 1, kSeasonPurchase), "0");
+  EXPECT_EQ(grid.Text(first + 2, kSeasonPurchase), "1,234,500");
+}
+
+std::vector<SeasonDayPoint> Days(const std::vector<std::string>& days) {
+  std::vector<SeasonDayPoint> points;
+  for (const std::string& day : days) points.push_back({day, 0, 0});
+  return points;
+}
+
+// The profit chart's axis names the race days by their dates.
+TEST(SeasonChartAxis, DatesOfTheRaceDays) {
+  const struct {
+    std::vector<std::string> days;
+    std::size_t maxLabels;
+    std::vector<std::pair<double, std::string>> labels;
+    std::string title;
+  } cases[] = {
+      {{}, 10, {}, "開催日"},
+      {{"20260103"}, 10, {{1, "1/3"}}, "開催日 (2026年)"},
+      {{"20260103", "20260104", "20260110", "20260111"}, 10,
+       {{1, "1/3"}, {2, "1/4"}, {3, "1/10"}, {4, "1/11"}}, "開催日 (2026年)"},
+      // More days than labels: every second, then every third day from the first.
+      {{"20251227", "20251228", "20260104", "20260105", "20260111"}, 3,
+       {{1, "12/27"}, {3, "1/4"}, {5, "1/11"}}, "開催日 (2025年〜2026年)"},
+      {{"20260103", "20260104", "20260110", "20260111", "20260117", "20260118", "20260124"}, 3,
+       {{1, "1/3"}, {4, "1/11"}, {7, "1/24"}}, "開催日 (2026年)"},
+      // A day named otherwise shows as it is and names no year.
+      {{"day-one"}, 10, {{1, "day-one"}}, "開催日"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.days.empty() ? std::string("none") : c.days.front());
+    std::vector<std::pair<double, std::string>> labels;
+    for (const SeasonAxisLabel& label : SeasonDayLabels(Days(c.days), c.maxLabels))
+      labels.emplace_back(label.position, label.text);
+    EXPECT_EQ(labels, c.labels);
+    EXPECT_EQ(SeasonDayAxisTitle(Days(c.days)), c.title);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "app/desktop/kit/print_grid.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 
 #include <optional>
 
@@ -88,8 +91,21 @@ QPicture GridPicture(const GridView& grid) {
   return picture;
 }
 
+QString PrintFileSuggestion(const QString& title, const QString& documentsFolder, const QString& homeFolder) {
+  QString name;
+  for (const QChar c : title.trimmed()) name += c == '/' || c == '\\' || c.category() == QChar::Other_Control ? QChar('_') : c;
+  if (name.isEmpty() || name.startsWith('.')) name.prepend("Tarnwick");
+  const QString folder = !documentsFolder.isEmpty() && QFileInfo(documentsFolder).isDir() ? documentsFolder : homeFolder;
+  return QDir(folder).filePath(name + ".pdf");
+}
+
 PrinterChoice PrintDialogChoice(QWidget* parent) {
   return [parent](QPrinter& printer) {
+    // The dialog shows the file's name for printing to a file; the printer stays the default one.
+    printer.setOutputFileName(PrintFileSuggestion(printer.docName(),
+                                                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                                  QDir::homePath()));
+    printer.setOutputFormat(QPrinter::NativeFormat);
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
   };
@@ -106,6 +122,7 @@ PrinterChoice PdfFileChoice(const std::string& path) {
 bool PrintGrid(const GridView& grid, const std::string& title, int orientation, int zoom, Dialogs& dialogs,
                const PrinterChoice& choose) {
   QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(Q(title));
   printer.setPageOrientation(orientation == kPrintLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   if (!choose || !choose(printer)) return false;
   const std::optional<PrintFailure> failure = PrintPage(printer, grid, title, zoom >= 1 ? zoom : 100);

@@ -27,8 +27,13 @@ inline constexpr int kPrintLandscape = 1;
 // orientation and may change any of its settings; false cancels the print.
 using PrinterChoice = std::function<bool(QPrinter& printer)>;
 
-// The print dialog over parent.
+// The print dialog over parent. Its file for printing to PDF is PrintFileSuggestion of the
+// printer's document name (PrintGrid names the document after the page's title).
 PrinterChoice PrintDialogChoice(QWidget* parent);
+// The PDF file suggested for a page titled title: in the documents folder (the home folder when
+// that folder does not exist), named after the title, such as "東京 11R 毎日王冠.pdf". A
+// character that cannot be in a file name becomes "_"; an empty title gives "Tarnwick.pdf".
+QString PrintFileSuggestion(const QString& title, const QString& documentsFolder, const QString& homeFolder);
 // A PDF file at path instead of a printer, without a dialog.
 PrinterChoice PdfFileChoice(const std::string& path);
 
