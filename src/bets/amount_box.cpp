@@ -1,7 +1,5 @@
 #include "bets/amount_box.h"
 
-#include <cmath>
-
 #include "core/text/numbers.h"
 #include "core/text/utf8.h"
 #include "core/text/width.h"
@@ -13,23 +11,25 @@ AmountBox::AmountBox() {
   for (std::size_t i = 0; i < captions_.size(); ++i) captions_[i] = std::string(kAmountMenuDesignCaptions[i]);
 }
 
-void AmountBox::SetText(std::string text, std::string& money) {
-  text_ = std::move(text);
-  std::u32string chars = DecodeUtf8(text_);
-  if (chars.size() <= 2) return;
-  // The range is checked on the number as typed; a fraction of a hundred is then cut off.
-  const double hundreds = NumericValue(EncodeUtf8(chars.substr(0, chars.size() - 2)));
-  long long amount = 100;
-  if (hundreds >= 1 && hundreds <= 9999) amount = static_cast<long long>(std::trunc(hundreds)) * 100;
-  text_ = std::to_string(amount);
+void AmountBox::Edit(std::string text) { text_ = std::move(text); }
+
+bool AmountBox::Finish(std::string& money) {
+  const std::optional<long long> amount = FinishedAmount(text_);
+  if (!amount) {
+    text_ = AmountText();
+    return false;
+  }
+  amount_ = *amount;
+  text_ = AmountText();
   money = text_;
-  for (int i = 0; i < 5; ++i) captions_[static_cast<std::size_t>(i)] = std::to_string(amount + 100LL * i);
+  for (int i = 0; i < 5; ++i) captions_[static_cast<std::size_t>(i)] = std::to_string(amount_ + 100LL * i);
+  return true;
 }
 
 void AmountBox::PressKey(int index, Beeper& beeper, std::string& money) {
   if (index < 0 || index > kClearKey) return;
   if (index == kClearKey) {
-    SetText("", money);
+    text_.clear();
     return;
   }
   const std::u32string chars = DecodeUtf8(ToHalfWidth(Trim(text_)));
@@ -44,7 +44,8 @@ void AmountBox::PressKey(int index, Beeper& beeper, std::string& money) {
     beeper.Beep();
     return;
   }
-  SetText(std::move(typed), money);
+  text_ = std::move(typed);
+  if (!Finish(money)) beeper.Beep();
 }
 
 }  // namespace tw

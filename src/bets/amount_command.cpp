@@ -2,12 +2,13 @@
 
 namespace tw {
 
-void ApplyAmountCommand(BetList& list, const AmountBox& box, int item, BetStatus& status) {
+bool ApplyAmountCommand(BetList& list, const AmountBox& box, int item, BetStatus& status) {
   if (item >= 0 && item <= 4) {
-    const std::string& amount = box.MenuCaption(item);
+    const std::optional<long long> amount = SoldAmount(box.MenuCaption(item));
+    if (!amount) return false;
     for (std::size_t i = 0; i < list.Size(); ++i) {
       BetRow& row = list.At(i);
-      if (row.checked || row.selected) row.amount = amount;
+      if (row.checked || row.selected) row.amount = std::to_string(*amount);
     }
   } else if (item == 6) {
     list.RemoveMarked();
@@ -19,6 +20,7 @@ void ApplyAmountCommand(BetList& list, const AmountBox& box, int item, BetStatus
     list.SetAllChecked(false);
   }
   UpdateBetTotals(list, status);
+  return true;
 }
 
 }  // namespace tw

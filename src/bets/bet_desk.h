@@ -27,21 +27,28 @@ class BetDesk {
   const BetStatus& Status() const { return status_; }
   const AmountBox& Amount() const { return box_; }
 
-  // Appends one bet with the amount box's amount; the caller runs UpdateBetTotals once at the end.
+  // Appends one bet with the amount box's amount in force (never a half-typed one); the caller runs
+  // UpdateBetTotals once at the end.
   bool AddBet(const BetRace& race, std::string_view betType, std::string_view first, std::string_view second,
               std::string_view third, std::string_view odds);
   bool AppendBatchBet(const BetRace& race, std::string_view betType, std::string_view first,
                       std::string_view second, std::string_view third, std::string_view odds);
   void UpdateBetTotals();
 
-  void ApplyAmountCommand(int item);      // Menu_M1(item)
-  void PressKeypad(int index);            // Command1(index)
-  void SetAmountText(std::string text);   // change of Text1
+  void ApplyAmountCommand(int item);  // Menu_M1(item); an amount that is not sold beeps
+  void PressKeypad(int index);        // Command1(index)
+  // Text1: a change while typing, then the end of the entry (Enter, leaving the box). A refused
+  // entry beeps (unless the box was empty) and the box shows the amount in force again; false.
+  void EditAmount(std::string text);
+  bool FinishAmount();
+  // A whole entry at once: EditAmount, then FinishAmount.
+  bool SetAmountText(std::string text);
   void NewList();                         // "新規作成": empty list, totals reset
   // Right button on the list opens the amount menu only when the list has rows.
   bool OffersAmountMenu() const { return !list_.Empty(); }
 
-  PlanResult Invest(int Keisan);  // Command2(Keisan): tPlan.Soneki, then the totals
+  // Command2(Keisan): tPlan.Soneki with the amount in force as the budget, then the totals.
+  PlanResult Invest(int Keisan);
   BetFileResult WriteBetFile(const std::string& folder, std::string_view meetingDate);  // "保存"
 
  private:

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "bets/bet_amount.h"
 #include "bets/bet_types.h"
 #include "core/files/durable_file.h"
 #include "patdata/readers/text_functions.h"
@@ -85,12 +86,14 @@ std::set<std::string> TakenNames(const fs::path& folder) {
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
-// Refuses a row that would not give one line per field: the file never holds a control character
-// of the list, whatever put it there.
-void RequireOneLineFields(const BetRow& row) {
+// Refuses a row the file must not hold, whatever put it there: a control character in any field
+// (which would add lines to the file) or an amount that is not sold.
+void RequireWritableRow(const BetRow& row) {
   for (int column = 1; column <= 9; ++column)
     if (HasControlCharacter(row.Column(column)))
       throw std::invalid_argument(std::string("「") + kBetColumns[column - 1].header + "」に制御文字があります。");
+  if (!SoldAmount(row.amount))
+    throw std::invalid_argument("金額「" + row.amount + "」は買えない金額です。" + std::string(kBetAmountRuleText));
 }
 
 }  // namespace
@@ -98,7 +101,7 @@ void RequireOneLineFields(const BetRow& row) {
 std::string BetFileProblem(const BetList& list) {
   for (std::size_t i = 0; i < list.Size(); ++i) {
     try {
-      RequireOneLineFields(list.At(i));
+      RequireWritableRow(list.At(i));
     } catch (const std::invalid_argument& e) {
       return "買目 " + std::to_string(i + 1) + " の" + e.what();
     }
@@ -109,7 +112,7 @@ std::string BetFileProblem(const BetList& list) {
 std::string BetRuleLine() { return " " + std::string(43, '='); }
 
 std::string BetLine(const BetRow& row) {
-  RequireOneLineFields(row);
+  RequireWritableRow(row);
   std::string line = " " + PadNumber(row.race, 0, 2) + "R";
   line += "  ";
   line += row.betType;
@@ -127,7 +130,7 @@ std::string BetFileText(const BetList& list) {
   std::string text;
   std::string headerCaption;  // a first row without caption gets no header
   for (const auto& row : list.Rows()) {
-    RequireOneLineFields(row);
+    RequireWritableRow(row);
     if (row.caption != headerCaption) {
       text += kLineEnd;
       text += BetRuleLine();

@@ -25,16 +25,16 @@ std::string BetRuleLine();
 
 // One bet line (UTF-8, no line end): race, type, combination, odds "0.0" and amount, 44 bytes in CP932
 // when every field fits, e.g. " 11R  馬連   03-11              12.3    1000".
-// Throws std::invalid_argument for a row with a control character (CR, LF, NUL, ...) in any column:
-// such a text is never written.
+// Throws std::invalid_argument for a row with a control character (CR, LF, NUL, ...) in any column
+// or an amount that is not sold (SoldAmount): such a row is never written.
 std::string BetLine(const BetRow& row);
 
 // The whole file text (UTF-8): groups, bet lines and the closing rule line, every line ending in CR LF.
 // Throws std::invalid_argument as BetLine does.
 std::string BetFileText(const BetList& list);
 
-// Why the list cannot be written, naming the first bad row and column ("買目 3 の「その他」に制御文字が
-// あります。"), or empty when every row can.
+// Why the list cannot be written, naming the first bad row and what is wrong with it ("買目 3 の「その他」
+// に制御文字があります。", "買目 2 の金額「10」は買えない金額です。…"), or empty when every row can.
 std::string BetFileProblem(const BetList& list);
 
 // Name of a bet file: the last six characters of the yyyymmdd meeting date, the two-digit sequence
@@ -54,8 +54,8 @@ struct BetFileResult {
 // Writes the list to a new bet file in folder; the list itself is not changed. The sequence number is
 // one more than the number of that date's bet files, or the next number after it that names no file:
 // an existing file is never replaced. The file appears whole or not at all (written to a temporary
-// file in the same folder, then renamed). A row with a control character in any column is refused
-// (BadRow, nothing written; the message names the row).
+// file in the same folder, then renamed). A row with a control character in any column or an amount
+// that is not sold is refused (BadRow, nothing written; the message names the row).
 BetFileResult SaveBetFile(const BetList& list, const std::string& folder, std::string_view meetingDate);
 
 // The main window's "保存": SaveBetFile, then on success empties the list, resets the status panels to

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bets/bet_amount.h"
 #include "bets/bet_types.h"
 #include "core/text/numbers.h"
 #include "core/text/utf8.h"
@@ -87,10 +88,9 @@ std::string_view CheckRow(const BetRow& row, std::size_t index) {
         if (numbers[i] == numbers[j]) throw BetJsonError(Where(index) + "the same horse twice");
   const double odds = NumericValue(row.odds);
   if (odds < 0 || odds >= 1e11) throw BetJsonError(Where(index) + "odds must be from 0 to 99999999999.9");
-  // Tickets are sold in units of 100 yen; six digits fill the file's amount field.
-  if (!WholeNumber(row.amount, kMinHandOverAmount, kMaxHandOverAmount, n) || n % 100 != 0)
-    throw BetJsonError(Where(index) + "amount must be whole hundreds of yen from 100 to 999900 (got \"" +
-                       row.amount + "\")");
+  if (!SoldAmount(row.amount))
+    throw BetJsonError(Where(index) + "amount must be whole hundreds of yen from " + std::to_string(kMinBetAmount) +
+                       " to " + std::to_string(kMaxBetAmount) + " (got \"" + row.amount + "\")");
   return *type;
 }
 
@@ -103,7 +103,7 @@ BetList PrepareHandOverList(const BetList& rows) {
     const std::string_view type = CheckRow(row, i);
     BetRow ready = MakeBetRow(BetRace{row.venue, std::to_string(IntegerValue(ToHalfWidth(row.race))), row.caption},
                               type, ToHalfWidth(row.first), ToHalfWidth(row.second), ToHalfWidth(row.third), row.odds,
-                              std::to_string(IntegerValue(ToHalfWidth(row.amount))));
+                              std::to_string(*SoldAmount(row.amount)));
     ready.checked = row.checked;
     ready.selected = row.selected;
     list.Append(std::move(ready));
@@ -133,6 +133,19 @@ BetList ReadBetListJsonFile(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   return ParseBetListJson(text.str());
+}
+
+std::string BetListJson(const BetList& list) {
+  json rows = json::array();
+  for (const BetRow& row : list.Rows()) {
+    json item = json::object();
+    for (int c = 0; c < 9; ++c) item[kKeys[c]] = row.Column(c + 1);
+    item["checked"] = row.checked;
+    item["selected"] = row.selected;
+    rows.push_back(std::move(item));
+  }
+  // Texts that are not UTF-8 (a damaged record) are written with replacement characters.
+  return json{{"bets", std::move(rows)}}.dump(1, ' ', false, json::error_handler_t::replace);
 }
 
 }  // namespace tw

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bets/bet_amount.h"
 #include "bets/bet_row.h"
 
 namespace tw {
@@ -11,8 +12,6 @@ namespace tw {
 class Dialogs;
 
 inline constexpr std::size_t kMaxBets = 900;
-// The largest amount of one bet: whole hundreds of yen within the bet file's six-digit field.
-inline constexpr long long kMaxBetAmount = 999900;
 inline constexpr std::string_view kBetListFullMessage = "最高９００ベットです。";
 
 class BetList {
@@ -45,7 +44,7 @@ class BetList {
 BetRow MakeBetRow(const BetRace& race, std::string_view betType, std::string_view first, std::string_view second,
                   std::string_view third, std::string_view odds, std::string_view amountText);
 
-// Adds one bet for the given race with the amount box text as its amount. A full list shows
+// Adds one bet for the given race with the given amount (the amount box's amount in force). A full list shows
 // "最高９００ベットです。" (warning) and adds nothing; returns whether the row was added.
 bool AddBet(BetList& list, const BetRace& race, std::string_view betType, std::string_view first,
             std::string_view second, std::string_view third, std::string_view odds, std::string_view amountText,

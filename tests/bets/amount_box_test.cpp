@@ -2,7 +2,9 @@
 
 #include "bets/amount_box.h"
 #include "bets/amount_command.h"
+#include "bets/bet_amount.h"
 #include "bets/bet_types.h"
+#include "core/text/utf8.h"
 #include "platform/fake/fake_beep.h"
 #include "platform/fake/fake_dialogs.h"
 
@@ -45,7 +47,7 @@ TEST_F(Keypad, ZeroOnAnEmptyBoxBeeps) {
 }
 
 TEST_F(Keypad, DigitReplacesAShortTextAndClearEmpties) {
-  box.SetText("25", money);
+  box.Edit("25");
   EXPECT_EQ(Press({7}), std::vector<std::string>{"700"});
   EXPECT_EQ(Press({3, kClearKey}), (std::vector<std::string>{"7300", ""}));
   EXPECT_EQ(money, "7300");  // an empty box leaves the setting as it was
@@ -53,35 +55,102 @@ TEST_F(Keypad, DigitReplacesAShortTextAndClearEmpties) {
   EXPECT_EQ(beeper.beeps, 0);
 }
 
-struct ChangeCase {
-  std::string typed;
-  std::string text;   // the box afterwards
-  std::string money;  // Settings.Money afterwards (was "300")
-};
-
-class AmountChange : public testing::TestWithParam<ChangeCase> {};
-
-TEST_P(AmountChange, KeepsWholeHundredsAndMirrorsTheSetting) {
-  AmountBox box;
-  std::string money = "300";
-  box.SetText(GetParam().typed, money);
-  EXPECT_EQ(box.Text(), GetParam().text);
-  EXPECT_EQ(money, GetParam().money);
+TEST_F(Keypad, ClearLeavesTheAmountInForceAndAKeyOnATypedTextFinishesIt) {
+  box.Edit("1200");
+  ASSERT_TRUE(box.Finish(money));
+  Press({kClearKey});
+  EXPECT_EQ(box.Text(), "");
+  EXPECT_EQ(box.Amount(), 1200);  // an empty box is no amount
+  EXPECT_EQ(money, "1200");
+  box.Edit("1550");                                        // typed, not finished
+  EXPECT_EQ(Press({3}), std::vector<std::string>{"15300"});  // the key finishes the entry
+  EXPECT_EQ(box.Amount(), 15300);
+  box.Edit("ab3");  // a key on a text that is no amount: refused, the amount in force is shown again
+  EXPECT_EQ(Press({4}), std::vector<std::string>{"15300"});
+  EXPECT_EQ(beeper.beeps, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, AmountChange,
-                         testing::Values(ChangeCase{"25", "25", "300"},  // two characters: nothing else
-                                         ChangeCase{"", "", "300"},       //
-                                         ChangeCase{"2550", "2500", "2500"},
-                                         ChangeCase{"100", "100", "100"},
-                                         ChangeCase{"abc", "100", "100"},   // not a number
-                                         ChangeCase{"050", "100", "100"},   // hundreds part 0
-                                         ChangeCase{"-500", "100", "100"},  // negative
-                                         ChangeCase{"999999", "999900", "999900"},
-                                         ChangeCase{"1000000", "100", "100"},  // above 9999 hundreds
-                                         ChangeCase{"9999.500", "100", "100"},  // 9999.5 hundreds: above too
-                                         ChangeCase{"2.550", "200", "200"},     // whole hundreds only
-                                         ChangeCase{"1234", "1200", "1200"}));
+// Typing into the box, then finishing the entry (Enter, leaving the box). Keys are appended one
+// character at a time; '\b' removes the last character. The box starts on "1000", in force.
+struct EntryCase {
+  std::string keys;
+  std::vector<std::string> shown;  // the box after each key: exactly what was typed
+  std::string finished;            // the box after the entry is finished
+  bool accepted;
+};
+
+class AmountEntry : public testing::TestWithParam<EntryCase> {};
+
+TEST_P(AmountEntry, IsFreeWhileTypingAndTheRuleAppliesWhenFinished) {
+  AmountBox box;
+  std::string money = "1000";
+  box.Edit(money);
+  ASSERT_TRUE(box.Finish(money));
+  const std::array<std::string, 11> captions = box.MenuCaptions();
+
+  std::u32string text = DecodeUtf8(box.Text());
+  std::vector<std::string> shown;
+  for (char32_t key : DecodeUtf8(GetParam().keys)) {
+    if (key == U'\b') {
+      if (!text.empty()) text.pop_back();
+    } else {
+      text.push_back(key);
+    }
+    box.Edit(EncodeUtf8(text));
+    shown.push_back(box.Text());
+    // Nothing follows a keystroke: the amount, the setting and the menu stay as they were.
+    EXPECT_EQ(box.Amount(), 1000);
+    EXPECT_EQ(money, "1000");
+    EXPECT_EQ(box.MenuCaptions(), captions);
+  }
+  EXPECT_EQ(shown, GetParam().shown);
+
+  EXPECT_EQ(box.Finish(money), GetParam().accepted);
+  EXPECT_EQ(box.Text(), GetParam().finished);
+  EXPECT_EQ(box.AmountText(), GetParam().finished);  // what the box shows is the amount in force
+  EXPECT_EQ(money, GetParam().finished);
+  EXPECT_EQ(box.MenuCaption(1), std::to_string(std::stoll(GetParam().finished) + 100));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TypedSequences, AmountEntry,
+    testing::Values(
+        EntryCase{"\b\b\b\b1500", {"100", "10", "1", "", "1", "15", "150", "1500"}, "1500", true},
+        EntryCase{"\b\b\b\b2550", {"100", "10", "1", "", "2", "25", "255", "2550"}, "2500", true},  // whole hundreds
+        EntryCase{"\b\b", {"100", "10"}, "1000", false},             // backspaced to "10": the last amount stays
+        EntryCase{"\b\b\b\b", {"100", "10", "1", ""}, "1000", false},  // emptied
+        EntryCase{"0", {"10000"}, "10000", true},
+        EntryCase{"\b\b\b\b99", {"100", "10", "1", "", "9", "99"}, "1000", false},
+        EntryCase{"\b\b\b\b150", {"100", "10", "1", "", "1", "15", "150"}, "100", true},
+        EntryCase{"\b\b\b\b050", {"100", "10", "1", "", "0", "05", "050"}, "1000", false},  // 50 yen
+        EntryCase{"\b\b\b\babc", {"100", "10", "1", "", "a", "ab", "abc"}, "1000", false},  // not a number
+        EntryCase{"\b\b\b\b-500", {"100", "10", "1", "", "-", "-5", "-50", "-500"}, "1000", false},
+        EntryCase{"\b\b\b\b2.550", {"100", "10", "1", "", "2", "2.", "2.5", "2.55", "2.550"}, "1000", false},
+        EntryCase{"\b\b\b\b1,500", {"100", "10", "1", "", "1", "1,", "1,5", "1,50", "1,500"}, "1000", false},
+        EntryCase{"\b\b\b\b999999", {"100", "10", "1", "", "9", "99", "999", "9999", "99999", "999999"}, "999900",
+                  true},
+        EntryCase{"000", {"10000", "100000", "1000000"}, "1000", false},  // above 999,900 yen
+        EntryCase{"\b\b\b\b１２００", {"100", "10", "1", "", "１", "１２", "１２０", "１２００"}, "1200", true},
+        EntryCase{"\b\b\b\b 300 ", {"100", "10", "1", "", " ", " 3", " 30", " 300", " 300 "}, "300", true}));
+
+struct SoldCase {
+  std::string text;
+  std::optional<long long> amount;
+};
+
+class SoldAmounts : public testing::TestWithParam<SoldCase> {};
+
+// The one rule of the bet file and tarnwick-cli: exactly whole hundreds from 100 to 999,900 yen.
+TEST_P(SoldAmounts, AreWholeHundredsWithinTheLimits) { EXPECT_EQ(SoldAmount(GetParam().text), GetParam().amount); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SoldAmounts,
+    testing::Values(SoldCase{"100", 100}, SoldCase{"999900", 999900}, SoldCase{"１０００", 1000},
+                    SoldCase{" 2500 ", 2500}, SoldCase{"0100", 100}, SoldCase{"10", std::nullopt},
+                    SoldCase{"2550", std::nullopt}, SoldCase{"0", std::nullopt}, SoldCase{"", std::nullopt},
+                    SoldCase{"1000000", std::nullopt}, SoldCase{"1,000", std::nullopt},
+                    SoldCase{"-100", std::nullopt}, SoldCase{"100.0", std::nullopt},
+                    SoldCase{"1000000000000000000000", std::nullopt}, SoldCase{"abc", std::nullopt}));
 
 TEST(AmountMenu, CaptionsFollowTheAmount) {
   AmountBox box;
@@ -89,9 +158,11 @@ TEST(AmountMenu, CaptionsFollowTheAmount) {
   EXPECT_EQ(design, (std::vector<std::string>{"100", "300", "500", "1000", "2000", "-", "行取消", "全取消", "-",
                                               "選択", "解除"}));
   std::string money;
-  box.SetText("25", money);
+  box.Edit("25");
+  EXPECT_FALSE(box.Finish(money));
   EXPECT_EQ(box.MenuCaption(0), "100");  // still the design captions
-  box.SetText("1500", money);
+  box.Edit("1500");
+  EXPECT_TRUE(box.Finish(money));
   for (int i = 0; i < 5; ++i) EXPECT_EQ(box.MenuCaption(i), std::to_string(1500 + 100 * i));
   EXPECT_EQ(box.MenuCaption(6), "行取消");
 }
@@ -120,10 +191,22 @@ TEST_F(AmountCommands, AmountItemsSetCheckedOrSelectedRows) {
   EXPECT_EQ(Amounts(), (std::vector<std::string>{"1000", "1000", "100", "100"}));
   EXPECT_EQ(status.total, "　　　２，２００円");
   std::string money;
-  box.SetText("1500", money);
-  ApplyAmountCommand(list, box, 4, status);
+  box.Edit("1500");
+  ASSERT_TRUE(box.Finish(money));
+  EXPECT_TRUE(ApplyAmountCommand(list, box, 4, status));
   EXPECT_EQ(Amounts(), (std::vector<std::string>{"1900", "1900", "100", "100"}));
   EXPECT_EQ(status.count, "　　４枚");
+}
+
+TEST_F(AmountCommands, AnAmountItemAboveWhatIsSoldChangesNothing) {
+  std::string money;
+  box.Edit("999900");
+  ASSERT_TRUE(box.Finish(money));
+  EXPECT_TRUE(ApplyAmountCommand(list, box, 0, status));
+  EXPECT_EQ(Amounts(), (std::vector<std::string>{"999900", "999900", "100", "100"}));
+  EXPECT_EQ(box.MenuCaption(1), "1000000");
+  EXPECT_FALSE(ApplyAmountCommand(list, box, 1, status));
+  EXPECT_EQ(Amounts(), (std::vector<std::string>{"999900", "999900", "100", "100"}));
 }
 
 TEST_F(AmountCommands, RemoveCheckAndClearCommands) {

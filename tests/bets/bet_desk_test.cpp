@@ -29,6 +29,53 @@ TEST(BetDesk, OpensWithTheMoneySettingAndFollowsTheBox) {
   EXPECT_FALSE(desk.OffersAmountMenu());
 }
 
+TEST(BetDesk, ASettingThatIsNoAmountOpensOnTheFirstAmount) {
+  for (const char* setting : {"", "10", "abc"}) {
+    FakeDialogs dialogs;
+    FakeBeeper beeper;
+    std::string money = setting;
+    BetDesk desk(dialogs, beeper, money);
+    EXPECT_EQ(desk.Amount().Text(), "100") << setting;
+    EXPECT_EQ(desk.Amount().Amount(), 100) << setting;
+    EXPECT_EQ(money, setting);  // the setting is only written by an accepted entry
+    EXPECT_EQ(beeper.beeps, 0) << setting;
+  }
+}
+
+// A bet takes the amount in force: never a half-typed text, never one the rule refused.
+TEST(BetDesk, BetsAndTheBudgetTakeTheLastAmountTheRuleAccepted) {
+  FakeDialogs dialogs;
+  FakeBeeper beeper;
+  std::string money = "1000";
+  BetDesk desk(dialogs, beeper, money);
+  desk.EditAmount("100");
+  desk.EditAmount("10");  // backspaced
+  desk.AddBet(kRace, kWin, "5", "", "", "2.0");
+  EXPECT_FALSE(desk.FinishAmount());
+  EXPECT_EQ(beeper.beeps, 1);
+  EXPECT_EQ(desk.Amount().Text(), "1000");
+  desk.AddBet(kRace, kWin, "6", "", "", "3.0");
+  desk.PressKeypad(kClearKey);
+  desk.AddBet(kRace, kWin, "7", "", "", "4.0");
+  EXPECT_FALSE(desk.FinishAmount());  // an empty box is refused without a beep
+  EXPECT_EQ(beeper.beeps, 1);
+  desk.EditAmount("2550");
+  desk.AddBet(kRace, kWin, "8", "", "", "5.0");
+  EXPECT_TRUE(desk.FinishAmount());
+  desk.AddBet(kRace, kWin, "9", "", "", "6.0");
+  std::vector<std::string> amounts;
+  for (const BetRow& row : desk.List().Rows()) amounts.push_back(row.amount);
+  EXPECT_EQ(amounts, (std::vector<std::string>{"1000", "1000", "1000", "1000", "2500"}));
+  EXPECT_EQ(money, "2500");
+
+  // The investment budget is the amount in force too: 2,500 yen over two bets.
+  desk.List().At(0).checked = desk.List().At(1).checked = true;
+  desk.EditAmount("99999");
+  ASSERT_EQ(desk.Invest(0).status, PlanResult::Status::Done);
+  EXPECT_EQ(desk.List().At(0).amount, "1200");
+  EXPECT_EQ(desk.List().At(1).amount, "1200");
+}
+
 TEST(BetDesk, AddsBetsSpreadsABudgetAndHandsTheListOver) {
   FakeDialogs dialogs;
   FakeBeeper beeper;

@@ -10,6 +10,7 @@
 #include "bets/bet_file.h"
 #include "bets/bet_types.h"
 #include "core/text/cp932.h"
+#include "unsold_amounts.h"
 #include "core/text/utf8.h"
 #include "platform/fake/fake_beep.h"
 #include "platform/fake/fake_dialogs.h"
@@ -74,11 +75,39 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{Row("11", "単勝", "", "", "", "9999999999.96", "１０００"),
                  " 11R  単勝   00        10000000000.0    1000"}));
 
-TEST(BetLine, EmptyAmountEndsTheLineAfterTheOdds) {
-  const std::string line = BetLine(Row("11", "馬連", "3", "11", "", "12.3", ""));
-  EXPECT_EQ(line, " 11R  馬連   03-11              12.3  ");
-  EXPECT_EQ(ToCp932(line).size(), 38u);
+class UnsoldAmounts : public testing::TestWithParam<std::string> {};
+
+// 保存 with a row whose amount JRA does not sell: nothing is written, the list stays, and the
+// message names the row and its amount.
+TEST_P(UnsoldAmounts, AreNeverWrittenAndTheRowIsNamed) {
+  FakeDialogs dialogs;
+  FakeBeeper beeper;
+  BetList list;
+  list.Append(Row("11", "馬連", "3", "11", "", "12.3", "1000"));
+  list.Append(Row("10", "単勝", "5", "", "", "3.4", GetParam()));
+  const BetList before = list;
+  BetStatus status;
+  const fs::path dir = fs::temp_directory_path() / ("tw_bet_unsold_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+
+  EXPECT_THROW(BetLine(list.At(1)), std::invalid_argument);
+  EXPECT_THROW(BetFileText(list), std::invalid_argument);
+  const std::string problem = BetFileProblem(list);
+  EXPECT_EQ(problem, "買目 2 の金額「" + GetParam() + "」は買えない金額です。金額は100円単位で、100円から999,900円までです。");
+
+  const BetFileResult r = WriteBetFile(list, status, dir.string(), "20051204", dialogs, beeper);
+  EXPECT_EQ(r.status, BetFileResult::Status::BadRow);
+  EXPECT_TRUE(fs::is_empty(dir));  // no file, no temporary file
+  EXPECT_EQ(list.Rows(), before.Rows());
+  EXPECT_EQ(beeper.beeps, 0);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+  EXPECT_EQ(dialogs.messages[0].text, "買目ファイルを保存できませんでした。\n" + problem);
+  fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, UnsoldAmounts, testing::ValuesIn(kUnsoldAmounts));
 
 TEST(BetFileText, GroupsByCaptionRunsWithHeaders) {
   BetList list;

@@ -13,6 +13,7 @@
 #include "bets/bet_types.h"
 #include "core/text/cp932.h"
 #include "core/version.h"
+#include "unsold_amounts.h"
 
 namespace tw {
 namespace {
@@ -315,6 +316,21 @@ TEST_F(Cli, BetfileAmountsAreWholeHundredsAndTypesAreNamedAsPeopleWriteThem) {
   EXPECT_EQ(o.rc, 1);
   for (const char* spelling : {"ﾜｲﾄﾞ", "ワイド", "３連複", "3連複", "三連複", "馬単", "枠連"})
     EXPECT_NE(o.err.find(spelling), std::string::npos) << spelling << " in " << o.err;
+}
+
+// The amounts the desktop's 保存 refuses (bet_file_test) are refused here by the same rule.
+TEST_F(Cli, BetfileRefusesEveryAmountTheDesktopRefuses) {
+  for (const std::string& amount : kUnsoldAmounts) {
+    SCOPED_TRACE(amount);
+    nlohmann::json rows = nlohmann::json::parse(kBets);
+    rows[1]["amount"] = amount;
+    Write(bets, rows.dump());
+    Output o = RunCommand("betfile", {"--bets", bets, "--pat-bet", (dir / "out").string(), "--date", "20051204"});
+    EXPECT_EQ(o.rc, 1);
+    EXPECT_EQ(o.err, "tarnwick-cli betfile: " + bets + ": bet 2: amount must be whole hundreds of yen from 100 to " +
+                         "999900 (got \"" + amount + "\")\n");
+    EXPECT_TRUE(fs::is_empty(dir / "out"));
+  }
 }
 
 TEST_F(Cli, PlanRefusesWhatTheBetFileCannotHoldAndNamesTheRow) {

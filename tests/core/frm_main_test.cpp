@@ -133,6 +133,7 @@ TEST_F(FrmMainTest, AMeetingWhoseFilesVanishedGivesAMessageAndKeepsTheBets) {
 }
 
 TEST_F(FrmMainTest, BetsAmountsAndSavingTheBetFile) {
+  frm_->StartKeepingBets();
   ChooseFirstMeetingAndRace(11);
   frm_->PressKeypad(kClearKey);
   for (int key : {5, 0}) frm_->PressKeypad(key);
@@ -154,15 +155,52 @@ TEST_F(FrmMainTest, BetsAmountsAndSavingTheBetFile) {
 
   const std::string date = frm_->MeetingDate();
   ASSERT_EQ(date.size(), 8u);
+  EXPECT_TRUE(fs::exists(home_ / kKeptBetsFileName));
   EXPECT_FALSE(frm_->Run("Toolbar1(2)"));
   const fs::path file = home_ / "bet" / (date.substr(2) + "01.bet");
   ASSERT_TRUE(fs::exists(file)) << file;
+  EXPECT_EQ(frm_->Message(), "買目を保存しました: " + date.substr(2) + "01.bet");  // for the status bar
+  EXPECT_FALSE(fs::exists(home_ / kKeptBetsFileName));  // saved: nothing left to offer back
   const std::string text = FromCp932(ReadAll(file));
   EXPECT_NE(text.find("馬連   03-07"), std::string::npos) << text;
   EXPECT_TRUE(frm_->Bets().List().Empty());
   EXPECT_EQ(state_.mainWindow.statusPanels[2].text, "合計BET");
   EXPECT_EQ(state_.mainWindow.statusPanels[3].text, "合計金額");
   EXPECT_FALSE(frm_->RightClickList());
+}
+
+// The amount box is free while typing; the rule applies when the entry is finished, and what the
+// menu and the investment buttons use is the finished amount.
+TEST_F(FrmMainTest, AmountEntriesAreFinishedBeforeTheyAreUsed) {
+  frm_->SetAmountText("1000");
+  frm_->Bets().AddBet(BetRace{"東京", "11", "x"}, "単勝", "5", "", "", "2.0");
+  frm_->UpdateBetTotals();
+  frm_->EditAmountText("10");
+  EXPECT_EQ(state_.settings.Money, "1000");
+  EXPECT_EQ(FindMenuItem(state_.mainWindow.menus, "Menu_M1(1)")->caption, "1100");
+  frm_->FinishAmountEntry();
+  EXPECT_EQ(frm_->Bets().Amount().Text(), "1000");
+  EXPECT_EQ(platform_.beeper.beeps, 1);
+  EXPECT_EQ(frm_->Message(),
+            "「10」は買えない金額です。金額は100円単位で、100円から999,900円までです。（1000円のままです）");
+
+  frm_->EditAmountText("1550");
+  frm_->SetSelection({0});
+  frm_->Run("Menu_M1(1)");  // finishes the entry first: the menu reads 1500, 1600, ...
+  EXPECT_EQ(frm_->Bets().List().At(0).amount, "1600");
+  EXPECT_EQ(state_.settings.Money, "1500");
+
+  frm_->SetAmountText("999900");
+  EXPECT_TRUE(FindMenuItem(state_.mainWindow.menus, "Menu_M1(0)")->enabled);
+  EXPECT_EQ(FindMenuItem(state_.mainWindow.menus, "Menu_M1(1)")->caption, "1000000");
+  EXPECT_FALSE(FindMenuItem(state_.mainWindow.menus, "Menu_M1(1)")->enabled);  // not sold
+  frm_->Run("Menu_M1(1)");
+  EXPECT_EQ(frm_->Bets().List().At(0).amount, "1600");
+
+  frm_->SetChecked(0, true);
+  frm_->EditAmountText("2.550");
+  frm_->Run("Command2(0)");  // the budget is the amount in force, 999,900 yen
+  EXPECT_EQ(frm_->Bets().List().At(0).amount, "999900");
 }
 
 TEST_F(FrmMainTest, SavingIntoAMissingFolderKeepsTheList) {

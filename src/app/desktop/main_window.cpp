@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -103,7 +104,10 @@ void MainWindow::BuildBetArea(QWidget* body) {
   amount_->setFont(amountFont);
   amount_->setText(Q(frm_.Bets().Amount().Text()));
   grid->addWidget(amount_, 0, 0, 1, 3);
-  connect(amount_, &QLineEdit::textEdited, this, [this](const QString& text) { frm_.SetAmountText(S(text)); });
+  // Free while typing; the amount rule applies on Enter and when the box loses the focus.
+  connect(amount_, &QLineEdit::textEdited, this, [this](const QString& text) { frm_.EditAmountText(S(text)); });
+  connect(amount_, &QLineEdit::editingFinished, this, [this] { frm_.FinishAmountEntry(); });
+  if (QMenu* menu = AmountMenu()) connect(menu, &QMenu::aboutToShow, this, [this] { frm_.FinishAmountEntry(); });
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 3; ++c) {
       const int key = kKeypadRows[r][c];
@@ -183,6 +187,7 @@ void MainWindow::OnChange(MainWindowChange change) {
       break;
     case MainWindowChange::Status: RefreshStatus(); break;
     case MainWindowChange::Menus: RefreshMenus(); break;
+    case MainWindowChange::Message: statusBar()->showMessage(Q(frm_.Message()), 10000); break;
   }
 }
 
@@ -210,6 +215,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (!ended_) {
     ended_ = true;
     UpdateModelFromWindow();
+    frm_.EndKeepingBets();
     EndProcess(state_, services_);
   }
   event->accept();

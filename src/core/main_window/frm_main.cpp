@@ -6,6 +6,7 @@
 
 #include "core/launcher/launcher.h"
 #include "core/main_window/main_commands.h"
+#include "core/text/numbers.h"
 #include "core/text/utf8.h"
 #include "core/text/width.h"
 #include "bets/bet_race.h"
@@ -59,7 +60,11 @@ std::string RaceKeyFor(const std::string& meetingCaption, int raceNumber) {
 }
 
 FrmMain::FrmMain(AppState& state, AppServices& services, MainWindowServices& more)
-    : state_(state), services_(services), more_(more), bets_(services.dialogs, more.beeper, state.settings.Money) {
+    : state_(state),
+      services_(services),
+      more_(more),
+      bets_(services.dialogs, more.beeper, state.settings.Money),
+      kept_(state.programFolder) {
   CreateReaders(race_, state_.settings.PatType);
   MainWindowModel& model = state_.mainWindow;
   model.toolbars = MainToolBars();
@@ -70,7 +75,20 @@ FrmMain::FrmMain(AppState& state, AppServices& services, MainWindowServices& mor
 }
 
 void FrmMain::Notify(MainWindowChange change) {
+  // Every change of the bet list passes here: the kept copy follows it.
+  if (change == MainWindowChange::BetList) {
+    const std::string failure = kept_.Keep(bets_.List());
+    if (!failure.empty() && !keepFailureShown_) {
+      keepFailureShown_ = true;
+      ShowMessage("保存していない買目をプログラムフォルダに控えられません: " + failure);
+    }
+  }
   if (changed_) changed_(change);
+}
+
+void FrmMain::ShowMessage(std::string text) {
+  message_ = std::move(text);
+  Notify(MainWindowChange::Message);
 }
 
 bool FrmMain::Enabled(const std::string& id) const {
@@ -230,22 +248,35 @@ void FrmMain::DoubleClickRow(std::size_t row) {
   Notify(MainWindowChange::BetList);
 }
 
-void FrmMain::SetAmountText(const std::string& text) {
-  bets_.SetAmountText(text);
+void FrmMain::EditAmountText(const std::string& text) { bets_.EditAmount(text); }
+
+void FrmMain::FinishAmountEntry() {
+  const std::string typed = bets_.Amount().Text();
+  if (!bets_.FinishAmount() && !Trim(typed).empty()) {
+    std::u32string shown = DecodeUtf8(typed);
+    if (shown.size() > 12) shown = shown.substr(0, 11) + U'…';  // a long paste is not repeated whole
+    ShowMessage("「" + EncodeUtf8(shown) + "」は買えない金額です。" + std::string(kBetAmountRuleText) + "（" +
+                bets_.Amount().AmountText() + "円のままです）");
+  }
   RefreshAmountMenu();
   Notify(MainWindowChange::Amount);
 }
 
+void FrmMain::SetAmountText(const std::string& text) {
+  EditAmountText(text);
+  FinishAmountEntry();
+}
+
 void FrmMain::PressKeypad(int index) {
   bets_.PressKeypad(index);
-  // The box change that the keypad causes runs the box's own change handling.
-  bets_.SetAmountText(bets_.Amount().Text());
   RefreshAmountMenu();
   Notify(MainWindowChange::Amount);
 }
 
 void FrmMain::ApplyAmountCommand(int item) {
   if (item < 0 || item > 10 || item == 5 || item == 8) return;
+  // The menu's amounts follow the finished entry, not a half-typed one.
+  if (item <= 4) FinishAmountEntry();
   bets_.ApplyAmountCommand(item);
   SyncStatusPanels();
   Notify(MainWindowChange::BetList);
@@ -253,6 +284,7 @@ void FrmMain::ApplyAmountCommand(int item) {
 
 void FrmMain::Invest(int which) {
   if (which != 0 && which != 1) return;
+  FinishAmountEntry();  // the budget is the amount in force
   bets_.Invest(which);
   SyncStatusPanels();
   Notify(MainWindowChange::BetList);
@@ -277,10 +309,19 @@ void FrmMain::RefreshAmountMenu() {
 }
 
 void FrmMain::SaveBetFile() {
-  bets_.WriteBetFile(state_.settings.PatBet(), MeetingDate());
+  const BetFileResult result = bets_.WriteBetFile(state_.settings.PatBet(), MeetingDate());
   SyncStatusPanels();
   Notify(MainWindowChange::BetList);
+  if (result.status == BetFileResult::Status::Written)
+    ShowMessage("買目を保存しました: " + fs::path(result.path).filename().string());
 }
+
+void FrmMain::StartKeepingBets() {
+  if (!kept_.Start(bets_.List(), services_.dialogs)) return;
+  UpdateBetTotals();
+}
+
+void FrmMain::EndKeepingBets() { kept_.End(); }
 
 void FrmMain::SaveOdds() {
   const SavedOddsFolders folders = SavedFolders();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bets/bet_desk.h"
+#include "bets/kept_bets.h"
 #include "core/app_state.h"
 #include "patdata/meetings/meetings.h"
 #include "patdata/readers/race.h"
@@ -58,8 +59,8 @@ struct MainWindowServices {
   std::filesystem::path lzhWorkFolder;
 };
 
-// What a part of the window needs to redraw.
-enum class MainWindowChange { Selectors, BetList, Amount, Status, Menus };
+// What a part of the window needs to redraw; Message: a new Message() for the status bar.
+enum class MainWindowChange { Selectors, BetList, Amount, Status, Menus, Message };
 
 class FrmMain {
  public:
@@ -99,11 +100,26 @@ class FrmMain {
   // The right button: true when the amount menu is to be shown as a pop-up.
   bool RightClickList() const { return bets_.OffersAmountMenu(); }
 
-  // Amount box, keypad, amount menu, investment buttons.
+  // Amount box, keypad, amount menu, investment buttons. The box is free while the user types
+  // (EditAmountText); the amount rule applies when the entry is finished: FinishAmountEntry (Enter,
+  // leaving the box), a keypad key, an amount of the amount menu, an investment button. A refused
+  // entry beeps, the box shows the amount in force again and Message() says why.
+  void EditAmountText(const std::string& text);
+  void FinishAmountEntry();
+  // A whole entry at once: EditAmountText, then FinishAmountEntry.
   void SetAmountText(const std::string& text);
   void PressKeypad(int index);
   void ApplyAmountCommand(int item);
   void Invest(int which);
+
+  // The unsaved bet list kept in the program folder: StartKeepingBets offers back the list of a run
+  // that did not end normally (once), then keeps the list as it changes; EndKeepingBets is the
+  // normal end, which drops the list as always and its kept copy with it.
+  void StartKeepingBets();
+  void EndKeepingBets();
+
+  // The last message for the status bar ("買目を保存しました: 05120401.bet").
+  const std::string& Message() const { return message_; }
 
   // The date of the first meeting (yyyymmdd), which names the bet files; empty without meetings.
   std::string MeetingDate() const;
@@ -129,6 +145,7 @@ class FrmMain {
 
  private:
   void Notify(MainWindowChange change);
+  void ShowMessage(std::string text);
   SavedOddsFolders SavedFolders() const;
   void SyncStatusPanels();
   void RefreshAmountMenu();
@@ -142,11 +159,14 @@ class FrmMain {
   AppServices& services_;
   MainWindowServices& more_;
   BetDesk bets_;
+  KeptBets kept_;
+  bool keepFailureShown_ = false;
   MeetingTable meetings_;
   RaceState race_;
   std::unique_ptr<BatchRunner> batchRunner_;  // the last batch, kept with its table until the next
   BatchWindow batchWindow_;
   std::string raceText_;
+  std::string message_;
   std::function<void(MainWindowChange)> changed_;
 };
 

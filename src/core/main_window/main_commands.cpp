@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "bets/bet_amount.h"
+
 namespace tw {
 namespace {
 
@@ -79,8 +81,10 @@ std::string LaterCommandTip(const std::string& id) {
 
 void SetAmountMenuCaptions(std::vector<MenuItem>& menus, const std::array<std::string, 11>& captions) {
   for (int i = 0; i <= 4; ++i)
-    if (MenuItem* item = FindMenuItem(menus, "Menu_M1(" + std::to_string(i) + ")"))
+    if (MenuItem* item = FindMenuItem(menus, "Menu_M1(" + std::to_string(i) + ")")) {
       item->caption = captions[static_cast<std::size_t>(i)];
+      item->enabled = SoldAmount(item->caption).has_value();  // above 999,900 yen nothing is sold
+    }
 }
 
 void ApplyEnabledState(MainWindowModel& model, const std::function<bool(const std::string&)>& enabled) {

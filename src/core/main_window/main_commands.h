@@ -26,7 +26,7 @@ bool IsSupportProgramCommand(const std::string& id);
 bool IsLaterCommand(const std::string& id);
 std::string LaterCommandTip(const std::string& id);
 
-// Menu_M1(0..4) follow the amount box.
+// Menu_M1(0..4) follow the amount box; an item whose amount is not sold is disabled.
 void SetAmountMenuCaptions(std::vector<MenuItem>& menus, const std::array<std::string, 11>& captions);
 
 // Sets every menu item's and tool-bar button's enabled state (and the tip of those waiting for a

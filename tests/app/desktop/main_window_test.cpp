@@ -136,11 +136,119 @@ TEST_F(MainWindowTest, KeypadAmountBoxAndAmountMenuRoundTrip) {
   EXPECT_EQ(window_->AmountBox()->text(), "5000");
   EXPECT_EQ(state_.settings.Money, "5000");
   EXPECT_EQ(window_->CommandAction("Menu_M1(2)")->text(), "5200");
-  // A pasted text runs the box's change rule: '2550' becomes '2500'.
+  // A pasted text is an entry like a typed one: '2550' stays until the entry is finished.
   window_->AmountBox()->setText("2550");
   emit window_->AmountBox()->textEdited("2550");
+  EXPECT_EQ(window_->AmountBox()->text(), "2550");
+  EXPECT_EQ(state_.settings.Money, "5000");
+  emit window_->AmountBox()->editingFinished();
   EXPECT_EQ(window_->AmountBox()->text(), "2500");
   EXPECT_EQ(state_.settings.Money, "2500");
+}
+
+// Keys typed into the box, one at a time, from the amount "1000" (Qt::Key_Backspace removes the
+// last character): the box shows exactly what was typed, and the rule applies when the entry is
+// finished by Enter or by leaving the box.
+struct TypedEntry {
+  std::vector<int> keys;  // Qt key codes; digits are typed as themselves
+  QStringList shown;
+  bool byEnter;           // false: the box loses the focus
+  QString finished;
+};
+
+class AmountTyping : public MainWindowTest, public ::testing::WithParamInterface<TypedEntry> {};
+
+TEST_P(AmountTyping, TheBoxIsFreeWhileTypingAndFinishesOnEnterOrFocusOut) {
+  session_.Frm()->SetAmountText("1000");
+  QLineEdit* box = window_->AmountBox();
+  ASSERT_EQ(box->text(), "1000");
+  box->end(false);
+  QStringList shown;
+  for (int key : GetParam().keys) {
+    if (key == Qt::Key_Backspace)
+      QTest::keyClick(box, Qt::Key_Backspace);
+    else
+      QTest::keyClicks(box, QString(QChar(key)));
+    shown << box->text();
+    EXPECT_EQ(state_.settings.Money, "1000");  // nothing follows a keystroke
+    EXPECT_EQ(window_->CommandAction("Menu_M1(0)")->text(), "1000");
+  }
+  EXPECT_EQ(shown, GetParam().shown);
+  if (GetParam().byEnter) {
+    QTest::keyClick(box, Qt::Key_Return);
+  } else {
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &leave);
+  }
+  EXPECT_EQ(box->text(), GetParam().finished);
+  EXPECT_EQ(QString::fromStdString(state_.settings.Money), GetParam().finished);
+  EXPECT_EQ(window_->CommandAction("Menu_M1(0)")->text(), GetParam().finished);
+}
+
+constexpr int kBack = Qt::Key_Backspace;
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AmountTyping,
+    ::testing::Values(
+        TypedEntry{{kBack, kBack, kBack, kBack, '1', '5', '0', '0'}, {"100", "10", "1", "", "1", "15", "150", "1500"},
+                   true, "1500"},
+        TypedEntry{{kBack, kBack, kBack, kBack, '2', '5', '5', '0'}, {"100", "10", "1", "", "2", "25", "255", "2550"},
+                   false, "2500"},
+        TypedEntry{{kBack, kBack}, {"100", "10"}, true, "1000"},       // refused: the last amount stays
+        TypedEntry{{kBack, kBack}, {"100", "10"}, false, "1000"},
+        TypedEntry{{'0', '0', '0'}, {"10000", "100000", "1000000"}, true, "1000"}));
+
+TEST_F(MainWindowTest, ABetAfterBackspacingTakesTheLastAmountAndARefusalIsExplained) {
+  LoadDemoMeetings();
+  session_.Frm()->SelectMeeting(1);
+  session_.Frm()->SelectRace(3);
+  session_.Frm()->SetAmountText("1000");
+  QLineEdit* box = window_->AmountBox();
+  box->end(false);
+  QTest::keyClick(box, Qt::Key_Backspace);
+  QTest::keyClick(box, Qt::Key_Backspace);
+  ASSERT_EQ(box->text(), "10");
+  session_.Frm()->AddBet("単勝", "5", "", "", "4.5");
+  session_.Frm()->UpdateBetTotals();
+  EXPECT_EQ(window_->BetList()->model()->index(0, 7).data().toString(), "1000");
+  EXPECT_EQ(Panels()[3], QString::fromUtf8("　　　１，０００円"));
+
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(box->text(), "1000");
+  EXPECT_EQ(platform_.beeper.beeps, 1);
+  EXPECT_EQ(window_->statusBar()->currentMessage(),
+            QString::fromUtf8("「10」は買えない金額です。金額は100円単位で、100円から999,900円までです。（1000円のままです）"));
+
+  // Opening the amount menu finishes a half-typed entry, so that its amounts are the box's.
+  box->selectAll();
+  QTest::keyClicks(box, "1550");
+  EXPECT_EQ(window_->CommandAction("Menu_M1(0)")->text(), "1000");
+  emit window_->AmountMenu()->aboutToShow();
+  EXPECT_EQ(box->text(), "1500");
+  EXPECT_EQ(window_->CommandAction("Menu_M1(0)")->text(), "1500");
+}
+
+TEST_F(MainWindowTest, SavingNamesTheBetFileInTheStatusBar) {
+  LoadDemoMeetings();
+  session_.Frm()->SelectMeeting(1);
+  session_.Frm()->SelectRace(3);
+  fs::create_directories(home_ / "bet");
+  state_.settings.PatBet() = (home_ / "bet").string() + "/";
+  session_.Frm()->AddBet("単勝", "5", "", "", "4.5");
+  session_.Frm()->UpdateBetTotals();
+  window_->CommandAction("Menu_F1(0)")->trigger();
+  const std::string name = session_.Frm()->MeetingDate().substr(2) + "01.bet";
+  ASSERT_TRUE(fs::exists(home_ / "bet" / name));
+  EXPECT_EQ(window_->statusBar()->currentMessage(), QString::fromUtf8("買目を保存しました: ") + QString::fromStdString(name));
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowDropsTheKeptBets) {
+  session_.Frm()->StartKeepingBets();
+  session_.Frm()->Bets().List().Append(BetRow{"東京", "11", "単勝", "1", "", "", "2.0", "100", "x"});
+  session_.Frm()->UpdateBetTotals();
+  ASSERT_TRUE(fs::exists(home_ / kKeptBetsFileName));
+  window_->close();
+  EXPECT_TRUE(window_->Ended());
+  EXPECT_FALSE(fs::exists(home_ / kKeptBetsFileName));
 }
 
 TEST_F(MainWindowTest, BetListChecksSelectionAndTotalsRoundTrip) {
