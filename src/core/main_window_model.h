@@ -47,6 +47,9 @@ struct MainWindowModel {
 
   std::vector<StatusPanel> statusPanels;
   std::string raceText;  // the race loaded last: its key and runner count
+  // The files of the race loaded last that were incomplete and not read (IncompleteFilesText);
+  // empty when every file there was read.
+  std::string raceNotice;
   std::vector<MenuItem> menus;
   std::vector<std::vector<ToolBarButton>> toolbars;  // Toolbar1 .. Toolbar4
 };

@@ -27,6 +27,13 @@ std::string StatusDateText(std::chrono::system_clock::time_point when) {
   return StatusDateText(local.tm_mon + 1, local.tm_mday, local.tm_wday);
 }
 
+std::string IncompleteFilesText(const std::vector<std::string>& fileNames) {
+  if (fileNames.empty()) return {};
+  std::string text = kIncompleteFileText;
+  for (std::size_t i = 0; i < fileNames.size(); ++i) text += (i > 0 ? "、" : "") + fileNames[i];
+  return text;
+}
+
 std::vector<StatusPanel> BuildStatusPanels(const std::string& dateText, const std::string& versionText) {
   const auto widths = StatusPanelWidths();
   return {

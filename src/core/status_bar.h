@@ -30,6 +30,12 @@ std::string StatusDateText(std::chrono::system_clock::time_point when);
 inline constexpr const char* kBetCountCaption = "合計BET";
 inline constexpr const char* kBetAmountCaption = "合計金額";
 
+// What the status bar says of the files of a race that were there but incomplete (cut short or
+// still being written), by file name: "ファイルが不完全です: Uo-571.jra", several names joined
+// by "、"; empty when there are none.
+inline constexpr const char* kIncompleteFileText = "ファイルが不完全です: ";
+std::string IncompleteFilesText(const std::vector<std::string>& fileNames);
+
 // The panels as start-up builds them: date, "ver " + version (raised), "合計BET", "合計金額".
 std::vector<StatusPanel> BuildStatusPanels(const std::string& dateText, const std::string& versionText);
 

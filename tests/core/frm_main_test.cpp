@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -130,6 +131,58 @@ TEST_F(FrmMainTest, AMeetingWhoseFilesVanishedGivesAMessageAndKeepsTheBets) {
   EXPECT_NE(platform_.dialogs.messages[0].text.find("ファイルが見つかりません"), std::string::npos);
   EXPECT_EQ(frm_->RaceText(), "");
   EXPECT_EQ(frm_->Bets().List().Size(), 1u);
+}
+
+// A file of the chosen race that is cut short or still unwritten is not shown as real: the race
+// loads without it and the status bar names it.
+TEST_F(FrmMainTest, ARaceWithIncompleteFilesLoadsWithoutThemAndTheStatusBarNamesThem) {
+  frm_->LoadMeetingList();
+  frm_->SelectMeeting(1);
+  const std::string key = RaceKeyFor(state_.mainWindow.combo1Items[1], 10);
+  auto cutToAThird = [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 3); };
+  auto zeroBody = [](const std::string& bytes) {
+    return bytes.substr(0, 142) + std::string(bytes.size() - 142, '\0');
+  };
+  struct Case {
+    std::vector<std::pair<std::string, std::function<std::string(const std::string&)>>> spoil;  // prefix, change
+    std::string notice;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{{"Uo-", cutToAThird}}, "ファイルが不完全です: Uo-" + key + ".jra"},
+      {{{"So-", zeroBody}}, "ファイルが不完全です: So-" + key + ".jra"},
+      {{{"De-", cutToAThird}, {"Yo-", zeroBody}},
+       "ファイルが不完全です: De-" + key + ".jra、Yo-" + key + ".jra"},
+  };
+  const fs::path odds = home_ / "odds";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
+    fs::remove_all(odds);
+    fs::create_directories(odds);
+    for (const auto& entry : fs::directory_iterator(TW_DEMO_DIR))
+      fs::copy_file(entry.path(), odds / entry.path().filename());
+    for (const auto& [prefix, change] : c.spoil) {
+      const fs::path file = odds / (prefix + key + ".jra");
+      const std::string bytes = change(ReadAll(file));
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    state_.OddsDir = odds.string() + "/";
+    frm_->SelectRace(10);
+    EXPECT_EQ(frm_->RaceNotice(), c.notice);
+    EXPECT_EQ(state_.mainWindow.raceNotice, c.notice);
+    // The race is loaded all the same, without the incomplete files.
+    EXPECT_TRUE(frm_->Race().WakLoaded);
+    EXPECT_NE(frm_->RaceText().find(key), std::string::npos);
+    for (const auto& [prefix, change] : c.spoil) {
+      const bool loaded = prefix == "De-" ? frm_->Race().DenLoaded : prefix == "Uo-" ? frm_->Race().UmaLoaded
+                          : prefix == "So-" ? frm_->Race().TanLoaded : frm_->Race().Fuk3Loaded;
+      EXPECT_FALSE(loaded) << prefix;
+    }
+    EXPECT_TRUE(platform_.dialogs.messages.empty());
+  }
+  // A new meeting list leaves no word of the race before.
+  frm_->LoadMeetingList();
+  EXPECT_EQ(state_.mainWindow.raceNotice, "");
 }
 
 TEST_F(FrmMainTest, BetsAmountsAndSavingTheBetFile) {

@@ -13,9 +13,11 @@
 namespace tw::cli {
 namespace {
 
-int Run(const RaceInput& input, std::ostream& out, std::ostream&) {
+int Run(const RaceInput& input, std::ostream& out, std::ostream& err) {
   RaceState race;
   LoadRaceInput(input, race);
+  for (const IncompleteFile& file : race.IncompleteFiles)
+    err << ErrorLine("race", "warning: " + file.name + " is incomplete and was not read") << "\n";
   SortTable table;
   WinOrder order;
   const int n = race.RunnerCount < 0 ? 0 : race.RunnerCount > WinOrder::kMaxRunners ? WinOrder::kMaxRunners

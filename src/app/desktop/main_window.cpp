@@ -157,11 +157,16 @@ void MainWindow::BuildStatusBar() {
 void MainWindow::RefreshStatus() {
   ShowStatusPanelTexts(panels_, state_.mainWindow.statusPanels);
   const std::string& race = state_.mainWindow.raceText;
-  // The race loaded last shows over the panels for a few seconds and stays in the tool tip.
-  statusBar()->setToolTip(Q(race));
-  if (race != shownRace_) {
+  const std::string& notice = state_.mainWindow.raceNotice;
+  // The race loaded last shows over the panels for a few seconds and stays in the tool tip; the
+  // files of it that were incomplete stay over the panels until the next race is loaded.
+  statusBar()->setToolTip(Q(notice.empty() ? race : race.empty() ? notice : race + "\n" + notice));
+  if (race != shownRace_ || notice != shownNotice_) {
     shownRace_ = race;
-    if (!race.empty()) statusBar()->showMessage(Q("レース " + race + " を読み込みました"), 8000);
+    shownNotice_ = notice;
+    if (!notice.empty()) statusBar()->showMessage(Q(notice));
+    else if (!race.empty()) statusBar()->showMessage(Q("レース " + race + " を読み込みました"), 8000);
+    else statusBar()->clearMessage();
   }
 }
 

@@ -57,6 +57,7 @@ class MainWindow : public QMainWindow {
   std::vector<QLabel*> panels_;
   CommandSet commands_{[this](const std::string& id) { RunCommand(id); }};
   std::string shownRace_;
+  std::string shownNotice_;
   bool ended_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "core/launcher/launcher.h"
 #include "core/main_window/main_commands.h"
 #include "core/text/numbers.h"
+#include "core/status_bar.h"
 #include "core/text/utf8.h"
 #include "core/text/width.h"
 #include "bets/bet_race.h"
@@ -180,6 +181,7 @@ void FrmMain::LoadMeetingList() {
   model.combo1Index = 0;
   model.combo2Index = 0;  // a race number of the old list names nothing in the new one
   raceText_.clear();
+  raceNotice_.clear();
   SyncStatusPanels();
   Notify(MainWindowChange::Selectors);
 }
@@ -203,6 +205,7 @@ void FrmMain::SelectRace(int index) {
   const std::string key = RaceKeyFor(model.combo1Items.at(static_cast<std::size_t>(model.combo1Index)), index);
   if (key.empty()) return;
   LoadRace(race_, key, false, RaceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType});
+  NoteIncompleteFiles();
   if (!AnyLoaded(race_)) {
     raceText_.clear();
     services_.dialogs.ShowMessage(
@@ -301,6 +304,13 @@ void FrmMain::SyncStatusPanels() {
     panels[3].text = bets_.Status().total;
   }
   state_.mainWindow.raceText = raceText_;
+  state_.mainWindow.raceNotice = raceNotice_;
+}
+
+void FrmMain::NoteIncompleteFiles() {
+  std::vector<std::string> names;
+  for (const IncompleteFile& file : race_.IncompleteFiles) names.push_back(file.name);
+  raceNotice_ = IncompleteFilesText(names);
 }
 
 void FrmMain::RefreshAmountMenu() {
@@ -408,6 +418,7 @@ void FrmMain::OpenSavedRace(const std::string& savedKey) {
       savedKey.find("..") != std::string::npos || savedKey.find('\0') != std::string::npos)
     return;
   LoadRace(race_, savedKey, true, RaceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType});
+  NoteIncompleteFiles();
   state_.mainWindow.combo1Index = 0;
   raceText_ = savedKey + "（保存オッズ） " + std::to_string(race_.RunnerCount) + "頭";
   SyncStatusPanels();

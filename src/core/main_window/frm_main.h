@@ -125,6 +125,9 @@ class FrmMain {
   std::string MeetingDate() const;
   // Panel text of the race loaded last: its key and runner count.
   const std::string& RaceText() const { return raceText_; }
+  // What the status bar says of the race loaded last beyond its name: the files that were there
+  // but incomplete ("ファイルが不完全です: Uo-571.jra"); empty when there were none.
+  const std::string& RaceNotice() const { return raceNotice_; }
 
   // "保存オッズ読込": asks for an archive in SaveDir, unpacks it into SaveDir + "Tmp/" and returns
   // the saved races of its day ('東京２日01', ...) for the race card's saved-race list (without
@@ -148,6 +151,7 @@ class FrmMain {
   void ShowMessage(std::string text);
   SavedOddsFolders SavedFolders() const;
   void SyncStatusPanels();
+  void NoteIncompleteFiles();
   void RefreshAmountMenu();
   void SaveBetFile();
   void SaveOdds();
@@ -167,6 +171,7 @@ class FrmMain {
   BatchWindow batchWindow_;
   std::string raceText_;
   std::string message_;
+  std::string raceNotice_;
   std::function<void(MainWindowChange)> changed_;
 };
 

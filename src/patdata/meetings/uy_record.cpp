@@ -6,7 +6,8 @@ namespace tw::uy {
 
 std::optional<Report> Read(const std::string& path) {
   PatRecord r(kLength);
-  if (!r.LoadFile(path)) return std::nullopt;
+  // A report is read as far as it goes, blanks after: only its first fields are asked for.
+  if (r.LoadFile(path, ShortFile::PadWithBlanks) == RecordLoad::Missing) return std::nullopt;
   Report report;
   report.Year = r.Text(0, 4);
   report.Month = r.Text(4, 2);

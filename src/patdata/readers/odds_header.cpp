@@ -21,4 +21,21 @@ std::string OddsHeader::PairRaceCaption() const {
   return header_fields::NameAndConditions(Racemei(), Joken());
 }
 
+OddsFieldsCheck OddsHeader::CheckOddsFields() const {
+  OddsFieldsCheck check;
+  for (const OddsColumn& column : OddsColumns()) {
+    for (int k = 1; k <= column.entries; ++k) {
+      const std::size_t at = column.table + column.entryWidth * static_cast<std::size_t>(k - 1) + column.offset;
+      const std::string_view field = record_.Field(at, column.width);
+      if (HoldsOdds(field)) {
+        check.anyOdds = true;
+      } else if (check.sane && !IsOddsFieldText(field)) {
+        check.sane = false;
+        check.field = std::string(column.name) + "(" + std::to_string(k) + ")";
+      }
+    }
+  }
+  return check;
+}
+
 }  // namespace tw

@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "patdata/readers/odds_fields.h"
 #include "patdata/readers/pat_record.h"
 
 namespace tw {
@@ -32,11 +34,17 @@ class OddsHeader {
   // derived values are not touched.
   void SetRecord(std::string_view bytes) { record_.SetBytes(bytes); }
 
+  // Every odds field of the record, entry by entry over the whole table: whether each holds text
+  // (IsOddsFieldText), and whether any holds odds.
+  OddsFieldsCheck CheckOddsFields() const;
+
  protected:
   explicit OddsHeader(std::size_t recordLength) : record_(recordLength) {}
   // The caption of the pair and trio readers: Joken alone when the 28-byte name field equals
   // the first 28 bytes of the conditions field; else name, a blank and conditions, trimmed.
   std::string PairRaceCaption() const;
+  // The odds columns of the record's layout.
+  virtual std::vector<OddsColumn> OddsColumns() const = 0;
 
   PatRecord record_;
 };

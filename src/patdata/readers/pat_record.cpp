@@ -50,22 +50,26 @@ int OpenRegular(const std::string& path) {
 
 }  // namespace
 
-bool PatRecord::LoadFile(const std::string& path) {
+RecordLoad PatRecord::LoadFile(const std::string& path, ShortFile shortFile) {
+  lastLoad_ = RecordLoad::Missing;
   // The exact name first (one open, as files normally are named); otherwise the folder is searched
   // for the name in another case.
   int fd = path.empty() ? -1 : OpenRegular(path);
   if (fd < 0) {
     const std::optional<std::string> found = FindFileIgnoringCase(path);
-    if (!found) return false;
+    if (!found) return lastLoad_;
     fd = OpenRegular(*found);
-    if (fd < 0) return false;
+    if (fd < 0) return lastLoad_;
   }
   std::string buffer(bytes_.size(), ' ');
   const long got = ReadStart(fd, buffer);
   ::close(fd);
-  if (got < 0) return false;
-  SetBytes(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
-  return true;
+  if (got < 0) return lastLoad_;
+  const std::size_t size = static_cast<std::size_t>(got);
+  lastLoad_ = size < bytes_.size() ? RecordLoad::Short : RecordLoad::Read;
+  if (lastLoad_ == RecordLoad::Read || shortFile == ShortFile::PadWithBlanks)
+    SetBytes(std::string_view(buffer.data(), size));
+  return lastLoad_;
 }
 
 std::string_view PatRecord::Field(std::size_t offset, std::size_t width) const {

@@ -6,6 +6,19 @@
 
 namespace tw {
 
+// How the last reading of a record's file went.
+enum class RecordLoad {
+  Read,     // the file held the whole record (a longer file: its record only)
+  Missing,  // no such file, or it could not be read
+  Short,    // the file ends before the record does: cut off, or still being written
+};
+
+// What a file shorter than its record gives.
+enum class ShortFile {
+  Refuse,         // nothing: the record stays as it was
+  PadWithBlanks,  // the bytes there are, the rest of the record blank
+};
+
 class PatRecord {
  public:
   // A new record is all blanks.
@@ -19,9 +32,12 @@ class PatRecord {
   void SetBytes(std::string_view bytes);
 
   // Reads the record from the start of the file at path (the name is matched ignoring ASCII
-  // case). Returns false, leaving the record as it was, when there is no such file or it cannot
-  // be read.
-  bool LoadFile(const std::string& path);
+  // case). The record is left as it was when there is no such file or it cannot be read, and
+  // when the file is shorter than the record unless shortFile says to pad it. LastLoad() tells
+  // the same afterwards.
+  RecordLoad LoadFile(const std::string& path, ShortFile shortFile = ShortFile::Refuse);
+  // How the last LoadFile went; Missing before the first.
+  RecordLoad LastLoad() const { return lastLoad_; }
 
   // The bytes of a field, cut to the record: never reads outside it.
   std::string_view Field(std::size_t offset, std::size_t width) const;
@@ -32,6 +48,7 @@ class PatRecord {
 
  private:
   std::string bytes_;
+  RecordLoad lastLoad_ = RecordLoad::Missing;
 };
 
 }  // namespace tw

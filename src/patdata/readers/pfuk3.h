@@ -1,6 +1,7 @@
 #pragma once
 // "Yo-" file: trio odds (12384 bytes), 816 trios in TrioIndex order.
 #include <string>
+#include <vector>
 
 #include "patdata/readers/odds_header.h"
 #include "patdata/readers/pat_flags.h"
@@ -29,6 +30,10 @@ class pFuk3 : public OddsHeader {
 
   // The offsets built by the last load, for TrioIndex.
   const tw::TrioOffsets& TrioOffsets() const { return offsets_; }
+
+ protected:
+  // The trio odds of the 816 trios.
+  std::vector<OddsColumn> OddsColumns() const override;
 
  private:
   std::string EntryField(int k, std::size_t offset, std::size_t width) const;

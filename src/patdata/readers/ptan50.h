@@ -1,6 +1,7 @@
 #pragma once
 // "So-" file: exacta odds (3816 bytes), 306 ordered pairs in ExactaIndex order.
 #include <string>
+#include <vector>
 
 #include "patdata/readers/odds_header.h"
 #include "patdata/readers/pat_flags.h"
@@ -23,6 +24,10 @@ class pTan50 : public OddsHeader {
   std::string UmaBan2(int k) const;  // runner-up
   std::string Odds(int k) const;     // six bytes unchanged
   std::string UmaRen(int k) const;   // winner "-" runner-up
+
+ protected:
+  // The exacta odds of the 306 ordered pairs.
+  std::vector<OddsColumn> OddsColumns() const override;
 
  private:
   std::string EntryField(int k, std::size_t offset, std::size_t width) const;

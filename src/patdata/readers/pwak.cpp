@@ -15,6 +15,12 @@ constexpr std::size_t kRunnerTable = 142;
 constexpr std::size_t kRunnerWidth = 18;
 constexpr std::size_t kBracketTable = 466;
 constexpr std::size_t kBracketWidth = 10;
+// Odds fields: offsets in the runner and bracket-pair entries, and their width.
+constexpr std::size_t kTanAt = 3;
+constexpr std::size_t kFukLAt = 8;
+constexpr std::size_t kFukHAt = 13;
+constexpr std::size_t kBracketOddsAt = 5;
+constexpr std::size_t kOddsWidth = 5;
 const char* const kScratched = "ﾄﾘｹｼ";
 
 bool IsScratched(const std::string& odds) { return Trim(odds) == kScratched; }
@@ -33,9 +39,16 @@ long long PlainNumber(std::string_view text) {
 
 }  // namespace
 
+std::vector<OddsColumn> pWak::OddsColumns() const {
+  return {{"Tan", kRunnerTable, kRunnerWidth, kRunners, kTanAt, kOddsWidth},
+          {"FukL", kRunnerTable, kRunnerWidth, kRunners, kFukLAt, kOddsWidth},
+          {"FukH", kRunnerTable, kRunnerWidth, kRunners, kFukHAt, kOddsWidth},
+          {"Odds", kBracketTable, kBracketWidth, kBracketPairs, kBracketOddsAt, kOddsWidth}};
+}
+
 void pWak::Read(const std::string& path, PatFlags& flags) {
   flags.WakLoaded = false;
-  if (!record_.LoadFile(path)) return;
+  if (record_.LoadFile(path) != RecordLoad::Read) return;
   flags.WakLoaded = true;
   flags.RunnerCount = RunnerCountOf(Tosu());
 }
@@ -80,12 +93,20 @@ std::string pWak::BracketField(int k, std::size_t offset, std::size_t width) con
 }
 
 std::string pWak::UmaBan(int i) const { return RunnerField(i, 1, 2); }
-std::string pWak::Tan(int i) const { return i < 1 || i > kRunners ? std::string() : " " + RunnerField(i, 3, 5); }
-std::string pWak::FukL(int i) const { return i < 1 || i > kRunners ? std::string() : " " + RunnerField(i, 8, 5); }
-std::string pWak::FukH(int i) const { return i < 1 || i > kRunners ? std::string() : " " + RunnerField(i, 13, 5); }
+std::string pWak::Tan(int i) const {
+  return i < 1 || i > kRunners ? std::string() : " " + RunnerField(i, kTanAt, kOddsWidth);
+}
+std::string pWak::FukL(int i) const {
+  return i < 1 || i > kRunners ? std::string() : " " + RunnerField(i, kFukLAt, kOddsWidth);
+}
+std::string pWak::FukH(int i) const {
+  return i < 1 || i > kRunners ? std::string() : " " + RunnerField(i, kFukHAt, kOddsWidth);
+}
 std::string pWak::WakBan1(int k) const { return BracketField(k, 2, 1); }
 std::string pWak::WakBan2(int k) const { return BracketField(k, 4, 1); }
-std::string pWak::Odds(int k) const { return k < 1 || k > kBracketPairs ? std::string() : " " + BracketField(k, 5, 5); }
+std::string pWak::Odds(int k) const {
+  return k < 1 || k > kBracketPairs ? std::string() : " " + BracketField(k, kBracketOddsAt, kOddsWidth);
+}
 std::string pWak::WakRen(int k) const {
   return k < 1 || k > kBracketPairs ? std::string() : WakBan1(k) + "-" + WakBan2(k);
 }

@@ -2,6 +2,7 @@
 // "Zo-" file: win, place and bracket-quinella odds (828 bytes).
 #include <array>
 #include <string>
+#include <vector>
 
 #include "patdata/readers/odds_header.h"
 #include "patdata/readers/pat_flags.h"
@@ -46,6 +47,10 @@ class pWak : public OddsHeader {
   // Popularity ranks of horse i (0 before they are computed or outside 1..18).
   int Ninki(int i) const;
   int NinkiFuk(int i) const;
+
+ protected:
+  // Win, lowest and highest place odds of the 18 runners; the 36 bracket-pair odds.
+  std::vector<OddsColumn> OddsColumns() const override;
 
  private:
   std::string RunnerField(int i, std::size_t offset, std::size_t width) const;

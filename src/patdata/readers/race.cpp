@@ -1,5 +1,7 @@
 #include "patdata/readers/race.h"
 
+#include <filesystem>
+
 namespace tw {
 namespace {
 
@@ -16,6 +18,30 @@ bool IsPlainKey(const std::string& key) {
 bool IsFileNamePart(const std::string& key) {
   return !key.empty() && key.find('/') == std::string::npos && key.find('\0') == std::string::npos &&
          key != "." && key != "..";
+}
+
+std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// Lists a file that its reader left unread because it ends before its record does.
+void NoteShort(RaceState& state, const PatRecord& record, const std::string& path) {
+  if (record.LastLoad() == RecordLoad::Short)
+    state.IncompleteFiles.push_back({FileNameOf(path), FileFault::Short, {}});
+}
+
+// After the load of an odds file: keeps it when every odds field holds text. Otherwise (a file
+// written at full length before its odds) it counts as not read: its flag goes
+// back to false, its reader to blank and RunnerCount to what it was before the load. Returns
+// whether the reader holds the file.
+bool KeepSaneOdds(RaceState& state, OddsHeader& reader, bool& loaded, int runnersBefore, const std::string& path) {
+  NoteShort(state, reader.Record(), path);
+  if (!loaded) return false;
+  const OddsFieldsCheck check = reader.CheckOddsFields();
+  if (check.sane) return true;
+  loaded = false;
+  state.RunnerCount = runnersBefore;
+  reader.SetRecord({});
+  state.IncompleteFiles.push_back({FileNameOf(path), FileFault::BadOdds, check.field});
+  return false;
 }
 
 }  // namespace
@@ -56,31 +82,62 @@ void LoadRace(RaceState& state, const std::string& key, bool saved, const RaceFo
   state.SeiLoaded = false;
   CreateReaders(state, folders.PatType);
   state.RaceKey = key;
+  state.IncompleteFiles.clear();
   if (!IsFileNamePart(key)) {
     // Nothing can be read under such a key; every kind counts as missing.
     state.DenLoaded = state.TkgLoaded = state.WakLoaded = state.UmaLoaded = false;
     state.TanLoaded = state.Fuk3Loaded = false;
     return;
   }
+  auto den = [&](const std::string& path) {
+    state.CurDen->Pat_den(path, state);
+    NoteShort(state, state.CurDen->Record(), path);
+  };
+  auto tkg = [&](const std::string& path) {
+    state.CurTkg->Pat_Tkg(path, state);
+    NoteShort(state, state.CurTkg->Record(), path);
+  };
+  auto wak = [&](const std::string& path) {
+    const int runners = state.RunnerCount;
+    state.CurWak->Pat_Wak(path, state);
+    if (!KeepSaneOdds(state, *state.CurWak, state.WakLoaded, runners, path)) state.CurWak->ComputeRanks(0);
+  };
+  auto uma = [&](const std::string& path) {
+    state.CurUma->Pat_Uma(path, state);
+    KeepSaneOdds(state, *state.CurUma, state.UmaLoaded, state.RunnerCount, path);
+  };
+  auto tan = [&](const std::string& path) {
+    state.CurTan->Pat_Uma(path, state);
+    KeepSaneOdds(state, *state.CurTan, state.TanLoaded, state.RunnerCount, path);
+  };
+  auto fuk3 = [&](const std::string& path) {
+    const int runners = state.RunnerCount;
+    state.CurFuk3->Pat_Uma(path, state);
+    KeepSaneOdds(state, *state.CurFuk3, state.Fuk3Loaded, runners, path);
+  };
+  auto sei = [&](const std::string& path) {
+    state.CurSei->Pat_Sei(path, state);
+    NoteShort(state, state.CurSei->Record(), path);
+  };
   if (saved) {
-    state.CurDen->Pat_den(SavedFileName(folders, key, ".den"), state);
-    state.CurTkg->Pat_Tkg(SavedFileName(folders, key, ".tkg"), state);
-    state.CurWak->Pat_Wak(SavedFileName(folders, key, ".wak"), state);
-    state.CurUma->Pat_Uma(SavedFileName(folders, key, ".uma"), state);
-    state.CurSei->Pat_Sei(SavedFileName(folders, key, ".sei"), state);
-    state.CurTan->Pat_Uma(SavedFileName(folders, key, ".tan"), state);
-    state.CurFuk3->Pat_Uma(SavedFileName(folders, key, ".fk3"), state);
+    den(SavedFileName(folders, key, ".den"));
+    tkg(SavedFileName(folders, key, ".tkg"));
+    wak(SavedFileName(folders, key, ".wak"));
+    uma(SavedFileName(folders, key, ".uma"));
+    sei(SavedFileName(folders, key, ".sei"));
+    tan(SavedFileName(folders, key, ".tan"));
+    fuk3(SavedFileName(folders, key, ".fk3"));
     return;
   }
-  state.CurDen->Pat_den(LiveFileName(folders, "De-", key), state);
-  state.CurTkg->Pat_Tkg(LiveFileName(folders, "Ut-", key), state);
-  state.CurWak->Pat_Wak(LiveFileName(folders, "Zo-", key), state);
-  state.CurUma->Pat_Uma(LiveFileName(folders, "Uo-", key), state);
-  state.CurTan->Pat_Uma(LiveFileName(folders, "So-", key), state);
-  state.CurFuk3->Pat_Uma(LiveFileName(folders, "Yo-", key), state);
+  den(LiveFileName(folders, "De-", key));
+  tkg(LiveFileName(folders, "Ut-", key));
+  wak(LiveFileName(folders, "Zo-", key));
+  uma(LiveFileName(folders, "Uo-", key));
+  tan(LiveFileName(folders, "So-", key));
+  fuk3(LiveFileName(folders, "Yo-", key));
   if (state.WakLoaded) {
     const std::string seiKey = state.CurWak->SeiFile();
-    if (IsPlainKey(seiKey)) state.CurSei->Pat_Sei(LiveFileName(folders, "Ks-", seiKey), state);
+    if (IsPlainKey(seiKey)) sei(LiveFileName(folders, "Ks-", seiKey));
   }
 }
 

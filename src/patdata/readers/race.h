@@ -2,6 +2,7 @@
 // One race loaded into the current readers.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "patdata/readers/pat_flags.h"
 #include "patdata/readers/pden.h"
@@ -13,6 +14,21 @@
 #include "patdata/readers/uma_reader.h"
 
 namespace tw {
+
+// Why a file of a race that is there was not taken.
+enum class FileFault {
+  Short,    // it ends before its record does
+  BadOdds,  // an odds field holds no text (zero bytes not yet written over)
+};
+
+// A file of a race that is there but was not read: its kind's flag stays false and its reader
+// blank, as for a missing file.
+struct IncompleteFile {
+  std::string name;    // the file name without its folder: "Uo-52B.jra", "東京２日01.uma"
+  FileFault fault = FileFault::Short;
+  std::string detail;  // the odds field found wanting ("Odds(12)"); empty for a short file
+  bool operator==(const IncompleteFile&) const = default;
+};
 
 // The current readers of the race being shown, their flags (inherited: state.WakLoaded,
 // state.RunnerCount) and its key. A new state holds blank readers of PAT type 0.
@@ -27,6 +43,8 @@ struct RaceState : PatFlags {
   std::unique_ptr<pFuk3> CurFuk3;
   std::unique_ptr<SeiReader> CurSei;   // pSei50, pSei98 or pSei95
   std::string RaceKey;
+  // The files of the last load that were there but incomplete, in load order.
+  std::vector<IncompleteFile> IncompleteFiles;
 };
 
 // The settings race loading reads. Folders end with "/".
@@ -48,9 +66,11 @@ std::string SavedFileName(const RaceFolders& folders, const std::string& key, co
 
 // Creates new readers and loads the race's files, live (key of three characters, files in
 // OddsDir; the results through CurWak.SeiFile when the win odds were found) or saved (the
-// stored race name, files in SaveDir + "Tmp/"). A missing file only leaves its flag false.
-// RunnerCount afterwards is the trio file's, else the win file's, else the race card's.
-// Sets state.RaceKey to key.
+// stored race name, files in SaveDir + "Tmp/"). A missing file only leaves its flag false. So
+// does an incomplete one, which is listed in state.IncompleteFiles: a file shorter than its
+// record, or an odds file with an odds field that holds no text, such as the zero bytes of a
+// file written at full length before its odds (OddsHeader::CheckOddsFields). RunnerCount afterwards is the trio file's, else the win file's,
+// else the race card's, of the files taken. Sets state.RaceKey to key.
 void LoadRace(RaceState& state, const std::string& key, bool saved, const RaceFolders& folders);
 
 }  // namespace tw

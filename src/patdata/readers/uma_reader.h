@@ -2,6 +2,7 @@
 // "Uo-" file: quinella and wide odds. pUma98 (PAT types 0 and 1, 3971 bytes) and pUma95 (PAT
 // type 2, 1980 bytes, no wide odds) answer the same interface UmaReader.
 #include <string>
+#include <vector>
 
 #include "patdata/readers/odds_header.h"
 #include "patdata/readers/pat_flags.h"
@@ -34,6 +35,8 @@ class UmaReader : public OddsHeader {
   };
   UmaReader(std::size_t recordLength, Layout layout) : OddsHeader(recordLength), layout_(layout) {}
   std::string EntryField(int k, std::size_t offset, std::size_t width) const;
+  // The quinella odds of the 153 pairs (pUma98 adds both wide odds).
+  std::vector<OddsColumn> OddsColumns() const override;
 
   Layout layout_;
 };
@@ -44,6 +47,9 @@ class pUma98 : public UmaReader {
   pUma98();
   std::string WideL(int k) const override;  // six bytes unchanged
   std::string WideH(int k) const override;
+
+ protected:
+  std::vector<OddsColumn> OddsColumns() const override;
 };
 
 class pUma95 : public UmaReader {

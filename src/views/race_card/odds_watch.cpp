@@ -17,10 +17,8 @@ std::string HeaderIdentity(bool loaded, const Reader* reader) {
          "/" + reader->Nichi() + "/" + reader->Race();
 }
 
-bool HasControlByte(const std::string& text) {
-  for (unsigned char c : text)
-    if (c < 0x20 || c == 0x7F) return true;
-  return false;
+bool HasOdds(bool loaded, const OddsHeader* reader) {
+  return loaded && reader != nullptr && reader->CheckOddsFields().anyOdds;
 }
 
 bool IsHexRaceDigit(char c) { return (c >= '1' && c <= '9') || (c >= 'A' && c <= 'C') || (c >= 'a' && c <= 'c'); }
@@ -79,6 +77,7 @@ const char* ReloadVerdictName(ReloadVerdict verdict) {
     case ReloadVerdict::OtherRace: return "other race";
     case ReloadVerdict::RunnerCount: return "runner count";
     case ReloadVerdict::BadOdds: return "bad odds";
+    case ReloadVerdict::NoOdds: return "no odds";
     case ReloadVerdict::NotWatching: return "not watching";
   }
   return "?";
@@ -96,6 +95,10 @@ RaceIdentity IdentityOf(const RaceState& race) {
   id.tan = HeaderIdentity(race.TanLoaded, race.CurTan.get());
   id.fuk3 = HeaderIdentity(race.Fuk3Loaded, race.CurFuk3.get());
   id.sei = HeaderIdentity(race.SeiLoaded, race.CurSei.get());
+  id.wakOdds = HasOdds(race.WakLoaded, race.CurWak.get());
+  id.umaOdds = HasOdds(race.UmaLoaded, race.CurUma.get());
+  id.tanOdds = HasOdds(race.TanLoaded, race.CurTan.get());
+  id.fuk3Odds = HasOdds(race.Fuk3Loaded, race.CurFuk3.get());
   return id;
 }
 
@@ -109,7 +112,13 @@ ReloadCheck CheckFreshRace(const RaceIdentity& shown, const RaceState& fresh, co
       return {ReloadVerdict::Incomplete, files[i].path + ": " + std::to_string(look.size) + " bytes, not " +
                                              std::to_string(files[i].recordLength)};
   }
-  // 2. The win odds of the shown race, and every kind the shown race had.
+  // 2. The load took every file there: none cut short, none with an odds field still unwritten.
+  if (!fresh.IncompleteFiles.empty()) {
+    const IncompleteFile& file = fresh.IncompleteFiles.front();
+    return {file.fault == FileFault::Short ? ReloadVerdict::Incomplete : ReloadVerdict::BadOdds,
+            file.detail.empty() ? file.name : file.name + " " + file.detail};
+  }
+  // 3. The win odds of the shown race, and every kind the shown race had.
   const RaceIdentity now = IdentityOf(fresh);
   if (!fresh.WakLoaded || !fresh.CurWak) return {ReloadVerdict::Missing, "Zo-"};
   if (fresh.RaceKey != shown.key) return {ReloadVerdict::OtherRace, fresh.RaceKey};
@@ -121,7 +130,7 @@ ReloadCheck CheckFreshRace(const RaceIdentity& shown, const RaceState& fresh, co
   const char* names[] = {"De-", "Ut-", "Uo-", "So-", "Yo-", "Ks-"};
   for (std::size_t i = 0; i < std::size(kinds); ++i)
     if (kinds[i].first && !kinds[i].second) return {ReloadVerdict::Missing, names[i]};
-  // 3. Every record names the shown race.
+  // 4. Every record names the shown race.
   const std::pair<const std::string*, const std::string*> records[] = {
       {&now.den, &shown.den}, {&now.tkg, &shown.tkg}, {&now.uma, &shown.uma},
       {&now.tan, &shown.tan}, {&now.fuk3, &shown.fuk3}, {&now.sei, &shown.sei}};
@@ -130,14 +139,16 @@ ReloadCheck CheckFreshRace(const RaceIdentity& shown, const RaceState& fresh, co
     const std::string& expected = records[i].second->empty() ? shown.wak : *records[i].second;
     if (!fresher.empty() && fresher != expected) return {ReloadVerdict::OtherRace, std::string(names[i]) + " " + fresher};
   }
-  // 4. The same runners.
+  // 5. The same runners.
   if (fresh.RunnerCount != shown.flags.RunnerCount || RunnerCountOf(fresh.CurWak->Tosu()) != shown.flags.RunnerCount)
     return {ReloadVerdict::RunnerCount, std::to_string(fresh.RunnerCount)};
-  // 5. Odds fields that hold text.
-  const pWak& wak = *fresh.CurWak;
-  for (int h = 1; h <= fresh.RunnerCount && h <= pWak::kRunners; ++h)
-    for (const std::string& odds : {wak.Tan(h), wak.FukL(h), wak.FukH(h)})
-      if (HasControlByte(odds)) return {ReloadVerdict::BadOdds, "horse " + std::to_string(h)};
+  // 6. Odds where there were odds: a record whose body is blank is not a later state of the race.
+  const std::pair<bool, bool> odds[] = {
+      {shown.wakOdds, now.wakOdds}, {shown.umaOdds, now.umaOdds}, {shown.tanOdds, now.tanOdds},
+      {shown.fuk3Odds, now.fuk3Odds}};
+  const char* oddsNames[] = {"Zo-", "Uo-", "So-", "Yo-"};
+  for (std::size_t i = 0; i < std::size(odds); ++i)
+    if (odds[i].first && !odds[i].second) return {ReloadVerdict::NoOdds, oddsNames[i]};
   return {ReloadVerdict::Shown, {}};
 }
 

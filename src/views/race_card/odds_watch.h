@@ -50,7 +50,8 @@ enum class ReloadVerdict {
   Missing,        // the win odds, or a kind that was there before, cannot be read now
   OtherRace,      // a record names another race
   RunnerCount,    // the runner count is not the shown race's
-  BadOdds,        // a win or place odds field holds something other than odds
+  BadOdds,        // an odds field holds no text (zero bytes not yet written over)
+  NoOdds,         // a pool file that had odds has none now (its body blank)
   NotWatching,    // no live race is followed (off, saved race, closed window)
 };
 const char* ReloadVerdictName(ReloadVerdict verdict);
@@ -61,22 +62,24 @@ struct ReloadCheck {
 };
 
 // What a fresh load of a race is judged by: its key, flags and runner count, the results key of
-// its win odds, and the race each record names ("year/month/day/venue/meeting/day/race" of the
-// header; empty for a kind that was not read).
+// its win odds, the race each record names ("year/month/day/venue/meeting/day/race" of the
+// header; empty for a kind that was not read) and whether each odds record holds any odds.
 struct RaceIdentity {
   std::string key;
   PatFlags flags;
   std::string seiKey;
   std::string den, tkg, wak, uma, tan, fuk3, sei;
+  bool wakOdds = false, umaOdds = false, tanOdds = false, fuk3Odds = false;
 };
 RaceIdentity IdentityOf(const RaceState& race);
 
 // The checks on a fresh load of the shown race: each file that is there is one whole record and
 // was not changed while it was read (before and after are LookAt of `files`, taken before and
-// after the load); the win odds were read; every kind that the shown race had is still there;
-// every record names the shown race (a kind against the same kind when the shown race had it,
-// else against the win odds); the runner count is the shown one; no runner's win or place odds
-// field holds a control byte (a file filled with zeros before it is written).
+// after the load); the load took every file that is there (none is cut short, and every odds
+// field of every odds file holds text, as LoadRace checks them); the win odds
+// were read; every kind that the shown race had is still there; every record names the shown
+// race (a kind against the same kind when the shown race had it, else against the win odds); the
+// runner count is the shown one; every odds file that held odds still holds some.
 ReloadCheck CheckFreshRace(const RaceIdentity& shown, const RaceState& fresh, const std::vector<LiveRaceFile>& files,
                            const std::vector<FileLook>& before, const std::vector<FileLook>& after);
 

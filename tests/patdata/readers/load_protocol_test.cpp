@@ -2,10 +2,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "patdata/readers/find_file.h"
 #include "patdata/readers/pden.h"
 #include "patdata/readers/pfuk3.h"
+#include "patdata/readers/ptan50.h"
+#include "patdata/readers/ptkg.h"
 #include "patdata/readers/pwak.h"
 #include "patdata/readers/sei_reader.h"
 #include "patdata/readers/uma_reader.h"
@@ -44,7 +47,7 @@ TEST(LoadProtocol, NewReaderIsBlank) {
   EXPECT_EQ(den.Month(), " 0");
 }
 
-TEST(LoadProtocol, ShortRecordReadsAsPaddedWithBlanksAndLongFileOnlyItsRecord) {
+TEST(LoadProtocol, ShortRecordIsNotReadAndLongFileOnlyItsRecord) {
   TempFolder dir;
   std::string r = BlankRecord(pWak::kLength);
   PutOddsHeader(r, "10");
@@ -54,17 +57,67 @@ TEST(LoadProtocol, ShortRecordReadsAsPaddedWithBlanksAndLongFileOnlyItsRecord) {
   wak.Pat_Wak(dir.Write("long.jra", r + std::string(500, 'X')), flags);
   EXPECT_TRUE(flags.WakLoaded);
   EXPECT_EQ(wak.Record().Bytes(), r);
+  EXPECT_EQ(wak.Record().LastLoad(), RecordLoad::Read);
 
-  wak.Pat_Wak(dir.Write("short.jra", r.substr(0, 148)), flags);  // ends inside the win odds of runner 1
+  // A file that ends before its record (cut off, or still being written) is not read: the flag
+  // stays false and the record and runner count are as they were, as for a missing file.
+  std::string other = r;
+  Put(other, 141, "12");
+  flags.RunnerCount = 7;
+  for (std::size_t length : {std::size_t{0}, std::size_t{148}, pWak::kLength - 1}) {
+    SCOPED_TRACE(length);
+    wak.Pat_Wak(dir.Write("short.jra", other.substr(0, length)), flags);
+    EXPECT_FALSE(flags.WakLoaded);
+    EXPECT_EQ(flags.RunnerCount, 7);
+    EXPECT_EQ(wak.Record().Bytes(), r);
+    EXPECT_EQ(wak.Record().LastLoad(), RecordLoad::Short);
+  }
+  wak.Pat_Wak(dir.Write("whole.jra", other), flags);
   EXPECT_TRUE(flags.WakLoaded);
-  EXPECT_EQ(wak.Record().Bytes(), r.substr(0, 148) + std::string(pWak::kLength - 148, ' '));
-  EXPECT_EQ(wak.Tan(1), "   3  ");
-  EXPECT_EQ(wak.Tan(2), "      ");
+  EXPECT_EQ(flags.RunnerCount, 12);
+  wak.Pat_Wak(dir.Dir() + "missing.jra", flags);
+  EXPECT_EQ(wak.Record().LastLoad(), RecordLoad::Missing);
+}
 
-  wak.Pat_Wak(dir.Write("empty.jra", ""), flags);
-  EXPECT_TRUE(flags.WakLoaded);
-  EXPECT_EQ(flags.RunnerCount, 0);
-  EXPECT_EQ(wak.Record().Bytes(), std::string(pWak::kLength, ' '));
+// A fresh reader of a kind loads path and tells its flag.
+template <typename Reader, typename Base>
+std::function<bool(const std::string&)> LoadsWith(void (Base::*load)(const std::string&, PatFlags&),
+                                                  bool PatFlags::*flag) {
+  return [load, flag](const std::string& path) {
+    PatFlags flags;
+    Reader reader;
+    (reader.*load)(path, flags);
+    return flags.*flag;
+  };
+}
+
+TEST(LoadProtocol, EveryReaderLeavesAShortFileUnread) {
+  TempFolder dir;
+  struct Case {
+    const char* name;
+    std::size_t length;
+    std::function<bool(const std::string& path)> load;  // the flag after the load
+  };
+  const Case cases[] = {
+      {"De-", pDen::kLength, LoadsWith<pDen>(&pDen::Pat_den, &PatFlags::DenLoaded)},
+      {"Ut-", pTkg::kLength, LoadsWith<pTkg>(&pTkg::Pat_Tkg, &PatFlags::TkgLoaded)},
+      {"Zo-", pWak::kLength, LoadsWith<pWak>(&pWak::Pat_Wak, &PatFlags::WakLoaded)},
+      {"Zo- Read", pWak::kLength, LoadsWith<pWak>(&pWak::Read, &PatFlags::WakLoaded)},
+      {"Uo- 98", pUma98::kLength, LoadsWith<pUma98>(&UmaReader::Pat_Uma, &PatFlags::UmaLoaded)},
+      {"Uo- 95", pUma95::kLength, LoadsWith<pUma95>(&UmaReader::Pat_Uma, &PatFlags::UmaLoaded)},
+      {"So-", pTan50::kLength, LoadsWith<pTan50>(&pTan50::Pat_Uma, &PatFlags::TanLoaded)},
+      {"Yo-", pFuk3::kLength, LoadsWith<pFuk3>(&pFuk3::Pat_Uma, &PatFlags::Fuk3Loaded)},
+      {"Ks- 50", pSei50::kLength, LoadsWith<pSei50>(&SeiReader::Pat_Sei, &PatFlags::SeiLoaded)},
+      {"Ks- 98", pSei98::kLength, LoadsWith<pSei98>(&SeiReader::Pat_Sei, &PatFlags::SeiLoaded)},
+      {"Ks- 95", pSei95::kLength, LoadsWith<pSei95>(&SeiReader::Pat_Sei, &PatFlags::SeiLoaded)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string r = BlankRecord(c.length);
+    PutOddsHeader(r, " 8");
+    EXPECT_TRUE(c.load(dir.Write("whole.jra", r)));
+    EXPECT_FALSE(c.load(dir.Write("short.jra", r.substr(0, c.length - 1))));
+  }
 }
 
 TEST(LoadProtocol, TosuThatIsNotANumberCountsAsNoRunners) {

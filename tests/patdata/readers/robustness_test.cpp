@@ -46,8 +46,16 @@ json ReadEverything(const std::string& bytes, TempFolder& dir) {
   pSei95 s95;
   s95.Pat_Sei(path, flags);
   j["Sei95"] = cli::SeiJson(s95);
-  EXPECT_TRUE(flags.DenLoaded && flags.TkgLoaded && flags.WakLoaded && flags.UmaLoaded && flags.TanLoaded &&
-              flags.SeiLoaded);
+  // A kind is read when the bytes hold its whole record (the trio reader can still refuse a
+  // runner count above 18).
+  const std::size_t n = bytes.size();
+  EXPECT_EQ(flags.DenLoaded, n >= pDen::kLength) << n;
+  EXPECT_EQ(flags.TkgLoaded, n >= pTkg::kLength) << n;
+  EXPECT_EQ(flags.WakLoaded, n >= pWak::kLength) << n;
+  EXPECT_EQ(flags.UmaLoaded, n >= pUma95::kLength) << n;
+  EXPECT_EQ(flags.TanLoaded, n >= pTan50::kLength) << n;
+  EXPECT_EQ(flags.SeiLoaded, n >= pSei95::kLength) << n;
+  if (n < pFuk3::kLength) EXPECT_FALSE(flags.Fuk3Loaded) << n;
   return j;
 }
 

@@ -268,8 +268,9 @@ TEST_F(OddsWatchTest, AFileThatIsNotWholeOrSaneKeepsTheLastGoodState) {
     std::function<void()> spoil;
     ReloadVerdict verdict;
     std::function<void()> finish;  // makes it whole; by default the new win odds in one write
+    std::string file = {};         // the file spoilt, when the name does not say it
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"win odds, first half written",
        [&] { WriteInPlace(File("Zo-571.jra"), fresh.substr(0, fresh.size() / 2)); }, ReloadVerdict::Incomplete,
        [&] { Append(File("Zo-571.jra"), fresh.substr(fresh.size() / 2)); }},
@@ -297,8 +298,24 @@ TEST_F(OddsWatchTest, AFileThatIsNotWholeOrSaneKeepsTheLastGoodState) {
        [&] { WriteInPlace(File("Zo-571.jra"), std::string(fresh).replace(142 + 18 * 2 + 3, 5, 5, '\0')); },
        ReloadVerdict::BadOdds, nullptr},
   };
+  // Each pool file with its header written and its body still zero bytes, or blank, at full
+  // length; then the file as it was, with the new win odds.
+  for (const char* pool : {"Zo-571.jra", "Uo-571.jra", "So-571.jra", "Yo-571.jra"}) {
+    const std::string whole = ReadBytes(File(pool));
+    auto finish = [this, pool, whole, fresh] {
+      if (std::string(pool) != "Zo-571.jra") WriteInPlace(File(pool), whole);
+      WriteInPlace(File("Zo-571.jra"), fresh);
+    };
+    for (char body : {'\0', ' '}) {
+      const std::string spoilt = whole.substr(0, 142) + std::string(whole.size() - 142, body);
+      cases.push_back({body == ' ' ? "blank body" : "zero bytes after the header",
+                       [this, pool, spoilt] { WriteInPlace(File(pool), spoilt); },
+                       body == ' ' ? ReloadVerdict::NoOdds : ReloadVerdict::BadOdds, finish});
+      cases.back().file = pool;
+    }
+  }
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.file.empty() ? std::string(c.name) : c.file + ", " + c.name);
     CopyRace();
     Open();
     den_->Grid().Press(1, kHorseCol, MouseButton::Left);
