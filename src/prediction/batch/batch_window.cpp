@@ -79,9 +79,10 @@ bool StartBatch(BatchRunner& runner, BatchModel model, int source, ReportKind re
       runner.RunBatchFromPat(model, sources.meetings, sources.progress);
     } else {
       if (sources.dialogs == nullptr) return false;
+      Dialogs& dialogs = *sources.dialogs;
       const bool ran = sources.archive.empty()
-                           ? RunBatchFromArchive(runner, model, *sources.dialogs, sources.extract)
-                           : RunBatchFromChosenArchive(runner, model, sources.archive, *sources.dialogs, sources.extract);
+                           ? RunBatchFromArchive(runner, model, dialogs, sources.extract)
+                           : RunBatchFromChosenArchive(runner, model, sources.archive, dialogs, sources.extract);
       if (!ran) return false;
     }
     // Both items enabled, then the other model's item disabled: the table holds this model's picks.

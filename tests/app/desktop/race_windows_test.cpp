@@ -193,7 +193,8 @@ void WriteOddsOf1540(const fs::path& folder, const std::string& key) {
       if (!IsNumberText(Trim(old)) || NumericValue(Trim(old)) <= 0) continue;
       char text[16];
       std::snprintf(text, sizeof text, "%*.1f", width, NumericValue(Trim(old)) + add);
-      if (std::string(text).size() == static_cast<std::size_t>(width)) bytes.replace(at, static_cast<std::size_t>(width), text);
+      if (std::string(text).size() == static_cast<std::size_t>(width))
+        bytes.replace(at, static_cast<std::size_t>(width), text);
     }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -259,7 +260,8 @@ TEST_F(RaceWindowsTest, ALiveReloadFillsTheOpenWindowsOfTheRaceFromTheFreshOdds)
   int compared = 0;
   for (int r = 1; r < cells.RowCount(); ++r)
     for (int c = 1; c < cells.ColumnCount(); ++c) {
-      const int a = static_cast<int>(IntegerValue(cells.Text(0, c))), b = static_cast<int>(IntegerValue(cells.Text(r, 0)));
+      const int a = static_cast<int>(IntegerValue(cells.Text(0, c)));
+      const int b = static_cast<int>(IntegerValue(cells.Text(r, 0)));
       if (a == b) continue;
       ASSERT_EQ(cells.Text(r, c), quinella(cells.Text(0, c), cells.Text(r, 0))) << a << "-" << b;
       const std::optional<CellValue> value = fair(a, b, 0);

@@ -664,8 +664,8 @@ TEST_F(PopularityTest, AReloadRemakesTheBoxTablesFromTheFreshOddsForTheSameHorse
   ASSERT_EQ(pairs.Grid().DataRowCount(), 3);
   for (int r = 1; r <= 3; ++r) {
     const std::string pair = pairs.Grid().Text(r, 7);
-    EXPECT_EQ(Trim(pairs.Grid().Text(r, 2)), Trim(race_.CurUma->Odds(PairIndex(Num(pair.substr(0, 2)), Num(pair.substr(3, 2)), n_))))
-        << pair;
+    const int index = PairIndex(Num(pair.substr(0, 2)), Num(pair.substr(3, 2)), n_);
+    EXPECT_EQ(Trim(pairs.Grid().Text(r, 2)), Trim(race_.CurUma->Odds(index))) << pair;
   }
   ASSERT_EQ(pairs.Grid().SelectedCells().size(), 1u);
   EXPECT_EQ(pairs.Grid().Text(pairs.Grid().SelectedCells()[0].row, 7), "05-09");
@@ -674,9 +674,8 @@ TEST_F(PopularityTest, AReloadRemakesTheBoxTablesFromTheFreshOddsForTheSameHorse
   ASSERT_EQ(trios.Grid().DataRowCount(), 4);
   for (int r = 1; r <= 4; ++r) {
     const std::string label = trios.Grid().Text(r, 1);
-    EXPECT_EQ(trios.Grid().Text(r, 2),
-              race_.CurFuk3->Odds(TrioIndexOf(Num(label.substr(0, 2)), Num(label.substr(3, 2)), Num(label.substr(6, 2)))))
-        << label;
+    const int index = TrioIndexOf(Num(label.substr(0, 2)), Num(label.substr(3, 2)), Num(label.substr(6, 2)));
+    EXPECT_EQ(trios.Grid().Text(r, 2), race_.CurFuk3->Odds(index)) << label;
   }
   ASSERT_EQ(trios.Grid().SelectedCells().size(), 1u);
   EXPECT_EQ(trios.Grid().Text(trios.Grid().SelectedCells()[0].row, 1), trio);
