@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bets/bet_race.h"
 #include "bets/bet_types.h"
 #include "core/text/numbers.h"
 #include "core/text/utf8.h"
@@ -95,6 +96,7 @@ BetRow MakeBetRow(const BetRace& race, std::string_view betType, std::string_vie
 bool AddBet(BetList& list, const BetRace& race, std::string_view betType, std::string_view first,
             std::string_view second, std::string_view third, std::string_view odds, std::string_view amountText,
             Dialogs& dialogs) {
+  if (!NamesARace(race)) return false;
   if (list.Full()) {
     dialogs.ShowMessage(std::string(kBetListFullMessage), "", MessageIcon::Warning, MessageButtons::Ok);
     return false;

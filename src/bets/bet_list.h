@@ -45,7 +45,8 @@ BetRow MakeBetRow(const BetRace& race, std::string_view betType, std::string_vie
                   std::string_view third, std::string_view odds, std::string_view amountText);
 
 // Adds one bet for the given race with the given amount (the amount box's amount in force). A full list shows
-// "最高９００ベットです。" (warning) and adds nothing; returns whether the row was added.
+// "最高９００ベットです。" (warning) and adds nothing; a race without venue or race number
+// (NamesARace) adds nothing either. Returns whether the row was added.
 bool AddBet(BetList& list, const BetRace& race, std::string_view betType, std::string_view first,
             std::string_view second, std::string_view third, std::string_view odds, std::string_view amountText,
             Dialogs& dialogs);

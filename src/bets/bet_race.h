@@ -9,4 +9,8 @@ class pWak;
 // (DateCaption), the three columns AddBet takes from the current race.
 BetRace BetRaceOf(const pWak& wak);
 
+// Whether a bet race names its race: a venue and a race number that are not blank. A bet is never
+// listed without them.
+bool NamesARace(const BetRace& race);
+
 }  // namespace tw

@@ -66,6 +66,30 @@ TEST(AddBet, RefusesThe901stBetWithAWarning) {
   EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Warning);
 }
 
+// A bet belongs to a race: without its venue or race number (a race whose files were missing, a
+// batch row without its record) it is never listed, whichever window adds it.
+TEST(AddBet, RefusesABetThatNamesNoRace) {
+  struct Case {
+    BetRace race;
+    bool listed;
+  };
+  const Case cases[] = {
+      {BetRace{"", "", ""}, false},
+      {BetRace{"", "11", "東京 05年 12月 04日 5回 2日"}, false},
+      {BetRace{"東京", "", "東京 05年 12月 04日 5回 2日"}, false},
+      {BetRace{"    ", "  ", ""}, false},
+      {BetRace{"東京", "11", ""}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("'" + c.race.venue + "' '" + c.race.race + "'");
+    BetList list;
+    FakeDialogs dialogs;
+    EXPECT_EQ(AddBet(list, c.race, kQuinella, "3", "7", "", "12.3", "100", dialogs), c.listed);
+    EXPECT_EQ(AppendBatchBet(list, c.race, kQuinella, "3", "7", "", "12.3", "100", dialogs), c.listed);
+    EXPECT_EQ(list.Size(), c.listed ? 2u : 0u);
+  }
+}
+
 TEST(AddBet, RowsKeepTheirOrderAndBatchBetsTheirOwnRace) {
   BetList list;
   FakeDialogs dialogs;

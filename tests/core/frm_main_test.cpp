@@ -183,6 +183,45 @@ TEST_F(FrmMainTest, ARaceWithIncompleteFilesLoadsWithoutThemAndTheStatusBarNames
   // A new meeting list leaves no word of the race before.
   frm_->LoadMeetingList();
   EXPECT_EQ(state_.mainWindow.raceNotice, "");
+
+// Every race opening closes the windows of the race shown before its readers are replaced, and
+// the race card follows: filled with the new race, emptied when its files are missing; then no
+// bet can be added under a race that is not there.
+TEST_F(FrmMainTest, OpeningARaceClosesTheWindowsOfTheOldOneAndARaceWithoutFilesTakesNoBet) {
+  more_.CloseRaceWindows = [this] { calls_.push_back("close windows:" + frm_->Race().RaceKey); };
+  ChooseFirstMeetingAndRace(10);
+  const std::string caption = state_.mainWindow.combo1Items[1];
+  const std::string race10 = RaceKeyFor(caption, 10), race11 = RaceKeyFor(caption, 11);
+  calls_.clear();
+  frm_->SelectRace(11);
+  EXPECT_EQ(calls_, (std::vector<std::string>{"close windows:" + race10, "card:" + race11}));
+  ASSERT_TRUE(frm_->AddBet("馬連", "3", "7", "", "12.3"));
+  EXPECT_EQ(frm_->Bets().List().At(0).race, "11");
+
+  // The files of race 4 are missing: the windows of race 11 close, the race card is emptied.
+  calls_.clear();
+  state_.OddsDir = (home_ / "empty").string() + "/";
+  frm_->SelectRace(4);
+  EXPECT_EQ(calls_, (std::vector<std::string>{"close windows:" + race11, "card:" + RaceKeyFor(caption, 4)}));
+  EXPECT_FALSE(frm_->Race().WakLoaded);
+  ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
+  EXPECT_NE(platform_.dialogs.messages[0].text.find("ファイルが見つかりません"), std::string::npos);
+  EXPECT_FALSE(frm_->AddBet("馬連", "3", "7", "", "12.3"));
+  EXPECT_EQ(frm_->Bets().List().Size(), 1u);
+}
+
+// Reading the meeting list reads the odds files into readers of its own: the race on the race
+// card stays the current one, and its bets keep their race.
+TEST_F(FrmMainTest, RefreshingTheMeetingsKeepsTheShownRaceCurrent) {
+  ChooseFirstMeetingAndRace(10);
+  const std::string shown = frm_->Race().RaceKey;
+  const std::string win = frm_->Race().CurWak->Tan(1);
+  frm_->Run("Toolbar3(3)");
+  EXPECT_EQ(frm_->Race().RaceKey, shown);
+  EXPECT_TRUE(frm_->Race().WakLoaded);
+  EXPECT_EQ(frm_->Race().CurWak->Tan(1), win);
+  ASSERT_TRUE(frm_->AddBet("単勝", "1", "", "", win));
+  EXPECT_EQ(frm_->Bets().List().At(0).race, "10");
 }
 
 TEST_F(FrmMainTest, BetsAmountsAndSavingTheBetFile) {
@@ -464,6 +503,30 @@ TEST_F(FrmMainTest, PredictionMenuRunsTheBatchOverTheDayAndShowsTheReport) {
   EXPECT_EQ(calls_, (std::vector<std::string>{"close card", "batch:馬の穴"}));
 }
 
+// 検証 asks for its archive before anything changes: a cancel keeps the race card, the last batch
+// (which the batch window shows and bets from) and its window as they were. The VORN text is
+// written from a run of its own.
+TEST_F(FrmMainTest, CancellingTheVerificationArchiveKeepsTheLastBatch) {
+  frm_->LoadMeetingList();
+  frm_->Run("Menu_YH(0)");
+  const BatchTable* last = frm_->LastBatch();
+  ASSERT_NE(last, nullptr);
+  const int races = last->BatchCount();
+  ASSERT_GT(races, 0);
+  calls_.clear();
+  for (const char* id : {"Menu_YH(4)", "Menu_YA(5)", "Menu_YH(6)"}) {
+    SCOPED_TRACE(id);
+    frm_->Run(id);
+    EXPECT_EQ(frm_->LastBatch(), last);
+    EXPECT_EQ(frm_->LastBatch()->BatchCount(), races);
+  }
+  EXPECT_EQ(platform_.dialogs.openFileRequests.size(), 3u);
+  EXPECT_TRUE(calls_.empty()) << calls_.front();
+  frm_->Run("Menu_Y3(1)");
+  EXPECT_EQ(frm_->LastBatch(), last);
+  EXPECT_EQ(frm_->LastBatch()->BatchCount(), races);
+}
+
 TEST_F(FrmMainTest, VotingReportButtonShowsTheReport) {
   frm_->Run("Toolbar4(1)");
   ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
@@ -557,14 +620,19 @@ TEST_F(SavedOddsTest, AnArchiveListsItsRacesAndAChosenRaceLoadsFromTheUnpackFold
   const std::vector<std::string> unpacked = UnpackedFiles();
   for (const char* name : {"京都７日01.den", "京都７日01.wak", "京都７日11.uma", "京都７日12.fk3", "京都７日10.sei"})
     EXPECT_NE(std::find(unpacked.begin(), unpacked.end(), name), unpacked.end()) << name;
-  // The listing left the win odds of the last race it read as the current ones; nothing else moved.
+  // The listing read the win odds into readers of its own: the race shown stays the current one,
+  // and the race card's bets keep their race.
   RaceState live;
-  LoadRace(live, "87C", false, RaceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType});
+  LoadRace(live, "573", false, RaceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType});
+  EXPECT_EQ(frm_->Race().RaceKey, "573");
   EXPECT_TRUE(frm_->Race().WakLoaded);
-  EXPECT_EQ(frm_->Race().RunnerCount, RunnerCountOf(live.CurWak->Tosu()));
+  EXPECT_EQ(frm_->Race().RunnerCount, live.RunnerCount);
   EXPECT_EQ(frm_->Race().CurWak->Tan(1), live.CurWak->Tan(1));
   EXPECT_GT(state_.mainWindow.combo1Index, 0);
   EXPECT_TRUE(calls_.empty());
+  ASSERT_TRUE(frm_->AddBet("単勝", "1", "", "", live.CurWak->Tan(1)));
+  EXPECT_EQ(frm_->Bets().List().At(0).venue, live.CurWak->Baba());
+  EXPECT_EQ(frm_->Bets().List().At(0).race, live.CurWak->Race());
 
   // Choosing a saved race loads every file of it, puts the meeting selector on its entry 0 and
   // refills the race card; it is the same race as the live files it was saved from.

@@ -27,11 +27,13 @@ DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) 
       if (state_ != nullptr) ShowSettingsDialog(window_.get(), *state_, services_.dialogs);
     };
   }
-  services_.LoadMeetings = [this](AppState&, int) {
-    if (frm_) frm_->LoadMeetingList();
+  // The meeting list from the source asked for (start-up and the PAT software pass the setting).
+  services_.LoadMeetings = [this](AppState&, int ksInfo) {
+    if (frm_) frm_->LoadMeetingList(ksInfo);
   };
   if (!more_.ShowRaceCard) more_.ShowRaceCard = [this] { ShowRaceCard(); };
   if (!more_.CloseRaceCard) more_.CloseRaceCard = [this] { CloseRaceCard(); };
+  if (!more_.CloseRaceWindows) more_.CloseRaceWindows = [this] { CloseRaceWindows(); };
   if (!more_.ShowSavedRaces)
     more_.ShowSavedRaces = [this](const std::vector<std::string>& races) { ShowSavedRaces(races); };
   if (!more_.BuildJockeyList) more_.BuildJockeyList = [this](int meeting) { BuildJockeys(meeting); };
@@ -94,6 +96,10 @@ void DesktopSession::ShowBatchWindow(const BatchWindow& batch) {
   batch_->ShowReport(batch);
 }
 
+void DesktopSession::CloseBatchWindow() {
+  if (batch_ && batch_->isVisible()) batch_->close();
+}
+
 RaceCardWindow* DesktopSession::RaceCard() const {
   return raceCard_ && raceCard_->isVisible() ? raceCard_.get() : nullptr;
 }
@@ -101,10 +107,6 @@ RaceCardWindow* DesktopSession::RaceCard() const {
 void DesktopSession::ShowRaceCard() {
   if (!frm_ || state_ == nullptr) return;
   MakeRaceCard();
-  // Loading a race closes the results, popularity and odds matrix windows of the previous one.
-  CloseResults();
-  ClosePopularityWindows();
-  CloseOddsWindows();
   raceCardModel_->OpenRace(frm_->Race(), state_->settings.PatType);
   oddsWatch_->Follow(frm_->Race(), RaceFolders{state_->OddsDir, state_->SaveDir, state_->settings.PatType},
                      raceCardModel_->SavedRaceIndex() != 0);
@@ -124,9 +126,13 @@ void DesktopSession::MakeRaceCard() {
     raceCardModel_ = std::make_unique<FrmDen>(state_->settings, state_->OddsDir, services_.dialogs, *raceCardHost_,
                                               MakeRaceCardViews());
     raceCard_ = std::make_unique<RaceCardWindow>(*raceCardModel_, window_.get());
-    // A reload that the race card accepted makes its fresh readers the current ones.
+    // A reload that the race card accepted makes its fresh readers the current ones, and every
+    // window of the race shows them.
     oddsWatch_ = std::make_unique<LiveOddsWatch>(*raceCardModel_, oddsWatcher_, state_->settings,
-                                                 [this](RaceState&& fresh) { frm_->Race() = std::move(fresh); });
+                                                 [this](RaceState&& fresh) {
+                                                   frm_->Race() = std::move(fresh);
+                                                   RefreshRaceWindows();
+                                                 });
     oddsWatch_->SetShownTest([this] { return RaceCard() != nullptr; });
   }
 }
@@ -135,18 +141,37 @@ void DesktopSession::CloseRaceCard() {
   if (RaceCard()) raceCard_->close();
 }
 
+void DesktopSession::CloseRaceWindows() {
+  CloseRaceCardWindows();
+  CloseBatchWindow();
+  if (season_ && season_->isVisible()) season_->close();
+}
+
+void DesktopSession::CloseRaceCardWindows() {
+  CloseResults();
+  ClosePrediction();
+  CloseOddsWindows();
+  ClosePopularityWindows();
+}
+
+void DesktopSession::RefreshRaceWindows() {
+  for (std::size_t i = 0; i < oddsWindows_.size(); ++i)
+    if (oddsWindows_[i] && oddsModels_[i]) oddsModels_[i]->Reload();
+  if (ninki_ && ninkiModel_) ninkiModel_->Reload();
+  if (ninki3_ && ninki3Model_) ninki3Model_->Reload();
+  if (prediction_ && predictionModel_) {
+    predictionModel_->Reload();
+    prediction_->Refresh();
+  }
+}
+
 RaceCardViews DesktopSession::MakeRaceCardViews() {
   RaceCardViews views;
   views.ShowResults = [this] { ShowResults(); };
   views.ShowJockeyMounts = [this](const std::string& jockey) { ShowJockeyMounts(jockey); };
   views.ShowPrediction = [this](int model) { ShowPrediction(model); };
   views.ShowOddsWindow = [this](int which) { ShowOddsWindow(which); };
-  views.CloseOtherWindows = [this] {
-    CloseResults();
-    ClosePrediction();
-    CloseOddsWindows();
-    ClosePopularityWindows();
-  };
+  views.CloseOtherWindows = [this] { CloseRaceCardWindows(); };
   views.ShowAxisView = [this](int n, int horse) {
     ShowPopularity([n, horse](FrmNinki& ninki) { return ninki.ShowAxisView(n, horse); });
   };

@@ -62,6 +62,14 @@ class DesktopSession {
   // The race-card hooks of frmMain: a race was loaded / another meeting was chosen.
   void ShowRaceCard();
   void CloseRaceCard();
+  // Another race is opened: every window but the main window, the race card and the jockey
+  // window closes (frmMain calls this before each race it opens).
+  void CloseRaceWindows();
+  // The race card's windows (results, prediction, odds matrices, popularity), which close with it.
+  void CloseRaceCardWindows();
+  // A live reload made fresh readers of the shown race current: every open window that shows its
+  // odds is filled again from them at once.
+  void RefreshRaceWindows();
   // The windows the race card opens.
   RaceCardViews MakeRaceCardViews();
   // The race card's "保存オッズ読込": the races of the chosen archive go into its saved-race list.
@@ -80,6 +88,7 @@ class DesktopSession {
   void CloseJockeyWindow();
   void BuildJockeys(int meeting);
   void ShowBatchWindow(const BatchWindow& batch);
+  void CloseBatchWindow();
   // シーズン集計: the season window, made on first use.
   void ShowSeasonWindow();
   // A popularity table of frmNinki (made on first use, refilled by later tables), and frmNinki3.

@@ -82,10 +82,12 @@ int main(int argc, char** argv) {
   tw::X11WindowService windows;  // the display of $DISPLAY, opened when first asked
 
   tw::AppServices services{dialogs, clock, help, {}, {}, {}};
-  // The PAT software, driven through the windows of the X display; one request at a time.
+  // The PAT software, driven through the windows of the X display; one request at a time. A new
+  // voting report rebuilds the meeting list from the source the settings choose.
   tw::PatRequestGate patGate;
   services.patDrivers = tw::PatAutomationMakers(state, {windows, shell, clock, dialogs, patGate, [&] {
-                                                          if (services.LoadMeetings) services.LoadMeetings(state, 0);
+                                                          if (services.LoadMeetings)
+                                                            services.LoadMeetings(state, state.settings.KsInfo);
                                                         }});
   tw::MainWindowServices more{beeper, progress, archiver, shell};
   more.windows = &windows;

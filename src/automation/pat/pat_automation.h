@@ -80,7 +80,7 @@ struct PatDriverServices {
   Clock& clock;
   Dialogs& dialogs;
   PatRequestGate& gate;
-  // Rebuilds the meeting list from the voting-report files.
+  // Rebuilds the meeting list (from the source the settings choose) after the voting report changed.
   std::function<void()> rebuildMeetings;
 };
 

@@ -167,12 +167,14 @@ void FrmMain::LaunchProgram(int index) {
   LaunchSupportProgram(index, state_, launcher);
 }
 
-void FrmMain::LoadMeetingList() {
+void FrmMain::LoadMeetingList(int ksInfo) {
   more_.progress.Open();
   more_.progress.SetLabel(kMeetingListProgressLabel);
   more_.progress.SetMaximum(100);
   more_.progress.SetValue(10);
-  LoadMeetings(state_.settings.KsInfo, meetings_, state_.PatDir, state_.OddsDir, race_);
+  // The odds files are read into readers of their own: the race on the race card stays current.
+  RaceState scratch;
+  LoadMeetings(ksInfo, meetings_, state_.PatDir, state_.OddsDir, scratch);
   more_.progress.SetValue(100);
   more_.progress.Close();
   MainWindowModel& model = state_.mainWindow;
@@ -204,21 +206,26 @@ void FrmMain::SelectRace(int index) {
   if (model.combo1Index <= 0 || index == 0) return;
   const std::string key = RaceKeyFor(model.combo1Items.at(static_cast<std::size_t>(model.combo1Index)), index);
   if (key.empty()) return;
-  LoadRace(race_, key, false, RaceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType});
-  NoteIncompleteFiles();
-  if (!AnyLoaded(race_)) {
-    raceText_.clear();
+  OpenRace(key, false);
+  const bool found = AnyLoaded(race_);
+  raceText_ = found ? model.combo1Items.at(static_cast<std::size_t>(model.combo1Index)) + " " +
+                          std::to_string(index) + "R（" + key + "） " + std::to_string(race_.RunnerCount) + "頭"
+                    : std::string();
+  SyncStatusPanels();
+  Notify(MainWindowChange::Selectors);
+  // A race without files empties the race card: nothing of the previous race stays on screen.
+  if (more_.ShowRaceCard) more_.ShowRaceCard();
+  if (!found)
     services_.dialogs.ShowMessage(
         "レース " + key + " のファイルが見つかりません。\n" + state_.OddsDir +
             "\nPATオッズのフォルダを確かめ、「開催情報の更新」で開催を読み直してください。",
         "", MessageIcon::Warning, MessageButtons::Ok);
-  } else {
-    raceText_ = model.combo1Items.at(static_cast<std::size_t>(model.combo1Index)) + " " + std::to_string(index) +
-                "R（" + key + "） " + std::to_string(race_.RunnerCount) + "頭";
-  }
-  SyncStatusPanels();
-  Notify(MainWindowChange::Selectors);
-  if (!raceText_.empty() && more_.ShowRaceCard) more_.ShowRaceCard();
+}
+
+void FrmMain::OpenRace(const std::string& key, bool saved) {
+  if (more_.CloseRaceWindows) more_.CloseRaceWindows();
+  LoadRace(race_, key, saved, RaceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType});
+  NoteIncompleteFiles();
 }
 
 bool FrmMain::AddBet(std::string_view betType, std::string_view first, std::string_view second,
@@ -387,7 +394,6 @@ std::optional<std::vector<std::string>> FrmMain::OpenSavedOdds() {
   if (chosen.empty()) return std::nullopt;
   const std::string archiveName = fs::path(chosen).filename().string();
   const ArchiveResult result = ExtractArchive(folders, more_.archiver, chosen);
-  race_.CurWak = std::make_unique<pWak>();
   if (!result.skipped.empty()) {
     std::string text = "次のファイルは安全のため展開しませんでした:";
     for (const auto& name : result.skipped) text += "\n" + name;
@@ -400,8 +406,8 @@ std::optional<std::vector<std::string>> FrmMain::OpenSavedOdds() {
                         MessageButtons::Ok);
     return std::nullopt;
   }
-  std::optional<std::vector<std::string>> listed = ListSavedRaces(folders, race_);
-  Notify(MainWindowChange::Selectors);
+  RaceState scratch;
+  const std::optional<std::vector<std::string>> listed = ListSavedRaces(folders, scratch);
   std::vector<std::string> races;
   if (listed && !listed->empty()) races.assign(listed->begin() + 1, listed->end());
   if (races.empty()) {
@@ -417,8 +423,7 @@ void FrmMain::OpenSavedRace(const std::string& savedKey) {
   if (savedKey.empty() || savedKey.find_first_of("/\\") != std::string::npos ||
       savedKey.find("..") != std::string::npos || savedKey.find('\0') != std::string::npos)
     return;
-  LoadRace(race_, savedKey, true, RaceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType});
-  NoteIncompleteFiles();
+  OpenRace(savedKey, true);
   state_.mainWindow.combo1Index = 0;
   raceText_ = savedKey + "（保存オッズ） " + std::to_string(race_.RunnerCount) + "頭";
   SyncStatusPanels();
@@ -429,15 +434,17 @@ void FrmMain::OpenSavedRace(const std::string& savedKey) {
 void FrmMain::ShowVotingReport() { GetFile(state_.PatDir).Pat_Info(services_.dialogs); }
 
 void FrmMain::RunPrediction(const std::string& id) {
-  if (more_.CloseRaceCard) more_.CloseRaceCard();
   const int index = IndexOf(id);
   const BatchModel model = StartsWith(id, "Menu_YA(") ? BatchModel::Ana
                            : StartsWith(id, "Menu_Y3(") ? (index == 1 ? BatchModel::Ana : BatchModel::Hon)
                                                         : BatchModel::Hon;
-  batchRunner_ = std::make_unique<BatchRunner>(RaceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType});
+  const RaceFolders raceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType};
   const std::vector<BatchMeeting> meetings = BatchMeetingsOf(meetings_);
   if (StartsWith(id, "Menu_Y3(")) {
-    ExportVornText(*batchRunner_, model, meetings, state_.VersionText, state_.settings.Vorn(), state_.programFolder,
+    // The VORN text comes from a run of its own: the batch window keeps the table it shows.
+    if (more_.CloseRaceCard) more_.CloseRaceCard();
+    BatchRunner runner(raceFolders);
+    ExportVornText(runner, model, meetings, state_.VersionText, state_.settings.Vorn(), state_.programFolder,
                    &more_.progress, &services_.dialogs, &more_.shell);
     return;
   }
@@ -450,8 +457,20 @@ void FrmMain::RunPrediction(const std::string& id) {
   sources.extract = SavedOddsExtractor(folders, more_.archiver);
   const int source = index >= 4 ? 1 : 0;
   const auto report = static_cast<ReportKind>(index % 4);
-  if (StartBatch(*batchRunner_, model, source, report, sources, batchWindow_) && more_.ShowBatchWindow)
-    more_.ShowBatchWindow(batchWindow_);
+  // 検証 asks for its archive first: a cancel leaves the race card, the last batch and its window
+  // as they were.
+  if (source == 1) {
+    sources.archive = ChooseBatchArchive(services_.dialogs, state_.SaveDir);
+    if (sources.archive.empty()) return;
+  }
+  if (more_.CloseRaceCard) more_.CloseRaceCard();
+  // The last batch is replaced only by a batch that ran and is shown.
+  auto runner = std::make_unique<BatchRunner>(raceFolders);
+  BatchWindow window = batchWindow_;
+  if (!StartBatch(*runner, model, source, report, sources, window)) return;
+  batchRunner_ = std::move(runner);
+  batchWindow_ = std::move(window);
+  if (more_.ShowBatchWindow) more_.ShowBatchWindow(batchWindow_);
 }
 
 void FrmMain::DeletePatOddsFiles(const std::string& patDir) {

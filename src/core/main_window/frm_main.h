@@ -44,6 +44,9 @@ struct MainWindowServices {
   // a prediction menu is chosen.
   std::function<void()> ShowRaceCard;
   std::function<void()> CloseRaceCard;
+  // Called before another race is opened: every window of the race shown closes, all but the
+  // main window, the race card and the jockey window, so that nothing of it is bet under the next.
+  std::function<void()> CloseRaceWindows;
   // Shows the race card with the saved races of an archive just opened in its saved-race list
   // ("保存オッズ開く" of the main window's tool bar).
   std::function<void(const std::vector<std::string>& savedRaces)> ShowSavedRaces;
@@ -85,7 +88,10 @@ class FrmMain {
   void SelectRace(int index);
 
   // The meeting list (start-up, the refresh button): fills Combo1 and puts Combo2 on "発走".
-  void LoadMeetingList();
+  // From the source the settings choose (KsInfo), or from the one given (0 the voting reports,
+  // 1 the odds files).
+  void LoadMeetingList() { LoadMeetingList(state_.settings.KsInfo); }
+  void LoadMeetingList(int ksInfo);
 
   // AddBet for the race loaded last (its win odds give venue, race and caption); the calling window
   // adds one bet per marked cell, then runs UpdateBetTotals once.
@@ -131,8 +137,8 @@ class FrmMain {
 
   // "保存オッズ読込": asks for an archive in SaveDir, unpacks it into SaveDir + "Tmp/" and returns
   // the saved races of its day ('東京２日01', ...) for the race card's saved-race list (without
-  // its "保存オッズ" entry). Listing loads each race's win odds, so CurWak, WakLoaded and
-  // RunnerCount are afterwards those of the last race tried. Nothing when the dialog is cancelled,
+  // its "保存オッズ" entry). The listing reads the win odds into readers of its own: the race shown
+  // stays the current one until a saved race is chosen. Nothing when the dialog is cancelled,
   // or when the archive could not be unpacked or holds no race: the user is told why.
   std::optional<std::vector<std::string>> OpenSavedOdds();
   // Loads a saved race of the archive opened last (LoadRace in saved mode), puts the meeting
@@ -149,6 +155,9 @@ class FrmMain {
  private:
   void Notify(MainWindowChange change);
   void ShowMessage(std::string text);
+  // Every race opening: the windows of the race shown close, then the race's files are loaded
+  // into fresh current readers (a race without files leaves them empty).
+  void OpenRace(const std::string& key, bool saved);
   SavedOddsFolders SavedFolders() const;
   void SyncStatusPanels();
   void NoteIncompleteFiles();

@@ -43,9 +43,17 @@ ArchiveResult RunBatchFromArchiveFile(BatchRunner& runner, BatchModel model, con
   return unpacked;
 }
 
+std::string ChooseBatchArchive(Dialogs& dialogs, const std::string& saveDir) {
+  return dialogs.ChooseOpenFile("ファイルを開く", saveDir, "Lha ﾌｧｲﾙ (*.lzh)");
+}
+
 bool RunBatchFromArchive(BatchRunner& runner, BatchModel model, Dialogs& dialogs, const ArchiveExtractor& extract) {
-  const std::string path = dialogs.ChooseOpenFile("ファイルを開く", runner.Folders().SaveDir, "Lha ﾌｧｲﾙ (*.lzh)");
-  if (path.empty()) return false;
+  const std::string path = ChooseBatchArchive(dialogs, runner.Folders().SaveDir);
+  return !path.empty() && RunBatchFromChosenArchive(runner, model, path, dialogs, extract);
+}
+
+bool RunBatchFromChosenArchive(BatchRunner& runner, BatchModel model, const std::string& path, Dialogs& dialogs,
+                               const ArchiveExtractor& extract) {
   const ArchiveResult unpacked = RunBatchFromArchiveFile(runner, model, path, extract);
   if (!unpacked.ok) {
     dialogs.ShowMessage(std::filesystem::path(path).filename().string() + " を展開できませんでした。\n" + unpacked.error, "", MessageIcon::Warning,
@@ -71,7 +79,11 @@ bool StartBatch(BatchRunner& runner, BatchModel model, int source, ReportKind re
       runner.RunBatchFromPat(model, sources.meetings, sources.progress);
     } else {
       if (sources.dialogs == nullptr) return false;
-      if (!RunBatchFromArchive(runner, model, *sources.dialogs, sources.extract)) return false;
+      Dialogs& dialogs = *sources.dialogs;
+      const bool ran = sources.archive.empty()
+                           ? RunBatchFromArchive(runner, model, dialogs, sources.extract)
+                           : RunBatchFromChosenArchive(runner, model, sources.archive, dialogs, sources.extract);
+      if (!ran) return false;
     }
     // Both items enabled, then the other model's item disabled: the table holds this model's picks.
     window.honMenuEnabled = model == BatchModel::Hon;

@@ -40,10 +40,16 @@ using ArchiveExtractor = std::function<ArchiveResult(const std::string& archiveP
 ArchiveExtractor SavedOddsExtractor(const SavedOddsFolders& folders, Archiver& archiver,
                                     std::vector<std::string>* errors = nullptr);
 
-// Asks for an archive (title "ファイルを開く", starting in SaveDir) and runs the batch over its
-// races. False when the dialog was cancelled (the table is then unchanged) or when the archive
-// could not be unpacked (the reason is shown; the table is then empty).
+// The archive of 検証: the open dialog (title "ファイルを開く", starting in saveDir, LZH files);
+// empty when it was cancelled.
+std::string ChooseBatchArchive(Dialogs& dialogs, const std::string& saveDir);
+// Asks for an archive (ChooseBatchArchive) and runs the batch over its races. False when the
+// dialog was cancelled (the table is then unchanged) or when the archive could not be unpacked
+// (the reason is shown; the table is then empty).
 bool RunBatchFromArchive(BatchRunner& runner, BatchModel model, Dialogs& dialogs, const ArchiveExtractor& extract);
+// The same for an archive the user has chosen already.
+bool RunBatchFromChosenArchive(BatchRunner& runner, BatchModel model, const std::string& archivePath,
+                               Dialogs& dialogs, const ArchiveExtractor& extract);
 // The same for a known archive path (the command line). The table is emptied first; the result
 // is the unpacking's: when the archive could not be unpacked no race is run.
 ArchiveResult RunBatchFromArchiveFile(BatchRunner& runner, BatchModel model, const std::string& archivePath,
@@ -58,6 +64,7 @@ struct BatchSources {
   Dialogs* dialogs = nullptr;          // source 1: the open dialog; every source: error messages
   Progress* progress = nullptr;        // source 0
   ArchiveExtractor extract;            // source 1
+  std::string archive;                 // source 1: the archive chosen already; empty: asked for
 };
 
 // Runs the batch (source 0 PAT folder, 1 archive), builds the report and shows the window. An error

@@ -9,6 +9,7 @@
 #include "core/text/numbers.h"
 #include "core/text/width.h"
 #include "views/combination/combination.h"
+#include "views/grid/selection_keys.h"
 #include "views/ranking/race_odds_source.h"
 #include "views/ranking/rankings.h"
 #include "views/ranking/sort_table.h"
@@ -360,6 +361,18 @@ void FrmOddsMatrix::Fill() {
     Notify(OddsMatrixChange::Size);
   }
   SetStatus();
+}
+
+void FrmOddsMatrix::Reload() {
+  // A cell stands for the combination of its column and row numbers (the axis stays).
+  const CellKey combination = [](const GridModel& grid, CellPos cell) {
+    const std::string text(Trim(grid.Text(cell.row, cell.col)));
+    if (text.empty() || text == "ﾄﾘｹｼ") return std::string();
+    return grid.Text(0, cell.col) + "/" + grid.Text(cell.row, 0);
+  };
+  const std::vector<std::string> selected = SelectedKeys(grid_, combination);
+  Fill();
+  SelectKeys(grid_, selected, combination);
 }
 
 void FrmOddsMatrix::SetStatus() {

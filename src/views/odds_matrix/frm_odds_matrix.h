@@ -121,6 +121,10 @@ class FrmOddsMatrix {
   // Fills the matrix from the loaded odds in the current mode (nothing when the window's odds are
   // not loaded). Every refill loses the selection.
   void Fill();
+  // A live reload made fresh readers of the same race current: the matrix is filled again from
+  // them in its arrangement (value tint included), and the combinations that were selected stay
+  // selected wherever the new order puts them.
+  void Reload();
 
   // Whether a command can run now, and runs it. Run returns true when the window is to close
   // (then Closing has to follow).

@@ -7,6 +7,7 @@
 #include "core/text/width.h"
 #include "platform/dialogs.h"
 #include "views/combination/combination.h"
+#include "views/grid/selection_keys.h"
 #include "views/ranking/race_odds_source.h"
 #include "views/popularity/enabled_commands.h"
 
@@ -175,6 +176,7 @@ bool FrmNinki::ShowBoxView(int n) {
                         raceCard_.Cell(row, kRaceCardHorseColumn).back == kMarkYellow;
     marks.push_back({Int16Value(raceCard_.Text(row, kRaceCardHorseColumn)), marked});
   }
+  const std::vector<RaceCardMark> shownMarks = marks;  // the table consumes the marks it reads
   const PopularityView view = tw::ShowBoxView(odds, n, marks);
   if (view.outcome == PopularityView::Outcome::NotShown) return false;
   {
@@ -187,6 +189,12 @@ bool FrmNinki::ShowBoxView(int n) {
     dialogs_.ShowMessage("馬番を２以上指定してください", "", MessageIcon::Error, MessageButtons::Ok);
     return false;
   }
+  boxMarks_ = shownMarks;
+  ShowBox(n, view);
+  return true;
+}
+
+void FrmNinki::ShowBox(int n, const PopularityView& view) {
   runners_ = std::clamp(n, 0, kMaxRunners);
   table_ = Table::Box;
   errorTitle_ = "ボックス Err ";
@@ -197,7 +205,6 @@ bool FrmNinki::ShowBoxView(int n) {
   SetPanels(RaceInfoPanels(false));
   checks_[0].enabled = checks_[1].enabled = false;
   Notify();
-  return true;
 }
 
 bool FrmNinki::ShowPopularityView(int n) {
@@ -229,6 +236,31 @@ void FrmNinki::Reported() {
   error_.reset();
   dialogs_.ShowMessage(errorTitle_ + std::to_string(error.number) + " " + error.description, "",
                        MessageIcon::Warning, MessageButtons::Ok);
+}
+
+void FrmNinki::Reload() {
+  // An odds cell stands for its column and the combinations its row shows (one exacta row and its
+  // reverse share their quinella).
+  const CellKey combination = [](const GridModel& grid, CellPos cell) {
+    if (cell.col < kBracketOdds || cell.col > kWideHigh || Trim(grid.Text(cell.row, cell.col)).empty())
+      return std::string();
+    return std::to_string(cell.col) + "/" + Trimmed(grid.Text(cell.row, kBracketLabel)) + "/" +
+           Trimmed(grid.Text(cell.row, kQuinellaLabel)) + "/" + Trimmed(grid.Text(cell.row, kExactaLabel));
+  };
+  const std::vector<std::string> selected = SelectedKeys(grid_, combination);
+  switch (table_) {
+    case Table::None: return;
+    case Table::Axis: ShowAxisView(runners_, current_); break;
+    case Table::Popularity: ShowPopularityView(runners_); break;
+    case Table::Box: {
+      std::vector<RaceCardMark> marks = boxMarks_;
+      const PopularityView view = tw::ShowBoxView(RaceOddsSource(race_), runners_, marks);
+      if (view.outcome == PopularityView::Outcome::Shown) ShowBox(runners_, view);
+      break;
+    }
+  }
+  error_.reset();
+  SelectKeys(grid_, selected, combination);
 }
 
 bool FrmNinki::Enabled(const std::string& id) const {

@@ -94,6 +94,10 @@ class FrmNinki {
   bool ShowPopularityView(int n);
   // The window is on the screen: a reader error of the last table is reported now, once.
   void Reported();
+  // A live reload made fresh readers of the same race current: the table shown is made again from
+  // them for the same horses (the box table from the marks it was made of), and the combinations
+  // that were selected stay selected wherever the new order puts them. No message.
+  void Reload();
 
   // Commands by id; Run returns true when the window is to close (then Closing follows).
   bool Enabled(const std::string& id) const;
@@ -112,6 +116,7 @@ class FrmNinki {
  private:
   void Build();
   void Fill(const PopularityView& view);
+  void ShowBox(int n, const PopularityView& view);
   void SetPanels(const std::vector<std::string>& texts);
   void SetWidth(int twips);
   std::vector<std::string> RaceInfoPanels(bool exactaBased) const;
@@ -136,6 +141,7 @@ class FrmNinki {
   Table table_ = Table::None;
   int current_ = 1;
   int runners_ = 0;
+  std::vector<RaceCardMark> boxMarks_;  // the race-card marks the box table was made of
   std::optional<TableError> error_;
   std::string errorTitle_;
   std::function<void()> changed_;

@@ -5,6 +5,7 @@
 #include "core/text/numbers.h"
 #include "platform/dialogs.h"
 #include "views/combination/combination.h"
+#include "views/grid/selection_keys.h"
 #include "views/popularity/enabled_commands.h"
 
 namespace tw {
@@ -96,6 +97,10 @@ void FrmNinki3::ShowAxisTable() {
     dialogs_.ShowMessage("馬番を２頭指定してください", "", MessageIcon::Error, MessageButtons::Ok);
     return;
   }
+  FillAxisTable(chosen);
+}
+
+void FrmNinki3::FillAxisTable(const std::vector<int>& chosen) {
   GridUpdate update(grid_);
   Build();
   const TrioOffsets& offsets = race_.CurFuk3->TrioOffsets();
@@ -105,6 +110,7 @@ void FrmNinki3::ShowAxisTable() {
     AddRow(++number, TrioIndex(offsets, chosen[0], chosen[1], j, runners_));
   }
   table_ = Table::Axis;
+  tableHorses_ = chosen;
 }
 
 void FrmNinki3::ShowBoxTable() {
@@ -114,6 +120,10 @@ void FrmNinki3::ShowBoxTable() {
     dialogs_.ShowMessage("馬番を２以上指定してください", "", MessageIcon::Error, MessageButtons::Ok);
     return;
   }
+  FillBoxTable(chosen);
+}
+
+void FrmNinki3::FillBoxTable(const std::vector<int>& chosen) {
   GridUpdate update(grid_);
   Build();
   const TrioOffsets& offsets = race_.CurFuk3->TrioOffsets();
@@ -124,6 +134,26 @@ void FrmNinki3::ShowBoxTable() {
       for (std::size_t k = j + 1; k < f; ++k)
         AddRow(++number, TrioIndex(offsets, chosen[i], chosen[j], chosen[k], runners_));
   table_ = Table::Box;
+  tableHorses_ = chosen;
+}
+
+void FrmNinki3::Reload() {
+  if (!TrioLoaded()) return;
+  // A cell stands for its column and the trio of its row.
+  const CellKey trio = [](const GridModel& grid, CellPos cell) {
+    if (cell.col != kLabel && cell.col != kOdds) return std::string();
+    if (Trim(grid.Text(cell.row, kOdds)) == kTrioScratched || Trim(grid.Text(cell.row, cell.col)).empty())
+      return std::string();
+    return std::to_string(cell.col) + "/" + grid.Text(cell.row, kLabel);
+  };
+  const std::vector<std::string> selected = SelectedKeys(grid_, trio);
+  switch (table_) {
+    case Table::None: return;
+    case Table::Axis: FillAxisTable(tableHorses_); break;
+    case Table::Box: FillBoxTable(tableHorses_); break;
+    case Table::Popularity: ShowPopularityList(); break;
+  }
+  SelectKeys(grid_, selected, trio);
 }
 
 void FrmNinki3::OnPress(const GridPress& press) {

@@ -82,6 +82,10 @@ class FrmNinki3 {
   void ShowAxisTable();
   void ShowBoxTable();
   void ShowPopularityList();
+  // A live reload made fresh readers of the same race current: the table shown is made again from
+  // them for the horses it was made of, and the trios that were selected stay selected wherever
+  // the new order puts them.
+  void Reload();
   // "買目追加": every selected cell of columns 1 and 2 becomes one ３連複 bet of its row's trio and
   // odds and is unselected; UpdateBetTotals once.
   void AddBets();
@@ -94,6 +98,8 @@ class FrmNinki3 {
  private:
   void Build();
   bool TrioLoaded() const;
+  void FillAxisTable(const std::vector<int>& chosen);
+  void FillBoxTable(const std::vector<int>& chosen);
   void AddRow(int number, int trioIndex);
   void OnPress(const GridPress& press);
 
@@ -110,6 +116,7 @@ class FrmNinki3 {
   std::vector<std::vector<ToolBarButton>> toolbars_;
   std::vector<MenuItem> menus_;
   Table table_ = Table::None;
+  std::vector<int> tableHorses_;  // the chosen horses the axis or box table was made of
   std::function<void()> listChanged_;
 };
 

@@ -11,6 +11,7 @@
 #include "prediction/models/yosou_hon.h"
 #include "prediction/pattern/shape.h"
 #include "views/combination/combination.h"
+#include "views/grid/selection_keys.h"
 #include "views/ranking/sort_table.h"
 
 namespace tw {
@@ -181,6 +182,23 @@ void FrmYosou::ShowPrediction(int model) {
     panels_[3].text = hits[3] ? "馬単的中" : "";
     panels_[4].text = hits[4] ? "３連複的中" : "";
   }
+}
+
+void FrmYosou::Reload() {
+  if (model_ == 0) return;
+  // A cell stands for its column and the pick of its bet type in its row.
+  const CellKey pick = [](const GridModel& grid, CellPos cell) {
+    if (Blank(grid.Text(cell.row, cell.col))) return std::string();
+    const int pickColumn = cell.col <= kWakOdds ? kWak
+                           : cell.col <= kWide  ? kUmaRen
+                           : cell.col <= kTanOdds ? kUmaTan
+                                                  : kFuk3;
+    return std::to_string(cell.col) + "/" + grid.Text(cell.row, pickColumn);
+  };
+  const std::vector<std::string> selected = SelectedKeys(grid_, pick);
+  ShowPrediction(model_);
+  error_.reset();
+  SelectKeys(grid_, selected, pick);
 }
 
 void FrmYosou::MarkHits(const SeiReader& sei, std::vector<bool>& hits) {

@@ -63,6 +63,10 @@ class FrmYosou {
   // marks the hits and sets the five panels. A cell that fails stays empty; the first failure is
   // kept for Shown. Other model numbers do nothing.
   void ShowPrediction(int model);
+  // A live reload made fresh readers of the same race current: the model shown runs again on
+  // them, and a pick that was selected stays selected where it is still picked. No message: the
+  // user did not ask for this fill.
+  void Reload();
   // The window is on the screen: a failure of the last fill is reported now, once, as
   // "Err <number> <description>" with the warning icon.
   void Shown();

@@ -416,11 +416,19 @@ void FrmDen::OpenRace(const RaceState& race, int patType) {
   sortColumns_.clear();
   reloads_ = 0;
   if (!race.WakLoaded) {
-    GridUpdate update(grid_);
-    grid_.SetDataRows(0);
+    // Nothing of the race shown before stays: no rows, the plain caption, empty panels.
+    {
+      GridUpdate update(grid_);
+      grid_.SetDataRows(0);
+    }
     runners_ = 0;
     shape_ = RaceShape{};
+    caption_ = kCaption;
+    for (StatusPanel& panel : panels_) panel.text.clear();
+    panelTip_.clear();
     RememberFill(race);
+    Notify(RaceCardChange::Caption);
+    Notify(RaceCardChange::Status);
     return;
   }
   Fill(race, false);

@@ -268,9 +268,13 @@ TEST_F(SavedRaceCardWindowTest, TheSavedOddsButtonListsTheArchiveAndTheListLoads
   EXPECT_EQ(saved->itemText(0), QString::fromUtf8("保存オッズ"));
   EXPECT_EQ(saved->itemText(11), QString::fromUtf8("京都７日11"));
   EXPECT_EQ(saved->currentIndex(), 0);
+  // The live race is still the one shown, with its prediction open; choosing a saved race closes it.
+  QTest::mouseClick(window->findChild<QToolButton*>("Toolbar5_1"), Qt::LeftButton);
+  ASSERT_NE(session_.Prediction(), nullptr);
 
   emit saved->activated(11);
   QApplication::processEvents();
+  EXPECT_EQ(session_.Prediction(), nullptr);
   EXPECT_EQ(session_.RaceCard(), window);
   EXPECT_EQ(session_.Frm()->Race().RaceKey, "京都７日11");
   EXPECT_EQ(saved->currentIndex(), 11);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -617,6 +618,67 @@ TEST_F(PopularityTest, TrioWindowWithoutTrioOddsStaysEmpty) {
   for (const char* id : {FrmNinki3::kAxis, FrmNinki3::kBox, FrmNinki3::kPopularity}) w.Run(id);
   EXPECT_EQ(w.Grid().DataRowCount(), 0);
   EXPECT_EQ(w.Shown(), FrmNinki3::Table::None);
+  EXPECT_TRUE(dialogs_.messages.empty());
+}
+
+// A live reload of the race (fresh readers in the same race state): the box tables are made again
+// from the fresh odds for the horses they were made of (the race-card marks and the trio list
+// have changed since), the selected combinations stay selected, and no message is shown.
+TEST_F(PopularityTest, AReloadRemakesTheBoxTablesFromTheFreshOddsForTheSameHorses) {
+  const fs::path day = CopyDay();
+  Load(day);
+  FrmNinki& pairs = Ninki();
+  for (int row : {2, 5, 9}) den_->Grid().Press(row, 1, MouseButton::Left);
+  ASSERT_TRUE(pairs.ShowBoxView(n_));
+  ASSERT_EQ(pairs.Grid().Text(3, 7), "05-09");
+  pairs.Grid().Press(3, 2, MouseButton::Left);
+  ASSERT_TRUE(pairs.Grid().IsSelected(3, 2));
+  FrmNinki3& trios = Ninki3();
+  for (int horse : {3, 7, 12, 15}) trios.SetChecked(horse - 1, true);
+  trios.Run(FrmNinki3::kBox);
+  ASSERT_EQ(trios.Grid().DataRowCount(), 4);
+  const std::string trio = trios.Grid().Text(2, 1);
+  trios.Grid().Press(2, 2, MouseButton::Left);
+  trios.UncheckAll();
+
+  // Every quinella and trio odds moves by 3.0.
+  auto rewrite = [](const fs::path& file, std::size_t first, std::size_t step, int count) {
+    std::string bytes = Bytes(file);
+    for (int k = 0; k < count; ++k) {
+      const std::size_t at = first + step * static_cast<std::size_t>(k);
+      const std::string_view old = Trim(std::string_view(bytes).substr(at, 6));
+      if (!IsNumberText(old) || NumericValue(old) <= 0 || NumericValue(old) > 9990) continue;
+      char text[8];
+      std::snprintf(text, sizeof text, "%6.1f", NumericValue(old) + 3.0);
+      bytes.replace(at, 6, text);
+    }
+    Write(file, bytes);
+  };
+  rewrite(day / "Uo-57A.jra", 144 + 7, 25, 153);
+  rewrite(day / "Yo-57A.jra", 142 + 9, 15, 816);
+  const std::string folder = day.string() + "/";
+  LoadRace(race_, kRace, false, RaceFolders{folder, folder, 0});
+  pairs.Reload();
+  trios.Reload();
+
+  ASSERT_EQ(pairs.Grid().DataRowCount(), 3);
+  for (int r = 1; r <= 3; ++r) {
+    const std::string pair = pairs.Grid().Text(r, 7);
+    const int index = PairIndex(Num(pair.substr(0, 2)), Num(pair.substr(3, 2)), n_);
+    EXPECT_EQ(Trim(pairs.Grid().Text(r, 2)), Trim(race_.CurUma->Odds(index))) << pair;
+  }
+  ASSERT_EQ(pairs.Grid().SelectedCells().size(), 1u);
+  EXPECT_EQ(pairs.Grid().Text(pairs.Grid().SelectedCells()[0].row, 7), "05-09");
+  EXPECT_EQ(pairs.Grid().SelectedCells()[0].col, 2);
+
+  ASSERT_EQ(trios.Grid().DataRowCount(), 4);
+  for (int r = 1; r <= 4; ++r) {
+    const std::string label = trios.Grid().Text(r, 1);
+    const int index = TrioIndexOf(Num(label.substr(0, 2)), Num(label.substr(3, 2)), Num(label.substr(6, 2)));
+    EXPECT_EQ(trios.Grid().Text(r, 2), race_.CurFuk3->Odds(index)) << label;
+  }
+  ASSERT_EQ(trios.Grid().SelectedCells().size(), 1u);
+  EXPECT_EQ(trios.Grid().Text(trios.Grid().SelectedCells()[0].row, 1), trio);
   EXPECT_TRUE(dialogs_.messages.empty());
 }
 

@@ -408,10 +408,14 @@ TEST_F(FrmDenTest, ButtonsFollowTheLoadedFlagsAndTheWindowsThatExist) {
   den.Run("Toolbar4(1)");
   EXPECT_EQ(opened, (std::vector<std::string>{"odds4", "axis1", "predict2"}));
 
-  // A race without win odds: header row only, only the always-there commands.
+  // A race without win odds: header row only, only the always-there commands, and nothing of the
+  // race shown before in the caption or the panels.
   race.WakLoaded = false;
   den.OpenRace(race, 0);
   EXPECT_EQ(den.Grid().RowCount(), 1);
+  EXPECT_EQ(den.Caption(), "出馬表");
+  for (const StatusPanel& panel : den.Panels()) EXPECT_EQ(panel.text, "");
+  EXPECT_EQ(den.PanelToolTip(), "");
   for (const char* id : {"Toolbar2(1)", "Toolbar3(1)", "Toolbar3(4)", "Toolbar5(1)"}) EXPECT_FALSE(den.Enabled(id)) << id;
   EXPECT_TRUE(den.Enabled("Toolbar6(1)"));
   den.Grid().Press(0, 4, MouseButton::Left);  // no rows: a header press does nothing
