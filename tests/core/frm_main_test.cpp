@@ -183,6 +183,7 @@ TEST_F(FrmMainTest, ARaceWithIncompleteFilesLoadsWithoutThemAndTheStatusBarNames
   // A new meeting list leaves no word of the race before.
   frm_->LoadMeetingList();
   EXPECT_EQ(state_.mainWindow.raceNotice, "");
+}
 
 // Every race opening closes the windows of the race shown before its readers are replaced, and
 // the race card follows: filled with the new race, emptied when its files are missing; then no
