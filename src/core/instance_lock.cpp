@@ -1,5 +1,7 @@
 #include "core/instance_lock.h"
 
+#include "core/files/private_folder.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,25 +21,7 @@ namespace fs = std::filesystem;
 
 enum class Taken { Locked, Held, Failed };
 
-// Creates dir with mode 0700 when missing; true when it is then a real folder of ours that no one
-// else can enter.
-bool MakePrivateFolder(const fs::path& dir) {
-  ::mkdir(dir.c_str(), 0700);
-  struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0) return false;
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
-  if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) return false;
-  return true;
-}
-
-fs::path PrivateLockFolder() {
-  fs::path base;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && fs::is_directory(runtime))
-    base = runtime;
-  else
-    base = fs::temp_directory_path();
-  return base / ("tarnwick-" + std::to_string(::geteuid())) / "locks";
-}
+fs::path PrivateLockFolder() { return UserRuntimeFolder() / "locks"; }
 
 // 64-bit FNV-1a: names the per-user lock of a folder path.
 std::uint64_t PathHash(const std::string& text) {

@@ -13,23 +13,14 @@
 #include <system_error>
 #include <vector>
 
+#include "core/files/private_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace tw {
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
-// Creates dir with mode 0700 when missing; true when it is then a real folder of ours that no
-// one else can enter.
-bool MakePrivateFolder(const fs::path& dir) {
-  ::mkdir(dir.c_str(), 0700);
-  struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0) return false;
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
-  if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) return false;
-  return true;
-}
 
 // Work folders are named kRunPrefix + ten random letters and digits.
 constexpr const char* kRunPrefix = "run-";
@@ -94,14 +85,7 @@ FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
   return *this;
 }
 
-fs::path DefaultLzhWorkFolder() {
-  fs::path base;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && fs::is_directory(runtime))
-    base = runtime;
-  else
-    base = fs::temp_directory_path();
-  return base / ("tarnwick-" + std::to_string(::geteuid())) / "Lzh";
-}
+fs::path DefaultLzhWorkFolder() { return UserRuntimeFolder() / "Lzh"; }
 
 fs::path UnpackFolder(const SavedOddsFolders& folders) { return folders.SaveDir / "Tmp"; }
 
