@@ -22,7 +22,6 @@
 #include "app/desktop/demo_day_session.h"
 #include "app/desktop/kit/grid_style.h"
 #include "app/desktop/kit/grid_view.h"
-#include "app/desktop/kit/window_fit.h"
 #include "fixture/season_archives.h"
 #include "platform/lzh/lzh_archiver.h"
 #include "platform/qt/qt_text.h"
