@@ -36,6 +36,17 @@ const std::array<PositionKey, 26> kPositionKeys = {{
     {"frmZenTop=", &Settings::frmZenTop},     {"frmZenLeft=", &Settings::frmZenLeft},
 }};
 
+const std::array<const char*, 14> kExtentWindows = {
+    "frmMain", "frmDen", "frmWak", "frmUma", "frmWide", "frmTan", "frmFuk3",
+    "frmUf3", "frmNinki", "frmSei", "frmKisi", "frmZen", "frmYosou", "frmSeason",
+};
+
+bool HasPositionKeys(const std::string& window) {
+  const std::string top = window + "Top=";
+  return std::any_of(kPositionKeys.begin(), kPositionKeys.end(),
+                     [&](const PositionKey& key) { return top == key.key; });
+}
+
 const std::array<const char*, 3> kSiteSchemeKeys = {"IpatScheme=", "IpatInfoScheme=", "APatScheme="};
 const std::array<const char*, 3> kSiteHostKeys = {"IpatHost=", "IpatInfoHost=", "APatHost="};
 
@@ -46,6 +57,8 @@ constexpr const char* kPrivateKeys[5] = {"INET-ID=", "PatNum=", "PassWord=", "P-
 constexpr const char* kWaitKeys[3] = {"WaitStart=", "WaitSend=", "WaitIE="};
 constexpr const char* kWebKeys[3] = {"JraUrl=", "HomePageUrl=", "SupportMail="};
 constexpr std::size_t kMaxLines = 200;
+// Sizes and places beyond any screen are not kept.
+constexpr long long kMaxExtentTwips = 1000000;
 
 // The subscriber number is written as clear[kPatNumOrder[0]], clear[kPatNumOrder[1]], ...
 constexpr int kPatNumOrder[8] = {5, 2, 7, 0, 3, 6, 1, 4};
@@ -242,6 +255,22 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, Settings& set
   const double money = NumericValue(FindIniValue(lines, "Money="));
   settings.Money = money == 0 ? "100" : DisplayNumber(money);
   for (const auto& position : kPositionKeys) settings.*(position.field) = number(position.key);
+  settings.windowExtents.clear();
+  for (const char* window : kExtentWindows) {
+    const std::string name(window);
+    auto twips = [&](const char* what) {
+      return static_cast<int>(std::clamp<long long>(IntegerValue(FindIniValue(lines, name + what)), -kMaxExtentTwips,
+                                                    kMaxExtentTwips));
+    };
+    WindowExtent extent;
+    extent.widthTwips = std::max(twips("Width="), 0);
+    extent.heightTwips = std::max(twips("Height="), 0);
+    if (!HasPositionKeys(name)) {
+      extent.topTwips = twips("Top=");
+      extent.leftTwips = twips("Left=");
+    }
+    if (extent != WindowExtent{}) settings.windowExtents[name] = extent;
+  }
   for (int i = 0; i < 3; ++i) {
     const std::string link(Trim(FindIniValue(lines, kWebKeys[i])));
     settings.Web[i] = link.empty() ? kDefaultWebLinks[i] : link;
@@ -313,6 +342,23 @@ std::vector<std::string> SettingsFileLines(const Settings& s, const std::string&
     const bool oneLine = std::none_of(s.Web[i].begin(), s.Web[i].end(),
                                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
     lines.push_back(std::string(kWebKeys[i]) + (oneLine && !Trim(s.Web[i]).empty() ? s.Web[i] : kDefaultWebLinks[i]));
+  }
+  // Only the windows with something kept; a file without any has no such section.
+  std::vector<std::string> extents;
+  for (const char* window : kExtentWindows) {
+    const auto found = s.windowExtents.find(window);
+    if (found == s.windowExtents.end() || found->second == WindowExtent{}) continue;
+    const WindowExtent& e = found->second;
+    extents.push_back(std::string(window) + "Width=" + num(e.widthTwips));
+    extents.push_back(std::string(window) + "Height=" + num(e.heightTwips));
+    if (HasPositionKeys(window)) continue;
+    extents.push_back(std::string(window) + "Top=" + num(e.topTwips));
+    extents.push_back(std::string(window) + "Left=" + num(e.leftTwips));
+  }
+  if (!extents.empty()) {
+    lines.push_back("");
+    lines.push_back("[Window Size]");
+    lines.insert(lines.end(), extents.begin(), extents.end());
   }
   return lines;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,17 @@ enum WaitIndex : int { kWaitStart = 0, kWaitSend = 1, kWaitIE = 2 };
 enum WebIndex : int { kWebJra = 0, kWebHomePage = 1, kWebMail = 2 };
 // The web voting sites reached through the driven browser.
 enum SiteIndex : int { kSiteIpat = 0, kSiteIpatInfo = 1, kSiteAPat = 2 };
+
+// What the settings keep of a window besides a position key below: the size the user left it at
+// (twips; 0: none kept, the window opens at the size that shows its contents) and, for a window
+// without a position key, its place (0, 0: none kept, it opens beside the main window).
+struct WindowExtent {
+  int widthTwips = 0;
+  int heightTwips = 0;
+  int topTwips = 0;
+  int leftTwips = 0;
+  bool operator==(const WindowExtent&) const = default;
+};
 
 // The web links of the help menu, used when the settings file names none.
 inline constexpr const char* kDefaultWebLinks[3] = {
@@ -74,6 +86,9 @@ struct Settings {
   std::int16_t frmSeiTop = 0, frmSeiLeft = 0;
   std::int16_t frmKisiTop = 0, frmKisiLeft = 0;
   std::int16_t frmZenTop = 0, frmZenLeft = 0;
+  // Sizes (and the places of the windows without a position key above), by window name, names
+  // of kExtentWindows only. Kept in the [Window Size] section, which older files lack.
+  std::map<std::string, WindowExtent> windowExtents;
 
   std::string& PatDir() { return Folders[kPatDir]; }
   std::string& OddsDir() { return Folders[kOddsDir]; }
@@ -111,6 +126,13 @@ struct PositionKey {
   std::int16_t Settings::*field;
 };
 extern const std::array<PositionKey, 26> kPositionKeys;
+
+// The windows whose extent the settings keep, in file order: "frmMain", "frmDen", ... The entry
+// is stored as "<name>Width=", "<name>Height=" and, for a window without a position key,
+// "<name>Top=", "<name>Left=".
+extern const std::array<const char*, 14> kExtentWindows;
+// True when the window has position keys of its own in kPositionKeys ("frmDen": frmDenTop=).
+bool HasPositionKeys(const std::string& window);
 
 // The keys of the site settings, by SiteIndex: "IpatScheme=", "IpatInfoScheme=", "APatScheme=" and
 // "IpatHost=", "IpatInfoHost=", "APatHost=".

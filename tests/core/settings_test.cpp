@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -76,6 +77,9 @@ Settings FullSettings() {
   s.frmZenLeft = -32768;
   s.frmZenTop = 32767;
   s.Web = {"http://jra.test:8080/index.html?a=1&b=2", "https://home.test/ホーム/", "mailto:help@home.test"};
+  s.windowExtents["frmUma"] = {14400, 9000, 0, 0};
+  s.windowExtents["frmYosou"] = {9000, 4200, 6000, 7500};
+  s.windowExtents["frmSeason"] = {0, 0, -300, 45};
   return s;
 }
 
@@ -435,6 +439,51 @@ TEST_F(SettingsFileTest, SiteSettingsHaveHttpsDefaultsAndRoundTrip) {
   EXPECT_EQ(back.SiteHosts, (std::array<std::string, 3>{"127.0.0.1:9000", kDefaultSiteHosts[1], kDefaultSiteHosts[2]}));
   EXPECT_EQ(back.Kido, 0);
   EXPECT_EQ(back.PatDir(), "");
+}
+
+TEST_F(SettingsFileTest, WindowExtentsAreKeptOnlyWhereTheUserLeftOne) {
+  // A file from before window sizes: no extents, and nothing written for them either.
+  WriteLines({"T", "[Preview Window]", "frmDenTop=1500", "frmDenLeft=3000"});
+  Settings old = ReadBack();
+  EXPECT_TRUE(old.windowExtents.empty());
+  EXPECT_EQ(old.frmDenTop, 1500);
+  ASSERT_TRUE(WriteSettings(file_, old, "T", "5.0.6", Digits({1})).ok);
+  EXPECT_EQ(Bytes().find("[Window Size]"), std::string::npos);
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::map<std::string, WindowExtent> extents;
+  };
+  const std::vector<Case> cases = {
+      {"a size", {"T", "[Window Size]", "frmWideWidth=27000", "frmWideHeight=6300"}, {{"frmWide", {27000, 6300, 0, 0}}}},
+      // A window with position keys of its own takes no place from this section.
+      {"a place beside a position key", {"T", "frmDenTop=90", "frmDenWidth=100", "frmDenHeight=200"},
+       {{"frmDen", {100, 200, 0, 0}}}},
+      {"the place of a window without position keys", {"T", "frmYosouTop=600", "frmYosouLeft=-30"},
+       {{"frmYosou", {0, 0, 600, -30}}}},
+      {"negative and absurd sizes", {"T", "frmSeiWidth=-5", "frmSeiHeight=99999999999"},
+       {{"frmSei", {0, 1000000, 0, 0}}}},
+      {"unknown windows", {"T", "frmOtherWidth=100", "frmOtherHeight=100"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteLines(c.lines);
+    EXPECT_EQ(ReadBack().windowExtents, c.extents);
+  }
+
+  // Written in the list's order after the other sections, and read back as written.
+  Settings s;
+  s.windowExtents["frmYosou"] = {9000, 4200, 6000, 7500};
+  s.windowExtents["frmMain"] = {8000, 5000, 0, 0};
+  s.windowExtents["frmKisi"] = {};  // nothing kept: no lines
+  const std::vector<std::string> lines = SettingsFileLines(s, "T", "5.0.6", Digits({1}));
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 7, lines.end()),
+            (std::vector<std::string>{"[Window Size]", "frmMainWidth=8000", "frmMainHeight=5000", "frmYosouWidth=9000",
+                                      "frmYosouHeight=4200", "frmYosouTop=6000", "frmYosouLeft=7500"}));
+  ASSERT_TRUE(WriteSettings(file_, s, "T", "5.0.6", Digits({1})).ok);
+  s.windowExtents.erase("frmKisi");
+  EXPECT_EQ(ReadBack().windowExtents, s.windowExtents);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/kit/status_panels.h"
+#include "app/desktop/kit/window_fit.h"
 #include "app/desktop/kit/window_position.h"
 #include "platform/qt/qt_text.h"
 
@@ -39,7 +40,6 @@ ZenWindow::ZenWindow(FrmZen& zen, QWidget* parent)
   statusBar()->setSizeGripEnabled(false);
   panels_ = AddStatusPanels(statusBar(), zen_.Panels());
 
-  resize(TwipsToPixels(zen_.WidthTwips()), TwipsToPixels(zen_.HeightTwips()));
   Refresh();
 }
 
@@ -49,6 +49,7 @@ void ZenWindow::Refresh() {
   ShowStatusPanelTexts(panels_, zen_.Panels());
   // The summary keeps its rows in view; the detail grid takes the rest of the height.
   summary_->setFixedHeight(summary_->sizeHint().height());
+  FitWindow(*this, QSize(TwipsToPixels(zen_.WidthTwips()), TwipsToPixels(zen_.HeightTwips())));
 }
 
 void ZenWindow::ShowReport(const BatchWindow& window) {

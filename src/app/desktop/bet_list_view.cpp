@@ -4,6 +4,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
 
 #include "core/main_window_model.h"
 #include "platform/qt/qt_text.h"
@@ -78,10 +81,10 @@ BetListView::BetListView(const BetList& list, QWidget* parent)
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   header()->setStretchLastSection(false);
   header()->setSectionsMovable(false);
-  for (int c = 0; c < 9; ++c) setColumnWidth(c, TwipsToPixels(kBetColumns[c].width));
   QFont f = font();
   f.setPointSize(10);
   setFont(f);
+  FitColumns();
 
   model_->onCheck = [this](std::size_t row, bool checked) {
     if (onCheck) onCheck(row, checked);
@@ -105,6 +108,18 @@ void BetListView::Reload() {
     }
   selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
   reloading_ = false;
+  FitColumns();
+}
+
+void BetListView::FitColumns() {
+  for (int c = 0; c < 9; ++c) {
+    const int design = TwipsToPixels(kBetColumns[c].width);
+    setColumnWidth(c, std::max({design, header()->sectionSizeHint(c), sizeHintForColumn(c)}));
+  }
+}
+
+int BetListView::FullWidth() const {
+  return header()->length() + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }
 
 void BetListView::mouseDoubleClickEvent(QMouseEvent* event) {

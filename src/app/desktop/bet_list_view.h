@@ -35,8 +35,11 @@ class BetListView : public QTreeView {
   explicit BetListView(const BetList& list, QWidget* parent = nullptr);
 
   BetListModel* Model() const { return model_; }
-  // Redraws from the list, selection included.
+  // Redraws from the list, selection included; a column whose header or texts need more room
+  // than its design width gets it.
   void Reload();
+  // The width that shows every column whole, frame and a vertical scroll bar included.
+  int FullWidth() const;
 
   std::function<void(std::size_t, bool)> onCheck;
   std::function<void(const std::vector<std::size_t>&)> onSelection;
@@ -48,6 +51,8 @@ class BetListView : public QTreeView {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  void FitColumns();
+
   const BetList& list_;
   BetListModel* model_;
   bool reloading_ = false;

@@ -14,6 +14,7 @@ namespace tw {
 DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) : services_(services), more_(more) {
   services_.ShowMainWindow = [this](AppState& state) {
     state_ = &state;
+    places_ = std::make_unique<WindowPlaces>(state.settings);
     frm_ = std::make_unique<FrmMain>(state, services_, more_);
     window_ = std::make_unique<MainWindow>(*frm_, state, services_);
     if (onWindowMade) onWindowMade(*window_);
@@ -67,7 +68,7 @@ DesktopSession::~DesktopSession() {
 }
 
 void DesktopSession::ShowSeasonWindow() {
-  if (!season_) season_ = std::make_unique<SeasonWindow>(services_.dialogs);
+  if (!season_) season_ = std::make_unique<SeasonWindow>(services_.dialogs, RunSeasonFromArchives, window_.get());
   if (state_ != nullptr) {
     season_->SetPatType(state_->settings.PatType);
     season_->SetStartFolder(state_->settings.SaveDir());

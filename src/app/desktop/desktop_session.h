@@ -7,6 +7,7 @@
 
 #include "app/desktop/batch_window.h"
 #include "app/desktop/jockey_window.h"
+#include "app/desktop/kit/window_places.h"
 #include "app/desktop/main_window.h"
 #include "app/desktop/odds_matrix_window.h"
 #include "app/desktop/popularity_window.h"
@@ -124,6 +125,9 @@ class DesktopSession {
   std::unique_ptr<PopularityWindow> ninki_;
   std::unique_ptr<FrmNinki3> ninki3Model_;
   std::unique_ptr<TrioPopularityWindow> ninki3_;
+  // Where the windows open and how large; destroyed before them, so that their moves on the way
+  // out are not kept.
+  std::unique_ptr<WindowPlaces> places_;
 };
 
 }  // namespace tw

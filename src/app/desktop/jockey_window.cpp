@@ -5,6 +5,7 @@
 
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/kit/status_panels.h"
+#include "app/desktop/kit/window_fit.h"
 #include "app/desktop/kit/window_position.h"
 #include "platform/qt/qt_text.h"
 
@@ -22,17 +23,19 @@ JockeyWindow::JockeyWindow(FrmKisi& kisi, QWidget* parent) : QMainWindow(parent,
   statusBar()->setSizeGripEnabled(false);
   panels_ = AddStatusPanels(statusBar(), kisi_.Panels());
   kisi_.SetChangeListener([this](JockeyWindowChange change) { OnChange(change); });
-  resize(TwipsToPixels(kisi_.WidthTwips()), TwipsToPixels(kisi_.HeightTwips()));
+  FitWindow(*this, DesignSize());
   PlaceWindow(*this, kisi_.TopTwips(), kisi_.LeftTwips());
 }
 
 void JockeyWindow::OnChange(JockeyWindowChange change) {
   switch (change) {
-    case JockeyWindowChange::Size:
-      resize(TwipsToPixels(kisi_.WidthTwips()), TwipsToPixels(kisi_.HeightTwips()));
-      break;
+    case JockeyWindowChange::Size: FitWindow(*this, DesignSize()); break;
     case JockeyWindowChange::Status: ShowStatusPanelTexts(panels_, kisi_.Panels()); break;
   }
+}
+
+QSize JockeyWindow::DesignSize() const {
+  return QSize(TwipsToPixels(kisi_.WidthTwips()), TwipsToPixels(kisi_.HeightTwips()));
 }
 
 void JockeyWindow::closeEvent(QCloseEvent* event) {

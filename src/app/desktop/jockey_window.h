@@ -1,6 +1,6 @@
 #pragma once
 // frmKisi drawn from the headless FrmKisi with the window kit: the rides grid and three status
-// panels. Presses and double clicks go to the model; the height follows the model's rides.
+// panels. Presses and double clicks go to the model; the size follows the model's rides.
 #include <QMainWindow>
 #include <vector>
 
@@ -26,6 +26,7 @@ class JockeyWindow : public QMainWindow {
 
  private:
   void OnChange(JockeyWindowChange change);
+  QSize DesignSize() const;
 
   FrmKisi& kisi_;
   GridView* grid_ = nullptr;

@@ -19,6 +19,7 @@
 
 #include "app/desktop/bet_list_view.h"
 #include "app/desktop/kit/status_panels.h"
+#include "app/desktop/kit/window_fit.h"
 #include "app/desktop/kit/window_position.h"
 #include "bets/amount_box.h"
 #include "core/startup.h"
@@ -32,6 +33,10 @@ void Place(QWidget* widget, int left, int top, int width, int height) {
   widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
 }
 
+// The design size and the bet list's design width; a wider window gives the list the difference.
+const QSize kDesignSize(TwipsToPixels(MainWindowModel::kWidthTwips), TwipsToPixels(MainWindowModel::kHeightTwips));
+constexpr int kListWidthTwips = 5775;
+
 // Keypad order on the buttons' face: 7 8 9 / 4 5 6 / 1 2 3 / 0 C.
 constexpr int kKeypadRows[4][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {0, kClearKey, -1}};
 
@@ -43,9 +48,9 @@ MainWindow::MainWindow(FrmMain& frm, AppState& state, AppServices& services)
   // A normal window without a maximise button.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setObjectName("frmMain");
   setWindowTitle(Q(model.caption));
-  setFixedSize(TwipsToPixels(MainWindowModel::kWidthTwips), TwipsToPixels(MainWindowModel::kHeightTwips));
-  PlaceWindow(*this, model.topTwips, model.leftTwips);
+  setMinimumSize(kDesignSize);
 
   commands_.AddMenus(menuBar(), nullptr, model.menus);
   auto* body = new QWidget(this);
@@ -55,6 +60,10 @@ MainWindow::MainWindow(FrmMain& frm, AppState& state, AppServices& services)
   BuildStatusBar();
   RefreshStatus();
   frm_.SetChangeListener([this](MainWindowChange change) { OnChange(change); });
+  // As wide as the bet list's columns need where the screen has room.
+  const int listWidth = TwipsToPixels(kListWidthTwips);
+  FitWindow(*this, kDesignSize, kDesignSize + QSize(std::max(list_->FullWidth() - listWidth, 0), 0));
+  PlaceWindow(*this, model.topTwips, model.leftTwips);
 }
 
 QAction* MainWindow::CommandAction(const std::string& id) const { return commands_.Action(id); }
@@ -66,8 +75,11 @@ void MainWindow::BuildToolBars(QWidget* body) {
   static constexpr int kLefts[4] = {60, 1290, 2520, 6000};
   static constexpr int kWidths[4] = {1095, 1095, 1215, 1095};
   const auto& bars = state_.mainWindow.toolbars;
-  for (std::size_t b = 0; b < bars.size() && b < 4; ++b)
-    Place(commands_.AddToolBar(body, static_cast<int>(b) + 1, bars[b], 16), kLefts[b], 0, kWidths[b] + 120, 420);
+  for (std::size_t b = 0; b < bars.size() && b < 4; ++b) {
+    QToolBar* bar = commands_.AddToolBar(body, static_cast<int>(b) + 1, bars[b], 16);
+    Place(bar, kLefts[b], 0, kWidths[b] + 120, 420);
+    if (b == 3) rightHand_.emplace_back(bar, bar->x());
+  }
 
   combo1_ = new QComboBox(body);
   combo1_->setObjectName("Combo1");
@@ -93,6 +105,7 @@ void MainWindow::BuildBetArea(QWidget* body) {
   auto* frame1 = new QGroupBox(QString::fromUtf8(kAmountFrameCaption.data(), kAmountFrameCaption.size()), body);
   frame1->setObjectName("Frame1");
   Place(frame1, 5880, 600, 1275, 2175);
+  rightHand_.emplace_back(frame1, frame1->x());
   auto* grid = new QGridLayout(frame1);
   grid->setContentsMargins(4, 4, 4, 4);
   grid->setSpacing(2);
@@ -124,6 +137,7 @@ void MainWindow::BuildBetArea(QWidget* body) {
   auto* frame2 = new QGroupBox(QString::fromUtf8("投資計算"), body);
   frame2->setObjectName("Frame2");
   Place(frame2, 5880, 2880, 1275, 975);
+  rightHand_.emplace_back(frame2, frame2->x());
   auto* column = new QVBoxLayout(frame2);
   column->setContentsMargins(4, 2, 4, 4);
   column->setSpacing(2);
@@ -210,10 +224,16 @@ void MainWindow::UpdateModelFromWindow() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  // The bet list fills the space between its top and the status bar.
+  LayOut();
+}
+
+void MainWindow::LayOut() {
   if (list_ == nullptr || centralWidget() == nullptr) return;
+  const int wider = std::max(width() - kDesignSize.width(), 0);
+  for (const auto& [widget, left] : rightHand_) widget->move(left + wider, widget->y());
+  // The bet list fills the space between its top and the status bar.
   const int height = centralWidget()->height() - list_->y();
-  if (height > 0) list_->resize(list_->width(), height);
+  list_->resize(TwipsToPixels(kListWidthTwips) + wider, std::max(height, 0));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

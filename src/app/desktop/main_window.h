@@ -46,6 +46,8 @@ class MainWindow : public QMainWindow {
   void RefreshMenus();
   void OnChange(MainWindowChange change);
   void RunCommand(const std::string& id);
+  // Keeps the right-hand controls at the right edge and lets the bet list fill the rest.
+  void LayOut();
 
   FrmMain& frm_;
   AppState& state_;
@@ -55,6 +57,7 @@ class MainWindow : public QMainWindow {
   BetListView* list_ = nullptr;
   QLineEdit* amount_ = nullptr;
   std::vector<QLabel*> panels_;
+  std::vector<std::pair<QWidget*, int>> rightHand_;  // with their left edge at the design width
   CommandSet commands_{[this](const std::string& id) { RunCommand(id); }};
   std::string shownRace_;
   std::string shownNotice_;

@@ -15,6 +15,7 @@
 #include "app/desktop/kit/commands.h"
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/kit/status_panels.h"
+#include "app/desktop/kit/window_fit.h"
 #include "app/desktop/kit/window_position.h"
 #include "platform/qt/qt_text.h"
 
@@ -107,14 +108,14 @@ QAbstractButton* OddsMatrixWindow::Command(const std::string& id) const {
 
 void OddsMatrixWindow::Refresh() {
   setWindowTitle(Q(matrix_.Caption()));
-  // The window's own width, or wider when its strip and panels need more (the 期待値 button and
-  // panel), so that no button or panel is cut off.
-  int width = TwipsToPixels(matrix_.WidthTwips());
-  if (const QWidget* strip = findChild<QWidget*>("Picture1")) width = std::max(width, strip->sizeHint().width());
-  width = std::max(width, statusBar()->sizeHint().width());
-  resize(width, TwipsToPixels(matrix_.HeightTwips()));
+  // Wider than the design where the grid, the strip (the 期待値 button) or the panels need it.
+  FitWindow(*this, DesignSize());
   RefreshCommands();
   ShowStatusPanelTexts(panels_, matrix_.Panels());
+}
+
+QSize OddsMatrixWindow::DesignSize() const {
+  return QSize(TwipsToPixels(matrix_.WidthTwips()), TwipsToPixels(matrix_.HeightTwips()));
 }
 
 void OddsMatrixWindow::RefreshCommands() {
@@ -135,7 +136,7 @@ void OddsMatrixWindow::RefreshCommands() {
 void OddsMatrixWindow::OnChange(OddsMatrixChange change) {
   switch (change) {
     case OddsMatrixChange::Caption: setWindowTitle(Q(matrix_.Caption())); break;
-    case OddsMatrixChange::Size: resize(width(), TwipsToPixels(matrix_.HeightTwips())); break;
+    case OddsMatrixChange::Size: FitWindow(*this, DesignSize()); break;
     case OddsMatrixChange::Status: ShowStatusPanelTexts(panels_, matrix_.Panels()); break;
     case OddsMatrixChange::Commands: RefreshCommands(); break;
   }

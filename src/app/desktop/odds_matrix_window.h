@@ -53,6 +53,7 @@ class OddsMatrixWindow : public QMainWindow {
   QWidget* BuildStrip();
   void OnChange(OddsMatrixChange change);
   void RefreshCommands();
+  QSize DesignSize() const;
   void RunCommand(const std::string& id);
 
   FrmOddsMatrix& matrix_;

@@ -13,6 +13,7 @@
 
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/kit/status_panels.h"
+#include "app/desktop/kit/window_fit.h"
 #include "app/desktop/kit/window_position.h"
 #include "platform/qt/qt_text.h"
 
@@ -83,7 +84,7 @@ void PopularityWindow::Refresh() {
   const QSize size(TwipsToPixels(ninki_.WidthTwips()), TwipsToPixels(ninki_.HeightTwips()));
   if (size != modelSize_) {
     modelSize_ = size;
-    resize(size);
+    FitWindow(*this, size, Refit::Always);
   }
   const std::vector<StatusPanel>& panels = ninki_.Panels();
   ShowStatusPanelTexts(panels_, panels);

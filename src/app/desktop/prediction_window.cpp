@@ -1,14 +1,12 @@
 #include "app/desktop/prediction_window.h"
 
-#include <QGuiApplication>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/kit/status_panels.h"
-#include "app/desktop/kit/window_position.h"
+#include "app/desktop/kit/window_fit.h"
 #include "platform/qt/qt_text.h"
 
 namespace tw {
@@ -25,35 +23,27 @@ PredictionWindow::PredictionWindow(FrmYosou& yosou, QWidget* parent)
   column->setSpacing(0);
   grid_ = new GridView(yosou_.Grid(), body);
   grid_->setObjectName("MSFlexGrid1");
-  grid_->setFixedSize(grid_->sizeHint());
-  column->addWidget(grid_, 0, Qt::AlignLeft | Qt::AlignTop);
-  column->addStretch(1);
+  column->addWidget(grid_, 1);
   setCentralWidget(body);
 
   statusBar()->setObjectName("StatusBar1");
   statusBar()->setSizeGripEnabled(false);
   panels_ = AddStatusPanels(statusBar(), yosou_.Panels());
 
-  setFixedSize(TwipsToPixels(yosou_.WidthTwips()), TwipsToPixels(yosou_.HeightTwips()));
   Refresh();
 }
 
 void PredictionWindow::Refresh() {
   setWindowTitle(Q(yosou_.Caption()));
   ShowStatusPanelTexts(panels_, yosou_.Panels());
+  FitWindow(*this, QSize(TwipsToPixels(yosou_.WidthTwips()), TwipsToPixels(yosou_.HeightTwips())));
 }
 
 void PredictionWindow::ShowPrediction(int model) {
   yosou_.ShowPrediction(model);
   Refresh();
-  if (!placed_ && yosou_.CentredOnScreen()) {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(screen->availableGeometry().center());
-      move(frame.topLeft());
-    }
-    placed_ = true;
-  }
+  // Where it opens is kept with the other windows' places (window_places.h): beside the main
+  // window the first time rather than over it in the middle of the screen.
   show();
   raise();
   yosou_.Shown();

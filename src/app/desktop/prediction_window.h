@@ -1,7 +1,7 @@
 #pragma once
 // frmYosou drawn from the headless FrmYosou with the window kit: the menus 予想 (本紙, 馬の穴),
-// 買目追加 and 閉じる, the pick grid and the five status panels, as a fixed-size tool window in
-// the middle of the screen. 閉じる hides it; it keeps the last prediction until it is closed.
+// 買目追加 and 閉じる, the pick grid and the five status panels, as a tool window at the size of
+// its grid. 閉じる hides it; it keeps the last prediction until it is closed.
 #include <QMainWindow>
 #include <vector>
 
@@ -36,7 +36,6 @@ class PredictionWindow : public QMainWindow {
   CommandSet commands_;
   GridView* grid_ = nullptr;
   std::vector<QLabel*> panels_;
-  bool placed_ = false;
 };
 
 }  // namespace tw

@@ -16,6 +16,7 @@
 
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/kit/status_panels.h"
+#include "app/desktop/kit/window_fit.h"
 #include "app/desktop/kit/window_position.h"
 #include "app/desktop/kit/tool_icons.h"
 #include "platform/qt/qt_text.h"
@@ -61,7 +62,9 @@ RaceCardWindow::RaceCardWindow(FrmDen& den, QWidget* parent) : QMainWindow(paren
   Refresh();
 }
 
-int RaceCardWindow::WindowWidth() const { return TwipsToPixels(den_.WidthTwips()) + RaceShapeChart::kWidth; }
+QSize RaceCardWindow::DesignSize() const {
+  return QSize(TwipsToPixels(den_.WidthTwips()) + RaceShapeChart::kWidth, TwipsToPixels(den_.HeightTwips()));
+}
 
 QAction* RaceCardWindow::CommandAction(const std::string& id) const { return commands_.Action(id); }
 
@@ -98,7 +101,7 @@ QWidget* RaceCardWindow::BuildToolStrip() {
 
 void RaceCardWindow::Refresh() {
   setWindowTitle(Q(den_.Caption()));
-  resize(WindowWidth(), TwipsToPixels(den_.HeightTwips()));
+  FitWindow(*this, DesignSize());
   shapeChart_->SetShape(den_.Shape());
   RefreshCommands();
   RefreshStatus();
@@ -126,7 +129,7 @@ void RaceCardWindow::RefreshStatus() {
 void RaceCardWindow::OnChange(RaceCardChange change) {
   switch (change) {
     case RaceCardChange::Caption: setWindowTitle(Q(den_.Caption())); break;
-    case RaceCardChange::Size: resize(WindowWidth(), TwipsToPixels(den_.HeightTwips())); break;
+    case RaceCardChange::Size: FitWindow(*this, DesignSize()); break;
     case RaceCardChange::Status: RefreshStatus(); break;
     case RaceCardChange::Commands: RefreshCommands(); break;
   }

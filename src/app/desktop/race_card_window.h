@@ -68,8 +68,8 @@ class RaceCardWindow : public QMainWindow {
 
  private:
   QWidget* BuildToolStrip();
-  // The race card's width and the shape chart beside it.
-  int WindowWidth() const;
+  // The design size: the race card's width and the shape chart beside it, the model's height.
+  QSize DesignSize() const;
   void RefreshCommands();
   void RefreshStatus();
   void OnChange(RaceCardChange change);

@@ -8,6 +8,7 @@
 
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/kit/status_panels.h"
+#include "app/desktop/kit/window_fit.h"
 #include "app/desktop/kit/window_position.h"
 #include "platform/qt/qt_text.h"
 
@@ -36,11 +37,10 @@ ResultsWindow::ResultsWindow(FrmSei& sei, QWidget* parent) : QMainWindow(parent,
   finish_->setObjectName("MSFlexGrid1");
   payouts_ = new GridView(sei_.Payouts(), body);
   payouts_->setObjectName("MSFlexGrid2");
-  for (GridView* grid : {finish_, payouts_}) {
-    grid->setFixedSize(grid->sizeHint());
-    column->addWidget(grid, 0, Qt::AlignLeft);
-  }
-  column->addStretch(1);
+  // The finishing order takes the room the payouts leave.
+  payouts_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  column->addWidget(finish_, 1);
+  column->addWidget(payouts_);
   setCentralWidget(body);
 
   statusBar()->setObjectName("StatusBar1");
@@ -48,8 +48,7 @@ ResultsWindow::ResultsWindow(FrmSei& sei, QWidget* parent) : QMainWindow(parent,
   panels_ = AddStatusPanels(statusBar(), sei_.Panels());
   ShowStatusPanelTexts(panels_, sei_.Panels());
 
-  // A fixed size: every resize ends at this size.
-  setFixedSize(TwipsToPixels(sei_.WidthTwips()), TwipsToPixels(sei_.HeightTwips()));
+  FitWindow(*this, QSize(TwipsToPixels(sei_.WidthTwips()), TwipsToPixels(sei_.HeightTwips())));
   PlaceWindow(*this, sei_.TopTwips(), sei_.LeftTwips());
 }
 

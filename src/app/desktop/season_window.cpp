@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "app/desktop/kit/grid_view.h"
+#include "app/desktop/kit/window_fit.h"
 #include "platform/dialogs.h"
 #include "views/season/season_view.h"
 
@@ -28,6 +29,9 @@ namespace tw {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The window's size where its grid and charts need no more.
+constexpr QSize kDesignSize(900, 640);
 
 QChartView* NewChartView(const QString& title, QWidget* parent) {
   auto* chart = new QChart();
@@ -50,7 +54,8 @@ void ClearChart(QChart* chart) {
 }  // namespace
 
 SeasonWindow::SeasonWindow(Dialogs& dialogs, SeasonWork work, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs), run_(std::move(work)) {
+    : QMainWindow(parent, Qt::Window), dialogs_(dialogs), run_(std::move(work)) {
+  setObjectName("frmSeason");
   setWindowTitle(QStringLiteral("シーズン集計"));
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -88,7 +93,7 @@ SeasonWindow::SeasonWindow(Dialogs& dialogs, SeasonWork work, QWidget* parent)
   split->setStretchFactor(1, 2);
   layout->addWidget(split, 1);
   setCentralWidget(central);
-  resize(900, 640);
+  FitWindow(*this, kDesignSize);
 
   connect(choose_, &QPushButton::clicked, this, [this] { ChooseAndRun(); });
   connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
@@ -168,6 +173,7 @@ void SeasonWindow::ShowResult() {
     return;
   }
   FillSeasonGrid(grid_, &result.summary);
+  FitWindow(*this, kDesignSize);
   QString text = QStringLiteral("%1 個のアーカイブ").arg(result.archives.size());
   if (const int failed = result.FailedArchives(); failed > 0) {
     text += QStringLiteral("、読めなかったもの %1 個:").arg(failed);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/desktop/kit/grid_view.h"
+#include "app/desktop/kit/window_fit.h"
 #include "app/desktop/kit/window_position.h"
 #include "platform/qt/qt_text.h"
 
@@ -68,9 +69,7 @@ TrioPopularityWindow::TrioPopularityWindow(FrmNinki3& ninki3, QWidget* parent)
 
   ninki3_.SetListListener([this] { RefreshList(); });
   RefreshList();
-  // The width is the model's; only the height follows the user.
-  setFixedWidth(TwipsToPixels(ninki3_.WidthTwips()));
-  resize(TwipsToPixels(ninki3_.WidthTwips()), TwipsToPixels(ninki3_.HeightTwips()));
+  FitWindow(*this, QSize(TwipsToPixels(ninki3_.WidthTwips()), TwipsToPixels(ninki3_.HeightTwips())));
   PlaceWindow(*this, ninki3_.TopTwips(), ninki3_.LeftTwips());
 }
 

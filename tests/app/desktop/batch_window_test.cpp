@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/desktop/kit/window_fit.h"
 #include "app/desktop/batch_window.h"
 #include "app/desktop/demo_day_session.h"
 #include "app/desktop/kit/grid_view.h"
@@ -35,7 +36,10 @@ TEST_F(BatchWindowTest, MenuRunsTheBatchAndTheWindowDrawsItsReport) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->objectName(), "frmZen");
   EXPECT_EQ(window->windowTitle(), "本紙予想");
-  EXPECT_EQ(window->size(), QSize(TwipsToPixels(12000), TwipsToPixels(6045)));
+  // At least its design size, taller where the day's races need it (31 columns scroll across).
+  EXPECT_EQ(window->size(), FittedSize(*window));
+  EXPECT_GE(window->width(), TwipsToPixels(12000));
+  EXPECT_GE(window->height(), TwipsToPixels(6045));
   // At the left edge and the stored top edge.
   const WindowPosition place = ReadWindowPosition(*window);
   EXPECT_NEAR(place.topTwips, 600, 15);

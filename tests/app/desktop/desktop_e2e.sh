@@ -24,7 +24,8 @@ win=$("$xw" find "Tarnwick for PAT v50" 30 "$pid") || fail "no window with the c
 echo "main window: $win"
 xwininfo -id "$win" | grep -q 'Tarnwick for PAT v50' || fail "xwininfo does not see the caption"
 read -r x y w h < <("$xw" geometry "$win")
-[ "$w" = 491 ] && [ "$h" = 331 ] || fail "window size ${w}x${h}, expected 491x331"
+# The design height; at least the design width, wider where the bet list's columns need it.
+[ "$w" -ge 491 ] && [ "$h" = 331 ] || fail "window size ${w}x${h}, expected 331 high and at least 491 wide"
 [ -f "$TARNWICK_HOME/Tarnwick.ini" ] && fail "settings written before the end"
 [ -d "$TARNWICK_HOME/Txt" ] || fail "Txt folder missing"
 [ -e "$TARNWICK_HOME/pat" ] && fail "the demo day was copied although the question was declined"

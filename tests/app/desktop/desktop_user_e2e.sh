@@ -49,9 +49,12 @@ press() {  # press NAME WINDOW X Y W H [BUTTON]
   sleep 0.3
 }
 
-# The amount: Ｃ, then ２ (the keys type hundreds of yen) gives 200 yen.
-press "keypad Ｃ" "$win" 424 175 50 22
-press "keypad ２" "$win" 424 152 24 22
+# The amount: Ｃ, then ２ (the keys type hundreds of yen) gives 200 yen. The keypad keeps to the
+# window's right edge: a window wider than its 491-pixel design for the bet list moves it along.
+read -r _ _ ww _ < <("$xw" geometry "$win")
+wider=$((ww - 491))
+press "keypad Ｃ" "$win" $((424 + wider)) 175 50 22
+press "keypad ２" "$win" $((424 + wider)) 152 24 22
 
 # The first meeting (one wheel step on Combo1), then race 11 (eleven steps on Combo2).
 press Combo1 "$win" 256 21 73 22 5
@@ -64,6 +67,10 @@ read -r cx cy cw ch < <("$xw" geometry "$card")
 # Mark the win odds of horse 5 (row 5; rows are 17 pixels from y 56) and add it as a bet.
 "$xw" click $((cx + 446)) $((cy + 56 + 17 * 5))
 sleep 0.3
+# On the screen the cell just clicked is the selection colour inside the current-cell frame (left
+# of its right-aligned odds).
+shown=$(import -window root png:- | convert - -format "%[hex:p{$((cx + 428)),$((cy + 56 + 17 * 5))}]" info:)
+[ "$shown" = 00FFFF ] || fail "the clicked cell shows #$shown, not the selection colour #00FFFF"
 press 買目追加 "$card" 562 19 28 27
 
 # Save the bet file (the second button of the first tool bar).
@@ -85,10 +92,10 @@ read -r -a fields <<<"$line"
 press 前のレース "$card" 2 19 28 27
 for _ in $(seq 50); do
   read -r cx cy cw ch < <("$xw" geometry "$card")
-  [ "$ch" = 436 ] && break
+  [ "$ch" -ge 436 ] && break
   sleep 0.1
 done
-[ "$ch" = 436 ] || fail "after 前 the race card is ${cw}x${ch}, expected the 18-runner height 436"
+[ "$ch" -ge 436 ] || fail "after 前 the race card is ${cw}x${ch}, expected at least the 18-runner height 436"
 # Race 10 has been run: its results open from the race card's 成績 button.
 press 成績 "$card" 336 19 28 27
 results=$("$xw" find "成績表" 30 "$pid") || fail "the results window did not open"

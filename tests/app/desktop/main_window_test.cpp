@@ -66,8 +66,10 @@ class MainWindowTest : public ::testing::Test {
 
 TEST_F(MainWindowTest, DrawsTheModel) {
   EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("Tarnwick for PAT v50"));
+  // Never smaller than its design size; larger as the user likes.
   EXPECT_EQ(window_->minimumSize(), QSize(491, 331));
-  EXPECT_EQ(window_->maximumSize(), QSize(491, 331));
+  EXPECT_GT(window_->maximumWidth(), 491);
+  EXPECT_GT(window_->maximumHeight(), 331);
   EXPECT_FALSE(window_->windowFlags() & Qt::WindowMaximizeButtonHint);
   auto* combo1 = window_->findChild<QComboBox*>("Combo1");
   auto* combo2 = window_->findChild<QComboBox*>("Combo2");

@@ -15,6 +15,7 @@
 
 #include "app/desktop/demo_day_session.h"
 #include "app/desktop/kit/grid_view.h"
+#include "app/desktop/kit/window_fit.h"
 #include "app/desktop/popularity_window.h"
 #include "app/desktop/trio_popularity_window.h"
 #include "core/text/width.h"
@@ -63,7 +64,9 @@ TEST_F(PopularityWindowTest, EachTableOpensFromTheRaceCardInOneWindow) {
   ASSERT_EQ(session_.Popularity(), window);
   EXPECT_EQ(window->Model().Shown(), FrmNinki::Table::Box);
   EXPECT_EQ(window->Grid()->Grid().DataRowCount(), 6);
-  EXPECT_EQ(window->width(), TwipsToPixels(5385));
+  // At least its design width, and wide enough for the whole combination columns.
+  EXPECT_GE(window->width(), TwipsToPixels(5385));
+  EXPECT_GE(window->Grid()->viewport()->width(), window->Grid()->Geometry().TotalWidth());
   EXPECT_FALSE(window->WinCheck()->isEnabled());
   EXPECT_EQ(window->windowTitle().toStdString(), session_.Frm()->Race().CurWak->DateCaption());
 
@@ -134,9 +137,12 @@ TEST_F(PopularityWindowTest, AxisViewFromTheRaceCardStepsOnAndAddsTheWinBet) {
   EXPECT_FALSE(window->WinCheck()->isChecked());
   EXPECT_FALSE(window->Model().WinCheck().checked);
   EXPECT_EQ(window->size(), userSize);
-  // A table command sets the table's size again.
+  // A table command sets the table's size again: the design height, as wide as the grid needs.
   window->CommandAction(FrmNinki::kPrevious)->trigger();
-  EXPECT_EQ(window->size(), QSize(TwipsToPixels(4695), TwipsToPixels(6815)));
+  EXPECT_EQ(window->size(), FittedSize(*window));
+  EXPECT_EQ(window->height(), TwipsToPixels(6815));
+  EXPECT_GE(window->width(), TwipsToPixels(4695));
+  EXPECT_GE(window->Grid()->viewport()->width(), window->Grid()->Geometry().TotalWidth());
 
   // 閉じる stores the position.
   window->CommandAction(FrmNinki::kClose)->trigger();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "app/desktop/kit/window_fit.h"
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/prediction_window.h"
@@ -49,7 +50,11 @@ TEST_F(PredictionWindowTest, ToolBarOpensThePredictionWithItsHitsAndTheMenuSwitc
   EXPECT_EQ(window->objectName(), "frmYosou");
   EXPECT_EQ(window->windowTitle(), "馬の穴");
   EXPECT_TRUE(window->windowFlags() & Qt::Tool);
-  EXPECT_EQ(window->size(), QSize(TwipsToPixels(8380), TwipsToPixels(3485)));
+  // At least its design size, larger where its picks need it.
+  EXPECT_EQ(window->size(), FittedSize(*window));
+  EXPECT_GE(window->width(), TwipsToPixels(8380));
+  EXPECT_GE(window->height(), TwipsToPixels(3485));
+  EXPECT_GE(window->Grid()->viewport()->width(), window->Grid()->Geometry().TotalWidth());
   GridModel& grid = window->Grid()->Grid();
   EXPECT_EQ(grid.ColumnCount(), 9);
   EXPECT_EQ(grid.RowCount(), 9);

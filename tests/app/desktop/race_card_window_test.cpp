@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "app/desktop/kit/window_fit.h"
 #include "app/desktop/bet_list_view.h"
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/kit/grid_view.h"
@@ -61,8 +62,10 @@ TEST_F(RaceCardWindowTest, ChoosingARaceShowsItsRunners) {
   ASSERT_TRUE(race.WakLoaded);
   const int n = race.RunnerCount;
   EXPECT_EQ(window->windowTitle(), QString::fromStdString(race.CurWak->DateCaption()));
-  // The card's own size, and the win-pool shape beside it.
-  EXPECT_EQ(window->size(), QSize(TwipsToPixels(10840) + RaceShapeChart::kWidth, TwipsToPixels(265 * n + 1540)));
+  // At least the card's own size and the win-pool shape beside it, larger where the runners need.
+  EXPECT_EQ(window->size(), FittedSize(*window));
+  EXPECT_GE(window->width(), TwipsToPixels(10840) + RaceShapeChart::kWidth);
+  EXPECT_GE(window->height(), TwipsToPixels(265 * n + 1540));
   ASSERT_NE(window->ShapeChart(), nullptr);
   EXPECT_TRUE(window->ShapeChart()->Shape().ready);
   std::size_t withOdds = 0;  // a scratched horse has no share of the pool

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "app/desktop/kit/window_fit.h"
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/kit/grid_view.h"
 #include "core/startup.h"
@@ -43,7 +44,11 @@ TEST_F(ResultsJockeyWindowTest, ResultsButtonOpensTheResultsOfTheRaceAndMenuHide
   ASSERT_NE(results, nullptr);
   EXPECT_EQ(results->objectName(), "frmSei");
   EXPECT_EQ(results->windowTitle(), "成績表");
-  EXPECT_EQ(results->size(), QSize(TwipsToPixels(6415), TwipsToPixels(4960)));
+  // At least its design size, wider where the names and payouts need it.
+  EXPECT_EQ(results->size(), FittedSize(*results));
+  EXPECT_GE(results->width(), TwipsToPixels(6415));
+  EXPECT_GE(results->height(), TwipsToPixels(4960));
+  EXPECT_GE(results->FinishGrid()->viewport()->width(), results->FinishGrid()->Geometry().TotalWidth());
   const SeiReader& sei = *session_.Frm()->Race().CurSei;
   GridModel& finish = results->FinishGrid()->Grid();
   EXPECT_EQ(finish.Text(1, 1), std::string(Trim(sei.ChakUma(1))));

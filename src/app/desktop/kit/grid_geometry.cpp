@@ -1,10 +1,22 @@
 #include "app/desktop/kit/grid_geometry.h"
 
+#include <QFontMetrics>
 #include <algorithm>
+#include <map>
 
+#include "app/desktop/kit/grid_style.h"
 #include "core/main_window_model.h"
+#include "platform/qt/qt_text.h"
 
 namespace tw {
+namespace {
+
+// What a cell needs beside its text: the painter's insets (2 pixels left, 3 right with the grid
+// line, 1 above, 2 below with the grid line) and a pixel between the text and the line.
+constexpr int kTextWidthExtra = 6;
+constexpr int kTextHeightExtra = 3;
+
+}  // namespace
 
 void GridGeometry::Rebuild(const GridModel& grid) {
   widths_.clear();
@@ -17,6 +29,45 @@ void GridGeometry::Rebuild(const GridModel& grid) {
   rowHeight_ = std::max(TwipsToPixels(grid.RowHeight()), 1);
   fixedRows_ = std::min(grid.FixedRows(), rows_);
   fixedCols_ = std::min(grid.FixedColumns(), Columns());
+  FitTexts(grid);
+}
+
+void GridGeometry::FitTexts(const GridModel& grid) {
+  std::map<double, QFontMetrics> metrics;  // by font size
+  auto measure = [&](double points) -> const QFontMetrics& {
+    auto found = metrics.find(points);
+    if (found == metrics.end()) found = metrics.emplace(points, QFontMetrics(GridFont(points))).first;
+    return found->second;
+  };
+  std::vector<int> needed(widths_.size(), 0);
+  std::vector<std::pair<CellSpan, int>> blocks;  // merged blocks and the width their text needs
+  for (int r = 0; r < rows_; ++r) {
+    for (int c = 0; c < Columns(); ++c) {
+      const GridCell& cell = grid.Cell(r, c);
+      if (widths_[static_cast<std::size_t>(c)] == 0 || cell.text.empty()) continue;
+      const QFontMetrics& font = measure(cell.fontSize);
+      rowHeight_ = std::max(rowHeight_, font.height() + kTextHeightExtra);
+      const CellSpan block = grid.SpanAt(r, c);
+      if (block.row != r || block.col != c) continue;
+      const int width = font.horizontalAdvance(Q(cell.text)) + kTextWidthExtra;
+      if (block.cols == 1)
+        needed[static_cast<std::size_t>(c)] = std::max(needed[static_cast<std::size_t>(c)], width);
+      else
+        blocks.emplace_back(block, width);
+    }
+  }
+  for (std::size_t c = 0; c < widths_.size(); ++c) widths_[c] = std::max(widths_[c], needed[c]);
+  // A merged block too narrow for its text widens its last shown column.
+  for (const auto& [block, width] : blocks) {
+    int last = -1;
+    int have = 0;
+    for (int c = block.col; c < block.col + block.cols && c < Columns(); ++c) {
+      have += widths_[static_cast<std::size_t>(c)];
+      if (widths_[static_cast<std::size_t>(c)] > 0) last = c;
+    }
+    if (last >= 0 && have < width) widths_[static_cast<std::size_t>(last)] += width - have;
+  }
+  for (std::size_t c = 0; c < widths_.size(); ++c) lefts_[c + 1] = lefts_[c] + widths_[c];
 }
 
 QRect GridGeometry::BlockRect(const CellSpan& block, QPoint scroll) const {

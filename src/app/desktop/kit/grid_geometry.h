@@ -1,7 +1,8 @@
 #pragma once
 // Where a grid's cells are on screen, in pixels (15 twips are one pixel): column edges, the row
 // height, the fixed rows and columns that stay put while the rest scrolls, and the reverse, the
-// cell under a point.
+// cell under a point. A column is as wide as the grid says, or wider where its widest text in the
+// grid font would be cut off; the rows are as high as the tallest font needs likewise.
 #include <QPoint>
 #include <QRect>
 #include <optional>
@@ -14,6 +15,7 @@ namespace tw {
 class GridGeometry {
  public:
   void Rebuild(const GridModel& grid);
+  bool operator==(const GridGeometry&) const = default;
 
   int Rows() const { return rows_; }
   int Columns() const { return static_cast<int>(widths_.size()); }
@@ -43,6 +45,8 @@ class GridGeometry {
   int rowHeight_ = 17;
   int fixedRows_ = 0;
   int fixedCols_ = 0;
+
+  void FitTexts(const GridModel& grid);
 };
 
 }  // namespace tw

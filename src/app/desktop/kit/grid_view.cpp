@@ -7,6 +7,7 @@
 #include <QToolTip>
 
 #include "app/desktop/kit/grid_painter.h"
+#include "app/desktop/kit/window_fit.h"
 
 namespace tw {
 namespace {
@@ -29,7 +30,7 @@ GridView::GridView(GridModel& grid, QWidget* parent) : QAbstractScrollArea(paren
   viewport()->setMouseTracking(true);
   // The model's one notification per change arrives here as one signal.
   connect(&adapter_, &QAbstractItemModel::modelReset, this, [this] { Relayout(); });
-  connect(&adapter_, &QAbstractItemModel::dataChanged, this, [this] { viewport()->update(); });
+  connect(&adapter_, &QAbstractItemModel::dataChanged, this, [this] { ContentChanged(); });
   Relayout();
 }
 
@@ -106,6 +107,19 @@ void GridView::Relayout() {
   UpdateScrollBars();
   updateGeometry();
   viewport()->update();
+  // The window shows the whole grid again where it can.
+  if (QWidget* top = window(); top != this) RefitWindow(*top);
+}
+
+void GridView::ContentChanged() {
+  // New texts may need wider columns (or allow narrower ones).
+  GridGeometry fitted;
+  fitted.Rebuild(adapter_.Grid());
+  if (fitted == geometry_) {
+    viewport()->update();
+    return;
+  }
+  Relayout();
 }
 
 void GridView::UpdateScrollBars() {

@@ -1,7 +1,8 @@
 #pragma once
 // The one Qt view of every grid: draws a grid model through its item-model adapter and forwards
 // left presses, right presses and double clicks on a cell to the model. It decides nothing; it
-// redraws when the model tells it that something changed.
+// redraws when the model tells it that something changed, with its columns widened where a text
+// would not fit (grid_geometry.h).
 #include <QAbstractScrollArea>
 #include <optional>
 
@@ -40,6 +41,7 @@ class GridView : public QAbstractScrollArea {
 
  private:
   void Relayout();
+  void ContentChanged();
   void UpdateScrollBars();
 
   GridTableAdapter adapter_;

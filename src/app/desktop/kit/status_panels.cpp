@@ -1,9 +1,11 @@
 #include "app/desktop/kit/status_panels.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QStatusBar>
 #include <algorithm>
 
+#include "app/desktop/kit/window_fit.h"
 #include "core/main_window_model.h"
 #include "platform/qt/qt_text.h"
 
@@ -18,14 +20,26 @@ Qt::Alignment PanelAlign(PanelAlignment a) {
   }
 }
 
+// A panel as wide as its design width, or as its text where that is wider: a window never cuts a
+// panel's text off, and grows when a longer text comes.
+class PanelLabel : public QLabel {
+ public:
+  PanelLabel(const QString& text, int designWidth, QWidget* parent) : QLabel(text, parent), designWidth_(designWidth) {}
+  QSize sizeHint() const override { return Widened(QLabel::sizeHint()); }
+  QSize minimumSizeHint() const override { return Widened(QLabel::minimumSizeHint()); }
+
+ private:
+  QSize Widened(QSize size) const { return QSize(std::max(size.width(), designWidth_), size.height()); }
+  int designWidth_;
+};
+
 }  // namespace
 
 std::vector<QLabel*> AddStatusPanels(QStatusBar* bar, const std::vector<StatusPanel>& panels) {
   std::vector<QLabel*> labels;
   for (const StatusPanel& panel : panels) {
-    auto* label = new QLabel(Q(panel.text), bar);
+    auto* label = new PanelLabel(Q(panel.text), TwipsToPixels(panel.widthTwips), bar);
     label->setAlignment(PanelAlign(panel.alignment));
-    label->setFixedWidth(TwipsToPixels(panel.widthTwips));
     label->setFrameStyle(QFrame::Panel | (panel.bevel == PanelBevel::Raised ? QFrame::Raised : QFrame::Sunken));
     bar->addWidget(label);
     labels.push_back(label);
@@ -39,6 +53,12 @@ void ShowStatusPanelTexts(const std::vector<QLabel*>& labels, const std::vector<
     labels[i]->setText(Q(panels[i].text));
     labels[i]->setAlignment(PanelAlign(panels[i].alignment));
   }
+  // A longer text widens the window rather than being cut off.
+  if (labels.empty() || labels.front()->parentWidget() == nullptr) return;
+  QWidget* bar = labels.front()->parentWidget();
+  QWidget* window = bar->window();
+  if (bar->layout() != nullptr) bar->layout()->activate();
+  WidenWindow(*window, bar->sizeHint().width() + window->width() - bar->width());
 }
 
 }  // namespace tw

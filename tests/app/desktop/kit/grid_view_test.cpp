@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/desktop/kit/grid_style.h"
+#include "platform/qt/qt_text.h"
 #include "grid_fixture.h"
 
 namespace tw {
@@ -181,6 +182,39 @@ TEST(GridViewLayout, WidthsInTwipsAndHiddenColumns) {
   EXPECT_EQ(view.CellRect(1, 1).width(), 0);
   EXPECT_EQ(view.CellAt(QPoint(40, 20)), (CellPos{1, 2}));  // the hidden column takes no press
   EXPECT_EQ(view.sizeHint(), QSize(133 + 2 * view.frameWidth(), 3 * 17 + 2 * view.frameWidth()));
+}
+
+// A column narrower than its widest text in the grid font widens to it; the others keep their
+// width, a hidden column stays hidden, and a merged header too narrow for its text widens its last
+// column. A text that grows later widens its column then.
+TEST(GridViewLayout, ColumnsAreWideEnoughForTheirTexts) {
+  const std::string pair = "13-05-16";
+  const std::string condition = "サラ系３歳以上１勝クラス（混合）［指定］";
+  GridModel grid;
+  grid.Setup({{"番", 300, CellAlign::CentreBottom}, {"組", 300, CellAlign::CentreBottom},
+              {"", 0, CellAlign::CentreBottom}, {"L", 600, CellAlign::RightBottom}, {"H", 600, CellAlign::RightBottom}},
+             CellAlign::CentreCentre, 10, 2);
+  grid.SetText(0, 3, condition);
+  ASSERT_TRUE(grid.MergeCells({0, 3, 1, 2}));
+  grid.SetDataRows(2);
+  grid.SetText(2, 1, pair);
+  grid.SetText(2, 2, "hidden text");
+  grid.SetText(2, 3, "1.0");
+  ShownView shown(grid);
+  GridView& view = *shown.view;
+  const QFontMetrics font(GridFont(10.5));
+  EXPECT_EQ(view.CellRect(2, 0).width(), 20);  // 300 twips hold "番"
+  EXPECT_GE(view.CellRect(2, 1).width(), font.horizontalAdvance(Q(pair)) + 5);
+  EXPECT_EQ(view.CellRect(2, 2).width(), 0);
+  EXPECT_EQ(view.CellRect(2, 3).width(), 40);
+  const QRect header = view.CellRect(0, 3);
+  EXPECT_GE(header.width(), QFontMetrics(GridFont(10)).horizontalAdvance(Q(condition)) + 5);
+  EXPECT_EQ(header.right(), view.CellRect(2, 4).right());
+
+  const int before = view.sizeHint().width();
+  grid.SetText(3, 0, "１２３４５６");
+  EXPECT_GE(view.CellRect(3, 0).width(), font.horizontalAdvance(QString::fromUtf8("１２３４５６")) + 5);
+  EXPECT_GT(view.sizeHint().width(), before);
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ TEST(StatusPanels, OneFramedLabelPerPanel) {
   ASSERT_EQ(labels.size(), 4u);
   EXPECT_EQ(window.statusBar()->findChildren<QLabel*>().size(), 4);
   EXPECT_EQ(labels[0]->text(), QString::fromUtf8("東京"));
+  window.resize(600, 200);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   EXPECT_EQ(labels[0]->width(), 53);  // 800 twips
   EXPECT_EQ(labels[2]->width(), 160);
   EXPECT_EQ(labels[0]->alignment(), Qt::AlignCenter);
