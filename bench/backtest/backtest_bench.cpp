@@ -38,7 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tw;
 
-fs::path g_season;                   // the folder of archives
+fs::path g_season;                    // the folder of archives
 std::vector<std::string> g_archives;  // its archives, in name order
 
 // A fresh private folder, removed at the end.

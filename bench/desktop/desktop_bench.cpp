@@ -11,30 +11,30 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
 
 #include "app/desktop/bet_list_view.h"
-#include "common/drawn_vs_headless.h"
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/odds_matrix_window.h"
 #include "app/desktop/race_card_window.h"
 #include "app/desktop/trio_popularity_window.h"
-#include "patdata/readers/race.h"
+#include "common/drawn_vs_headless.h"
 #include "core/startup.h"
+#include "patdata/readers/race.h"
 #include "platform/fake/fake_platform.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using tw::bench::Measure;
 using tw::AppServices;
 using tw::AppState;
 using tw::FakePlatform;
 using tw::MainWindowServices;
+using tw::bench::Measure;
 
 const std::string kDemo = std::string(TW_SOURCE_DIR) + "/data/demo/";
 

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path g_odds = fs::path(TW_SOURCE_DIR) / "data/demo";
-fs::path g_root;                                   // scratch folder
+fs::path g_root;                                        // scratch folder
 std::map<std::string, std::vector<fs::path>> g_venues;  // venue code char -> PAT files
 
 void Setup() {

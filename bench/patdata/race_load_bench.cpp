@@ -46,7 +46,7 @@ void BM_LoadRace(benchmark::State& state) {
 
 void BM_PlainRead(benchmark::State& state) {
   const std::string dir = Folder().Dir();
-  const char* const names[] = {"De-52B.jra", "Ut-52B.jra", "Zo-52B.jra", "Uo-52B.jra",
+  const char* const names[] = {"De-52B.jra", "Ut-52B.jra", "Zo-52B.jra",  "Uo-52B.jra",
                                "So-52B.jra", "Yo-52B.jra", "Ks-5942B.jra"};
   for (auto _ : state) {
     std::size_t total = 0;

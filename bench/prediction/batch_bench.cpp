@@ -7,13 +7,13 @@
 // at the end.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "fixture/day_generator.h"
@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
   first.date = "20260103";
   first.venues = {5, 8};
   first.seed = 2026;
-  for (const fs::path& day : tw::fixture::WriteSeason(first, seasonDays, seasonFolder)) g_season.push_back(LoadDay(day));
+  for (const fs::path& day : tw::fixture::WriteSeason(first, seasonDays, seasonFolder))
+    g_season.push_back(LoadDay(day));
   std::cerr << "season: " << g_season.size() << " race days in " << seasonFolder << "\n";
 
   benchmark::Initialize(&restCount, rest.data());

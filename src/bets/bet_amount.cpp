@@ -19,9 +19,7 @@ std::optional<long long> Yen(std::string_view text) {
   return value;
 }
 
-bool IsSold(long long yen) {
-  return yen % kBetAmountUnit == 0 && yen >= kMinBetAmount && yen <= kMaxBetAmount;
-}
+bool IsSold(long long yen) { return yen % kBetAmountUnit == 0 && yen >= kMinBetAmount && yen <= kMaxBetAmount; }
 
 }  // namespace
 

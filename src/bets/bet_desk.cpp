@@ -13,8 +13,8 @@ BetDesk::BetDesk(Dialogs& dialogs, Beeper& beeper, std::string& money)
   box_.Finish(money_);
 }
 
-bool BetDesk::AddBet(const BetRace& race, std::string_view betType, std::string_view first,
-                     std::string_view second, std::string_view third, std::string_view odds) {
+bool BetDesk::AddBet(const BetRace& race, std::string_view betType, std::string_view first, std::string_view second,
+                     std::string_view third, std::string_view odds) {
   return tw::AddBet(list_, race, betType, first, second, third, odds, box_.AmountText(), dialogs_);
 }
 

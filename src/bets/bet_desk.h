@@ -31,8 +31,8 @@ class BetDesk {
   // UpdateBetTotals once at the end.
   bool AddBet(const BetRace& race, std::string_view betType, std::string_view first, std::string_view second,
               std::string_view third, std::string_view odds);
-  bool AppendBatchBet(const BetRace& race, std::string_view betType, std::string_view first,
-                      std::string_view second, std::string_view third, std::string_view odds);
+  bool AppendBatchBet(const BetRace& race, std::string_view betType, std::string_view first, std::string_view second,
+                      std::string_view third, std::string_view odds);
   void UpdateBetTotals();
 
   void ApplyAmountCommand(int item);  // Menu_M1(item); an amount that is not sold beeps
@@ -43,7 +43,7 @@ class BetDesk {
   bool FinishAmount();
   // A whole entry at once: EditAmount, then FinishAmount.
   bool SetAmountText(std::string text);
-  void NewList();                         // "新規作成": empty list, totals reset
+  void NewList();  // "新規作成": empty list, totals reset
   // Right button on the list opens the amount menu only when the list has rows.
   bool OffersAmountMenu() const { return !list_.Empty(); }
 

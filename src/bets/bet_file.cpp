@@ -14,10 +14,10 @@
 #include "bets/bet_amount.h"
 #include "bets/bet_types.h"
 #include "core/files/durable_file.h"
-#include "patdata/readers/text_functions.h"
 #include "core/text/cp932.h"
 #include "core/text/numbers.h"
 #include "core/text/utf8.h"
+#include "patdata/readers/text_functions.h"
 #include "platform/beep.h"
 #include "platform/dialogs.h"
 
@@ -60,9 +60,7 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-bool EndsWithBet(std::string_view name) {
-  return name.size() >= 4 && Lower(name.substr(name.size() - 4)) == ".bet";
-}
+bool EndsWithBet(std::string_view name) { return name.size() >= 4 && Lower(name.substr(name.size() - 4)) == ".bet"; }
 
 // The last six characters of the meeting date, when they are digits.
 bool DatePart(std::string_view meetingDate, std::string& part) {
@@ -233,8 +231,8 @@ BetFileResult SaveBetFile(const BetList& list, const std::string& folder, std::s
   return result;
 }
 
-BetFileResult WriteBetFile(BetList& list, BetStatus& status, const std::string& folder,
-                           std::string_view meetingDate, Dialogs& dialogs, Beeper& beeper) {
+BetFileResult WriteBetFile(BetList& list, BetStatus& status, const std::string& folder, std::string_view meetingDate,
+                           Dialogs& dialogs, Beeper& beeper) {
   BetFileResult result = SaveBetFile(list, folder, meetingDate);
   switch (result.status) {
     case BetFileResult::Status::Written:

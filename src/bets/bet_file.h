@@ -61,7 +61,7 @@ BetFileResult SaveBetFile(const BetList& list, const std::string& folder, std::s
 // The main window's "保存": SaveBetFile, then on success empties the list, resets the status panels to
 // "合計BET" / "合計金額" and beeps. A missing folder shows folder + line break + " フォルダが見つかりません"
 // (warning); a refused row or a failed write shows why; in each case the list stays as it is.
-BetFileResult WriteBetFile(BetList& list, BetStatus& status, const std::string& folder,
-                           std::string_view meetingDate, Dialogs& dialogs, Beeper& beeper);
+BetFileResult WriteBetFile(BetList& list, BetStatus& status, const std::string& folder, std::string_view meetingDate,
+                           Dialogs& dialogs, Beeper& beeper);
 
 }  // namespace tw

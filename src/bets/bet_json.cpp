@@ -68,7 +68,8 @@ std::string_view CheckRow(const BetRow& row, std::size_t index) {
       throw BetJsonError(Where(index) + "\"" + kKeys[c] + "\" holds a control character (line break, tab, NUL ...)");
   const std::optional<std::string_view> type = BetTypeOf(row.betType);
   if (!type)
-    throw BetJsonError(Where(index) + "unknown bet type \"" + row.betType + "\"; accepted: " + AcceptedBetTypeSpellings());
+    throw BetJsonError(Where(index) + "unknown bet type \"" + row.betType +
+                       "\"; accepted: " + AcceptedBetTypeSpellings());
   long long n = 0;
   if (!WholeNumber(row.race, 1, 12, n)) throw BetJsonError(Where(index) + "race must be 1 to 12");
   const int count = IsSingleHorseType(*type) ? 1 : *type == kTrio ? 3 : 2;

@@ -16,15 +16,24 @@ namespace tw {
 
 const std::string& BetRow::Column(int column) const {
   switch (column) {
-    case 1: return venue;
-    case 2: return race;
-    case 3: return betType;
-    case 4: return first;
-    case 5: return second;
-    case 6: return third;
-    case 7: return odds;
-    case 8: return amount;
-    case 9: return caption;
+    case 1:
+      return venue;
+    case 2:
+      return race;
+    case 3:
+      return betType;
+    case 4:
+      return first;
+    case 5:
+      return second;
+    case 6:
+      return third;
+    case 7:
+      return odds;
+    case 8:
+      return amount;
+    case 9:
+      return caption;
   }
   throw std::out_of_range("bet list column " + std::to_string(column));
 }
@@ -105,8 +114,8 @@ bool AddBet(BetList& list, const BetRace& race, std::string_view betType, std::s
 }
 
 bool AppendBatchBet(BetList& list, const BetRace& race, std::string_view betType, std::string_view first,
-                    std::string_view second, std::string_view third, std::string_view odds,
-                    std::string_view amountText, Dialogs& dialogs) {
+                    std::string_view second, std::string_view third, std::string_view odds, std::string_view amountText,
+                    Dialogs& dialogs) {
   return AddBet(list, race, betType, first, second, third, odds, amountText, dialogs);
 }
 

@@ -54,7 +54,7 @@ bool AddBet(BetList& list, const BetRace& race, std::string_view betType, std::s
 // The same for a race other than the loaded one (the batch-prediction window): the race comes from
 // the caller's own records, the row is built exactly as AddBet builds it.
 bool AppendBatchBet(BetList& list, const BetRace& race, std::string_view betType, std::string_view first,
-                    std::string_view second, std::string_view third, std::string_view odds,
-                    std::string_view amountText, Dialogs& dialogs);
+                    std::string_view second, std::string_view third, std::string_view odds, std::string_view amountText,
+                    Dialogs& dialogs);
 
 }  // namespace tw

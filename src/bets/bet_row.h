@@ -12,15 +12,15 @@ struct BetRace {
 };
 
 struct BetRow {
-  std::string venue;    // column 1 "馬場"
-  std::string race;     // column 2 "発走"
-  std::string betType;  // column 3 "式別"
-  std::string first;    // column 4 "軸馬"
-  std::string second;   // column 5 "相手"
-  std::string third;    // column 6 "相手"
-  std::string odds;     // column 7 "ｵｯｽﾞ", the text shown where the bet was chosen
-  std::string amount;   // column 8 "金額", yen as text
-  std::string caption;  // column 9 "その他"
+  std::string venue;      // column 1 "馬場"
+  std::string race;       // column 2 "発走"
+  std::string betType;    // column 3 "式別"
+  std::string first;      // column 4 "軸馬"
+  std::string second;     // column 5 "相手"
+  std::string third;      // column 6 "相手"
+  std::string odds;       // column 7 "ｵｯｽﾞ", the text shown where the bet was chosen
+  std::string amount;     // column 8 "金額", yen as text
+  std::string caption;    // column 9 "その他"
   bool checked = false;   // its check box
   bool selected = false;  // highlighted
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "patdata/readers/text_functions.h"
 #include "core/text/numbers.h"
 #include "core/text/width.h"
+#include "patdata/readers/text_functions.h"
 
 namespace tw {
 

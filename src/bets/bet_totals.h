@@ -11,8 +11,8 @@ inline constexpr std::string_view kNoBetCountText = "合計BET";
 inline constexpr std::string_view kNoBetTotalText = "合計金額";
 
 struct BetStatus {
-  std::string count{kNoBetCountText};   // panel 3
-  std::string total{kNoBetTotalText};   // panel 4
+  std::string count{kNoBetCountText};  // panel 3
+  std::string total{kNoBetTotalText};  // panel 4
   bool operator==(const BetStatus&) const = default;
 };
 

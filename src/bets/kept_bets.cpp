@@ -53,9 +53,8 @@ bool KeptBets::Start(BetList& list, Dialogs& dialogs) {
     fs::remove(file, ec);
     return false;
   }
-  if (kept.Empty() ||
-      dialogs.ShowMessage(KeptBetsQuestion(kept.Size()), "", MessageIcon::Question, MessageButtons::YesNo) !=
-          MessageResult::Yes) {
+  if (kept.Empty() || dialogs.ShowMessage(KeptBetsQuestion(kept.Size()), "", MessageIcon::Question,
+                                          MessageButtons::YesNo) != MessageResult::Yes) {
     fs::remove(file, ec);
     return false;
   }

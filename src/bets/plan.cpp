@@ -27,7 +27,8 @@ std::string Bet(std::int16_t row) { return "買目 " + std::to_string(row + 1) +
 // An amount that the bet file cannot hold stops the calculation instead of wrapping around.
 void RequireFileAmount(long long amount) {
   if (amount > kMaxBetAmount)
-    throw PlanFailure{kOverflow, "オーバーフローしました。1 点の金額が " + std::to_string(kMaxBetAmount) + " 円を超えます。"};
+    throw PlanFailure{kOverflow,
+                      "オーバーフローしました。1 点の金額が " + std::to_string(kMaxBetAmount) + " 円を超えます。"};
 }
 
 }  // namespace

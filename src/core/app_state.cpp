@@ -25,10 +25,14 @@ std::filesystem::path ProgramFolder() { return ProgramFolderFrom(std::getenv("TA
 std::string AppTitleFor(int patType) {
   std::string title = "Tarnwick for PAT";
   switch (patType) {
-    case 0: return title + " v50";
-    case 1: return title + "98/95";
-    case 2: return title + "95";
-    default: return title;
+    case 0:
+      return title + " v50";
+    case 1:
+      return title + "98/95";
+    case 2:
+      return title + "95";
+    default:
+      return title;
   }
 }
 

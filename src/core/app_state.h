@@ -19,7 +19,7 @@
 namespace tw {
 
 struct AppState {
-  std::filesystem::path programFolder;      // holds Tarnwick.ini, Txt/ and the instance lock
+  std::filesystem::path programFolder;  // holds Tarnwick.ini, Txt/ and the instance lock
   // The bundled demo day (installed or in the source tree); empty when there is none. A first start
   // without a settings file offers to set the program folder up on it.
   std::filesystem::path demoFolder;

@@ -49,14 +49,15 @@ DemoHomeResult PrepareDemoHome(const std::filesystem::path& demoFolder, const st
   if (BreaksSettingsLine(root.string()))
     return {false, "the folder name holds a line break or NUL, which the settings file cannot hold", {}};
   if (!FitsCp932(root.string()))
-    return {false, "the folder " + root.string() +
-                       " cannot be stored in the settings file (its name has characters that code page 932 cannot hold)",
+    return {false,
+            "the folder " + root.string() +
+                " cannot be stored in the settings file (its name has characters that code page 932 cannot hold)",
             {}};
 
   // The outermost folder that preparing would make (the home, or one of its parents).
   std::filesystem::path made;
-  for (std::filesystem::path at = root; !at.empty() && at != at.parent_path() &&
-                                        !std::filesystem::exists(std::filesystem::symlink_status(at, ec));
+  for (std::filesystem::path at = root;
+       !at.empty() && at != at.parent_path() && !std::filesystem::exists(std::filesystem::symlink_status(at, ec));
        at = at.parent_path())
     made = at;
   DemoHomeResult result;
@@ -93,7 +94,10 @@ DemoHomeResult PrepareDemoHomeLocked(const std::filesystem::path& demoFolder, co
   settings.PatType = 0;
   for (const std::string& folder : settings.Folders)
     if (!FitsCp932(folder) || BreaksSettingsLine(folder))
-      return {false, "the folder " + folder + " cannot be stored in the settings file (its name has characters that code page 932 cannot hold)", file};
+      return {false,
+              "the folder " + folder +
+                  " cannot be stored in the settings file (its name has characters that code page 932 cannot hold)",
+              file};
   for (const char* sub : {"save", "bet", "vorn", "Txt"}) CreateFolderPath((root / sub).string());
   if (std::string error = CopyDemoDay(demo, root / "pat"); !error.empty()) return {false, error, file};
 

@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <system_error>
 #include <filesystem>
+#include <system_error>
 
 #include "core/text/numbers.h"
 
@@ -16,9 +16,7 @@ std::string Lower(std::string text) {
   return text;
 }
 
-bool EndsInSeparator(const std::string& text) {
-  return !text.empty() && (text.back() == '/' || text.back() == '\\');
-}
+bool EndsInSeparator(const std::string& text) { return !text.empty() && (text.back() == '/' || text.back() == '\\'); }
 
 }  // namespace
 

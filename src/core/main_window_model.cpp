@@ -29,7 +29,7 @@ std::vector<MenuItem> PredictionItems(const std::string& array) {
   std::vector<MenuItem> items;
   for (int i = 0; i < 7; ++i)
     items.push_back(std::string(captions[i]) == "-" ? Separator()
-                                                     : Item(array + "(" + std::to_string(i) + ")", captions[i]));
+                                                    : Item(array + "(" + std::to_string(i) + ")", captions[i]));
   return items;
 }
 
@@ -37,8 +37,18 @@ std::vector<MenuItem> PredictionItems(const std::string& array) {
 
 std::vector<MenuItem> MainMenus() {
   std::vector<MenuItem> ipat;
-  const char* ipatCaptions[12] = {"iPATログイン", "iPAT情報", "iPAT照会メニュー", "-", "最新投票内容", "受付番号投票",
-                                  "受付番号照会", "-", "残高確認", "-", "前日受付番号投票内容照会", "前日受付番号照会"};
+  const char* ipatCaptions[12] = {"iPATログイン",
+                                  "iPAT情報",
+                                  "iPAT照会メニュー",
+                                  "-",
+                                  "最新投票内容",
+                                  "受付番号投票",
+                                  "受付番号照会",
+                                  "-",
+                                  "残高確認",
+                                  "-",
+                                  "前日受付番号投票内容照会",
+                                  "前日受付番号照会"};
   for (int i = 0; i < 12; ++i)
     ipat.push_back(std::string(ipatCaptions[i]) == "-" ? Separator()
                                                        : Item("Menu_L1(" + std::to_string(i) + ")", ipatCaptions[i]));
@@ -50,22 +60,24 @@ std::vector<MenuItem> MainMenus() {
                           : Item("Menu_M1(" + std::to_string(i) + ")", amountCaptions[i]));
   return {
       Menu("Menu_F", "ﾌｧｲﾙ(&F)",
-           {Item("Menu_F1(0)", "保存"), Item("Menu_F1(1)", "新規作成"), Separator(), Item("Menu_F1(3)", "PATオッズ削除")}),
+           {Item("Menu_F1(0)", "保存"), Item("Menu_F1(1)", "新規作成"), Separator(),
+            Item("Menu_F1(3)", "PATオッズ削除")}),
       Menu("Menu_Y", "予想(&Y)",
-           {Menu("Menu_Y1(0)", "本紙", PredictionItems("Menu_YH")), Menu("Menu_Y1(1)", "馬の穴", PredictionItems("Menu_YA")),
+           {Menu("Menu_Y1(0)", "本紙", PredictionItems("Menu_YH")),
+            Menu("Menu_Y1(1)", "馬の穴", PredictionItems("Menu_YA")),
             Menu("Menu_Y1(2)", "VORN形式", {Item("Menu_Y3(0)", "本紙"), Item("Menu_Y3(1)", "馬の穴")}), Separator(),
             Item(kSeasonWindowCommand, "シーズン集計")}),
       Menu("Menu_L", "iPAT(&L)", ipat),
       Menu("Menu_O", "ｵﾌﾟｼｮﾝ(&O)",
-           {Item("Menu_O1(0)", "A-PAT CLUB"), Item("Menu_O1(1)", "PAT起動"), Item("Menu_O1(2)", "PAT閉じる"), Separator(),
-            Item("Menu_O1(4)", "投票要項取得９：００"), Item("Menu_O1(5)", "投票要項取得７：００"), Separator(),
-            Item("Menu_O1(7)", "PAT投票支援ソフト"), Item("Menu_O1(8)", "Quillet")}),
+           {Item("Menu_O1(0)", "A-PAT CLUB"), Item("Menu_O1(1)", "PAT起動"), Item("Menu_O1(2)", "PAT閉じる"),
+            Separator(), Item("Menu_O1(4)", "投票要項取得９：００"), Item("Menu_O1(5)", "投票要項取得７：００"),
+            Separator(), Item("Menu_O1(7)", "PAT投票支援ソフト"), Item("Menu_O1(8)", "Quillet")}),
       Menu("Menu_M", "投票額(&M)", amounts),
       Menu("Menu_S", "設定(&S)", {Item("Menu_S1(0)", "初期設定")}),
       Menu("Menu_H", "ﾍﾙﾌﾟ(&H)",
-           {Item("Menu_H1(0)", "目次", true), Item("Menu_H1(1)", "ｷｰﾜｰﾄﾞ", true), Separator(), Item("Menu_H1(3)", "JRA"),
-            Separator(), Item("Menu_H1(5)", "HomePage"), Item("Menu_H1(6)", "E-Mail"), Separator(),
-            Item("Menu_H1(8)", "ﾊﾞｰｼﾞｮﾝ", true)}),
+           {Item("Menu_H1(0)", "目次", true), Item("Menu_H1(1)", "ｷｰﾜｰﾄﾞ", true), Separator(),
+            Item("Menu_H1(3)", "JRA"), Separator(), Item("Menu_H1(5)", "HomePage"), Item("Menu_H1(6)", "E-Mail"),
+            Separator(), Item("Menu_H1(8)", "ﾊﾞｰｼﾞｮﾝ", true)}),
       Item("Menu_C", "閉じる(&C)", true),
   };
 }

@@ -15,7 +15,8 @@ struct FakePatDriverLog {
 
 class FakePatDriver : public PatDriver {
  public:
-  FakePatDriver(std::string name, std::shared_ptr<FakePatDriverLog> log) : name_(std::move(name)), log_(std::move(log)) {}
+  FakePatDriver(std::string name, std::shared_ptr<FakePatDriverLog> log)
+      : name_(std::move(name)), log_(std::move(log)) {}
   void Pat_Start(int GetYoko) override { log_->calls.push_back(name_ + ".Pat_Start(" + std::to_string(GetYoko) + ")"); }
   void Pat_Close() override { log_->calls.push_back(name_ + ".Pat_Close"); }
 

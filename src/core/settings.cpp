@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 
@@ -37,8 +37,8 @@ const std::array<PositionKey, 26> kPositionKeys = {{
 }};
 
 const std::array<const char*, 14> kExtentWindows = {
-    "frmMain", "frmDen", "frmWak", "frmUma", "frmWide", "frmTan", "frmFuk3",
-    "frmUf3", "frmNinki", "frmSei", "frmKisi", "frmZen", "frmYosou", "frmSeason",
+    "frmMain", "frmDen",   "frmWak", "frmUma",  "frmWide", "frmTan",   "frmFuk3",
+    "frmUf3",  "frmNinki", "frmSei", "frmKisi", "frmZen",  "frmYosou", "frmSeason",
 };
 
 bool HasPositionKeys(const std::string& window) {
@@ -85,8 +85,7 @@ std::string FindIniValue(const std::vector<StoredLine>& lines, const std::string
   const bool webKey = IsWebLine(key);
   std::string result;
   for (std::size_t i = 1; i < lines.size(); ++i)
-    if (lines[i].line.find(key) != std::string::npos && (webKey || !IsWebLine(lines[i].line)))
-      result = lines[i].value;
+    if (lines[i].line.find(key) != std::string::npos && (webKey || !IsWebLine(lines[i].line))) result = lines[i].value;
   return result;
 }
 
@@ -103,10 +102,14 @@ std::string WithFolderSeparator(std::string folder) {
 
 std::string SectionLine(int patType) {
   switch (patType) {
-    case 0: return "[JRA PAT for Windows v50]";
-    case 1: return "[JRA PAT for Win 98/95]";
-    case 2: return "[JRA PAT for Win 95]";
-    default: return {};
+    case 0:
+      return "[JRA PAT for Windows v50]";
+    case 1:
+      return "[JRA PAT for Win 98/95]";
+    case 2:
+      return "[JRA PAT for Win 95]";
+    default:
+      return {};
   }
 }
 
@@ -204,19 +207,21 @@ SettingsReadResult ReadSettingsBytes(const std::filesystem::path& file, std::str
 }  // namespace
 
 std::string SettingsUnreadableMessage(const std::string& error) {
-  return "設定ファイルを読み込めませんでした。\n" + error +
-         "\n\n空の設定で起動します。設定ファイルは書き換えません。";
+  return "設定ファイルを読み込めませんでした。\n" + error + "\n\n空の設定で起動します。設定ファイルは書き換えません。";
 }
 
-bool BreaksSettingsLine(std::string_view value) { return value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
+bool BreaksSettingsLine(std::string_view value) {
+  return value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
 
 std::string FolderNotStorableMessage(const std::string& folder) {
   if (BreaksSettingsLine(folder))
     return "このフォルダ名には改行などの制御文字が含まれているため、設定ファイルに保存できません。\n"
            "別のフォルダを選んでください。";
   if (FitsCp932(folder)) return {};
-  return folder + "\nこのフォルダ名には設定ファイルに保存できない文字が含まれています。\n"
-                  "日本語（シフトJIS）で書けるフォルダ名のフォルダを選んでください。";
+  return folder +
+         "\nこのフォルダ名には設定ファイルに保存できない文字が含まれています。\n"
+         "日本語（シフトJIS）で書けるフォルダ名のフォルダを選んでください。";
 }
 
 SettingsReadResult ReadSettings(const std::filesystem::path& file, Settings& settings) {
@@ -259,8 +264,8 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, Settings& set
   for (const char* window : kExtentWindows) {
     const std::string name(window);
     auto twips = [&](const char* what) {
-      return static_cast<int>(std::clamp<long long>(IntegerValue(FindIniValue(lines, name + what)), -kMaxExtentTwips,
-                                                    kMaxExtentTwips));
+      return static_cast<int>(
+          std::clamp<long long>(IntegerValue(FindIniValue(lines, name + what)), -kMaxExtentTwips, kMaxExtentTwips));
     };
     WindowExtent extent;
     extent.widthTwips = std::max(twips("Width="), 0);

@@ -33,9 +33,9 @@ struct WindowExtent {
 
 // The web links of the help menu, used when the settings file names none.
 inline constexpr const char* kDefaultWebLinks[3] = {
-    "https://www.jra.go.jp/index.html",        // the JRA public web site
-    "https://tarnwick.example.org/",           // the product's home page
-    "mailto:support@tarnwick.example.org",     // a new mail to the product's support address
+    "https://www.jra.go.jp/index.html",     // the JRA public web site
+    "https://tarnwick.example.org/",        // the product's home page
+    "mailto:support@tarnwick.example.org",  // a new mail to the product's support address
 };
 
 // The sites' hosts used when the settings file names none; every site defaults to https.

@@ -18,9 +18,7 @@ void Try(Step&& step) {
   }
 }
 
-std::int16_t StoredPosition(int twips) {
-  return static_cast<std::int16_t>(std::clamp(twips, 0, 32767));
-}
+std::int16_t StoredPosition(int twips) { return static_cast<std::int16_t>(std::clamp(twips, 0, 32767)); }
 
 }  // namespace
 
@@ -33,8 +31,7 @@ StartResult Main(AppState& state, AppServices& services) {
     return StartResult::AlreadyRunning;
   }
   if (attempt.outcome == InstanceLock::Outcome::Unavailable) {
-    services.dialogs.ShowMessage(kLockUnavailableMessage + attempt.error, "", MessageIcon::Error,
-                                 MessageButtons::Ok);
+    services.dialogs.ShowMessage(kLockUnavailableMessage + attempt.error, "", MessageIcon::Error, MessageButtons::Ok);
     return StartResult::LockUnavailable;
   }
   state.instanceLock = std::move(attempt.lock);

@@ -14,9 +14,9 @@ inline constexpr const char* kLockUnavailableMessage =
 enum class StartResult { Running, AlreadyRunning, LockUnavailable };
 
 // The start-up routine: refuses a second instance (message, then AlreadyRunning with nothing
-// read or written) and a start whose folder no lock can guard (message, LockUnavailable), creates Txt/, reads the settings, builds the title, version, status panels
-// and race-number selector, shows the main window, loads the meetings and starts the PAT
-// software when Kido is 1. state.programFolder must be set.
+// read or written) and a start whose folder no lock can guard (message, LockUnavailable), creates Txt/, reads the
+// settings, builds the title, version, status panels and race-number selector, shows the main window, loads the
+// meetings and starts the PAT software when Kido is 1. state.programFolder must be set.
 StartResult Main(AppState& state, AppServices& services);
 
 // First start: the settings file is missing and a demo day is at hand. Asks whether to open the demo

@@ -8,16 +8,16 @@
 namespace tw {
 
 struct ArchiveEntry {
-  std::string name;         // stored name, decoded to UTF-8
-  std::uint64_t size = 0;   // original size in bytes
+  std::string name;        // stored name, decoded to UTF-8
+  std::uint64_t size = 0;  // original size in bytes
   std::uint64_t packedSize = 0;
-  std::string method;       // "-lh5-", "-lh0-", ...
+  std::string method;  // "-lh5-", "-lh0-", ...
   bool isDirectory = false;
 };
 
 struct ArchiveResult {
   bool ok = true;
-  std::string error;  // what went wrong, for the user
+  std::string error;                 // what went wrong, for the user
   std::vector<std::string> skipped;  // entries not unpacked because their name or kind was unsafe
   static ArchiveResult Fail(std::string why) {
     ArchiveResult r;
@@ -39,8 +39,7 @@ class Archiver {
   // Unpacks every file of the archive into targetFolder. Never writes outside targetFolder; fails
   // when the archive is not one, is damaged, or none of its entries could be unpacked safely, and
   // a failure leaves targetFolder as it was.
-  virtual ArchiveResult ExtractAll(const std::filesystem::path& archive,
-                                   const std::filesystem::path& targetFolder) = 0;
+  virtual ArchiveResult ExtractAll(const std::filesystem::path& archive, const std::filesystem::path& targetFolder) = 0;
   virtual ArchiveResult List(const std::filesystem::path& archive, std::vector<ArchiveEntry>& entries) = 0;
 };
 

@@ -36,11 +36,16 @@ bool InField(int h, int n) { return h >= 1 && h <= n; }
 
 std::string_view ValuePoolName(ValuePool pool) {
   switch (pool) {
-    case ValuePool::WakRen: return "WakRen";
-    case ValuePool::UmaRen: return "UmaRen";
-    case ValuePool::Wide: return "Wide";
-    case ValuePool::UmaTan: return "UmaTan";
-    case ValuePool::UmaFuk3: return "UmaFuk3";
+    case ValuePool::WakRen:
+      return "WakRen";
+    case ValuePool::UmaRen:
+      return "UmaRen";
+    case ValuePool::Wide:
+      return "Wide";
+    case ValuePool::UmaTan:
+      return "UmaTan";
+    case ValuePool::UmaFuk3:
+      return "UmaFuk3";
   }
   return {};
 }
@@ -69,9 +74,7 @@ std::optional<double> PoolOdds(std::string_view text) {
   return static_cast<double>(digits) / kPowers[static_cast<std::size_t>(decimals)];
 }
 
-RaceValue RaceValue::FromRace(const RaceState& race) {
-  return FromOdds(RaceOddsSource(race), race.RunnerCount);
-}
+RaceValue RaceValue::FromRace(const RaceState& race) { return FromOdds(RaceOddsSource(race), race.RunnerCount); }
 
 RaceValue RaceValue::FromOdds(const OddsSource& source, int runnerCount) {
   RaceValue r;
@@ -115,8 +118,8 @@ RaceValue RaceValue::FromOdds(const OddsSource& source, int runnerCount) {
     for (int j = i + 1; j <= n; ++j) {
       const int k = PairIndex(i, j, n);
       const std::string label = QuinellaText(i, j);
-      quinella.push_back(Entry(label, i, j, 0, uma ? PoolOdds(source.QuinellaOdds(k)) : std::nullopt,
-                               f.Quinella(i, j)));
+      quinella.push_back(
+          Entry(label, i, j, 0, uma ? PoolOdds(source.QuinellaOdds(k)) : std::nullopt, f.Quinella(i, j)));
       if (n >= 3) wide.push_back(Entry(label, i, j, 0, uma ? PoolOdds(source.WideLow(k)) : std::nullopt, f.Wide(i, j)));
     }
 
@@ -127,8 +130,7 @@ RaceValue RaceValue::FromOdds(const OddsSource& source, int runnerCount) {
     for (int j = 1; j <= n; ++j) {
       if (i == j) continue;
       exacta.push_back(Entry(ExactaText(i, j), i, j, 0,
-                             tan ? PoolOdds(source.ExactaOdds(ExactaIndex(i, j, n))) : std::nullopt,
-                             f.Exacta(i, j)));
+                             tan ? PoolOdds(source.ExactaOdds(ExactaIndex(i, j, n))) : std::nullopt, f.Exacta(i, j)));
     }
 
   auto& trio = r.pools_[Slot(ValuePool::UmaFuk3)];
@@ -138,8 +140,8 @@ RaceValue RaceValue::FromOdds(const OddsSource& source, int runnerCount) {
   for (int i = 1; i <= n; ++i)
     for (int j = i + 1; j <= n; ++j)
       for (int k = j + 1; k <= n; ++k, ++t)
-        trio.push_back(Entry(TrioText(i, j, k), i, j, k, fuk3 ? PoolOdds(source.TrioOdds(i, j, k, n)) : std::nullopt,
-                             f.trio[t]));
+        trio.push_back(
+            Entry(TrioText(i, j, k), i, j, k, fuk3 ? PoolOdds(source.TrioOdds(i, j, k, n)) : std::nullopt, f.trio[t]));
   return r;
 }
 

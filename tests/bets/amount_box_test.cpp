@@ -62,7 +62,7 @@ TEST_F(Keypad, ClearLeavesTheAmountInForceAndAKeyOnATypedTextFinishesIt) {
   EXPECT_EQ(box.Text(), "");
   EXPECT_EQ(box.Amount(), 1200);  // an empty box is no amount
   EXPECT_EQ(money, "1200");
-  box.Edit("1550");                                        // typed, not finished
+  box.Edit("1550");                                          // typed, not finished
   EXPECT_EQ(Press({3}), std::vector<std::string>{"15300"});  // the key finishes the entry
   EXPECT_EQ(box.Amount(), 15300);
   box.Edit("ab3");  // a key on a text that is no amount: refused, the amount in force is shown again
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         EntryCase{"\b\b\b\b1500", {"100", "10", "1", "", "1", "15", "150", "1500"}, "1500", true},
         EntryCase{"\b\b\b\b2550", {"100", "10", "1", "", "2", "25", "255", "2550"}, "2500", true},  // whole hundreds
-        EntryCase{"\b\b", {"100", "10"}, "1000", false},             // backspaced to "10": the last amount stays
+        EntryCase{"\b\b", {"100", "10"}, "1000", false},               // backspaced to "10": the last amount stays
         EntryCase{"\b\b\b\b", {"100", "10", "1", ""}, "1000", false},  // emptied
         EntryCase{"0", {"10000"}, "10000", true},
         EntryCase{"\b\b\b\b99", {"100", "10", "1", "", "9", "99"}, "1000", false},
@@ -127,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"\b\b\b\b-500", {"100", "10", "1", "", "-", "-5", "-50", "-500"}, "1000", false},
         EntryCase{"\b\b\b\b2.550", {"100", "10", "1", "", "2", "2.", "2.5", "2.55", "2.550"}, "1000", false},
         EntryCase{"\b\b\b\b1,500", {"100", "10", "1", "", "1", "1,", "1,5", "1,50", "1,500"}, "1000", false},
-        EntryCase{"\b\b\b\b999999", {"100", "10", "1", "", "9", "99", "999", "9999", "99999", "999999"}, "999900",
-                  true},
+        EntryCase{
+            "\b\b\b\b999999", {"100", "10", "1", "", "9", "99", "999", "9999", "99999", "999999"}, "999900", true},
         EntryCase{"000", {"10000", "100000", "1000000"}, "1000", false},  // above 999,900 yen
         EntryCase{"\b\b\b\b１２００", {"100", "10", "1", "", "１", "１２", "１２０", "１２００"}, "1200", true},
         EntryCase{"\b\b\b\b 300 ", {"100", "10", "1", "", " ", " 3", " 30", " 300", " 300 "}, "300", true}));
@@ -143,20 +143,21 @@ class SoldAmounts : public testing::TestWithParam<SoldCase> {};
 // The one rule of the bet file and tarnwick-cli: exactly whole hundreds from 100 to 999,900 yen.
 TEST_P(SoldAmounts, AreWholeHundredsWithinTheLimits) { EXPECT_EQ(SoldAmount(GetParam().text), GetParam().amount); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, SoldAmounts,
-    testing::Values(SoldCase{"100", 100}, SoldCase{"999900", 999900}, SoldCase{"１０００", 1000},
-                    SoldCase{" 2500 ", 2500}, SoldCase{"0100", 100}, SoldCase{"10", std::nullopt},
-                    SoldCase{"2550", std::nullopt}, SoldCase{"0", std::nullopt}, SoldCase{"", std::nullopt},
-                    SoldCase{"1000000", std::nullopt}, SoldCase{"1,000", std::nullopt},
-                    SoldCase{"-100", std::nullopt}, SoldCase{"100.0", std::nullopt},
-                    SoldCase{"1000000000000000000000", std::nullopt}, SoldCase{"abc", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Texts, SoldAmounts,
+                         testing::Values(SoldCase{"100", 100}, SoldCase{"999900", 999900}, SoldCase{"１０００", 1000},
+                                         SoldCase{" 2500 ", 2500}, SoldCase{"0100", 100}, SoldCase{"10", std::nullopt},
+                                         SoldCase{"2550", std::nullopt}, SoldCase{"0", std::nullopt},
+                                         SoldCase{"", std::nullopt}, SoldCase{"1000000", std::nullopt},
+                                         SoldCase{"1,000", std::nullopt}, SoldCase{"-100", std::nullopt},
+                                         SoldCase{"100.0", std::nullopt},
+                                         SoldCase{"1000000000000000000000", std::nullopt},
+                                         SoldCase{"abc", std::nullopt}));
 
 TEST(AmountMenu, CaptionsFollowTheAmount) {
   AmountBox box;
   std::vector<std::string> design(box.MenuCaptions().begin(), box.MenuCaptions().end());
-  EXPECT_EQ(design, (std::vector<std::string>{"100", "300", "500", "1000", "2000", "-", "行取消", "全取消", "-",
-                                              "選択", "解除"}));
+  EXPECT_EQ(design, (std::vector<std::string>{"100", "300", "500", "1000", "2000", "-", "行取消", "全取消", "-", "選択",
+                                              "解除"}));
   std::string money;
   box.Edit("25");
   EXPECT_FALSE(box.Finish(money));

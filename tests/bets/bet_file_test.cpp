@@ -10,10 +10,10 @@
 #include "bets/bet_file.h"
 #include "bets/bet_types.h"
 #include "core/text/cp932.h"
-#include "unsold_amounts.h"
 #include "core/text/utf8.h"
 #include "platform/fake/fake_beep.h"
 #include "platform/fake/fake_dialogs.h"
+#include "unsold_amounts.h"
 
 namespace tw {
 namespace {
@@ -94,7 +94,8 @@ TEST_P(UnsoldAmounts, AreNeverWrittenAndTheRowIsNamed) {
   EXPECT_THROW(BetLine(list.At(1)), std::invalid_argument);
   EXPECT_THROW(BetFileText(list), std::invalid_argument);
   const std::string problem = BetFileProblem(list);
-  EXPECT_EQ(problem, "買目 2 の金額「" + GetParam() + "」は買えない金額です。金額は100円単位で、100円から999,900円までです。");
+  EXPECT_EQ(problem,
+            "買目 2 の金額「" + GetParam() + "」は買えない金額です。金額は100円単位で、100円から999,900円までです。");
 
   const BetFileResult r = WriteBetFile(list, status, dir.string(), "20051204", dialogs, beeper);
   EXPECT_EQ(r.status, BetFileResult::Status::BadRow);
@@ -115,14 +116,15 @@ TEST(BetFileText, GroupsByCaptionRunsWithHeaders) {
   list.Append(Row("11", "単勝", "5", "", "", "3.4", "100"));
   list.Append(Row("2", "３連複", "01", "05", "12", "88.1", "200", kCaptionB));
   list.Append(Row("3", "単勝", "1", "", "", "2.0", "300", kCaptionA));
-  const std::string expected =
-      "\r\n" + kRule + "\r\n      " + kCaptionA + "\r\n" + kRule + "\r\n" +
-      " 11R  馬連   03-11              12.3    1000\r\n"
-      " 11R  単勝   05                  3.4     100\r\n"
-      "\r\n" + kRule + "\r\n      " + kCaptionB + "\r\n" + kRule + "\r\n" +
-      "  2R  ３連複 01-05-12           88.1     200\r\n"
-      "\r\n" + kRule + "\r\n      " + kCaptionA + "\r\n" + kRule + "\r\n" +
-      "  3R  単勝   01                  2.0     300\r\n" + kRule + "\r\n";
+  const std::string expected = "\r\n" + kRule + "\r\n      " + kCaptionA + "\r\n" + kRule + "\r\n" +
+                               " 11R  馬連   03-11              12.3    1000\r\n"
+                               " 11R  単勝   05                  3.4     100\r\n"
+                               "\r\n" +
+                               kRule + "\r\n      " + kCaptionB + "\r\n" + kRule + "\r\n" +
+                               "  2R  ３連複 01-05-12           88.1     200\r\n"
+                               "\r\n" +
+                               kRule + "\r\n      " + kCaptionA + "\r\n" + kRule + "\r\n" +
+                               "  3R  単勝   01                  2.0     300\r\n" + kRule + "\r\n";
   EXPECT_EQ(BetFileText(list), expected);
 }
 
@@ -135,8 +137,8 @@ TEST(BetFileText, FirstRowWithoutCaptionHasNoHeader) {
 class BetFolder : public testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("tw_bets_" + std::to_string(::getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("tw_bets_" + std::to_string(::getpid()) + "_" +
+                                       testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     list.Append(Row("11", "馬連", "3", "11", "", "12.3", "1000"));
@@ -203,8 +205,8 @@ TEST_F(BetFolder, WritesEveryBetTypeAndEmptiesTheList) {
 TEST_F(BetFolder, NumbersAfterTheFilesOfThatDate) {
   Touch("05120401.bet");
   Touch("05120402.bet");
-  Touch("0512041.bet");    // 11 characters: not counted
-  Touch("05120501.bet");   // another date
+  Touch("0512041.bet");   // 11 characters: not counted
+  Touch("05120501.bet");  // another date
   Touch("05120499.txt");
   BetFileResult r = Write();
   ASSERT_EQ(r.status, BetFileResult::Status::Written);
@@ -374,19 +376,19 @@ TEST_P(ForgedFields, AreNeverWrittenAndTheRowIsNamed) {
   fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryColumn, ForgedFields,
-    testing::Values(ForgedField{9, kForgedCaption}, ForgedField{9, std::string("東京\0", 7)},
-                    ForgedField{9, "東京\t1日"}, ForgedField{9, "東京\xC2\x85"}, ForgedField{9, "東京\xE2\x80\xA8"},
-                    ForgedField{2, "12\r\n"}, ForgedField{3, "単勝\n"}, ForgedField{4, "5\r"},
-                    ForgedField{7, "3.4\n 1R"}, ForgedField{8, "100\r\n 11R"}, ForgedField{1, "東京\x1B[2J"}));
+INSTANTIATE_TEST_SUITE_P(EveryColumn, ForgedFields,
+                         testing::Values(ForgedField{9, kForgedCaption}, ForgedField{9, std::string("東京\0", 7)},
+                                         ForgedField{9, "東京\t1日"}, ForgedField{9, "東京\xC2\x85"},
+                                         ForgedField{9, "東京\xE2\x80\xA8"}, ForgedField{2, "12\r\n"},
+                                         ForgedField{3, "単勝\n"}, ForgedField{4, "5\r"}, ForgedField{7, "3.4\n 1R"},
+                                         ForgedField{8, "100\r\n 11R"}, ForgedField{1, "東京\x1B[2J"}));
 
 TEST(AddBet, ControlCharactersFromARecordNeverAddLinesToTheFile) {
   FakeDialogs dialogs;
   FakeBeeper beeper;
   BetList list;
-  ASSERT_TRUE(AddBet(list, BetRace{"東京\n", "11", kForgedCaption}, kQuinella, "3", "11", "", "12.3\r\n", "1000\r",
-                     dialogs));
+  ASSERT_TRUE(
+      AddBet(list, BetRace{"東京\n", "11", kForgedCaption}, kQuinella, "3", "11", "", "12.3\r\n", "1000\r", dialogs));
   ASSERT_TRUE(AddBet(list, BetRace{"東京", "12", "中山２日"}, kTrio, "1", "5", "12", "98.7", "200", dialogs));
   for (const BetRow& row : list.Rows())
     for (int c = 1; c <= 9; ++c) EXPECT_FALSE(HasControlCharacter(row.Column(c))) << c << ": " << row.Column(c);

@@ -32,19 +32,18 @@ TEST_P(AddBetNumbers, PlacesAndOrdersNumbersByBetType) {
   EXPECT_FALSE(row.selected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BetTypes, AddBetNumbers,
-    testing::Values(NumberCase{"単勝", "05", "", "", "5", "", ""},          //
-                    NumberCase{"複勝", "12", "9", "", "12", "", ""},         // only the horse
-                    NumberCase{"馬連", "7", "3", "", "3", "7", ""},          //
-                    NumberCase{"馬単", "7", "3", "", "7", "3", ""},          // first place first
-                    NumberCase{"ﾜｲﾄﾞ", "11", "2", "", "2", "11", ""},       //
-                    NumberCase{"枠連", "8", "1", "", "1", "8", ""},          //
-                    NumberCase{"枠連", "3", "3", "", "3", "3", ""},          // equal: both columns
-                    NumberCase{"３連複", "12", "3", "7", "03", "07", "12"},  //
-                    NumberCase{"３連複", "1", "18", "10", "01", "10", "18"},  //
-                    NumberCase{"その他", "9", "4", "1", "4", "9", ""},       // like 馬連
-                    NumberCase{"馬連", "abc", "", "", "0", "0", ""}));       // unreadable is 0
+INSTANTIATE_TEST_SUITE_P(BetTypes, AddBetNumbers,
+                         testing::Values(NumberCase{"単勝", "05", "", "", "5", "", ""},           //
+                                         NumberCase{"複勝", "12", "9", "", "12", "", ""},         // only the horse
+                                         NumberCase{"馬連", "7", "3", "", "3", "7", ""},          //
+                                         NumberCase{"馬単", "7", "3", "", "7", "3", ""},          // first place first
+                                         NumberCase{"ﾜｲﾄﾞ", "11", "2", "", "2", "11", ""},        //
+                                         NumberCase{"枠連", "8", "1", "", "1", "8", ""},          //
+                                         NumberCase{"枠連", "3", "3", "", "3", "3", ""},          // equal: both columns
+                                         NumberCase{"３連複", "12", "3", "7", "03", "07", "12"},  //
+                                         NumberCase{"３連複", "1", "18", "10", "01", "10", "18"},  //
+                                         NumberCase{"その他", "9", "4", "1", "4", "9", ""},        // like 馬連
+                                         NumberCase{"馬連", "abc", "", "", "0", "0", ""}));        // unreadable is 0
 
 TEST(BetTypes, AreTheSevenTextsWithHalfWidthWide) {
   EXPECT_EQ(kBetTypes.size(), 7u);

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 pWak WinOdds(const std::string& race) {
   const nlohmann::json description = {{"kind", "Zo"}};
-  const nlohmann::json fields = {{"Year", "2005"}, {"Month", "12"}, {"Day", "04"}, {"Baba", "東京"},
+  const nlohmann::json fields = {{"Year", "2005"}, {"Month", "12"}, {"Day", "04"},  {"Baba", "東京"},
                                  {"Kaiji", "5"},   {"Nichi", "2"},  {"Race", race}, {"Tosu", 16}};
   pWak wak;
   wak.SetRecord(fixture::WriteRecord(fixture::LayoutOf(description), fields));

@@ -28,16 +28,16 @@ TEST_P(Totals, PanelsShowCountAndAmount) {
   EXPECT_EQ(status.total, GetParam().total);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, Totals,
-    testing::Values(TotalsCase{{}, "合計BET", "合計金額"},
-                    TotalsCase{{"1000", "2000", "500"}, "　　３枚", "　　　３，５００円"},
-                    TotalsCase{{"100000", "20000"}, "　　２枚", "　　９９，９００円"},  // capped
-                    TotalsCase{{"99899"}, "　　１枚", "　　９９，８９９円"},
-                    TotalsCase{{"99900"}, "　　１枚", "　　９９，９００円"},
-                    TotalsCase{{"", "50"}, "　　２枚", "円"},  // empty counts 0; below 100 no amount
-                    TotalsCase{{"100"}, "　　１枚", "　　　　　１００円"},
-                    TotalsCase{{"1,000", "abc", " 300"}, "　　３枚", "　　　　　３０１円"}));
+INSTANTIATE_TEST_SUITE_P(Examples, Totals,
+                         testing::Values(TotalsCase{{}, "合計BET", "合計金額"},
+                                         TotalsCase{{"1000", "2000", "500"}, "　　３枚", "　　　３，５００円"},
+                                         TotalsCase{{"100000", "20000"}, "　　２枚", "　　９９，９００円"},  // capped
+                                         TotalsCase{{"99899"}, "　　１枚", "　　９９，８９９円"},
+                                         TotalsCase{{"99900"}, "　　１枚", "　　９９，９００円"},
+                                         TotalsCase{
+                                             {"", "50"}, "　　２枚", "円"},  // empty counts 0; below 100 no amount
+                                         TotalsCase{{"100"}, "　　１枚", "　　　　　１００円"},
+                                         TotalsCase{{"1,000", "abc", " 300"}, "　　３枚", "　　　　　３０１円"}));
 
 TEST(Totals, CountOverAThousandUsesSeparators) {
   EXPECT_EQ(WithThousands(900), "900");

@@ -33,7 +33,9 @@ Output RunCommand(const std::string& name, const std::vector<std::string>& args)
   return {rc, out.str(), err.str()};
 }
 
-std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t Lines(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 const char* kBets = R"([
   {"venue": "東京", "race": "11", "type": "馬連", "first": "3", "second": "11", "odds": "2.0",
@@ -166,24 +168,23 @@ TEST(BetJson, HandOverRowsAreCheckedAndOrderedAsAddBetOrdersThem) {
       EXPECT_EQ(ToCp932(line).size(), 44u) << line;
     }
 
-  const char* bad[] = {
-      R"([{"race": 1, "type": "馬複", "first": 1, "second": 2}])",             // unknown type
-      R"([{"race": 13, "type": "単勝", "first": 1}])",                          // race
-      R"([{"race": 1, "type": "単勝", "first": 19}])",                          // horse
-      R"([{"race": 1, "type": "単勝", "first": 1, "second": 2}])",              // extra number
-      R"([{"race": 1, "type": "枠連", "first": 9, "second": 1}])",              // bracket
-      R"([{"race": 1, "type": "馬連", "first": 4, "second": 4}])",              // same horse
-      R"([{"race": 1, "type": "ﾜｲﾄﾞ", "first": 4}])",                           // missing number
-      R"([{"race": 1, "type": "３連複", "first": 1, "second": 2, "third": 2}])",  // same horse
-      R"([{"race": 1, "type": "単勝", "first": "1a"}])",                        // not a number
-      R"([{"race": 1, "type": "単勝", "first": 1, "amount": "1000000"}])",      // seven digits
-      R"([{"race": 1, "type": "単勝", "first": 1, "amount": "1,000"}])",
-      R"([{"race": 1, "type": "単勝", "first": 1, "odds": "100000000000"}])",     // wider than the field
-      R"([{"race": 1, "type": "単勝", "first": 1, "odds": -2}])",
-      R"([{"race": 1, "type": "単勝", "first": 1}])",                           // no amount
-      R"([{"race": 1, "type": "単勝", "first": 1, "amount": 150}])",            // not whole hundreds
-      R"([{"race": 1, "type": "単勝", "first": 1, "amount": 0}])",
-      R"([{"race": 1, "type": "単勝", "first": 1, "amount": "100", "caption": "a\r\nb"}])"};
+  const char* bad[] = {R"([{"race": 1, "type": "馬複", "first": 1, "second": 2}])",                // unknown type
+                       R"([{"race": 13, "type": "単勝", "first": 1}])",                            // race
+                       R"([{"race": 1, "type": "単勝", "first": 19}])",                            // horse
+                       R"([{"race": 1, "type": "単勝", "first": 1, "second": 2}])",                // extra number
+                       R"([{"race": 1, "type": "枠連", "first": 9, "second": 1}])",                // bracket
+                       R"([{"race": 1, "type": "馬連", "first": 4, "second": 4}])",                // same horse
+                       R"([{"race": 1, "type": "ﾜｲﾄﾞ", "first": 4}])",                             // missing number
+                       R"([{"race": 1, "type": "３連複", "first": 1, "second": 2, "third": 2}])",  // same horse
+                       R"([{"race": 1, "type": "単勝", "first": "1a"}])",                          // not a number
+                       R"([{"race": 1, "type": "単勝", "first": 1, "amount": "1000000"}])",        // seven digits
+                       R"([{"race": 1, "type": "単勝", "first": 1, "amount": "1,000"}])",
+                       R"([{"race": 1, "type": "単勝", "first": 1, "odds": "100000000000"}])",  // wider than the field
+                       R"([{"race": 1, "type": "単勝", "first": 1, "odds": -2}])",
+                       R"([{"race": 1, "type": "単勝", "first": 1}])",                 // no amount
+                       R"([{"race": 1, "type": "単勝", "first": 1, "amount": 150}])",  // not whole hundreds
+                       R"([{"race": 1, "type": "単勝", "first": 1, "amount": 0}])",
+                       R"([{"race": 1, "type": "単勝", "first": 1, "amount": "100", "caption": "a\r\nb"}])"};
   for (const char* json : bad) EXPECT_THROW(PrepareHandOverList(ParseBetListJson(json)), BetJsonError) << json;
 }
 
@@ -255,7 +256,8 @@ TEST_F(Cli, BetfileRefusesControlCharactersAndNamesTheRow) {
   };
   const std::vector<Case> cases = {
       {R"({"race": 11, "type": "馬連", "first": 3, "second": 11, "odds": 2, "amount": 100,
-          "caption": "東京１日\r\n 11R  馬連   03-99        99999999.0  999999\r\n"})", "caption"},
+          "caption": "東京１日\r\n 11R  馬連   03-99        99999999.0  999999\r\n"})",
+       "caption"},
       {R"({"race": 11, "type": "単勝", "first": 3, "odds": 2, "amount": 100, "caption": "東京\u0000"})", "caption"},
       {R"({"race": 11, "type": "単勝", "first": 3, "odds": 2, "amount": 100, "venue": "東京\t"})", "venue"},
       {R"({"race": 11, "type": "単勝", "first": 3, "odds": "2\n", "amount": 100})", "odds"},

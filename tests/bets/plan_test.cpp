@@ -61,16 +61,13 @@ TEST_P(PayoutRounding, RoundsToTheNearestHundredWithAMinimumOf100) {
   EXPECT_EQ(r.amounts[0].amount, GetParam().second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Amounts, PayoutRounding,
-                         testing::Values(std::pair<std::string, long long>{"12549", 12500},
-                                         std::pair<std::string, long long>{"12550", 12600},
-                                         std::pair<std::string, long long>{"549", 500},
-                                         std::pair<std::string, long long>{"550", 600},
-                                         std::pair<std::string, long long>{"1249", 1200},
-                                         std::pair<std::string, long long>{"1250", 1300},
-                                         std::pair<std::string, long long>{"49", 100},
-                                         std::pair<std::string, long long>{"0", 100},
-                                         std::pair<std::string, long long>{"", 100}));
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, PayoutRounding,
+    testing::Values(std::pair<std::string, long long>{"12549", 12500},
+                    std::pair<std::string, long long>{"12550", 12600}, std::pair<std::string, long long>{"549", 500},
+                    std::pair<std::string, long long>{"550", 600}, std::pair<std::string, long long>{"1249", 1200},
+                    std::pair<std::string, long long>{"1250", 1300}, std::pair<std::string, long long>{"49", 100},
+                    std::pair<std::string, long long>{"0", 100}, std::pair<std::string, long long>{"", 100}));
 
 TEST(Plan, WeightsAreTruncatedToTwoDecimals) {
   // max 10.0: weights 10/3 -> 3.33, 10/7 -> 1.42, 1; sum 5.75.
@@ -145,15 +142,14 @@ TEST_P(PlanFailures, LeaveEveryRowUntouchedAndShowTheError) {
   EXPECT_FALSE(r.errorDescription.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlanFailures,
-    testing::Values(FailureCase{{"2.0", "ﾄﾘｹｼ", "4.0"}, 0, "1000"},  // scratched horse, any method
-                    FailureCase{{"2.0", "", "4.0"}, 1, "1000"},      // empty odds cell
-                    FailureCase{{"2.0", "12.3x"}, 0, "1000"},        // trailing text
-                    FailureCase{{"2.0", "0"}, 1, "1000"},            // odds 0, equal payout
-                    FailureCase{{"2.0", "0.0"}, 1, "1000"},
-                    FailureCase{{"2.0"}, 0, "99999999999"},          // budget beyond 32 bits
-                    FailureCase{{"2.0"}, 2, "1000"}));               // no such method
+INSTANTIATE_TEST_SUITE_P(Cases, PlanFailures,
+                         testing::Values(FailureCase{{"2.0", "ﾄﾘｹｼ", "4.0"}, 0, "1000"},  // scratched horse, any method
+                                         FailureCase{{"2.0", "", "4.0"}, 1, "1000"},      // empty odds cell
+                                         FailureCase{{"2.0", "12.3x"}, 0, "1000"},        // trailing text
+                                         FailureCase{{"2.0", "0"}, 1, "1000"},            // odds 0, equal payout
+                                         FailureCase{{"2.0", "0.0"}, 1, "1000"},
+                                         FailureCase{{"2.0"}, 0, "99999999999"},  // budget beyond 32 bits
+                                         FailureCase{{"2.0"}, 2, "1000"}));       // no such method
 
 TEST(Plan, AmountsBeyondTheBetFileAreRefusedNotWrapped) {
   // Equal payout, odds 0.1 and 5,000,000: weights 5,000,000,000 and 1; budget times weight needs more

@@ -5,7 +5,7 @@
 
 namespace tw {
 
-inline const std::vector<std::string> kUnsoldAmounts = {"10",      "",    "0",     "150",  "2550", "99950",
-                                                        "1000000", "1,000", "-100", "100.0", "abc", "1e3"};
+inline const std::vector<std::string> kUnsoldAmounts = {"10",      "",      "0",    "150",   "2550", "99950",
+                                                        "1000000", "1,000", "-100", "100.0", "abc",  "1e3"};
 
 }  // namespace tw

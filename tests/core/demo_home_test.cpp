@@ -56,7 +56,8 @@ TEST_F(DemoHomeTest, WritesTheDemoFoldersAndKeepsOtherFields) {
   EXPECT_EQ(s.OddsDir(), pat);
   std::ifstream copy(home / "pat" / "De-57B.jra");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), "card");
-  EXPECT_FALSE(fs::exists(fs::symlink_status(home / "pat" / "Tan-57B.jra"))) << "a link in the demo folder is not followed";
+  EXPECT_FALSE(fs::exists(fs::symlink_status(home / "pat" / "Tan-57B.jra")))
+      << "a link in the demo folder is not followed";
   EXPECT_EQ(s.SaveDir(), (home / "save").string() + "/");
   EXPECT_EQ(s.PatBet(), (home / "bet").string() + "/");
   EXPECT_EQ(s.Vorn(), (home / "vorn").string() + "/");
@@ -107,8 +108,8 @@ TEST_F(DemoHomeTest, MissingDemoFolderIsRefusedAndLeavesNothingBehind) {
 // A folder name that breaks its line would write lines of its own into the settings file (here
 // one that makes the program start as PAT95): refused, with nothing made.
 TEST_F(DemoHomeTest, AFolderNameWithALineBreakIsRefusedBeforeAnythingIsMade) {
-  for (const std::string name : {std::string("x\nPatType=2\nx"), std::string("x\rPatType=2"),
-                                 std::string("x\0PatType=2", 11)}) {
+  for (const std::string name :
+       {std::string("x\nPatType=2\nx"), std::string("x\rPatType=2"), std::string("x\0PatType=2", 11)}) {
     SCOPED_TRACE(name.size());
     const fs::path home = dir_ / name;
     DemoHomeResult result = PrepareDemoHome(dir_ / "demo", home);

@@ -14,9 +14,14 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(EnsureTrailingSeparator, Cases) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"C:\\X/", "C:\\X/"},   {"C:\\X  ", "C:\\X/"}, {"C:\\X\\", "C:\\X\\"}, {"/home/u", "/home/u/"},
-      {"/home/u/", "/home/u/"}, {"/a/b \t", "/a/b/"}, {"", "/"},             {"Txt", "Txt/"}};
+  const std::vector<std::pair<std::string, std::string>> cases = {{"C:\\X/", "C:\\X/"},
+                                                                  {"C:\\X  ", "C:\\X/"},
+                                                                  {"C:\\X\\", "C:\\X\\"},
+                                                                  {"/home/u", "/home/u/"},
+                                                                  {"/home/u/", "/home/u/"},
+                                                                  {"/a/b \t", "/a/b/"},
+                                                                  {"", "/"},
+                                                                  {"Txt", "Txt/"}};
   for (const auto& [in, out] : cases) {
     std::string path = in;
     EnsureTrailingSeparator(path);
@@ -41,9 +46,9 @@ TEST(PathRoot, Cases) {
       {"D:x", true, "d:\\"},
       {"C:", true, "c:\\"},
       {"\\x", false, ""},
-      {"\\\\\\x", false, ""},   // an empty server name
+      {"\\\\\\x", false, ""},  // an empty server name
       {"\\\\a\\x", true, "\\\\a\\x\\"},
-      {"\\\\srv\\", false, ""},   // nothing after the server
+      {"\\\\srv\\", false, ""},  // nothing after the server
       {"\\\\srv", false, ""},
       {"a\\b", false, ""},
       {"abc\\d", false, ""},

@@ -1,6 +1,6 @@
 // frmMain as a headless window over the bundled demo day, with scripted platform services.
-#include <algorithm>
 #include <unistd.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -15,9 +15,9 @@
 #include "core/startup.h"
 #include "core/text/cp932.h"
 #include "patdata/readers/text_functions.h"
+#include "patdata/saved/saved_odds.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/lzh/lzh_archiver.h"
-#include "patdata/saved/saved_odds.h"
 #include "views/race_card/frm_den.h"
 
 namespace tw {
@@ -140,9 +140,7 @@ TEST_F(FrmMainTest, ARaceWithIncompleteFilesLoadsWithoutThemAndTheStatusBarNames
   frm_->SelectMeeting(1);
   const std::string key = RaceKeyFor(state_.mainWindow.combo1Items[1], 10);
   auto cutToAThird = [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 3); };
-  auto zeroBody = [](const std::string& bytes) {
-    return bytes.substr(0, 142) + std::string(bytes.size() - 142, '\0');
-  };
+  auto zeroBody = [](const std::string& bytes) { return bytes.substr(0, 142) + std::string(bytes.size() - 142, '\0'); };
   struct Case {
     std::vector<std::pair<std::string, std::function<std::string(const std::string&)>>> spoil;  // prefix, change
     std::string notice;
@@ -151,8 +149,7 @@ TEST_F(FrmMainTest, ARaceWithIncompleteFilesLoadsWithoutThemAndTheStatusBarNames
       {{}, ""},
       {{{"Uo-", cutToAThird}}, "ファイルが不完全です: Uo-" + key + ".jra"},
       {{{"So-", zeroBody}}, "ファイルが不完全です: So-" + key + ".jra"},
-      {{{"De-", cutToAThird}, {"Yo-", zeroBody}},
-       "ファイルが不完全です: De-" + key + ".jra、Yo-" + key + ".jra"},
+      {{{"De-", cutToAThird}, {"Yo-", zeroBody}}, "ファイルが不完全です: De-" + key + ".jra、Yo-" + key + ".jra"},
   };
   const fs::path odds = home_ / "odds";
   for (const Case& c : cases) {
@@ -174,8 +171,10 @@ TEST_F(FrmMainTest, ARaceWithIncompleteFilesLoadsWithoutThemAndTheStatusBarNames
     EXPECT_TRUE(frm_->Race().WakLoaded);
     EXPECT_NE(frm_->RaceText().find(key), std::string::npos);
     for (const auto& [prefix, change] : c.spoil) {
-      const bool loaded = prefix == "De-" ? frm_->Race().DenLoaded : prefix == "Uo-" ? frm_->Race().UmaLoaded
-                          : prefix == "So-" ? frm_->Race().TanLoaded : frm_->Race().Fuk3Loaded;
+      const bool loaded = prefix == "De-"   ? frm_->Race().DenLoaded
+                          : prefix == "Uo-" ? frm_->Race().UmaLoaded
+                          : prefix == "So-" ? frm_->Race().TanLoaded
+                                            : frm_->Race().Fuk3Loaded;
       EXPECT_FALSE(loaded) << prefix;
     }
     EXPECT_TRUE(platform_.dialogs.messages.empty());
@@ -253,7 +252,7 @@ TEST_F(FrmMainTest, BetsAmountsAndSavingTheBetFile) {
   const fs::path file = home_ / "bet" / (date.substr(2) + "01.bet");
   ASSERT_TRUE(fs::exists(file)) << file;
   EXPECT_EQ(frm_->Message(), "買目を保存しました: " + date.substr(2) + "01.bet");  // for the status bar
-  EXPECT_FALSE(fs::exists(home_ / kKeptBetsFileName));  // saved: nothing left to offer back
+  EXPECT_FALSE(fs::exists(home_ / kKeptBetsFileName));                             // saved: nothing left to offer back
   const std::string text = FromCp932(ReadAll(file));
   EXPECT_NE(text.find("馬連   03-07"), std::string::npos) << text;
   EXPECT_TRUE(frm_->Bets().List().Empty());
@@ -311,7 +310,7 @@ TEST_F(FrmMainTest, InvestmentButtonsAndNewList) {
   frm_->SetAmountText("1000");
   frm_->AddBet("単勝", "1", "", "", "2.0");
   frm_->AddBet("単勝", "2", "", "", "4.0");
-  frm_->Run("Menu_M1(9)");  // 選択: every row checked
+  frm_->Run("Menu_M1(9)");   // 選択: every row checked
   frm_->Run("Command2(0)");  // 平均投資 of the amount box over the checked rows
   long long total = 0;
   for (const auto& row : frm_->Bets().List().Rows()) total += std::stoll(row.amount.empty() ? "0" : row.amount);
@@ -394,9 +393,8 @@ TEST_F(FrmMainTest, PatCommandsDriveThePatSoftwareOfThePatType) {
   state_.settings.PatType = 1;
   FrmMain frm(state_, services_, more_);
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"Toolbar2(1)", "PAT98.Pat_Start(0)"}, {"Menu_O1(1)", "PAT98.Pat_Start(0)"},
-      {"Menu_O1(4)", "PAT98.Pat_Start(2)"},  {"Menu_O1(5)", "PAT98.Pat_Start(3)"},
-      {"Toolbar2(2)", "PAT98.Pat_Close"},    {"Menu_O1(2)", "PAT98.Pat_Close"}};
+      {"Toolbar2(1)", "PAT98.Pat_Start(0)"}, {"Menu_O1(1)", "PAT98.Pat_Start(0)"}, {"Menu_O1(4)", "PAT98.Pat_Start(2)"},
+      {"Menu_O1(5)", "PAT98.Pat_Start(3)"},  {"Toolbar2(2)", "PAT98.Pat_Close"},   {"Menu_O1(2)", "PAT98.Pat_Close"}};
   for (const auto& [id, call] : cases) {
     SCOPED_TRACE(id);
     EXPECT_TRUE(frm.Enabled(id));
@@ -463,9 +461,9 @@ TEST_F(FrmMainTest, SupportProgramsHelpAndWebLinksRunTheLauncher) {
   frm.Run("Menu_H1(3)");
   frm.Run("Menu_H1(5)");
   frm.Run("Menu_H1(6)");
-  EXPECT_EQ(platform_.shell.openedUrls,
-            (std::vector<std::string>{kDefaultWebLinks[kWebJra], "https://home.test/tarnwick/",
-                                      kDefaultWebLinks[kWebMail]}));
+  EXPECT_EQ(
+      platform_.shell.openedUrls,
+      (std::vector<std::string>{kDefaultWebLinks[kWebJra], "https://home.test/tarnwick/", kDefaultWebLinks[kWebMail]}));
   EXPECT_TRUE(platform_.dialogs.messages.empty());
 
   // The PAT type 0 program is missing; a link that is not a web or mail address is refused.
@@ -588,7 +586,8 @@ class SavedOddsTest : public FrmMainTest, public RaceCardHost {
   std::vector<std::string> UnpackedFiles() const {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(home_ / "save" / "Tmp", ec)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(home_ / "save" / "Tmp", ec))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }

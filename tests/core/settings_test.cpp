@@ -5,8 +5,8 @@
 
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -107,17 +107,20 @@ TEST_F(SettingsFileTest, WritesExactLinesInCp932WithCrLf) {
   ASSERT_TRUE(WriteSettings(file_, s, "Tarnwick for PAT v50", "5.0.6", Digits({7, 8, 9, 5})).ok);
   std::string expected =
       "Tarnwick for PAT v50\r\nVersion=5.0.6\r\n\r\n[JRA PAT for Windows v50]\r\nPatType=0\r\n\r\n"
-      "[Dir Directory]\r\nPatDir=/pat/\r\nOddsDir=\r\nSaveDir=" + ToCp932("/保存/") +
+      "[Dir Directory]\r\nPatDir=/pat/\r\nOddsDir=\r\nSaveDir=" +
+      ToCp932("/保存/") +
       "\r\nPatBet=\r\nVorn=\r\n\r\n"
       "[Private]\r\nINET-ID=\r\nPatNum=63814725\r\nPassWord=7295\r\nP-ARS=\r\nA-PAT=\r\n\r\n"
       "[Option]\r\nWakOdds=0\r\nUmaOdds=0\r\nDenColor=0\r\nLiveOdds=1\r\n\r\n"
       "WaitStart=0\r\nWaitSend=0\r\nWaitIE=0\r\nKido=0\r\nPatEnd=0\r\nKsInfo=0\r\nMoney=100\r\n\r\n"
       "[Preview Window]\r\nfrmMainTop=1200\r\nfrmMainLeft=-15\r\n";
   for (std::size_t i = 2; i < kPositionKeys.size(); ++i) expected += std::string(kPositionKeys[i].key) + "0\r\n";
-  expected += "\r\n[Site]\r\nIpatScheme=https\r\nIpatHost=www.ipat.jra.go.jp\r\nIpatInfoScheme=https\r\n"
-              "IpatInfoHost=www.ipat.jra.go.jp\r\nAPatScheme=https\r\nAPatHost=www.a-pat.jra.go.jp\r\n";
-  expected += "\r\n[Web]\r\nJraUrl=https://www.jra.go.jp/index.html\r\nHomePageUrl=https://tarnwick.example.org/\r\n"
-              "SupportMail=mailto:support@tarnwick.example.org\r\n";
+  expected +=
+      "\r\n[Site]\r\nIpatScheme=https\r\nIpatHost=www.ipat.jra.go.jp\r\nIpatInfoScheme=https\r\n"
+      "IpatInfoHost=www.ipat.jra.go.jp\r\nAPatScheme=https\r\nAPatHost=www.a-pat.jra.go.jp\r\n";
+  expected +=
+      "\r\n[Web]\r\nJraUrl=https://www.jra.go.jp/index.html\r\nHomePageUrl=https://tarnwick.example.org/\r\n"
+      "SupportMail=mailto:support@tarnwick.example.org\r\n";
   // The PIN "1234" sits at positions 6, 1, 4, 3 between the random digits 7, 8, 9, 5.
   const std::string bytes = Bytes();
   const std::string pinLine = "PassWord=";
@@ -252,7 +255,7 @@ TEST_F(SettingsFileTest, AWebLinkThatWouldBreakItsLineIsWrittenAsTheDefault) {
 
 TEST_F(SettingsFileTest, OnlyTheFirst200LinesAreRead) {
   std::vector<std::string> lines(199, "filler");
-  lines.push_back("Kido=1");   // line 200
+  lines.push_back("Kido=1");    // line 200
   lines.push_back("PatEnd=1");  // line 201
   WriteLines(lines);
   Settings s = ReadBack();
@@ -262,7 +265,7 @@ TEST_F(SettingsFileTest, OnlyTheFirst200LinesAreRead) {
 
 TEST_F(SettingsFileTest, MoneyRule) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"Money=", "100"}, {"Money=0", "100"}, {"Money=abc", "100"}, {"x=1", "100"},
+      {"Money=", "100"},      {"Money=0", "100"},       {"Money=abc", "100"},      {"x=1", "100"},
       {"Money=1000", "1000"}, {"Money= 1 500", "1500"}, {"Money=250.50", "250.5"}, {"Money=1,000", "1"}};
   for (const auto& [line, money] : cases) {
     WriteLines({"title", line});
@@ -274,12 +277,9 @@ TEST_F(SettingsFileTest, MoneyRule) {
 // as any number does.
 TEST_F(SettingsFileTest, LiveOddsIsOnUnlessTheFileTurnsItOff) {
   const std::vector<std::pair<std::vector<std::string>, int>> cases = {
-      {{"title", "DenColor=1"}, 1},
-      {{"title", "LiveOdds=0"}, 0},
-      {{"title", "LiveOdds=1"}, 1},
-      {{"title", "LiveOdds=1", "LiveOdds=0"}, 0},
-      {{"title", "LiveOdds="}, 0},
-      {{"LiveOdds=0", "Kido=1"}, 1},  // the title line is never searched
+      {{"title", "DenColor=1"}, 1}, {{"title", "LiveOdds=0"}, 0},
+      {{"title", "LiveOdds=1"}, 1}, {{"title", "LiveOdds=1", "LiveOdds=0"}, 0},
+      {{"title", "LiveOdds="}, 0},  {{"LiveOdds=0", "Kido=1"}, 1},  // the title line is never searched
   };
   for (const auto& [lines, expected] : cases) {
     WriteLines(lines);
@@ -296,8 +296,8 @@ TEST_F(SettingsFileTest, LiveOddsIsOnUnlessTheFileTurnsItOff) {
 }
 
 TEST_F(SettingsFileTest, NumbersRoundHalvesToEvenAsInt16) {
-  const std::vector<std::pair<std::string, int>> cases = {
-      {" 7", 7}, {"2.5", 2}, {"3.5", 4}, {"", 0}, {"x", 0}, {"-4", -4}, {"99999", 32767}, {"9.4abc", 9}};
+  const std::vector<std::pair<std::string, int>> cases = {{" 7", 7}, {"2.5", 2}, {"3.5", 4},       {"", 0},
+                                                          {"x", 0},  {"-4", -4}, {"99999", 32767}, {"9.4abc", 9}};
   for (const auto& [value, expected] : cases) {
     WriteLines({"title", "WaitStart=" + value, "frmMainLeft=" + value});
     Settings s = ReadBack();
@@ -320,8 +320,8 @@ TEST_F(SettingsFileTest, FoldersGetASeparatorAppendedWhenMissing) {
 
 TEST_F(SettingsFileTest, ScrambledFieldsOfOtherLengths) {
   Settings s;
-  s.PatNum() = "1234567";   // 7 characters: written empty
-  s.PassWord() = "12345";   // 5 characters: written empty
+  s.PatNum() = "1234567";  // 7 characters: written empty
+  s.PassWord() = "12345";  // 5 characters: written empty
   ASSERT_TRUE(WriteSettings(file_, s, "t", "5.0.6").ok);
   EXPECT_NE(Bytes().find("\r\nPatNum=\r\nPassWord=\r\n"), std::string::npos);
   Settings back = ReadBack();
@@ -456,13 +456,18 @@ TEST_F(SettingsFileTest, WindowExtentsAreKeptOnlyWhereTheUserLeftOne) {
     std::map<std::string, WindowExtent> extents;
   };
   const std::vector<Case> cases = {
-      {"a size", {"T", "[Window Size]", "frmWideWidth=27000", "frmWideHeight=6300"}, {{"frmWide", {27000, 6300, 0, 0}}}},
+      {"a size",
+       {"T", "[Window Size]", "frmWideWidth=27000", "frmWideHeight=6300"},
+       {{"frmWide", {27000, 6300, 0, 0}}}},
       // A window with position keys of its own takes no place from this section.
-      {"a place beside a position key", {"T", "frmDenTop=90", "frmDenWidth=100", "frmDenHeight=200"},
+      {"a place beside a position key",
+       {"T", "frmDenTop=90", "frmDenWidth=100", "frmDenHeight=200"},
        {{"frmDen", {100, 200, 0, 0}}}},
-      {"the place of a window without position keys", {"T", "frmYosouTop=600", "frmYosouLeft=-30"},
+      {"the place of a window without position keys",
+       {"T", "frmYosouTop=600", "frmYosouLeft=-30"},
        {{"frmYosou", {0, 0, 600, -30}}}},
-      {"negative and absurd sizes", {"T", "frmSeiWidth=-5", "frmSeiHeight=99999999999"},
+      {"negative and absurd sizes",
+       {"T", "frmSeiWidth=-5", "frmSeiHeight=99999999999"},
        {{"frmSei", {0, 1000000, 0, 0}}}},
       {"unknown windows", {"T", "frmOtherWidth=100", "frmOtherHeight=100"}, {}},
   };

@@ -38,7 +38,9 @@ class StartupTest : public ::testing::Test {
     state_.programFolder = home_;
     platform_.clock.Set(2024, 5, 12, 12);
     services_.patDrivers = FakePatDriverMakers(drivers_);
-    services_.LoadMeetings = [this](AppState&, int ksInfo) { calls_.push_back("LoadMeetings(" + std::to_string(ksInfo) + ")"); };
+    services_.LoadMeetings = [this](AppState&, int ksInfo) {
+      calls_.push_back("LoadMeetings(" + std::to_string(ksInfo) + ")");
+    };
     services_.ShowMainWindow = [this](AppState& s) { calls_.push_back("Show:" + s.mainWindow.caption); };
   }
   void TearDown() override { fs::remove_all(home_); }
@@ -84,8 +86,8 @@ TEST(StatusPanels, TextsWidthsAndAlignment) {
 }
 
 TEST(Combo2, Items) {
-  EXPECT_EQ(Combo2Items(), (std::vector<std::string>{"発走", "１ ", "２ ", "３ ", "４ ", "５ ", "６ ", "７ ", "８ ", "９ ",
-                                                     "１０", "１１", "１２"}));
+  EXPECT_EQ(Combo2Items(), (std::vector<std::string>{"発走", "１ ", "２ ", "３ ", "４ ", "５ ", "６ ", "７ ", "８ ",
+                                                     "９ ", "１０", "１１", "１２"}));
 }
 
 TEST(PatDriverFactory, ByPatType) {
@@ -360,7 +362,7 @@ TEST_F(StartupTest, PositionRule) {
     int storedTop, storedLeft;
   };
   const std::vector<Case> cases = {
-      {WindowShowState::Normal, 900, 1200, 900, 1200},   {WindowShowState::Normal, 0, -5, 0, 0},
+      {WindowShowState::Normal, 900, 1200, 900, 1200},  {WindowShowState::Normal, 0, -5, 0, 0},
       {WindowShowState::Normal, -900, 40000, 0, 32767}, {WindowShowState::Maximized, 10, 20, 111, 222},
       {WindowShowState::Minimized, 10, 20, 111, 222},
   };

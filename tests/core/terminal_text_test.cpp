@@ -18,11 +18,15 @@ TEST(EscapeForTerminal, ShowsEveryControlAsAnEscape) {
       {"a\r\nb", "a\\x0D\\x0Ab"},
       {std::string("nul\0end", 7), "nul\\x00end"},
       {"tab\tdel\x7f", "tab\\x09del\\x7F"},
-      {"c1 \xc2\x9b" "31m", "c1 \\u009B31m"},                    // CSI as one character
-      {"bidi \xe2\x80\xae" "txt.exe", "bidi \\u202Etxt.exe"},     // right-to-left override
+      {"c1 \xc2\x9b"
+       "31m",
+       "c1 \\u009B31m"},  // CSI as one character
+      {"bidi \xe2\x80\xae"
+       "txt.exe",
+       "bidi \\u202Etxt.exe"},  // right-to-left override
       {"line \xe2\x80\xa8 sep", "line \\u2028 sep"},
-      {"cut \x93", "cut \\x93"},                                  // a code page 932 byte, not UTF-8
-      {"\xed\xa0\x80", "\\xED\\xA0\\x80"},                        // a UTF-16 surrogate
+      {"cut \x93", "cut \\x93"},            // a code page 932 byte, not UTF-8
+      {"\xed\xa0\x80", "\\xED\\xA0\\x80"},  // a UTF-16 surrogate
       {"..\\..\\evil.txt", "..\\\\..\\\\evil.txt"},
       {"\\x1B", "\\\\x1B"},  // a name that spells an escape is not shown as one
       {"", ""},

@@ -19,7 +19,10 @@ TEST(Cp932, RoundTripsJapaneseAndHalfWidthKana) {
 
 TEST(Cp932, InvalidBytesDecodeToReplacementWithoutReadingPast) {
   EXPECT_EQ(FromCp932(std::string_view("\x93", 1)), "\xEF\xBF\xBD");  // lead byte cut off
-  EXPECT_EQ(FromCp932("A\xFF" "B"), "A\xEF\xBF\xBD" "B");
+  EXPECT_EQ(FromCp932("A\xFF"
+                      "B"),
+            "A\xEF\xBF\xBD"
+            "B");
   EXPECT_EQ(ToCp932("\xF0\x9F\x98\x80"), "?");  // no CP932 form
 }
 
@@ -53,9 +56,8 @@ struct NumberCase {
 };
 
 TEST(Numbers, NumericValue) {
-  const NumberCase cases[] = {{"12", 12},      {" 7", 7},       {"2.5", 2.5},     {"1,200", 1},
-                              {"abc", 0},      {"", 0},         {"-3.25x", -3.25}, {"1 2", 12},
-                              {"1.2.3", 1.2},  {"+8", 8},       {".5", 0.5},       {"-", 0}};
+  const NumberCase cases[] = {{"12", 12},        {" 7", 7},   {"2.5", 2.5},   {"1,200", 1}, {"abc", 0},  {"", 0},
+                              {"-3.25x", -3.25}, {"1 2", 12}, {"1.2.3", 1.2}, {"+8", 8},    {".5", 0.5}, {"-", 0}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(NumericValue(c.text), c.value) << c.text;
 }
 
@@ -87,7 +89,8 @@ TEST(Utf8, MalformedBytesBecomeReplacement) {
 }
 
 TEST(Utf8, WellFormedTextOnly) {
-  for (const char* good : {"", "abc", "東京ﾜｲﾄﾞ", "\xEF\xBF\xBD", "\xF0\x9F\x8F\x87"}) EXPECT_TRUE(IsUtf8(good)) << good;
+  for (const char* good : {"", "abc", "東京ﾜｲﾄﾞ", "\xEF\xBF\xBD", "\xF0\x9F\x8F\x87"})
+    EXPECT_TRUE(IsUtf8(good)) << good;
   for (const char* bad : {"\xFF", "a\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x83\x8F"})
     EXPECT_FALSE(IsUtf8(bad)) << bad;
 }

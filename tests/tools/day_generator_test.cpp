@@ -30,9 +30,9 @@ double Value(const RecordLayout& l, const std::string& record, const std::string
 
 TEST(OddsModelTest, BracketDraw) {
   // Horses per bracket 1..8 for each field size.
-  std::map<int, std::vector<int>> perBracket = {
-      {8, {1, 1, 1, 1, 1, 1, 1, 1}}, {9, {1, 1, 1, 1, 1, 1, 1, 2}}, {12, {1, 1, 1, 1, 2, 2, 2, 2}},
-      {16, {2, 2, 2, 2, 2, 2, 2, 2}}, {17, {2, 2, 2, 2, 2, 2, 2, 3}}, {18, {2, 2, 2, 2, 2, 2, 3, 3}}};
+  std::map<int, std::vector<int>> perBracket = {{8, {1, 1, 1, 1, 1, 1, 1, 1}},  {9, {1, 1, 1, 1, 1, 1, 1, 2}},
+                                                {12, {1, 1, 1, 1, 2, 2, 2, 2}}, {16, {2, 2, 2, 2, 2, 2, 2, 2}},
+                                                {17, {2, 2, 2, 2, 2, 2, 2, 3}}, {18, {2, 2, 2, 2, 2, 2, 3, 3}}};
   for (const auto& [n, counts] : perBracket) {
     std::vector<int> seen(9, 0);
     int previous = 1;
@@ -212,8 +212,8 @@ TEST(DayGeneratorTest, PayoutsInTheResultsMatchTheOddsFiles) {
       std::string trio = ReadField(ks, sei, "UmaFuk3", 1);
       bool found = false;
       for (int k = 1; k <= n * (n - 1) * (n - 2) / 6; ++k) {
-        std::string set = ReadField(yo, fuk3, "UmaBan1", k) + ReadField(yo, fuk3, "UmaBan2", k) +
-                          ReadField(yo, fuk3, "UmaBan3", k);
+        std::string set =
+            ReadField(yo, fuk3, "UmaBan1", k) + ReadField(yo, fuk3, "UmaBan2", k) + ReadField(yo, fuk3, "UmaBan3", k);
         std::vector<int> s = {a, b, c};
         std::sort(s.begin(), s.end());
         char want[8];
@@ -254,7 +254,10 @@ TEST(DayGeneratorTest, ReportsNameEachMeeting) {
 TEST(DayGeneratorTest, RefusesBadOptions) {
   for (auto change : std::vector<void (*)(DayOptions&)>{
            [](DayOptions& o) { o.date = "1999052"; }, [](DayOptions& o) { o.date = "19990231"; },
-           [](DayOptions& o) { o.venues = {11}; }, [](DayOptions& o) { o.venues = {5, 5}; },
+           [](DayOptions& o) { o.venues = {11}; },
+           [](DayOptions& o) {
+             o.venues = {5, 5};
+           },
            [](DayOptions& o) { o.races = 13; }, [](DayOptions& o) { o.patType = 3; },
            [](DayOptions& o) { o.nichi = 0; }}) {
     DayOptions o = Demo(0);

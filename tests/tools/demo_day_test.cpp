@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/text/numbers.h"
-#include "patdata/meetings/meetings.h"
 #include "fixture/day_generator.h"
+#include "patdata/meetings/meetings.h"
 #include "patdata/readers/race.h"
 
 namespace tw {

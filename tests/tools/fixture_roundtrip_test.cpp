@@ -73,13 +73,13 @@ std::string SampleValue(const RecordLayout& l, const FieldSpec& f, int i) {
   if (n == "Batai") return Cycle<std::string>({"486", "", "512", "0"}, i);
   if (n == "Zogen") return Cycle<std::string>({" 4", "12", "", "0"}, i);
   if (n == "PlsMns") return Cycle<std::string>({"1", "2", "3", "6", "7", ""}, i);
-  if (n == "Chaksa") return f.width == 16 ? Cycle<std::string>({"", "１馬身１／２", "ハナ"}, i)
-                                          : Cycle<std::string>({"", "ハナ", "1 1/2", "大差"}, i);
+  if (n == "Chaksa")
+    return f.width == 16 ? Cycle<std::string>({"", "１馬身１／２", "ハナ"}, i)
+                         : Cycle<std::string>({"", "ハナ", "1 1/2", "大差"}, i);
   if (n.size() > 5 && n.substr(n.size() - 5) == "Haito")
     return Cycle<std::string>({Number(260 + i, f.width), Number(12340L * i, f.width), "", "0"}, i);
   if (results && (n == "WakRen")) return std::to_string(i % 8 + 1) + "-" + std::to_string((i + 3) % 8 + 1);
-  if (results && (n == "UmaRen" || n == "WideRen" || n == "UmaTan"))
-    return Number(i, 2) + "-" + Number(i + 9, 2);
+  if (results && (n == "UmaRen" || n == "WideRen" || n == "UmaTan")) return Number(i, 2) + "-" + Number(i + 9, 2);
   if (n == "UmaFuk3") return Number(i, 2) + "-" + Number(i + 1, 2) + "-" + Number(i + 9, 2);
   if (results && (n == "Tan" || n == "Fuk" || n == "Chakjun" || n == "ChakUma")) return Number(i, 2);
   if (n == "Tan" || n == "FukL" || n == "FukH" || (l.kind == "Zo" && n == "Odds"))
@@ -121,9 +121,8 @@ std::string Raw(const RecordLayout& l, const std::string& field, const std::stri
 class RoundTrip : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tw_roundtrip_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("tw_roundtrip_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -132,7 +131,9 @@ class RoundTrip : public ::testing::Test {
   std::string Write(const RecordLayout& l) {
     values_ = FillEveryField(l);
     layout_ = &l;
-    nlohmann::json d = {{"kind", l.kind}, {"version", l.version}, {"file", l.kind + l.version + ".jra"},
+    nlohmann::json d = {{"kind", l.kind},
+                        {"version", l.version},
+                        {"file", l.kind + l.version + ".jra"},
                         {"fields", Fields(l, values_)}};
     return fixture::WriteDescriptionFile(d, dir_).string();
   }
@@ -141,7 +142,8 @@ class RoundTrip : public ::testing::Test {
   using Expect = std::function<std::string(const std::string& raw)>;
 
   // Every entry of field read back through read gives expect(the field's text in the file).
-  void Check(const std::string& field, const Reader& read, const Expect& expect = [](const std::string& raw) { return raw; }) {
+  void Check(
+      const std::string& field, const Reader& read, const Expect& expect = [](const std::string& raw) { return raw; }) {
     const FieldSpec* f = layout_->Find(field);
     ASSERT_NE(f, nullptr) << field;
     checked_.insert(field);
@@ -164,26 +166,36 @@ class RoundTrip : public ::testing::Test {
   template <typename R>
   void CheckOddsHeader(const R& r) {
     Check("Year", [&](int) { return r.Year(); });
-    Check("Month", [&](int) { return r.Month(); }, [](const std::string&) { return " 5"; });
-    Check("Day", [&](int) { return r.Day(); }, [](const std::string&) { return " 9"; });
+    Check(
+        "Month", [&](int) { return r.Month(); }, [](const std::string&) { return " 5"; });
+    Check(
+        "Day", [&](int) { return r.Day(); }, [](const std::string&) { return " 9"; });
     Check("Baba", [&](int) { return r.Baba(); });
-    Check("Kaiji", [&](int) { return r.Kaiji(); }, [](const std::string&) { return "0"; });
-    Check("Nichi", [&](int) { return r.Nichi(); }, [](const std::string&) { return "4"; });
+    Check(
+        "Kaiji", [&](int) { return r.Kaiji(); }, [](const std::string&) { return "0"; });
+    Check(
+        "Nichi", [&](int) { return r.Nichi(); }, [](const std::string&) { return "4"; });
     Check("Race", [&](int) { return r.Race(); });
     EXPECT_EQ(r.GetOddsTime(), "15:05");
     Covered({"OddsHour", "OddsMinute"});
-    Check("Racemei", [&](int) { return r.Racemei(); }, [](const std::string& s) { return std::string(Trim(s)); });
-    Check("Joken", [&](int) { return r.Joken(); }, [](const std::string& s) { return std::string(Trim(s)); });
+    Check(
+        "Racemei", [&](int) { return r.Racemei(); }, [](const std::string& s) { return std::string(Trim(s)); });
+    Check(
+        "Joken", [&](int) { return r.Joken(); }, [](const std::string& s) { return std::string(Trim(s)); });
     Check("Tosu", [&](int) { return r.Tosu(); });
   }
   template <typename R>
   void CheckRaceHeader(const R& r) {
     Check("Year", [&](int) { return r.Year(); });
-    Check("Month", [&](int) { return r.Month(); }, [](const std::string&) { return " 5"; });
-    Check("Day", [&](int) { return r.Day(); }, [](const std::string&) { return " 9"; });
+    Check(
+        "Month", [&](int) { return r.Month(); }, [](const std::string&) { return " 5"; });
+    Check(
+        "Day", [&](int) { return r.Day(); }, [](const std::string&) { return " 9"; });
     Check("Baba", [&](int) { return r.Baba(); });
-    Check("Kaiji", [&](int) { return r.Kaiji(); }, [](const std::string&) { return "0"; });
-    Check("Nichi", [&](int) { return r.Nichi(); }, [](const std::string&) { return "4"; });
+    Check(
+        "Kaiji", [&](int) { return r.Kaiji(); }, [](const std::string&) { return "0"; });
+    Check(
+        "Nichi", [&](int) { return r.Nichi(); }, [](const std::string&) { return "4"; });
     Check("Race", [&](int) { return r.Race(); });
   }
 
@@ -215,12 +227,16 @@ TEST_F(RoundTrip, WinPlaceAndBracketOdds) {
   EXPECT_EQ(flags_.RunnerCount, 18);
   CheckOddsHeader(r);
   Check("UmaBan", [&](int i) { return r.UmaBan(i); });
-  Check("Tan", [&](int i) { return r.Tan(i); }, Spaced);
-  Check("FukL", [&](int i) { return r.FukL(i); }, Spaced);
-  Check("FukH", [&](int i) { return r.FukH(i); }, Spaced);
+  Check(
+      "Tan", [&](int i) { return r.Tan(i); }, Spaced);
+  Check(
+      "FukL", [&](int i) { return r.FukL(i); }, Spaced);
+  Check(
+      "FukH", [&](int i) { return r.FukH(i); }, Spaced);
   Check("WakBan1", [&](int k) { return r.WakBan1(k); });
   Check("WakBan2", [&](int k) { return r.WakBan2(k); });
-  Check("Odds", [&](int k) { return r.Odds(k); }, Spaced);
+  Check(
+      "Odds", [&](int k) { return r.Odds(k); }, Spaced);
   EXPECT_EQ(r.Tan(3), "  ﾄﾘｹｼ");
   EXPECT_EQ(r.SeiFile(), "A9049");  // Kokura, 1999, meeting '10', day 4, race 9
   ExpectEveryFieldChecked();
@@ -230,7 +246,10 @@ TEST_F(RoundTrip, QuinellaAndWideOddsOfBothVersions) {
   for (const char* version : {"98", "95"}) {
     checked_.clear();
     std::unique_ptr<UmaReader> r;
-    if (std::string(version) == "98") r = std::make_unique<pUma98>(); else r = std::make_unique<pUma95>();
+    if (std::string(version) == "98")
+      r = std::make_unique<pUma98>();
+    else
+      r = std::make_unique<pUma95>();
     r->Pat_Uma(Write(fixture::LayoutFor("Uo", version)), flags_);
     ASSERT_TRUE(flags_.UmaLoaded);
     CheckOddsHeader(*r);
@@ -281,16 +300,22 @@ TEST_F(RoundTrip, RaceCard) {
   Check("SibaDirt", [&](int) { return r.SibaDirt(); });
   Check("RightLeft", [&](int) { return r.RightLeft(); });
   Check("Kyori", [&](int) { return r.Kyori(); });
-  Check("Racemei", [&](int) { return r.Racemei(); }, Trimmed);
-  Check("Joken", [&](int) { return r.Joken(); }, Trimmed);
+  Check(
+      "Racemei", [&](int) { return r.Racemei(); }, Trimmed);
+  Check(
+      "Joken", [&](int) { return r.Joken(); }, Trimmed);
   Check("Tosu", [&](int) { return r.Tosu(); });
   Check("Wak", [&](int i) { return r.Wak(i); });
   Check("Uma", [&](int i) { return r.Uma(i); });
-  Check("Bamei", [&](int i) { return r.Bamei(i); }, [](const std::string& s) { return Trimmed(ToHalfWidth(Trimmed(s))); });
-  Check("Kinryou", [&](int i) { return r.Kinryou(i); }, [](const std::string& s) {
-    std::string half = ToHalfWidth(s);
-    return NumericValue(half) != 0 ? DisplayNumber(NumericValue(half)) : half;
-  });
+  Check(
+      "Bamei", [&](int i) { return r.Bamei(i); },
+      [](const std::string& s) { return Trimmed(ToHalfWidth(Trimmed(s))); });
+  Check(
+      "Kinryou", [&](int i) { return r.Kinryou(i); },
+      [](const std::string& s) {
+        std::string half = ToHalfWidth(s);
+        return NumericValue(half) != 0 ? DisplayNumber(NumericValue(half)) : half;
+      });
   for (int i = 1; i <= 18; ++i)
     EXPECT_EQ(r.Kisi(i), Trimmed(Written("Kisi1", i)) + Trimmed(FromCp932(ToCp932(Written("Kisi2", i)).substr(0, 8))));
   Covered({"Kisi1", "Kisi2"});
@@ -313,23 +338,31 @@ TEST_F(RoundTrip, HorseWeights) {
   EXPECT_EQ(r.StartTime(), "15:05");
   Covered({"StartHour", "StartMinute"});
   Check("Kyori", [&](int) { return r.Kyori(); });
-  Check("Racemei", [&](int) { return r.Racemei(); }, Trimmed);
-  Check("Joken", [&](int) { return r.Joken(); }, Trimmed);
+  Check(
+      "Racemei", [&](int) { return r.Racemei(); }, Trimmed);
+  Check(
+      "Joken", [&](int) { return r.Joken(); }, Trimmed);
   Check("Tosu", [&](int) { return r.Tosu(); });
   Check("Uma", [&](int i) { return r.Uma(i); });
   const std::map<std::string, std::string> marks = {{"2", "☆"}, {"3", "▲"}, {"4", "△"}, {"9", "ﾄﾘｹｼ"}};
-  Check("Minarai", [&](int i) { return r.Minarai(i); }, [&](const std::string& s) {
-    auto it = marks.find(Trimmed(s));
-    return it == marks.end() ? std::string() : it->second;
-  });
+  Check(
+      "Minarai", [&](int i) { return r.Minarai(i); },
+      [&](const std::string& s) {
+        auto it = marks.find(Trimmed(s));
+        return it == marks.end() ? std::string() : it->second;
+      });
   const std::map<std::string, std::string> signs = {{"1", "+"}, {"2", "-"}, {"7", "初"}};
-  Check("PlsMns", [&](int i) { return r.PlsMns(i); }, [&](const std::string& s) {
-    auto it = signs.find(Trimmed(s));
-    return it == signs.end() ? std::string() : it->second;
-  });
-  Check("Batai", [&](int i) { return r.Batai(i); },
-        [](const std::string& s) { return NumericValue(s) != 0 ? DisplayNumber(NumericValue(s)) : s; });
-  Check("Zogen", [&](int i) { return r.Zogen(i); }, Trimmed);
+  Check(
+      "PlsMns", [&](int i) { return r.PlsMns(i); },
+      [&](const std::string& s) {
+        auto it = signs.find(Trimmed(s));
+        return it == signs.end() ? std::string() : it->second;
+      });
+  Check(
+      "Batai", [&](int i) { return r.Batai(i); },
+      [](const std::string& s) { return NumericValue(s) != 0 ? DisplayNumber(NumericValue(s)) : s; });
+  Check(
+      "Zogen", [&](int i) { return r.Zogen(i); }, Trimmed);
   EXPECT_EQ(r.Minarai(4), "ﾄﾘｹｼ");
   EXPECT_EQ(r.PlsMns(5), "初");
   EXPECT_EQ(r.Batai(2), "   ");
@@ -341,39 +374,53 @@ TEST_F(RoundTrip, ResultsOfEveryVersion) {
     checked_.clear();
     std::unique_ptr<SeiReader> r;
     std::string v = version;
-    if (v == "50") r = std::make_unique<pSei50>();
-    else if (v == "98") r = std::make_unique<pSei98>();
-    else r = std::make_unique<pSei95>();
+    if (v == "50")
+      r = std::make_unique<pSei50>();
+    else if (v == "98")
+      r = std::make_unique<pSei98>();
+    else
+      r = std::make_unique<pSei95>();
     r->Pat_Sei(Write(fixture::LayoutFor("Ks", version)), flags_);
     ASSERT_TRUE(flags_.SeiLoaded);
     CheckRaceHeader(*r);
-    Check("Tenki", [&](int) { return r->Tenki(); }, Trimmed);
-    Check("Babajoutai", [&](int) { return r->Babajoutai(); }, Trimmed);
-    Check("Racemei", [&](int) { return r->Racemei(); }, Trimmed);
-    Check("Joken", [&](int) { return r->Joken(); }, Trimmed);
+    Check(
+        "Tenki", [&](int) { return r->Tenki(); }, Trimmed);
+    Check(
+        "Babajoutai", [&](int) { return r->Babajoutai(); }, Trimmed);
+    Check(
+        "Racemei", [&](int) { return r->Racemei(); }, Trimmed);
+    Check(
+        "Joken", [&](int) { return r->Joken(); }, Trimmed);
     Check("Chakjun", [&](int i) { return r->Chakjun(i); });
     Check("ChakUma", [&](int i) { return r->ChakUma(i); });
     Check("Bamei", [&](int i) { return r->Bamei(i); });
     Check("Chaksa", [&](int i) { return r->Chaksa(i); });
     Check("Tan", [&](int i) { return r->Tan(i); });
-    Check("TanHaito", [&](int i) { return r->TanHaito(i); }, Payout);
+    Check(
+        "TanHaito", [&](int i) { return r->TanHaito(i); }, Payout);
     Check("Fuk", [&](int i) { return r->Fuk(i); });
-    Check("FukHaito", [&](int i) { return r->FukHaito(i); }, Payout);
+    Check(
+        "FukHaito", [&](int i) { return r->FukHaito(i); }, Payout);
     Check("WakRen", [&](int i) { return r->WakRen(i); });
-    Check("WakHaito", [&](int i) { return r->WakHaito(i); }, Payout);
+    Check(
+        "WakHaito", [&](int i) { return r->WakHaito(i); }, Payout);
     Check("UmaRen", [&](int i) { return r->UmaRen(i); });
-    Check("UmaHaito", [&](int i) { return r->UmaHaito(i); }, Payout);
+    Check(
+        "UmaHaito", [&](int i) { return r->UmaHaito(i); }, Payout);
     if (v != "95") {
       Check("WideRen", [&](int i) { return r->WideRen(i); });
-      Check("WideHaito", [&](int i) { return r->WideHaito(i); }, Payout);
+      Check(
+          "WideHaito", [&](int i) { return r->WideHaito(i); }, Payout);
     } else {
       EXPECT_EQ(r->WideRen(1), "");
     }
     if (v == "50") {
       Check("UmaTan", [&](int i) { return r->UmaTan(i); });
-      Check("UmaTanHaito", [&](int i) { return r->UmaTanHaito(i); }, Payout);
+      Check(
+          "UmaTanHaito", [&](int i) { return r->UmaTanHaito(i); }, Payout);
       Check("UmaFuk3", [&](int i) { return r->UmaFuk3(i); });
-      Check("UmaFuk3Haito", [&](int i) { return r->UmaFuk3Haito(i); }, Payout);
+      Check(
+          "UmaFuk3Haito", [&](int i) { return r->UmaFuk3Haito(i); }, Payout);
       for (int i = 1; i <= 7; ++i) EXPECT_EQ(r->Kakutei(i), r->Chakjun(i));
     } else {
       EXPECT_EQ(r->UmaTan(1), "");

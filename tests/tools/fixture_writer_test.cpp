@@ -35,27 +35,27 @@ TEST_P(LayoutPositionTest, FieldSitsAtItsOffset) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, LayoutPositionTest,
-    ::testing::Values(
-        Position{"Zo", "", "Baba", 1, 28, 4}, Position{"Zo", "", "Tosu", 1, 140, 2},
-        Position{"Zo", "", "Joken", 1, 76, 64}, Position{"Zo", "", "UmaBan", 1, 143, 2},
-        Position{"Zo", "", "Tan", 2, 163, 5}, Position{"Zo", "", "FukH", 18, 142 + 17 * 18 + 13, 5},
-        Position{"Zo", "", "WakBan1", 18, 466 + 170 + 2, 1}, Position{"Zo", "", "Odds", 36, 821, 5},
-        Position{"Uo", "98", "UmaBan1", 1, 146, 2}, Position{"Uo", "98", "WideH", 153, 3963, 6},
-        Position{"Uo", "95", "Odds", 153, 142 + 152 * 12 + 6, 6}, Position{"So", "", "UmaBan2", 306, 3814 - 8, 2},
-        Position{"Yo", "", "Odds", 816, 12376, 6}, Position{"Yo", "", "UmaBan3", 1, 149, 2},
-        Position{"De", "", "Baba", 1, 8, 4}, Position{"De", "", "Kyori", 1, 30, 4},
-        Position{"De", "", "Bamei", 2, 92 + 48 + 6, 18}, Position{"De", "", "Kisi2", 18, 92 + 17 * 48 + 32, 10},
-        Position{"De", "", "Kinryou", 18, 952, 4}, Position{"Ut", "", "PlsMns", 18, 88 + 170 + 8, 1},
-        Position{"Ut", "", "Batai", 1, 91, 3}, Position{"Ks", "95", "Chaksa", 5, 90 + 160 + 22, 16},
-        Position{"Ks", "95", "TanHaito", 1, 376, 8}, Position{"Ks", "95", "UmaRen", 5, 490 + 56 + 1, 5},
-        Position{"Ks", "95", "UmaHaito", 5, 552, 8}, Position{"Ks", "98", "Chaksa", 7, 90 + 240 + 22, 6},
-        Position{"Ks", "98", "TanHaito", 3, 375 + 20 + 2, 8}, Position{"Ks", "98", "WakRen", 1, 456, 3},
-        Position{"Ks", "98", "UmaRen", 1, 492, 5}, Position{"Ks", "98", "WideHaito", 6, 534 + 70 + 6, 7},
-        Position{"Ks", "50", "Fuk", 5, 447, 2}, Position{"Ks", "50", "WakHaito", 3, 457 + 24 + 4, 8},
-        Position{"Ks", "50", "WideRen", 10, 536 + 126, 5}, Position{"Ks", "50", "UmaTan", 6, 676 + 70, 5},
-        Position{"Ks", "50", "UmaFuk3", 4, 811, 8}, Position{"Ks", "50", "UmaFuk3Haito", 4, 820, 7},
-        Position{"Uy", "", "Limit", 1, 15, 9}, Position{"Uy", "", "Bank", 1, 24, 8},
-        Position{"Uy", "", "Venue", 1, 58, 2}, Position{"Uy", "", "Weekday", 1, 68, 1}));
+    ::testing::Values(Position{"Zo", "", "Baba", 1, 28, 4}, Position{"Zo", "", "Tosu", 1, 140, 2},
+                      Position{"Zo", "", "Joken", 1, 76, 64}, Position{"Zo", "", "UmaBan", 1, 143, 2},
+                      Position{"Zo", "", "Tan", 2, 163, 5}, Position{"Zo", "", "FukH", 18, 142 + 17 * 18 + 13, 5},
+                      Position{"Zo", "", "WakBan1", 18, 466 + 170 + 2, 1}, Position{"Zo", "", "Odds", 36, 821, 5},
+                      Position{"Uo", "98", "UmaBan1", 1, 146, 2}, Position{"Uo", "98", "WideH", 153, 3963, 6},
+                      Position{"Uo", "95", "Odds", 153, 142 + 152 * 12 + 6, 6},
+                      Position{"So", "", "UmaBan2", 306, 3814 - 8, 2}, Position{"Yo", "", "Odds", 816, 12376, 6},
+                      Position{"Yo", "", "UmaBan3", 1, 149, 2}, Position{"De", "", "Baba", 1, 8, 4},
+                      Position{"De", "", "Kyori", 1, 30, 4}, Position{"De", "", "Bamei", 2, 92 + 48 + 6, 18},
+                      Position{"De", "", "Kisi2", 18, 92 + 17 * 48 + 32, 10}, Position{"De", "", "Kinryou", 18, 952, 4},
+                      Position{"Ut", "", "PlsMns", 18, 88 + 170 + 8, 1}, Position{"Ut", "", "Batai", 1, 91, 3},
+                      Position{"Ks", "95", "Chaksa", 5, 90 + 160 + 22, 16}, Position{"Ks", "95", "TanHaito", 1, 376, 8},
+                      Position{"Ks", "95", "UmaRen", 5, 490 + 56 + 1, 5}, Position{"Ks", "95", "UmaHaito", 5, 552, 8},
+                      Position{"Ks", "98", "Chaksa", 7, 90 + 240 + 22, 6},
+                      Position{"Ks", "98", "TanHaito", 3, 375 + 20 + 2, 8}, Position{"Ks", "98", "WakRen", 1, 456, 3},
+                      Position{"Ks", "98", "UmaRen", 1, 492, 5}, Position{"Ks", "98", "WideHaito", 6, 534 + 70 + 6, 7},
+                      Position{"Ks", "50", "Fuk", 5, 447, 2}, Position{"Ks", "50", "WakHaito", 3, 457 + 24 + 4, 8},
+                      Position{"Ks", "50", "WideRen", 10, 536 + 126, 5}, Position{"Ks", "50", "UmaTan", 6, 676 + 70, 5},
+                      Position{"Ks", "50", "UmaFuk3", 4, 811, 8}, Position{"Ks", "50", "UmaFuk3Haito", 4, 820, 7},
+                      Position{"Uy", "", "Limit", 1, 15, 9}, Position{"Uy", "", "Bank", 1, 24, 8},
+                      Position{"Uy", "", "Venue", 1, 58, 2}, Position{"Uy", "", "Weekday", 1, 68, 1}));
 
 TEST(LayoutTest, FieldsNeverOverlapAndStayInsideTheRecord) {
   for (const auto& l : AllLayouts()) {
@@ -104,8 +104,14 @@ TEST(LayoutTest, LengthsAndVersions) {
 TEST(WriterTest, WritesFieldsAtTheirBytesInCp932) {
   json d = {{"kind", "Zo"},
             {"fields",
-             {{"Year", "1999"}, {"Month", "05"}, {"Baba", "東京"}, {"Race", 9}, {"Tosu", 16},
-              {"Racemei", "天皇賞"}, {"Tan", {"3.4", "ﾄﾘｹｼ"}}, {"FukL", {"1.2"}}}}};
+             {{"Year", "1999"},
+              {"Month", "05"},
+              {"Baba", "東京"},
+              {"Race", 9},
+              {"Tosu", 16},
+              {"Racemei", "天皇賞"},
+              {"Tan", {"3.4", "ﾄﾘｹｼ"}},
+              {"FukL", {"1.2"}}}}};
   std::string r = WriteDescription(d);
   ASSERT_EQ(r.size(), 828u);
   EXPECT_EQ(r.substr(0, 8), "199905  ");
@@ -117,12 +123,13 @@ TEST(WriterTest, WritesFieldsAtTheirBytesInCp932) {
   EXPECT_EQ(r.substr(145, 5), "  3.4");
   EXPECT_EQ(r.substr(150, 5), "  1.2");
   EXPECT_EQ(r.substr(163, 5), " \xC4\xD8\xB9\xBC");  // half-width katakana take one byte each
-  EXPECT_EQ(r.substr(142, 1), " ");                 // reserved
+  EXPECT_EQ(r.substr(142, 1), " ");                  // reserved
   EXPECT_EQ(r.substr(826), "  ");
 }
 
 TEST(WriterTest, ExactWidthValuesAreKeptAsGiven) {
-  json d = {{"kind", "Ks"}, {"version", "50"},
+  json d = {{"kind", "Ks"},
+            {"version", "50"},
             {"fields", {{"UmaFuk3", {" 1- 2- 3"}}, {"UmaFuk3Haito", {"  12340"}}, {"Bamei", {"ｱｲﾈｽﾌｳｼﾝ"}}}}};
   std::string r = WriteDescription(d);
   ASSERT_EQ(r.size(), 848u);
@@ -142,16 +149,17 @@ TEST(WriterTest, RefusesWhatDoesNotFit) {
   struct Case {
     json fields;
   };
-  for (const json& fields : {json{{"Baba", "東京都"}}, json{{"NoSuchField", "1"}}, json{{"Tan", "3.4"}},
-                             json{{"Year", json::array({"1999"})}}, json{{"Racemei", "天皇賞🐎"}},
-                             json{{"Tan", json(std::vector<std::string>(19, "1.0"))}}, json{{"Tosu", json::object()}}}) {
+  for (const json& fields :
+       {json{{"Baba", "東京都"}}, json{{"NoSuchField", "1"}}, json{{"Tan", "3.4"}},
+        json{{"Year", json::array({"1999"})}}, json{{"Racemei", "天皇賞🐎"}},
+        json{{"Tan", json(std::vector<std::string>(19, "1.0"))}}, json{{"Tosu", json::object()}}}) {
     EXPECT_THROW(WriteDescription({{"kind", "Zo"}, {"fields", fields}}), std::invalid_argument) << fields.dump();
   }
 }
 
 TEST(WriterTest, RawPatchesAndLength) {
-  std::string r = WriteDescription({{"kind", "Zo"}, {"fields", {{"Tosu", 12}}}, {"raw", {{{"offset", 140}, {"text", "ab"}}}},
-                                    {"length", 141}});
+  std::string r = WriteDescription(
+      {{"kind", "Zo"}, {"fields", {{"Tosu", 12}}}, {"raw", {{{"offset", 140}, {"text", "ab"}}}}, {"length", 141}});
   EXPECT_EQ(r.size(), 141u);
   EXPECT_EQ(r.substr(140), "a");
   EXPECT_EQ(WriteDescription({{"kind", "Zo"}, {"length", 900}}).size(), 900u);

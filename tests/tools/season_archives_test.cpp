@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "run_program.h"
 #include "fixture/season_archives.h"
 #include "platform/lzh/lzh_archiver.h"
+#include "run_program.h"
 
 namespace tw::fixture {
 namespace {

@@ -124,8 +124,8 @@ TEST(ValueBruteForce, HarvilleSumsAgreeWithEveryFinishingOrder) {
 
 TEST(ValueBruteForce, EachPoolAddsUpToOneAndWideToThree) {
   std::vector<std::vector<double>> fields = kFields;
-  fields.push_back({1.8, 4.5, 6.6, 8.1, 9.9, 12.0, 14.4, 17.3, 21.0, 25.5, 31.2, 38.8, 47.0, 58.5, 75.0, 99.9,
-                    150.0, 350.0});  // 18 runners
+  fields.push_back({1.8, 4.5, 6.6, 8.1, 9.9, 12.0, 14.4, 17.3, 21.0, 25.5, 31.2, 38.8, 47.0, 58.5, 75.0, 99.9, 150.0,
+                    350.0});  // 18 runners
   fields.push_back({1.8, 4.5, 0, 8.1, 9.9, 12.0, 14.4, 0, 21.0, 25.5, 31.2, 38.8, 47.0, 58.5, 75.0, 99.9});
   for (const auto& odds : fields) {
     const int n = static_cast<int>(odds.size());

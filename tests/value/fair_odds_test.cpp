@@ -25,10 +25,10 @@ TEST(PoolOdds, ReadsOnlyPositiveNumbers) {
     std::optional<double> odds;
   };
   const std::vector<Case> cases = {
-      {"  3.4", 3.4}, {" 12.0 ", 12.0}, {"  1234", 1234.0}, {"999.9", 999.9}, {"", std::nullopt},
-      {"      ", std::nullopt}, {" ﾄﾘｹｼ", std::nullopt}, {"------", std::nullopt}, {"  0.0", std::nullopt},
-      {"12a", std::nullopt}, {"1.2.3", std::nullopt}, {"-3.0", std::nullopt}, {"+3.0", std::nullopt},
-      {".", std::nullopt}, {"１２", std::nullopt}, {"1 2", std::nullopt}};
+      {"  3.4", 3.4},          {" 12.0 ", 12.0},         {"  1234", 1234.0},      {"999.9", 999.9},
+      {"", std::nullopt},      {"      ", std::nullopt}, {" ﾄﾘｹｼ", std::nullopt}, {"------", std::nullopt},
+      {"  0.0", std::nullopt}, {"12a", std::nullopt},    {"1.2.3", std::nullopt}, {"-3.0", std::nullopt},
+      {"+3.0", std::nullopt},  {".", std::nullopt},      {"１２", std::nullopt},  {"1 2", std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(PoolOdds(c.text), c.odds) << "'" << c.text << "'";
 }
 
@@ -226,17 +226,14 @@ TEST(ValueTint, WarmForOverlaysCoolForUnderlaysWhiteWithoutValue) {
     TintRgb tint;
   };
   const std::vector<Case> cases = {
-      {std::nullopt, 0xFFFFFF}, {1.0, 0xFFFFFF},        {-1.0, 0xFFFFFF},    {std::nan(""), 0xFFFFFF},
-      {2.0, kOverlayTint},      {7.5, kOverlayTint},    {1.5, 0xFFC6A8},     {0.5, kUnderlayTint},
-      {0.0, kUnderlayTint},     {0.75, 0xCEE1F8},
+      {std::nullopt, 0xFFFFFF}, {1.0, 0xFFFFFF}, {-1.0, 0xFFFFFF},     {std::nan(""), 0xFFFFFF}, {2.0, kOverlayTint},
+      {7.5, kOverlayTint},      {1.5, 0xFFC6A8}, {0.5, kUnderlayTint}, {0.0, kUnderlayTint},     {0.75, 0xCEE1F8},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ValueTint(c.value), c.tint) << (c.value ? std::to_string(*c.value) : "none") << std::hex << " "
-                                          << ValueTint(c.value);
+    EXPECT_EQ(ValueTint(c.value), c.tint)
+        << (c.value ? std::to_string(*c.value) : "none") << std::hex << " " << ValueTint(c.value);
   // Close to 1 is close to white, and the tint grows with the distance from 1.
-  auto distance = [](TintRgb c) {
-    return (0xFF - (c >> 16 & 0xFF)) + (0xFF - (c >> 8 & 0xFF)) + (0xFF - (c & 0xFF));
-  };
+  auto distance = [](TintRgb c) { return (0xFF - (c >> 16 & 0xFF)) + (0xFF - (c >> 8 & 0xFF)) + (0xFF - (c & 0xFF)); };
   EXPECT_LE(distance(ValueTint(1.02)), 6u);
   EXPECT_LE(distance(ValueTint(0.99)), 6u);
   EXPECT_LT(distance(ValueTint(1.1)), distance(ValueTint(1.3)));

@@ -35,8 +35,8 @@ class RecordingHost : public RaceCardHost {
   }
   bool AddBet(std::string_view type, std::string_view first, std::string_view second, std::string_view third,
               std::string_view odds) override {
-    bets.push_back(Bet{std::string(type), std::string(first), std::string(second), std::string(third),
-                       std::string(odds)});
+    bets.push_back(
+        Bet{std::string(type), std::string(first), std::string(second), std::string(third), std::string(odds)});
     return true;
   }
   void UpdateBetTotals() override { ++totals; }

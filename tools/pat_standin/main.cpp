@@ -36,14 +36,23 @@ QString KeyName(const QKeyEvent* event) {
   const bool alt = event->modifiers() & Qt::AltModifier;
   QString name;
   switch (event->key()) {
-    case Qt::Key_Tab: name = "{TAB}"; break;
+    case Qt::Key_Tab:
+      name = "{TAB}";
+      break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: name = "{ENTER}"; break;
-    case Qt::Key_F4: name = "{F4}"; break;
+    case Qt::Key_Enter:
+      name = "{ENTER}";
+      break;
+    case Qt::Key_F4:
+      name = "{F4}";
+      break;
     case Qt::Key_Alt:
     case Qt::Key_Shift:
-    case Qt::Key_Control: return {};
-    default: name = event->text().isEmpty() ? QString("{%1}").arg(event->key()) : event->text(); break;
+    case Qt::Key_Control:
+      return {};
+    default:
+      name = event->text().isEmpty() ? QString("{%1}").arg(event->key()) : event->text();
+      break;
   }
   if (alt) name = "%" + name;
   return name;
@@ -94,14 +103,22 @@ int main(int argc, char** argv) {
   for (int i = 1; i < args.size(); ++i) {
     const QString a = args[i];
     const auto next = [&] { return i + 1 < args.size() ? args[++i] : QString(); };
-    if (a == "--version") o.version = next();
-    else if (a == "--keys") o.keysFile = next();
-    else if (a == "--folder") o.folder = next();
-    else if (a == "--login-delay") o.loginDelay = next().toInt();
-    else if (a == "--guide-delay") o.guideDelay = next().toInt();
-    else if (a == "--communicate") o.communicate = next().toInt();
-    else if (a == "--no-login") o.noLogin = true;
-    else if (a == "--communicating") o.communicating = true;
+    if (a == "--version")
+      o.version = next();
+    else if (a == "--keys")
+      o.keysFile = next();
+    else if (a == "--folder")
+      o.folder = next();
+    else if (a == "--login-delay")
+      o.loginDelay = next().toInt();
+    else if (a == "--guide-delay")
+      o.guideDelay = next().toInt();
+    else if (a == "--communicate")
+      o.communicate = next().toInt();
+    else if (a == "--no-login")
+      o.noLogin = true;
+    else if (a == "--communicating")
+      o.communicating = true;
   }
   QString mainTitle, loginTitle, guideTitle = QString::fromUtf8("開催場案内");
   if (o.version == "50") {

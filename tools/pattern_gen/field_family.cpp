@@ -32,8 +32,7 @@ std::vector<Field> EnumerateFields(int n2) {
             // Strengths: top tier, middle tier, the rest at level 1; each tier decays inside.
             std::vector<double> strength;
             for (int i = 0; i < n2; ++i) {
-              double level = i < top ? middleLevel * topOverMiddle
-                                     : (i < top + middle ? middleLevel : 1.0);
+              double level = i < top ? middleLevel * topOverMiddle : (i < top + middle ? middleLevel : 1.0);
               int inTier = i < top ? i : (i < top + middle ? i - top : i - top - middle);
               strength.push_back(level * std::pow(decay, inTier));
             }
@@ -79,8 +78,7 @@ std::optional<Representative> FieldIndex::Find(std::int32_t key) const {
     for (int n2 : sizes) {
       std::vector<const Field*> matches;
       for (const Field& f : byRunners_[n2]) {
-        bool fits = match == FieldMatch::Key ? f.Key == key
-                                             : (f.AboveStd == bb && f.AboveStep == cc);
+        bool fits = match == FieldMatch::Key ? f.Key == key : (f.AboveStd == bb && f.AboveStep == cc);
         if (fits) matches.push_back(&f);
       }
       if (auto chosen = Median(std::move(matches))) return Representative{*chosen, match};

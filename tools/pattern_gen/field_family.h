@@ -9,9 +9,9 @@
 namespace tw::patgen {
 
 struct Field {
-  int Runners = 0;            // N2
-  std::vector<double> Odds;   // win odds, most popular first
-  int AboveStd = 0;           // counts before the caps
+  int Runners = 0;           // N2
+  std::vector<double> Odds;  // win odds, most popular first
+  int AboveStd = 0;          // counts before the caps
   int AboveStep = 0;
   std::int32_t Key = 0;       // the key the program computes
   double FavouriteShare = 0;  // to pick the median field

@@ -141,18 +141,18 @@ int main(int argc, char** argv) {
       row.Record = made.Record;
       if (figures) {
         const tw::patgen::ModelFigures& f = made.Figures;
-        std::fprintf(stderr, "%s %s cover %.3f %.3f %.3f quinella %.3f outside %.3f depth %d\n",
-                     KeyText(key).c_str(), made.Record.c_str(), f.CoverA, f.CoverB, f.CoverC,
-                     f.MarkedQuinella, f.OutsideTopThree, f.DepthOfField);
+        std::fprintf(stderr, "%s %s cover %.3f %.3f %.3f quinella %.3f outside %.3f depth %d\n", KeyText(key).c_str(),
+                     made.Record.c_str(), f.CoverA, f.CoverB, f.CoverC, f.MarkedQuinella, f.OutsideTopThree,
+                     f.DepthOfField);
       }
-      std::string how = from != key ? "field of " + KeyText(from)
-                        : rep->Match == FieldMatch::Key ? "field" : "uncapped field";
+      std::string how = from != key                     ? "field of " + KeyText(from)
+                        : rep->Match == FieldMatch::Key ? "field"
+                                                        : "uncapped field";
       row.Origin = how + ": " + OddsText(rep->Chosen.Odds);
       ++tally[from != key ? "borrowed" : rep->Match == FieldMatch::Key ? "keyed" : "uncapped"];
     }
     if (std::string problem = tw::CheckTableRecord(row.Record); !problem.empty()) {
-      std::cerr << "pattern_gen: record " << row.Record << " of key " << KeyText(key) << ": "
-                << problem << "\n";
+      std::cerr << "pattern_gen: record " << row.Record << " of key " << KeyText(key) << ": " << problem << "\n";
       return 1;
     }
     rowOfKey[key] = static_cast<int>(rows.size());
@@ -169,8 +169,7 @@ int main(int argc, char** argv) {
          "// Each row: the record, then its keys and how it was made (fixed, or the win odds of\n"
          "// the representative field, most popular first).\n\n"
          "constexpr std::string_view kPatternRows[] = {\n";
-  for (const Row& row : rows)
-    out << "    \"" << row.Record << "\",  // " << row.Keys << " " << row.Origin << "\n";
+  for (const Row& row : rows) out << "    \"" << row.Record << "\",  // " << row.Keys << " " << row.Origin << "\n";
   out << "};\n\nconstexpr PatternTableEntry kPatternEntries[] = {\n";
   int column = 0;
   for (std::int32_t key : keys) {

@@ -11,9 +11,7 @@ namespace {
 
 // Harville: P(i first) = p_i; P(i first, j second) = p_i * p_j / (1 - p_i).
 double Exacta(const std::vector<double>& p, int i, int j) { return p[i] * p[j] / (1 - p[i]); }
-double Quinella(const std::vector<double>& p, int i, int j) {
-  return Exacta(p, i, j) + Exacta(p, j, i);
-}
+double Quinella(const std::vector<double>& p, int i, int j) { return Exacta(p, i, j) + Exacta(p, j, i); }
 double FirstTwo(const std::vector<double>& p, int i) {
   double total = p[i];
   for (int j = 0; j < static_cast<int>(p.size()); ++j)
@@ -91,8 +89,8 @@ ModelRecord RecordForField(const std::vector<double>& odds) {
   }
 
   char head[32];
-  std::snprintf(head, sizeof head, "%02d%02d%02d%d%c%03d%03d%03d", 1, 2, rankC,
-                DepthCode(fig.DepthOfField), 'D', pa, pb, pc);
+  std::snprintf(head, sizeof head, "%02d%02d%02d%d%c%03d%03d%03d", 1, 2, rankC, DepthCode(fig.DepthOfField), 'D', pa,
+                pb, pc);
   std::string record = std::string(head) + verdict;
   // The grade measures the first two marks as the record will be read (shift and swap).
   PatternReading reading = ReadPatternRecord(record, n);

@@ -9,9 +9,9 @@ namespace tw::patgen {
 
 struct ModelFigures {
   double CoverA = 0, CoverB = 0, CoverC = 0;  // the three percentages before rounding (0..1)
-  double MarkedQuinella = 0;  // P(the first two are exactly the ◎ and ○ of the read record)
-  double OutsideTopThree = 0; // P(the winner is not among the three favourites)
-  int DepthOfField = 0;       // fewest favourites that win together with at least 80 %
+  double MarkedQuinella = 0;                  // P(the first two are exactly the ◎ and ○ of the read record)
+  double OutsideTopThree = 0;                 // P(the winner is not among the three favourites)
+  int DepthOfField = 0;                       // fewest favourites that win together with at least 80 %
 };
 
 struct ModelRecord {

@@ -105,9 +105,9 @@ CommandRegistration registration(
        save->add_option("--save-dir", o->saveDir, "folder the archives go to (venue + yyyymmdd + .lzh)")
            ->required()
            ->type_name("DIR");
-       CLI::App* extract =
-           app.add_subcommand("extract", "unpacks every safe entry of an archive; prints the folder and the "
-                                         "refused entries as JSON");
+       CLI::App* extract = app.add_subcommand("extract",
+                                              "unpacks every safe entry of an archive; prints the folder and the "
+                                              "refused entries as JSON");
        extract->add_option("FILE", o->archive, "the LZH archive")->required();
        extract->add_option("DIR", o->folder, "the folder to unpack into (nothing is written outside it)")->required();
        CLI::App* list = app.add_subcommand("list", "lists the entries of an archive as JSON");

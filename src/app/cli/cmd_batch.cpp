@@ -130,10 +130,10 @@ json Texts(const std::array<std::string, N>& values) {
 }
 
 json RecordJson(const BatchRecord& r) {
-  json j = {{"Stored", r.Stored},       {"DayMark", r.DayMark},     {"DateHeader", r.DateHeader},
-            {"Runners", r.Runners},     {"Venue", r.Venue},         {"DayNo", r.DayNo},
-            {"RaceNo", r.RaceNo},       {"RaceTitle", r.RaceTitle}, {"DateTitle", r.DateTitle},
-            {"OddsTime", r.OddsTime},   {"NineScratch", r.NineScratch}, {"Predicted", r.Predicted}};
+  json j = {
+      {"Stored", r.Stored},       {"DayMark", r.DayMark},   {"DateHeader", r.DateHeader},   {"Runners", r.Runners},
+      {"Venue", r.Venue},         {"DayNo", r.DayNo},       {"RaceNo", r.RaceNo},           {"RaceTitle", r.RaceTitle},
+      {"DateTitle", r.DateTitle}, {"OddsTime", r.OddsTime}, {"NineScratch", r.NineScratch}, {"Predicted", r.Predicted}};
   if (r.Predicted) {
     j.update({{"AxisHorse", r.AxisHorse},
               {"SecondHorse", r.SecondHorse},
@@ -168,8 +168,12 @@ json RecordJson(const BatchRecord& r) {
 }
 
 json SeasonLineJson(const SeasonLine& l) {
-  return {{"venue", l.venue},     {"races", l.races},         {"hits", l.hits},
-          {"purchase", l.purchase}, {"payout", l.payout},     {"hitRate", l.HitRate()},
+  return {{"venue", l.venue},
+          {"races", l.races},
+          {"hits", l.hits},
+          {"purchase", l.purchase},
+          {"payout", l.payout},
+          {"hitRate", l.HitRate()},
           {"returnRate", l.ReturnRate()}};
 }
 
@@ -317,13 +321,12 @@ CommandRegistration registration(
      [](CLI::App& app) -> CommandAction {
        auto o = std::make_shared<Options>();
        const std::string races = "Races (one of): --pat-dir and --odds-dir, --archive, --archives";
-       CLI::Option* patDir =
-           app.add_option("--pat-dir", o->patDir, "folder of the PAT voting reports (Uy-?.jra), the day's meetings "
-                                                  "with --ks-info 0")
-               ->type_name("DIR")
-               ->group(races);
-       CLI::Option* oddsDir =
-           app.add_option("--odds-dir", o->oddsDir, "folder of the day's PAT odds files (*.jra)")
+       CLI::Option* patDir = app.add_option("--pat-dir", o->patDir,
+                                            "folder of the PAT voting reports (Uy-?.jra), the day's meetings "
+                                            "with --ks-info 0")
+                                 ->type_name("DIR")
+                                 ->group(races);
+       CLI::Option* oddsDir = app.add_option("--odds-dir", o->oddsDir, "folder of the day's PAT odds files (*.jra)")
                                   ->type_name("DIR")
                                   ->group(races);
        CLI::Option* ksInfo =
@@ -368,7 +371,8 @@ CommandRegistration registration(
                                           "when missing (not with --archives)")
                                ->check(Utf8Name())
                                ->type_name("DIR");
-       archives->excludes(archive)->excludes(patDir)->excludes(oddsDir)->excludes(ksInfo)->excludes(csv)->excludes(vorn);
+       archives->excludes(archive)->excludes(patDir)->excludes(oddsDir)->excludes(ksInfo)->excludes(csv)->excludes(
+           vorn);
        archive->excludes(patDir)->excludes(oddsDir)->excludes(ksInfo);
        return [o](std::ostream& out, std::ostream& err) { return Run(*o, out, err); };
      }});

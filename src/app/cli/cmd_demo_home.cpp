@@ -30,10 +30,12 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
 }
 
 CommandRegistration registration(
-    {"demo-home", "makes a program folder whose settings read the PAT files of the demo folder; prints its settings file",
+    {"demo-home",
+     "makes a program folder whose settings read the PAT files of the demo folder; prints its settings file",
      [](CLI::App& app) -> CommandAction {
        auto o = std::make_shared<Options>();
-       app.add_option("--demo", o->demo, "folder of the demo day's PAT files (may be made later; a warning when missing)")
+       app.add_option("--demo", o->demo,
+                      "folder of the demo day's PAT files (may be made later; a warning when missing)")
            ->required()
            ->type_name("DIR");
        app.add_option("--home", o->home, "the program folder to prepare: Tarnwick.ini and its folders")

@@ -40,8 +40,13 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   nlohmann::json amounts = nlohmann::json::array();
   for (const auto& a : result.amounts) {
     const BetRow& row = list.At(a.row);
-    amounts.push_back({{"index", a.row}, {"type", row.betType}, {"first", row.first}, {"second", row.second},
-                       {"third", row.third}, {"odds", row.odds}, {"amount", a.amount}});
+    amounts.push_back({{"index", a.row},
+                       {"type", row.betType},
+                       {"first", row.first},
+                       {"second", row.second},
+                       {"third", row.third},
+                       {"odds", row.odds},
+                       {"amount", a.amount}});
   }
   nlohmann::json report = {{"budget", o.budget}, {"method", o.method}, {"amounts", amounts}};
   out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";

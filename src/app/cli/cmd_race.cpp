@@ -20,8 +20,9 @@ int Run(const RaceInput& input, std::ostream& out, std::ostream& err) {
     err << ErrorLine("race", "warning: " + file.name + " is incomplete and was not read") << "\n";
   SortTable table;
   WinOrder order;
-  const int n = race.RunnerCount < 0 ? 0 : race.RunnerCount > WinOrder::kMaxRunners ? WinOrder::kMaxRunners
-                                                                                       : race.RunnerCount;
+  const int n = race.RunnerCount < 0                       ? 0
+                : race.RunnerCount > WinOrder::kMaxRunners ? WinOrder::kMaxRunners
+                                                           : race.RunnerCount;
   const bool built = BuildWinOrder(race, race.RunnerCount, table, order);
 
   nlohmann::json j = RaceJson(race);
@@ -45,13 +46,12 @@ int Run(const RaceInput& input, std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
-CommandRegistration registration(
-    {"race", "loads one race and prints every reader's properties as JSON",
-     [](CLI::App& app) -> CommandAction {
-       auto o = std::make_shared<RaceInput>();
-       AddRaceInputOptions(app, *o);
-       return [o](std::ostream& out, std::ostream& err) { return Run(*o, out, err); };
-     }});
+CommandRegistration registration({"race", "loads one race and prints every reader's properties as JSON",
+                                  [](CLI::App& app) -> CommandAction {
+                                    auto o = std::make_shared<RaceInput>();
+                                    AddRaceInputOptions(app, *o);
+                                    return [o](std::ostream& out, std::ostream& err) { return Run(*o, out, err); };
+                                  }});
 
 }  // namespace
 }  // namespace tw::cli

@@ -39,11 +39,12 @@ const Entry* Parsed(const std::vector<Entry>& entries) {
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  CLI::App app("Headless commands of Tarnwick, for scripting and batch work. Every command prints its "
-               "result on standard output (mostly JSON).\n\nExit statuses: 0 success, 1 the command failed "
-               "(one line on standard error), 2 usage error.\nRun 'tarnwick-cli COMMAND --help' for the "
-               "options of a command.",
-               "tarnwick-cli");
+  CLI::App app(
+      "Headless commands of Tarnwick, for scripting and batch work. Every command prints its "
+      "result on standard output (mostly JSON).\n\nExit statuses: 0 success, 1 the command failed "
+      "(one line on standard error), 2 usage error.\nRun 'tarnwick-cli COMMAND --help' for the "
+      "options of a command.",
+      "tarnwick-cli");
   app.set_version_flag("--version", VersionText(), "Print the program version and exit");
   app.require_subcommand(1);
 
@@ -99,8 +100,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
   } catch (const CLI::ParseError& e) {
     const Entry* entry = Parsed(entries);
     const std::string name = entry ? entry->name : "";
-    err << ErrorLine(name, std::string(e.what()) + " (see 'tarnwick-cli" + (name.empty() ? "" : " " + name) +
-                               " --help')")
+    err << ErrorLine(name,
+                     std::string(e.what()) + " (see 'tarnwick-cli" + (name.empty() ? "" : " " + name) + " --help')")
         << "\n";
     return kExitUsage;
   }
@@ -113,8 +114,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
   try {
     return entry->action(out, err);
   } catch (const UsageError& e) {
-    err << ErrorLine(entry->name, std::string(e.what()) + " (see 'tarnwick-cli " + entry->name + " --help')")
-        << "\n";
+    err << ErrorLine(entry->name, std::string(e.what()) + " (see 'tarnwick-cli " + entry->name + " --help')") << "\n";
     return kExitUsage;
   } catch (const std::exception& e) {
     err << ErrorLine(entry->name, e.what()) << "\n";

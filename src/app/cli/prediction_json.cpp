@@ -26,8 +26,8 @@ nlohmann::json CommonMembers(const PredictionModel& m, int n) {
   }
   j["Ninki"] = ninki;
   j["NinkiOdds"] = ninkiOdds;
-  nlohmann::json umaRen = nlohmann::json::array(), wakRen = nlohmann::json::array(),
-                 umaTan = nlohmann::json::array(), umaFuk3 = nlohmann::json::array();
+  nlohmann::json umaRen = nlohmann::json::array(), wakRen = nlohmann::json::array(), umaTan = nlohmann::json::array(),
+                 umaFuk3 = nlohmann::json::array();
   for (int i = 1; i <= PredictionModel::kListSize; ++i) {
     umaRen.push_back(m.UmaRen(i));
     wakRen.push_back(m.WakRen(i));

@@ -52,10 +52,10 @@ void LoadRaceInput(const RaceInput& o, RaceState& race) {
   RequireFolder(o.saved ? o.saveDir : o.oddsDir);
 
   LoadRace(race, o.key, o.saved, folders);
-  if (!race.DenLoaded && !race.TkgLoaded && !race.WakLoaded && !race.UmaLoaded && !race.TanLoaded &&
-      !race.Fuk3Loaded && !race.SeiLoaded) {
-    throw std::runtime_error("no race " + o.key + " in " +
-                             (o.saved ? folders.SaveDir + "Tmp/" : folders.OddsDir) + ": none of its files was read");
+  if (!race.DenLoaded && !race.TkgLoaded && !race.WakLoaded && !race.UmaLoaded && !race.TanLoaded && !race.Fuk3Loaded &&
+      !race.SeiLoaded) {
+    throw std::runtime_error("no race " + o.key + " in " + (o.saved ? folders.SaveDir + "Tmp/" : folders.OddsDir) +
+                             ": none of its files was read");
   }
 }
 

@@ -16,9 +16,12 @@ namespace {
 
 Qt::Alignment AlignmentOf(ColumnAlign align) {
   switch (align) {
-    case ColumnAlign::Left: return Qt::AlignLeft | Qt::AlignVCenter;
-    case ColumnAlign::Right: return Qt::AlignRight | Qt::AlignVCenter;
-    default: return Qt::AlignCenter;
+    case ColumnAlign::Left:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+    case ColumnAlign::Right:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    default:
+      return Qt::AlignCenter;
   }
 }
 
@@ -36,12 +39,15 @@ QVariant BetListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const BetRow& row = list_.At(static_cast<std::size_t>(index.row()));
   switch (role) {
-    case Qt::DisplayRole: return Q(row.Column(index.column() + 1));
-    case Qt::TextAlignmentRole: return static_cast<int>(AlignmentOf(kBetColumns[index.column()].align));
+    case Qt::DisplayRole:
+      return Q(row.Column(index.column() + 1));
+    case Qt::TextAlignmentRole:
+      return static_cast<int>(AlignmentOf(kBetColumns[index.column()].align));
     case Qt::CheckStateRole:
       if (index.column() == 0) return row.checked ? Qt::Checked : Qt::Unchecked;
       return {};
-    default: return {};
+    default:
+      return {};
   }
 }
 
@@ -92,7 +98,8 @@ BetListView::BetListView(const BetList& list, QWidget* parent)
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (reloading_ || !onSelection) return;
     std::vector<std::size_t> rows;
-    for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(static_cast<std::size_t>(index.row()));
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+      rows.push_back(static_cast<std::size_t>(index.row()));
     onSelection(rows);
   });
 }

@@ -24,10 +24,10 @@ struct QtOption {
   bool takesValue;
 };
 constexpr QtOption kQtOptions[] = {
-    {"platform", true},  {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"qwindowgeometry", true}, {"qwindowicon", true},  {"qwindowtitle", true},  {"session", true},
-    {"display", true},   {"geometry", true},           {"style", true},         {"stylesheet", true},
-    {"reverse", false},  {"widgetcount", false},       {"nograb", false},       {"dograb", false},
+    {"platform", true},        {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},        {"qwindowtitle", true},  {"session", true},
+    {"display", true},         {"geometry", true},           {"style", true},         {"stylesheet", true},
+    {"reverse", false},        {"widgetcount", false},       {"nograb", false},       {"dograb", false},
     {"sync", false},
 };
 
@@ -106,7 +106,7 @@ DesktopCommandLine ParseDesktopCommandLine(const std::vector<std::string>& argum
 }
 
 std::string QtPlatformName(const DesktopOptions& options, const char* qpaEnvironment) {
-  std::string platform = !options.platform.empty() ? options.platform
+  std::string platform = !options.platform.empty()   ? options.platform
                          : qpaEnvironment != nullptr ? std::string(qpaEnvironment)
                                                      : std::string();
   platform = platform.substr(0, platform.find_first_of(":;"));

@@ -129,11 +129,11 @@ void DesktopSession::MakeRaceCard() {
     raceCard_ = std::make_unique<RaceCardWindow>(*raceCardModel_, window_.get());
     // A reload that the race card accepted makes its fresh readers the current ones, and every
     // window of the race shows them.
-    oddsWatch_ = std::make_unique<LiveOddsWatch>(*raceCardModel_, oddsWatcher_, state_->settings,
-                                                 [this](RaceState&& fresh) {
-                                                   frm_->Race() = std::move(fresh);
-                                                   RefreshRaceWindows();
-                                                 });
+    oddsWatch_ =
+        std::make_unique<LiveOddsWatch>(*raceCardModel_, oddsWatcher_, state_->settings, [this](RaceState&& fresh) {
+          frm_->Race() = std::move(fresh);
+          RefreshRaceWindows();
+        });
     oddsWatch_->SetShownTest([this] { return RaceCard() != nullptr; });
   }
 }
@@ -256,13 +256,9 @@ void DesktopSession::CloseOddsWindows() {
   }
 }
 
-ResultsWindow* DesktopSession::Results() const {
-  return results_ && results_->isVisible() ? results_.get() : nullptr;
-}
+ResultsWindow* DesktopSession::Results() const { return results_ && results_->isVisible() ? results_.get() : nullptr; }
 
-JockeyWindow* DesktopSession::Jockeys() const {
-  return jockeys_ && jockeys_->isVisible() ? jockeys_.get() : nullptr;
-}
+JockeyWindow* DesktopSession::Jockeys() const { return jockeys_ && jockeys_->isVisible() ? jockeys_.get() : nullptr; }
 
 void DesktopSession::ShowResults() {
   if (!frm_ || state_ == nullptr) return;
@@ -310,9 +306,7 @@ void DesktopSession::BuildJockeys(int meeting) {
   BuildJockeyList(meeting, sources, jockeyTable_);
 }
 
-PopularityWindow* DesktopSession::Popularity() const {
-  return ninki_ && ninki_->isVisible() ? ninki_.get() : nullptr;
-}
+PopularityWindow* DesktopSession::Popularity() const { return ninki_ && ninki_->isVisible() ? ninki_.get() : nullptr; }
 
 TrioPopularityWindow* DesktopSession::TrioPopularity() const {
   return ninki3_ && ninki3_->isVisible() ? ninki3_.get() : nullptr;
@@ -333,8 +327,8 @@ void DesktopSession::ShowPopularity(const std::function<bool(FrmNinki&)>& fill) 
   // Made on first use; a window the user closed is made anew.
   if (!ninki_ || ninki_->Closed()) {
     ninki_.reset();
-    ninkiModel_ = std::make_unique<FrmNinki>(frm_->Race(), raceCardModel_->Grid(), state_->settings,
-                                             services_.dialogs, *raceCardHost_, HorseUnderPointer());
+    ninkiModel_ = std::make_unique<FrmNinki>(frm_->Race(), raceCardModel_->Grid(), state_->settings, services_.dialogs,
+                                             *raceCardHost_, HorseUnderPointer());
     ninki_ = std::make_unique<PopularityWindow>(*ninkiModel_, window_.get());
   }
   if (fill(*ninkiModel_)) ninki_->ShowTable();

@@ -29,8 +29,12 @@ JockeyWindow::JockeyWindow(FrmKisi& kisi, QWidget* parent) : QMainWindow(parent,
 
 void JockeyWindow::OnChange(JockeyWindowChange change) {
   switch (change) {
-    case JockeyWindowChange::Size: FitWindow(*this, DesignSize()); break;
-    case JockeyWindowChange::Status: ShowStatusPanelTexts(panels_, kisi_.Panels()); break;
+    case JockeyWindowChange::Size:
+      FitWindow(*this, DesignSize());
+      break;
+    case JockeyWindowChange::Status:
+      ShowStatusPanelTexts(panels_, kisi_.Panels());
+      break;
   }
 }
 

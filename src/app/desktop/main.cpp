@@ -18,6 +18,8 @@
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/qt_translations.h"
 #include "app/desktop/screenshots.h"
+#include "automation/pat/pat_automation.h"
+#include "automation/web/web_commands.h"
 #include "core/launcher/launcher.h"
 #include "core/shared_files.h"
 #include "core/startup.h"
@@ -28,8 +30,6 @@
 #include "platform/qt/qt_help_viewer.h"
 #include "platform/qt/qt_progress.h"
 #include "platform/qt/qt_shell.h"
-#include "automation/pat/pat_automation.h"
-#include "automation/web/web_commands.h"
 #include "platform/webdriver/webdriver_launcher.h"
 #include "platform/x11/x11_window_service.h"
 
@@ -109,9 +109,12 @@ int main(int argc, char** argv) {
   };
 
   switch (tw::Main(state, services)) {
-    case tw::StartResult::AlreadyRunning: return 0;
-    case tw::StartResult::LockUnavailable: return 1;
-    case tw::StartResult::Running: break;
+    case tw::StartResult::AlreadyRunning:
+      return 0;
+    case tw::StartResult::LockUnavailable:
+      return 1;
+    case tw::StartResult::Running:
+      break;
   }
   if (session.Window() == nullptr) return 1;
   if (!screenshots.empty()) return tw::WriteScreenshots(session, state, screenshots, season) ? 0 : 1;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QResizeEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
@@ -178,9 +178,12 @@ void MainWindow::RefreshStatus() {
   if (race != shownRace_ || notice != shownNotice_) {
     shownRace_ = race;
     shownNotice_ = notice;
-    if (!notice.empty()) statusBar()->showMessage(Q(notice));
-    else if (!race.empty()) statusBar()->showMessage(Q("レース " + race + " を読み込みました"), 8000);
-    else statusBar()->clearMessage();
+    if (!notice.empty())
+      statusBar()->showMessage(Q(notice));
+    else if (!race.empty())
+      statusBar()->showMessage(Q("レース " + race + " を読み込みました"), 8000);
+    else
+      statusBar()->clearMessage();
   }
 }
 
@@ -204,9 +207,15 @@ void MainWindow::OnChange(MainWindowChange change) {
       if (amount_->text() != Q(frm_.Bets().Amount().Text())) amount_->setText(Q(frm_.Bets().Amount().Text()));
       RefreshMenus();
       break;
-    case MainWindowChange::Status: RefreshStatus(); break;
-    case MainWindowChange::Menus: RefreshMenus(); break;
-    case MainWindowChange::Message: statusBar()->showMessage(Q(frm_.Message()), 10000); break;
+    case MainWindowChange::Status:
+      RefreshStatus();
+      break;
+    case MainWindowChange::Menus:
+      RefreshMenus();
+      break;
+    case MainWindowChange::Message:
+      statusBar()->showMessage(Q(frm_.Message()), 10000);
+      break;
   }
 }
 

@@ -135,10 +135,18 @@ void OddsMatrixWindow::RefreshCommands() {
 
 void OddsMatrixWindow::OnChange(OddsMatrixChange change) {
   switch (change) {
-    case OddsMatrixChange::Caption: setWindowTitle(Q(matrix_.Caption())); break;
-    case OddsMatrixChange::Size: FitWindow(*this, DesignSize()); break;
-    case OddsMatrixChange::Status: ShowStatusPanelTexts(panels_, matrix_.Panels()); break;
-    case OddsMatrixChange::Commands: RefreshCommands(); break;
+    case OddsMatrixChange::Caption:
+      setWindowTitle(Q(matrix_.Caption()));
+      break;
+    case OddsMatrixChange::Size:
+      FitWindow(*this, DesignSize());
+      break;
+    case OddsMatrixChange::Status:
+      ShowStatusPanelTexts(panels_, matrix_.Panels());
+      break;
+    case OddsMatrixChange::Commands:
+      RefreshCommands();
+      break;
   }
 }
 

@@ -16,16 +16,14 @@
 
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/kit/status_panels.h"
+#include "app/desktop/kit/tool_icons.h"
 #include "app/desktop/kit/window_fit.h"
 #include "app/desktop/kit/window_position.h"
-#include "app/desktop/kit/tool_icons.h"
 #include "platform/qt/qt_text.h"
 #include "views/print/print_title.h"
 
 namespace tw {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 RaceCardWindow::RaceCardWindow(FrmDen& den, QWidget* parent) : QMainWindow(parent, Qt::Window), den_(den) {
   setObjectName("frmDen");
@@ -128,10 +126,18 @@ void RaceCardWindow::RefreshStatus() {
 
 void RaceCardWindow::OnChange(RaceCardChange change) {
   switch (change) {
-    case RaceCardChange::Caption: setWindowTitle(Q(den_.Caption())); break;
-    case RaceCardChange::Size: FitWindow(*this, DesignSize()); break;
-    case RaceCardChange::Status: RefreshStatus(); break;
-    case RaceCardChange::Commands: RefreshCommands(); break;
+    case RaceCardChange::Caption:
+      setWindowTitle(Q(den_.Caption()));
+      break;
+    case RaceCardChange::Size:
+      FitWindow(*this, DesignSize());
+      break;
+    case RaceCardChange::Status:
+      RefreshStatus();
+      break;
+    case RaceCardChange::Commands:
+      RefreshCommands();
+      break;
   }
 }
 

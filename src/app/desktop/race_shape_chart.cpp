@@ -1,7 +1,7 @@
 #include "app/desktop/race_shape_chart.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdio>

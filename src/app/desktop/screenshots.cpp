@@ -40,9 +40,7 @@ bool SavePopularityWindows(DesktopSession& session, FrmMain& frm, const std::fil
   if (card == nullptr || card->Model().Grid().DataRowCount() < 13) return false;
   GridModel& cardGrid = card->Model().Grid();
   bool ok = true;
-  auto save = [&](QWidget* window, const char* file) {
-    ok = window != nullptr && Save(*window, folder / file) && ok;
-  };
+  auto save = [&](QWidget* window, const char* file) { ok = window != nullptr && Save(*window, folder / file) && ok; };
   cardGrid.DoubleClick(5, 12);
   if (PopularityWindow* ninki = session.Popularity()) {
     GridModel& grid = ninki->Model().Grid();

@@ -1,23 +1,23 @@
 #include "app/desktop/season_window.h"
 
 #include <QBarCategoryAxis>
-#include <QCategoryAxis>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 
 #include "app/desktop/kit/grid_view.h"

@@ -168,9 +168,8 @@ QWidget* SettingsDialog::BuildPrivateFrame(int index) {
     box->setObjectName(ControlName("Text2", field));
     if (f.maxLength > 0) box->setMaxLength(static_cast<int>(f.maxLength));
     if (f.masked) box->setEchoMode(QLineEdit::Password);
-    connect(box, &QLineEdit::textEdited, this, [this, field](const QString& text) {
-      frm_.SetPrivateText(field, S(text));
-    });
+    connect(box, &QLineEdit::textEdited, this,
+            [this, field](const QString& text) { frm_.SetPrivateText(field, S(text)); });
     privateBoxes_[field] = box;
     controls.push_back(box);
   }
@@ -218,10 +217,8 @@ QWidget* SettingsDialog::BuildOptionTab() {
   grid->addWidget(typeFrame, 0, 1);
 
   // Frame2(4): Check1; Frame2(5): Check2 and Check3; Frame2(6): Check4; Frame2(8): Check5.
-  const std::array<std::pair<int, std::vector<int>>, 4> frameChecks = {{{4, {kCheckDenColor}},
-                                                                        {5, {kCheckKido, kCheckPatEnd}},
-                                                                        {6, {kCheckKsInfo}},
-                                                                        {8, {kCheckLiveOdds}}}};
+  const std::array<std::pair<int, std::vector<int>>, 4> frameChecks = {
+      {{4, {kCheckDenColor}}, {5, {kCheckKido, kCheckPatEnd}}, {6, {kCheckKsInfo}}, {8, {kCheckLiveOdds}}}};
   for (int f = 0; f < 4; ++f) {
     const auto& [index, checks] = frameChecks[f];
     auto* frame = new QGroupBox(Q(model.frames[index].caption), page);
@@ -298,11 +295,21 @@ void SettingsDialog::OnChange(SettingsDialogChange change) {
       tabs_->setCurrentIndex(frm_.Model().currentTab);
       drawing_ = false;
       break;
-    case SettingsDialogChange::Folders: DrawFolders(); break;
-    case SettingsDialogChange::Private: DrawPrivate(); break;
-    case SettingsDialogChange::Options: DrawOptions(); break;
-    case SettingsDialogChange::Web: DrawWeb(); break;
-    case SettingsDialogChange::Closed: QDialog::done(frm_.Model().accepted ? Accepted : Rejected); break;
+    case SettingsDialogChange::Folders:
+      DrawFolders();
+      break;
+    case SettingsDialogChange::Private:
+      DrawPrivate();
+      break;
+    case SettingsDialogChange::Options:
+      DrawOptions();
+      break;
+    case SettingsDialogChange::Web:
+      DrawWeb();
+      break;
+    case SettingsDialogChange::Closed:
+      QDialog::done(frm_.Model().accepted ? Accepted : Rejected);
+      break;
   }
 }
 

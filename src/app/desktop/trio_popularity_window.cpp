@@ -3,11 +3,11 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QFontMetrics>
-#include <QStyle>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -57,9 +57,8 @@ TrioPopularityWindow::TrioPopularityWindow(FrmNinki3& ninki3, QWidget* parent)
   const int scrollBar = list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
   list_->setFixedWidth(QFontMetrics(font).horizontalAdvance(QStringLiteral("00")) + indicator + scrollBar +
                        2 * list_->frameWidth() + 16);
-  connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-    ninki3_.SetChecked(list_->row(item), item->checkState() == Qt::Checked);
-  });
+  connect(list_, &QListWidget::itemChanged, this,
+          [this](QListWidgetItem* item) { ninki3_.SetChecked(list_->row(item), item->checkState() == Qt::Checked); });
   row->addWidget(list_);
   grid_ = new GridView(ninki3_.Grid(), body);
   grid_->setObjectName("MSFlexGrid1");

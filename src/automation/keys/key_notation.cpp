@@ -17,11 +17,10 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 22> kNamedKeys{{
-    {"TAB", "Tab"},        {"ENTER", "Return"},     {"ESC", "Escape"},       {"ESCAPE", "Escape"},
-    {"BS", "BackSpace"},   {"BKSP", "BackSpace"},   {"BACKSPACE", "BackSpace"}, {"DEL", "Delete"},
-    {"DELETE", "Delete"},  {"INS", "Insert"},       {"INSERT", "Insert"},    {"HOME", "Home"},
-    {"END", "End"},        {"PGUP", "Prior"},       {"PGDN", "Next"},        {"UP", "Up"},
-    {"DOWN", "Down"},      {"LEFT", "Left"},        {"RIGHT", "Right"},      {"SPACE", "space"},
+    {"TAB", "Tab"},        {"ENTER", "Return"},        {"ESC", "Escape"}, {"ESCAPE", "Escape"}, {"BS", "BackSpace"},
+    {"BKSP", "BackSpace"}, {"BACKSPACE", "BackSpace"}, {"DEL", "Delete"}, {"DELETE", "Delete"}, {"INS", "Insert"},
+    {"INSERT", "Insert"},  {"HOME", "Home"},           {"END", "End"},    {"PGUP", "Prior"},    {"PGDN", "Next"},
+    {"UP", "Up"},          {"DOWN", "Down"},           {"LEFT", "Left"},  {"RIGHT", "Right"},   {"SPACE", "space"},
     {"BREAK", "Break"},    {"CAPSLOCK", "Caps_Lock"},
 }};
 
@@ -52,12 +51,18 @@ std::string KeysymOfCharacter(char c) {
   if (std::isalpha(u)) return std::string(1, static_cast<char>(std::tolower(u)));
   if (std::isdigit(u)) return std::string(1, c);
   switch (c) {
-    case ' ': return "space";
-    case '-': return "minus";
-    case '.': return "period";
-    case ',': return "comma";
-    case '/': return "slash";
-    default: return {};
+    case ' ':
+      return "space";
+    case '-':
+      return "minus";
+    case '.':
+      return "period";
+    case ',':
+      return "comma";
+    case '/':
+      return "slash";
+    default:
+      return {};
   }
 }
 
@@ -154,8 +159,7 @@ KeyParse ParseKeyNotation(const std::string& notation) {
     if (length == 0 || i + length > notation.size()) return fail(i, "UTF-8 ではない文字があります");
     for (std::size_t k = 1; k < length; ++k)
       if ((static_cast<unsigned char>(notation[i + k]) & 0xC0) != 0x80) return fail(i, "UTF-8 ではない文字があります");
-    if (!addCharacter(i, notation.substr(i, length)))
-      return fail(modifierAt, "修飾キーと組み合わせられない文字です");
+    if (!addCharacter(i, notation.substr(i, length))) return fail(modifierAt, "修飾キーと組み合わせられない文字です");
     i += length;
   }
   if (anyModifier()) return fail(modifierAt, "修飾キーの後にキーがありません");

@@ -19,12 +19,28 @@ namespace tw {
 namespace fs = std::filesystem;
 using SysClock = std::chrono::system_clock;
 
-const PatVersion kPat50{"PAT50", "PAT.exe", "PAT.exe が見つかりません", "JRA PAT for Windows", "", "開催場案内",
-                        0, 200, 2000, false};
-const PatVersion kPat98{"PAT98", "PAT98.exe", "PAT98.exe が見つかりません", "JRA PAT for Win98/95",
-                        "JRA PAT for Win 98/95", "開催場案内\u3000", 200, 1000, 1000, true};
-const PatVersion kPat95{"PAT95", "PAT95.exe", "PAT95.exe が見つかりません", "JRA PAT for Win95",
-                        "JRA PAT for Win 95", "開催場案内", 0, 1000, 1000, true};
+const PatVersion kPat50{"PAT50", "PAT.exe", "PAT.exe が見つかりません", "JRA PAT for Windows", "", "開催場案内", 0, 200,
+                        2000,    false};
+const PatVersion kPat98{"PAT98",
+                        "PAT98.exe",
+                        "PAT98.exe が見つかりません",
+                        "JRA PAT for Win98/95",
+                        "JRA PAT for Win 98/95",
+                        "開催場案内\u3000",
+                        200,
+                        1000,
+                        1000,
+                        true};
+const PatVersion kPat95{"PAT95",
+                        "PAT95.exe",
+                        "PAT95.exe が見つかりません",
+                        "JRA PAT for Win95",
+                        "JRA PAT for Win 95",
+                        "開催場案内",
+                        0,
+                        1000,
+                        1000,
+                        true};
 
 namespace {
 
@@ -209,9 +225,15 @@ PatOutcome PatAutomationDriver::Start(int GetYoko) {
   clock.Pause(100);
 
   switch (GetYoko) {
-    case 1: FetchInWindow(earlyDay_); break;
-    case 2: FetchInWindow(false); break;
-    case 3: FetchInWindow(true); break;
+    case 1:
+      FetchInWindow(earlyDay_);
+      break;
+    case 2:
+      FetchInWindow(false);
+      break;
+    case 3:
+      FetchInWindow(true);
+      break;
     default:
       if (weekDay_ == 7 || weekDay_ == 1)
         FetchIfDue(earlyDay_ ? 7 : 9);
@@ -223,8 +245,7 @@ PatOutcome PatAutomationDriver::Start(int GetYoko) {
   CloseVenueGuide();
 
   if (version_.activateAtEnd) {
-    if (const WindowHandle main = OurWindow(version_.mainTitle))
-      services_.windows.Activate(main, kActivateTimeout);
+    if (const WindowHandle main = OurWindow(version_.mainTitle)) services_.windows.Activate(main, kActivateTimeout);
   }
 
   if (const std::optional<fs::path> after = FindVotingReport(folder)) {

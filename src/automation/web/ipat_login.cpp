@@ -28,8 +28,7 @@ bool IpatLogin::LoginIpat() {
     return false;
   }
   loggedIn_ = true;
-  if (!control_.WaitForElement("InetID", "ログイン") ||
-      !control_.SetSecretValue("InetID", settings.InetId(), *site)) {
+  if (!control_.WaitForElement("InetID", "ログイン") || !control_.SetSecretValue("InetID", settings.InetId(), *site)) {
     loggedIn_ = false;
     return false;
   }

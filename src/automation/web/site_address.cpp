@@ -77,9 +77,12 @@ bool SplitHost(const std::string& authority, const std::string& scheme, std::str
 
 const char* SiteName(SiteIndex site) {
   switch (site) {
-    case kSiteIpat: return "iPAT投票サイト";
-    case kSiteIpatInfo: return "iPAT情報サイト";
-    default: return "A-PATサイト";
+    case kSiteIpat:
+      return "iPAT投票サイト";
+    case kSiteIpatInfo:
+      return "iPAT情報サイト";
+    default:
+      return "A-PATサイト";
   }
 }
 
@@ -130,7 +133,8 @@ SiteCheck CheckSite(const Settings& settings, SiteIndex index) {
   SiteAddress site;
   site.scheme = scheme;
   if (!SplitHost(host, scheme, site.hostname, site.port)) {
-    check.error = where + hostKey + Shown(host) + " はホスト名として正しくありません（例: www.example.jp や 127.0.0.1:8080）。";
+    check.error =
+        where + hostKey + Shown(host) + " はホスト名として正しくありません（例: www.example.jp や 127.0.0.1:8080）。";
     return check;
   }
   if (scheme == "http" && !IsLoopbackHost(site.hostname)) {

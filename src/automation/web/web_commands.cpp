@@ -4,14 +4,22 @@ namespace tw {
 
 int InquiryItemOf(int menuIndex) {
   switch (menuIndex) {
-    case 2: return 0;
-    case 4: return 1;
-    case 5: return 2;
-    case 6: return 3;
-    case 8: return 4;
-    case 10: return 5;
-    case 11: return 6;
-    default: return -1;
+    case 2:
+      return 0;
+    case 4:
+      return 1;
+    case 5:
+      return 2;
+    case 6:
+      return 3;
+    case 8:
+      return 4;
+    case 10:
+      return 5;
+    case 11:
+      return 6;
+    default:
+      return -1;
   }
 }
 

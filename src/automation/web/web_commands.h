@@ -18,7 +18,8 @@ inline constexpr const char* kWebBusyMessage = "ブラウザの操作を実行�
 // The browser handling and both logins of one run.
 class WebLogins {
  public:
-  WebLogins(const Settings& settings, WebLoginServices services) : control_(settings, std::move(services)), ipat_(control_) {}
+  WebLogins(const Settings& settings, WebLoginServices services)
+      : control_(settings, std::move(services)), ipat_(control_) {}
 
   BrowserControl& Control() { return control_; }
   IpatLogin& Ipat() { return ipat_; }

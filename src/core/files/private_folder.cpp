@@ -21,7 +21,8 @@ bool MakePrivateFolder(const std::filesystem::path& dir) {
 std::filesystem::path UserRuntimeFolder() {
   std::filesystem::path base;
   std::error_code ec;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && std::filesystem::is_directory(runtime, ec))
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+      runtime && *runtime && std::filesystem::is_directory(runtime, ec))
     base = runtime;
   else
     base = std::filesystem::temp_directory_path(ec);

@@ -56,12 +56,18 @@ bool HasBlankOrControl(const std::string& text) {
 
 std::optional<SupportProgram> SupportProgramFor(int index, const fs::path& programFolder, const std::string& patDir) {
   switch (index) {
-    case 0: return SupportProgram{programFolder / "marro50.exe", "Marro for PAT V50"};
-    case 1: return SupportProgram{programFolder / "marro.exe", "Marro SecondEdition"};
-    case 2: return SupportProgram{fs::path(patDir + "Fw95.exe"), "ふぇんうぃ９５"};
-    case 3: return SupportProgram{programFolder / "PatLoom.exe", "PAT LOOM for Windows"};
-    case 4: return SupportProgram{programFolder / "Quillet.exe", "Quillet for Excel"};
-    default: return std::nullopt;
+    case 0:
+      return SupportProgram{programFolder / "marro50.exe", "Marro for PAT V50"};
+    case 1:
+      return SupportProgram{programFolder / "marro.exe", "Marro SecondEdition"};
+    case 2:
+      return SupportProgram{fs::path(patDir + "Fw95.exe"), "ふぇんうぃ９５"};
+    case 3:
+      return SupportProgram{programFolder / "PatLoom.exe", "PAT LOOM for Windows"};
+    case 4:
+      return SupportProgram{programFolder / "Quillet.exe", "Quillet for Excel"};
+    default:
+      return std::nullopt;
   }
 }
 
@@ -95,7 +101,7 @@ LaunchOutcome LaunchSupportProgram(int index, const AppState& state, LauncherSer
     return LaunchOutcome::NeedsWine;
   }
   return services.shell.StartProgram(executable.string(), {}, WindowState::Minimized) ? LaunchOutcome::Started
-                                                                                     : LaunchOutcome::StartFailed;
+                                                                                      : LaunchOutcome::StartFailed;
 }
 
 void ShowHelp(int which, HelpViewer& help) {
@@ -105,10 +111,14 @@ void ShowHelp(int which, HelpViewer& help) {
 
 const std::string* WebLinkFor(int index, const Settings& settings) {
   switch (index) {
-    case 0: return &settings.Web[kWebJra];
-    case 3: return &settings.Web[kWebHomePage];
-    case 4: return &settings.Web[kWebMail];
-    default: return nullptr;
+    case 0:
+      return &settings.Web[kWebJra];
+    case 3:
+      return &settings.Web[kWebHomePage];
+    case 4:
+      return &settings.Web[kWebMail];
+    default:
+      return nullptr;
   }
 }
 
@@ -153,7 +163,8 @@ std::string ShownAddress(const std::string& address) {
 }
 
 std::string AddressRefusedMessage(const std::string& address) {
-  return "次のアドレスは開けません。開けるのは http・https・mailto のアドレス（ユーザー名やパスワードを含まないもの）だけです。\n" +
+  return "次のアドレスは開けません。開けるのは http・https・mailto "
+         "のアドレス（ユーザー名やパスワードを含まないもの）だけです。\n" +
          ShownAddress(address);
 }
 

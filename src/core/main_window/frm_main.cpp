@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "bets/bet_race.h"
 #include "core/launcher/launcher.h"
 #include "core/main_window/main_commands.h"
-#include "core/text/numbers.h"
 #include "core/status_bar.h"
+#include "core/text/numbers.h"
 #include "core/text/utf8.h"
 #include "core/text/width.h"
-#include "bets/bet_race.h"
 #include "patdata/meetings/voting_report.h"
 #include "patdata/readers/text_functions.h"
 #include "patdata/saved/saved_odds.h"
@@ -28,8 +28,8 @@ constexpr const char* kNoSaveDirMessage =
 const std::string kSavedOddsError = "保存オッズを開けませんでした: ";
 
 bool AnyLoaded(const RaceState& race) {
-  return race.DenLoaded || race.TkgLoaded || race.WakLoaded || race.UmaLoaded || race.TanLoaded ||
-         race.Fuk3Loaded || race.SeiLoaded;
+  return race.DenLoaded || race.TkgLoaded || race.WakLoaded || race.UmaLoaded || race.TanLoaded || race.Fuk3Loaded ||
+         race.SeiLoaded;
 }
 
 // "Menu_YH(4)" -> 4; -1 when the id has no index.
@@ -178,8 +178,8 @@ void FrmMain::LoadMeetingList(int ksInfo) {
   more_.progress.SetValue(100);
   more_.progress.Close();
   MainWindowModel& model = state_.mainWindow;
-  model.combo1Items = meetings_.SelectorItems.empty() ? std::vector<std::string>{kMeetingSelectorFirstItem}
-                                                      : meetings_.SelectorItems;
+  model.combo1Items =
+      meetings_.SelectorItems.empty() ? std::vector<std::string>{kMeetingSelectorFirstItem} : meetings_.SelectorItems;
   model.combo1Index = 0;
   model.combo2Index = 0;  // a race number of the old list names nothing in the new one
   raceText_.clear();
@@ -208,18 +208,17 @@ void FrmMain::SelectRace(int index) {
   if (key.empty()) return;
   OpenRace(key, false);
   const bool found = AnyLoaded(race_);
-  raceText_ = found ? model.combo1Items.at(static_cast<std::size_t>(model.combo1Index)) + " " +
-                          std::to_string(index) + "R（" + key + "） " + std::to_string(race_.RunnerCount) + "頭"
+  raceText_ = found ? model.combo1Items.at(static_cast<std::size_t>(model.combo1Index)) + " " + std::to_string(index) +
+                          "R（" + key + "） " + std::to_string(race_.RunnerCount) + "頭"
                     : std::string();
   SyncStatusPanels();
   Notify(MainWindowChange::Selectors);
   // A race without files empties the race card: nothing of the previous race stays on screen.
   if (more_.ShowRaceCard) more_.ShowRaceCard();
   if (!found)
-    services_.dialogs.ShowMessage(
-        "レース " + key + " のファイルが見つかりません。\n" + state_.OddsDir +
-            "\nPATオッズのフォルダを確かめ、「開催情報の更新」で開催を読み直してください。",
-        "", MessageIcon::Warning, MessageButtons::Ok);
+    services_.dialogs.ShowMessage("レース " + key + " のファイルが見つかりません。\n" + state_.OddsDir +
+                                      "\nPATオッズのフォルダを確かめ、「開催情報の更新」で開催を読み直してください。",
+                                  "", MessageIcon::Warning, MessageButtons::Ok);
 }
 
 void FrmMain::OpenRace(const std::string& key, bool saved) {
@@ -228,8 +227,8 @@ void FrmMain::OpenRace(const std::string& key, bool saved) {
   NoteIncompleteFiles();
 }
 
-bool FrmMain::AddBet(std::string_view betType, std::string_view first, std::string_view second,
-                     std::string_view third, std::string_view odds) {
+bool FrmMain::AddBet(std::string_view betType, std::string_view first, std::string_view second, std::string_view third,
+                     std::string_view odds) {
   return bets_.AddBet(BetRaceOf(*race_.CurWak), betType, first, second, third, odds);
 }
 
@@ -435,7 +434,7 @@ void FrmMain::ShowVotingReport() { GetFile(state_.PatDir).Pat_Info(services_.dia
 
 void FrmMain::RunPrediction(const std::string& id) {
   const int index = IndexOf(id);
-  const BatchModel model = StartsWith(id, "Menu_YA(") ? BatchModel::Ana
+  const BatchModel model = StartsWith(id, "Menu_YA(")   ? BatchModel::Ana
                            : StartsWith(id, "Menu_Y3(") ? (index == 1 ? BatchModel::Ana : BatchModel::Hon)
                                                         : BatchModel::Hon;
   const RaceFolders raceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType};

@@ -54,7 +54,7 @@ std::vector<std::vector<ToolBarButton>> MainToolBars() {
 }
 
 bool IsMainWindowCommand(const std::string& id) {
-  static const char* const kIds[] = {"Menu_F1(0)", "Menu_F1(1)", "Menu_F1(3)", "Toolbar1(2)", "Toolbar1(3)",
+  static const char* const kIds[] = {"Menu_F1(0)",  "Menu_F1(1)",  "Menu_F1(3)",  "Toolbar1(2)", "Toolbar1(3)",
                                      "Toolbar3(2)", "Toolbar3(3)", "Toolbar4(1)", "Toolbar4(2)", "Toolbar4(3)",
                                      "Menu_H1(0)",  "Menu_H1(1)",  "Menu_H1(3)",  "Menu_H1(5)",  "Menu_H1(6)",
                                      "Menu_H1(8)",  "Menu_S1(0)",  "Menu_C"};
@@ -72,8 +72,8 @@ bool IsSupportProgramCommand(const std::string& id) {
 bool IsLaterCommand(const std::string& id) { return !LaterCommandTip(id).empty(); }
 
 std::string LaterCommandTip(const std::string& id) {
-  if (id == "Toolbar2(1)" || id == "Toolbar2(2)" || id == "Menu_O1(1)" || id == "Menu_O1(2)" ||
-      id == "Menu_O1(4)" || id == "Menu_O1(5)")
+  if (id == "Toolbar2(1)" || id == "Toolbar2(2)" || id == "Menu_O1(1)" || id == "Menu_O1(2)" || id == "Menu_O1(4)" ||
+      id == "Menu_O1(5)")
     return kPatDriverTip;
   if (id == "Menu_O1(0)" || StartsWith(id, "Menu_L1(")) return kWebLoginTip;
   return {};

@@ -2,9 +2,9 @@
 
 #include <dirent.h>
 
-#include <cctype>
 #include <stdlib.h>
 #include <unistd.h>
+#include <cctype>
 
 #include "core/folders.h"
 #include "core/launcher/launcher.h"
@@ -16,9 +16,7 @@
 namespace tw {
 namespace {
 
-bool EndsInSeparator(const std::string& text) {
-  return !text.empty() && (text.back() == '/' || text.back() == '\\');
-}
+bool EndsInSeparator(const std::string& text) { return !text.empty() && (text.back() == '/' || text.back() == '\\'); }
 
 bool IsLoneSeparator(const std::string& text) { return text == "/" || text == "\\"; }
 
@@ -59,9 +57,7 @@ std::string RowProblem(const std::string& frameCaption, const std::string& folde
 
 }  // namespace
 
-std::string BrowsePrompt(const std::string& frameCaption) {
-  return frameCaption + "のフォルダを選択してください。";
-}
+std::string BrowsePrompt(const std::string& frameCaption) { return frameCaption + "のフォルダを選択してください。"; }
 
 std::string CreateFolderQuestion(const std::string& folder) {
   return folder + "フォルダが見つかりません\n" + folder + "フォルダを作成しますか";
@@ -93,9 +89,10 @@ std::string WebAddressProblem(const WebField& field) {
   const bool rightKind = field.mail ? scheme == "mailto" : scheme == "http" || scheme == "https";
   if (rightKind && IsOpenableAddress(address) && FitsCp932(address)) return {};
   return "「" + field.frameCaption + "」のアドレスは保存できません。" +
-         (field.mail ? std::string("mailto: で始まる一行のアドレスを入力してください。")
-                     : std::string("http:// か https:// で始まる一行のアドレス（ユーザー名やパスワードを含まないもの）を"
-                                   "入力してください。")) +
+         (field.mail
+              ? std::string("mailto: で始まる一行のアドレスを入力してください。")
+              : std::string("http:// か https:// で始まる一行のアドレス（ユーザー名やパスワードを含まないもの）を"
+                            "入力してください。")) +
          "\n" + ShownAddress(address);
 }
 
@@ -145,9 +142,8 @@ FrmSet::FrmSet(AppState& state, Dialogs& dialogs) : state_(state), dialogs_(dial
     const int stored = s.Waits[list];
     wait.index = stored >= 0 && stored < static_cast<int>(wait.items.size()) ? stored : -1;
   }
-  model_.webFields = {{{"JRA", false, s.Web[kWebJra]},
-                       {"HomePage", false, s.Web[kWebHomePage]},
-                       {"E-Mail", true, s.Web[kWebMail]}}};
+  model_.webFields = {
+      {{"JRA", false, s.Web[kWebJra]}, {"HomePage", false, s.Web[kWebHomePage]}, {"E-Mail", true, s.Web[kWebMail]}}};
 }
 
 void FrmSet::Notify(SettingsDialogChange change) {
@@ -239,8 +235,9 @@ bool FrmSet::AllStorable() {
       Notify(SettingsDialogChange::Tab);
     }
     // The message names the field only: the value may be a secret.
-    dialogs_.ShowMessage(field.name + "に設定ファイルに保存できない文字が含まれています。\n"
-                                      "半角の英数字で入力してください。",
+    dialogs_.ShowMessage(field.name +
+                             "に設定ファイルに保存できない文字が含まれています。\n"
+                             "半角の英数字で入力してください。",
                          "", MessageIcon::Warning, MessageButtons::Ok);
     return false;
   }
@@ -267,8 +264,8 @@ std::string FrmSet::FolderToStore(int row, const std::string& folder) {
     CreateFolderPath(folder);
     if (!FolderExists(folder)) {
       // Stored all the same, so the user can make it later; but say so now.
-      dialogs_.ShowMessage(RowProblem(caption, folder, "フォルダを作成できませんでした。"), "",
-                           MessageIcon::Warning, MessageButtons::Ok);
+      dialogs_.ShowMessage(RowProblem(caption, folder, "フォルダを作成できませんでした。"), "", MessageIcon::Warning,
+                           MessageButtons::Ok);
       return folder;
     }
   }

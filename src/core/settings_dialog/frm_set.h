@@ -1,9 +1,8 @@
 #pragma once
 // frmSet as a headless window: the settings dialog with its four tabs (the five folders, the
-// PAT access numbers and the options, the web addresses of the help menu). It is made fresh from AppState::settings each time it
-// opens; OK checks and stores the values and writes the settings file, Cancel drops them. The
-// desktop layer draws Model(), forwards every edit and press here, and redraws on a change; it
-// decides nothing itself.
+// PAT access numbers and the options, the web addresses of the help menu). It is made fresh from AppState::settings
+// each time it opens; OK checks and stores the values and writes the settings file, Cancel drops them. The desktop
+// layer draws Model(), forwards every edit and press here, and redraws on a change; it decides nothing itself.
 //
 // The private texts (INET-ID, subscriber number, PIN, P-ARS, A-PAT) are kept in clear here
 // because OK stores them; they never appear in a message or in Describe(), and the PIN and the
@@ -32,7 +31,7 @@ struct FolderRow {
 
 // Text2(i).
 struct PrivateField {
-  std::string name;      // what a message calls the field ("暗証番号"); never its value
+  std::string name;           // what a message calls the field ("暗証番号"); never its value
   std::size_t maxLength = 0;  // characters; 0 for no limit
   bool masked = false;        // drawn as "*"
   std::string text;

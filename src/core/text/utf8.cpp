@@ -88,9 +88,7 @@ std::size_t CharCount(std::string_view s) {
 
 bool IsUtf8(std::string_view text) { return EncodeUtf8(DecodeUtf8(text)) == text; }
 
-bool IsControlCharacter(char32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
-}
+bool IsControlCharacter(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029; }
 
 bool HasControlCharacter(std::string_view text) {
   for (char32_t cp : DecodeUtf8(text))

@@ -59,17 +59,29 @@ void AddRow(MeetingTable& table, MeetingRow row) {
 int VenueOrderKey(const std::string& fileName) {
   if (fileName.size() < 4) return 0;
   switch (fileName[3]) {
-    case '5': return 1;
-    case '6': return 2;
-    case '8': return 3;
-    case '9': return 4;
-    case '7': return 5;
-    case '1': return 6;
-    case '2': return 7;
-    case '3': return 8;
-    case '4': return 9;
-    case 'A': case 'a': return 10;
-    default: return 0;
+    case '5':
+      return 1;
+    case '6':
+      return 2;
+    case '8':
+      return 3;
+    case '9':
+      return 4;
+    case '7':
+      return 5;
+    case '1':
+      return 6;
+    case '2':
+      return 7;
+    case '3':
+      return 8;
+    case '4':
+      return 9;
+    case 'A':
+    case 'a':
+      return 10;
+    default:
+      return 0;
   }
 }
 
@@ -187,8 +199,10 @@ void LoadMeetingsFromOdds(MeetingTable& table, const std::string& oddsDir, RaceS
 
 void LoadMeetings(int ksInfo, MeetingTable& table, const std::string& patDir, const std::string& oddsDir,
                   RaceState& race) {
-  if (ksInfo == 0) LoadMeetingsFromReports(table, patDir);
-  else if (ksInfo == 1) LoadMeetingsFromOdds(table, oddsDir, race);
+  if (ksInfo == 0)
+    LoadMeetingsFromReports(table, patDir);
+  else if (ksInfo == 1)
+    LoadMeetingsFromOdds(table, oddsDir, race);
 }
 
 }  // namespace tw

@@ -16,7 +16,8 @@ constexpr const char* kLineBreak = "\r\n";
 
 // Format "#,##0".
 std::string WithThousands(long long value) {
-  std::string digits = std::to_string(value < 0 ? -static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value));
+  std::string digits =
+      std::to_string(value < 0 ? -static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value));
   std::string out;
   for (std::size_t i = 0; i < digits.size(); ++i) {
     if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');

@@ -10,7 +10,7 @@ std::string MonthOrDay(const PatRecord& r, std::size_t offset);     // PadNumber
 std::string LastCharacter(const PatRecord& r, std::size_t offset);  // last character of a 2-byte field
 // The last count characters of a text (whole characters, never bytes of one).
 std::string LastCharacters(const std::string& text, std::size_t count);
-std::string Venue(const PatRecord& r, std::size_t offset);          // first four bytes
+std::string Venue(const PatRecord& r, std::size_t offset);  // first four bytes
 // Name and conditions joined by a blank, trimmed at both ends.
 std::string NameAndConditions(const std::string& name, const std::string& conditions);
 

@@ -17,13 +17,13 @@ class pDen : public RaceHeader {
   // Load; sets DenLoaded and then RunnerCount from Tosu.
   void Pat_den(const std::string& path, PatFlags& flags);
 
-  std::string StartTime() const;  // empty when the hour is blank, else hour ":" minute
-  std::string SibaDirt() const;   // not trimmed
-  std::string RightLeft() const;  // unchanged
-  std::string Kyori() const;      // the four bytes unchanged
-  std::string Racemei() const;    // trimmed
-  std::string Joken() const;      // trimmed
-  std::string Tosu() const;       // unchanged
+  std::string StartTime() const;    // empty when the hour is blank, else hour ":" minute
+  std::string SibaDirt() const;     // not trimmed
+  std::string RightLeft() const;    // unchanged
+  std::string Kyori() const;        // the four bytes unchanged
+  std::string Racemei() const;      // trimmed
+  std::string Joken() const;        // trimmed
+  std::string Tosu() const;         // unchanged
   std::string RaceCaption() const;  // Racemei " " Joken, trimmed
 
   // Runner entry i (1..18); empty outside.

@@ -17,11 +17,11 @@ class pTkg : public RaceHeader {
   // Load; sets TkgLoaded. RunnerCount is not changed.
   void Pat_Tkg(const std::string& path, PatFlags& flags);
 
-  std::string StartTime() const;  // hour ":" minute, each unchanged (also when blank)
-  std::string Kyori() const;      // unchanged
-  std::string Racemei() const;    // trimmed
-  std::string Joken() const;      // trimmed
-  std::string Tosu() const;       // unchanged
+  std::string StartTime() const;    // hour ":" minute, each unchanged (also when blank)
+  std::string Kyori() const;        // unchanged
+  std::string Racemei() const;      // trimmed
+  std::string Joken() const;        // trimmed
+  std::string Tosu() const;         // unchanged
   std::string RaceCaption() const;  // Racemei " " Joken, trimmed
 
   // Runner entry i (1..18); empty outside.

@@ -24,15 +24,15 @@ class pWak : public OddsHeader {
   // Computes Ninki and NinkiFuk over horses 1..n (n limited to 0..18).
   void ComputeRanks(int n);
 
-  std::string RaceCaption() const;  // Racemei, or Joken when the name is empty
-  std::string BabaNo() const;       // VenueCode of Baba ("0" outside the table)
-  std::string Week() const;         // "1" (Sunday) .. "7"; empty for a date that does not exist
-  std::string Yobi() const;         // 日 月 火 水 木 金 土; empty when Week is
-  std::string DateCaption() const;  // "東京 99年 10月 23日 4回 2日"
-  std::string DateFile() const;     // yyyymmdd
-  std::string SeiFile() const;      // results key: BabaNo, last digit of Year, Kaiji, Nichi, race in hex
+  std::string RaceCaption() const;      // Racemei, or Joken when the name is empty
+  std::string BabaNo() const;           // VenueCode of Baba ("0" outside the table)
+  std::string Week() const;             // "1" (Sunday) .. "7"; empty for a date that does not exist
+  std::string Yobi() const;             // 日 月 火 水 木 金 土; empty when Week is
+  std::string DateCaption() const;      // "東京 99年 10月 23日 4回 2日"
+  std::string DateFile() const;         // yyyymmdd
+  std::string SeiFile() const;          // results key: BabaNo, last digit of Year, Kaiji, Nichi, race in hex
   bool UmaFile(int runnerCount) const;  // whether quinella odds exist (see pwak.cpp)
-  std::string Class() const;        // class word found in Joken
+  std::string Class() const;            // class word found in Joken
 
   // Runner entry i = horse number i (1..18); empty outside.
   std::string UmaBan(int i) const;

@@ -16,16 +16,15 @@ bool IsPlainKey(const std::string& key) {
 
 // A race key names files inside one folder: no separators, no parent steps.
 bool IsFileNamePart(const std::string& key) {
-  return !key.empty() && key.find('/') == std::string::npos && key.find('\0') == std::string::npos &&
-         key != "." && key != "..";
+  return !key.empty() && key.find('/') == std::string::npos && key.find('\0') == std::string::npos && key != "." &&
+         key != "..";
 }
 
 std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 // Lists a file that its reader left unread because it ends before its record does.
 void NoteShort(RaceState& state, const PatRecord& record, const std::string& path) {
-  if (record.LastLoad() == RecordLoad::Short)
-    state.IncompleteFiles.push_back({FileNameOf(path), FileFault::Short, {}});
+  if (record.LastLoad() == RecordLoad::Short) state.IncompleteFiles.push_back({FileNameOf(path), FileFault::Short, {}});
 }
 
 // After the load of an odds file: keeps it when every odds field holds text. Otherwise (a file

@@ -24,7 +24,7 @@ enum class FileFault {
 // A file of a race that is there but was not read: its kind's flag stays false and its reader
 // blank, as for a missing file.
 struct IncompleteFile {
-  std::string name;    // the file name without its folder: "Uo-52B.jra", "東京２日01.uma"
+  std::string name;  // the file name without its folder: "Uo-52B.jra", "東京２日01.uma"
   FileFault fault = FileFault::Short;
   std::string detail;  // the odds field found wanting ("Odds(12)"); empty for a short file
   bool operator==(const IncompleteFile&) const = default;
@@ -38,10 +38,10 @@ struct RaceState : PatFlags {
   std::unique_ptr<pDen> CurDen;
   std::unique_ptr<pTkg> CurTkg;
   std::unique_ptr<pWak> CurWak;
-  std::unique_ptr<UmaReader> CurUma;   // pUma98 or pUma95
+  std::unique_ptr<UmaReader> CurUma;  // pUma98 or pUma95
   std::unique_ptr<pTan50> CurTan;
   std::unique_ptr<pFuk3> CurFuk3;
-  std::unique_ptr<SeiReader> CurSei;   // pSei50, pSei98 or pSei95
+  std::unique_ptr<SeiReader> CurSei;  // pSei50, pSei98 or pSei95
   std::string RaceKey;
   // The files of the last load that were there but incomplete, in load order.
   std::vector<IncompleteFile> IncompleteFiles;
@@ -69,8 +69,8 @@ std::string SavedFileName(const RaceFolders& folders, const std::string& key, co
 // stored race name, files in SaveDir + "Tmp/"). A missing file only leaves its flag false. So
 // does an incomplete one, which is listed in state.IncompleteFiles: a file shorter than its
 // record, or an odds file with an odds field that holds no text, such as the zero bytes of a
-// file written at full length before its odds (OddsHeader::CheckOddsFields). RunnerCount afterwards is the trio file's, else the win file's,
-// else the race card's, of the files taken. Sets state.RaceKey to key.
+// file written at full length before its odds (OddsHeader::CheckOddsFields). RunnerCount afterwards is the trio file's,
+// else the win file's, else the race card's, of the files taken. Sets state.RaceKey to key.
 void LoadRace(RaceState& state, const std::string& key, bool saved, const RaceFolders& folders);
 
 }  // namespace tw

@@ -78,7 +78,8 @@ std::string SeiReader::UmaFuk3Haito(int i) const { return Payout(layout_.trio, i
 
 // Blocks: {offset, width, count, combination offset, combination width, payout offset, payout width}.
 pSei50::pSei50()
-    : SeiReader(kLength, Layout{7, 6,
+    : SeiReader(kLength, Layout{7,
+                                6,
                                 {377, 10, 3, 0, 2, 2, 8},
                                 {407, 10, 5, 0, 2, 2, 8},
                                 {457, 12, 3, 1, 3, 4, 8},
@@ -88,7 +89,8 @@ pSei50::pSei50()
                                 {760, 17, 4, 0, 8, 9, 7}}) {}
 
 pSei98::pSei98()
-    : SeiReader(kLength, Layout{7, 6,
+    : SeiReader(kLength, Layout{7,
+                                6,
                                 {375, 10, 3, 0, 2, 2, 8},
                                 {405, 10, 5, 0, 2, 2, 8},
                                 {455, 12, 3, 1, 3, 4, 8},
@@ -98,7 +100,8 @@ pSei98::pSei98()
                                 {}}) {}
 
 pSei95::pSei95()
-    : SeiReader(kLength, Layout{5, 16,
+    : SeiReader(kLength, Layout{5,
+                                16,
                                 {374, 10, 3, 0, 2, 2, 8},
                                 {404, 10, 5, 0, 2, 2, 8},
                                 {454, 12, 3, 1, 3, 4, 8},

@@ -31,10 +31,10 @@ class SeiReader : public RaceHeader {
   std::string RaceCaption() const;  // Racemei " " Joken, trimmed
 
   // Finishing entry i (1..FinishCount()).
-  std::string Chakjun(int i) const;  // finishing position, unchanged
-  std::string ChakUma(int i) const;  // horse number, unchanged
-  std::string Bamei(int i) const;    // eighteen bytes unchanged (blanks kept)
-  std::string Chaksa(int i) const;   // margin, unchanged (16 bytes in pSei95, 6 otherwise)
+  std::string Chakjun(int i) const;                        // finishing position, unchanged
+  std::string ChakUma(int i) const;                        // horse number, unchanged
+  std::string Bamei(int i) const;                          // eighteen bytes unchanged (blanks kept)
+  std::string Chaksa(int i) const;                         // margin, unchanged (16 bytes in pSei95, 6 otherwise)
   virtual std::string Kakutei(int i) const { return {}; }  // pSei50 only: same as Chakjun
   virtual std::string Uma(int i) const { return {}; }      // pSei50 only: same as ChakUma
 

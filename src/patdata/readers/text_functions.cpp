@@ -42,7 +42,8 @@ std::string PadNumber(std::string_view value, int mode, int width) {
   }
   if (text.empty()) return {};
   const std::size_t chars = CharCount(text);
-  if (width > 0 && chars < static_cast<std::size_t>(width)) text.insert(0, static_cast<std::size_t>(width) - chars, ' ');
+  if (width > 0 && chars < static_cast<std::size_t>(width))
+    text.insert(0, static_cast<std::size_t>(width) - chars, ' ');
   return text;
 }
 

@@ -20,16 +20,16 @@ class UmaReader : public OddsHeader {
   // Pair entry k (1..153); empty outside.
   std::string UmaBan1(int k) const;
   std::string UmaBan2(int k) const;
-  std::string Odds(int k) const;  // six bytes unchanged
-  std::string UmaRen(int k) const;  // UmaBan1 "-" UmaBan2
+  std::string Odds(int k) const;               // six bytes unchanged
+  std::string UmaRen(int k) const;             // UmaBan1 "-" UmaBan2
   virtual std::string WideL(int k) const = 0;  // empty in every entry of pUma95
   virtual std::string WideH(int k) const = 0;
 
  protected:
   struct Layout {
-    std::size_t table;   // offset of entry 1
-    std::size_t width;   // entry width
-    std::size_t first;   // offsets inside the entry
+    std::size_t table;  // offset of entry 1
+    std::size_t width;  // entry width
+    std::size_t first;  // offsets inside the entry
     std::size_t second;
     std::size_t odds;
   };

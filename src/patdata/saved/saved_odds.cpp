@@ -132,8 +132,10 @@ std::string CopyWhole(const fs::path& from, const fs::path& to) {
     for (ssize_t done = 0; done < n && why.empty();) {
       const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
       if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) why = "cannot copy " + from.string() + " (" + errorText(w < 0 ? errno : EIO) + ")";
-      else done += w;
+      if (w <= 0)
+        why = "cannot copy " + from.string() + " (" + errorText(w < 0 ? errno : EIO) + ")";
+      else
+        done += w;
     }
     if (!why.empty()) break;
   }

@@ -36,8 +36,7 @@ SaveOddsReport SaveOddsArchives(const SavedOddsFolders& folders, Archiver& archi
 // through the work folder, of which only the files directly inside are kept; ".lzh" entries are
 // dropped. The unpack folder is emptied of files first, even when the archive does not exist; when
 // it is a link, nothing is done.
-ArchiveResult ExtractArchive(const SavedOddsFolders& folders, Archiver& archiver,
-                             const std::filesystem::path& archive);
+ArchiveResult ExtractArchive(const SavedOddsFolders& folders, Archiver& archiver, const std::filesystem::path& archive);
 
 inline constexpr const char* kOpenDialogTitle = "ファイルを開く";
 inline constexpr const char* kOpenDialogFilter = "全てのLZHﾌｧｲﾙ (*.lzh *.LZH)";

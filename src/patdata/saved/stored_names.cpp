@@ -12,7 +12,13 @@ namespace tw {
 namespace {
 
 constexpr std::array<std::pair<const char*, const char*>, 7> kExtensions = {{
-    {"De", ".den"}, {"Zo", ".wak"}, {"Uo", ".uma"}, {"So", ".tan"}, {"Yo", ".fk3"}, {"Ut", ".tkg"}, {"Ks", ".sei"},
+    {"De", ".den"},
+    {"Zo", ".wak"},
+    {"Uo", ".uma"},
+    {"So", ".tan"},
+    {"Yo", ".fk3"},
+    {"Ut", ".tkg"},
+    {"Ks", ".sei"},
 }};
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -37,7 +37,8 @@ std::string RandomRunName() {
 
 // True when name in the folder dir is still the folder open as folder (not removed, not replaced).
 bool StillNamed(int dir, const std::string& name, int folder) {
-  struct stat named {}, open {};
+  struct stat named {
+  }, open{};
   return ::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(folder, &open) == 0 &&
          named.st_dev == open.st_dev && named.st_ino == open.st_ino && open.st_nlink > 0;
 }

@@ -25,8 +25,7 @@ class FakeArchiver : public Archiver {
 
   ArchiveResult MoveFolderIntoArchive(const std::filesystem::path& archive,
                                       const std::filesystem::path& folder) override;
-  ArchiveResult ExtractAll(const std::filesystem::path& archive,
-                           const std::filesystem::path& targetFolder) override;
+  ArchiveResult ExtractAll(const std::filesystem::path& archive, const std::filesystem::path& targetFolder) override;
   ArchiveResult List(const std::filesystem::path& archive, std::vector<ArchiveEntry>& entries) override;
 
  private:

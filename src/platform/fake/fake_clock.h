@@ -12,9 +12,9 @@ class FakeClock : public Clock {
  public:
   using TimePoint = std::chrono::system_clock::time_point;
 
-  TimePoint now{};                // what Now answers; Pause moves it forward
-  std::vector<int> pauses;        // every Pause, in milliseconds
-  int processEventsCount = 0;     // ProcessEvents calls, including the one inside each Pause
+  TimePoint now{};             // what Now answers; Pause moves it forward
+  std::vector<int> pauses;     // every Pause, in milliseconds
+  int processEventsCount = 0;  // ProcessEvents calls, including the one inside each Pause
   // Runs whenever events are processed (inside Pause too): a test's stand-in for window events.
   std::function<void()> onProcessEvents;
 

@@ -22,8 +22,7 @@ bool FakeShell::OpenInTextEditor(const std::string& path) {
   return Next(textEditorAnswers);
 }
 
-bool FakeShell::StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-                             WindowState state) {
+bool FakeShell::StartProgram(const std::string& program, const std::vector<std::string>& arguments, WindowState state) {
   startedPrograms.push_back({program, arguments, state});
   const bool started = Next(startProgramAnswers);
   lastProcess_ = started ? startedProcess : 0;

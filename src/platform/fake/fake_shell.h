@@ -29,8 +29,7 @@ class FakeShell : public Shell {
 
   bool OpenUrl(const std::string& url) override;
   bool OpenInTextEditor(const std::string& path) override;
-  bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-                    WindowState state) override;
+  bool StartProgram(const std::string& program, const std::vector<std::string>& arguments, WindowState state) override;
   bool CanRunWindowsPrograms() override { return wineInstalled; }
   // The process id a successful start reports (the fake window service's windows belong to it
   // unless a test says otherwise).

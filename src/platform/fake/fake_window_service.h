@@ -13,13 +13,13 @@ class FakeWindowService : public WindowService {
   struct Window {
     WindowHandle handle = 0;
     std::string title;
-    bool refusesFocus = false;  // Activate fails on it
+    bool refusesFocus = false;            // Activate fails on it
     std::int64_t process = kFakeProcess;  // the process that made it
   };
   // The process the fake shell reports for what it starts: windows belong to it by default.
   static constexpr std::int64_t kFakeProcess = 4242;
 
-  std::vector<Window> windows;       // later ones are on top
+  std::vector<Window> windows;  // later ones are on top
   WindowHandle active = 0;
   std::vector<std::string> searches;  // every title asked for, FindWindow and WaitForWindow alike
   std::vector<WindowHandle> activations;

@@ -31,9 +31,8 @@ std::uint16_t Crc16(std::string_view data, std::uint16_t crc) {
   std::size_t n = data.size();
   while (n >= 8) {
     const unsigned x = crc ^ (p[0] | (unsigned{p[1]} << 8));
-    crc = static_cast<std::uint16_t>(kTables[7][x & 0xFF] ^ kTables[6][x >> 8] ^ kTables[5][p[2]] ^
-                                     kTables[4][p[3]] ^ kTables[3][p[4]] ^ kTables[2][p[5]] ^ kTables[1][p[6]] ^
-                                     kTables[0][p[7]]);
+    crc = static_cast<std::uint16_t>(kTables[7][x & 0xFF] ^ kTables[6][x >> 8] ^ kTables[5][p[2]] ^ kTables[4][p[3]] ^
+                                     kTables[3][p[4]] ^ kTables[2][p[5]] ^ kTables[1][p[6]] ^ kTables[0][p[7]]);
     p += 8;
     n -= 8;
   }

@@ -7,8 +7,8 @@
 namespace tw::lzh {
 
 struct Lh5Options {
-  int maxChain = 256;         // hash-chain positions tried per match search
-  int blockSymbols = 16384;   // literals and matches per Huffman block (at most 65535)
+  int maxChain = 256;        // hash-chain positions tried per match search
+  int blockSymbols = 16384;  // literals and matches per Huffman block (at most 65535)
 };
 
 std::string Lh5Encode(std::string_view data, const Lh5Options& options = {});

@@ -362,8 +362,8 @@ class Placement {
       fd = Fd(::openat(above, leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     }
     if (!fd.ok()) {
-      why = "cannot open folder " + rel + ": " + (errno == ELOOP || errno == ENOTDIR ? "a link or a file is in the way"
-                                                                                    : ErrnoText(errno));
+      why = "cannot open folder " + rel + ": " +
+            (errno == ELOOP || errno == ENOTDIR ? "a link or a file is in the way" : ErrnoText(errno));
       return -1;
     }
     return folders_.emplace(rel, std::move(fd)).first->second.get();
@@ -408,11 +408,11 @@ class Placement {
 
   fs::path target_;
   Fd root_;
-  std::vector<fs::path> madeAbove_;         // the target and folders above it that were made, outermost first
-  std::map<std::string, Fd> folders_;       // folders below the target opened so far
-  std::vector<std::string> made_;           // folders below the target that were made
-  std::vector<std::string> created_;        // files that were new
-  std::vector<Replaced> replaced_;          // files that were replaced
+  std::vector<fs::path> madeAbove_;    // the target and folders above it that were made, outermost first
+  std::map<std::string, Fd> folders_;  // folders below the target opened so far
+  std::vector<std::string> made_;      // folders below the target that were made
+  std::vector<std::string> created_;   // files that were new
+  std::vector<Replaced> replaced_;     // files that were replaced
   Fd staging_;
   std::string stagingName_;
   int staged_ = 0;
@@ -727,14 +727,15 @@ ArchiveResult LzhArchiver::ExtractAll(const fs::path& archive, const fs::path& t
   }
   if (!reader->Error().empty()) return ArchiveResult::Fail(archive.filename().string() + ": " + reader->Error());
   if (staged.empty() && !result.skipped.empty()) {
-    ArchiveResult refused = ArchiveResult::Fail(
-        "every entry was refused as unsafe (" + std::to_string(result.skipped.size()) + "); nothing was unpacked");
+    ArchiveResult refused = ArchiveResult::Fail("every entry was refused as unsafe (" +
+                                                std::to_string(result.skipped.size()) + "); nothing was unpacked");
     refused.skipped = std::move(result.skipped);
     return refused;
   }
 
   for (const auto& s : staged) {
-    const std::string why = inMemory ? placement.PlaceData(s.rel, s.data, s.modified) : placement.PlaceStaged(s.rel, s.staged);
+    const std::string why =
+        inMemory ? placement.PlaceData(s.rel, s.data, s.modified) : placement.PlaceStaged(s.rel, s.staged);
     if (!why.empty()) return ArchiveResult::Fail(why);  // the placement takes everything back
   }
   placement.Commit();

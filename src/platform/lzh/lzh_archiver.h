@@ -31,8 +31,7 @@ class LzhArchiver final : public Archiver {
   // bytes, else into a private staging folder inside the target. Only then do the files take
   // their places, and when that fails every file placed and folder made is taken back: a failed
   // extraction leaves the target folder as it was.
-  ArchiveResult ExtractAll(const std::filesystem::path& archive,
-                           const std::filesystem::path& targetFolder) override;
+  ArchiveResult ExtractAll(const std::filesystem::path& archive, const std::filesystem::path& targetFolder) override;
   ArchiveResult List(const std::filesystem::path& archive, std::vector<ArchiveEntry>& entries) override;
 
   static constexpr std::uint64_t kInMemoryLimit = 64ull << 20;

@@ -137,9 +137,12 @@ bool ArchiveReader::Next(EntryInfo& info) {
   info.isDirectory = dirMethod && !info.isLink;
   if (LHA_FILE_HAVE_EXTRA(h, LHA_FILE_UNIX_PERMS)) {
     const unsigned type = h->unix_perms & S_IFMT;
-    if (type == S_IFLNK) info.isLink = true;
-    else if (type == S_IFDIR) info.isDirectory = true;
-    else if (type != 0 && type != S_IFREG) info.isSpecial = true;
+    if (type == S_IFLNK)
+      info.isLink = true;
+    else if (type == S_IFDIR)
+      info.isDirectory = true;
+    else if (type != 0 && type != S_IFREG)
+      info.isSpecial = true;
   }
   return true;
 }
@@ -169,7 +172,8 @@ std::string ArchiveReader::ReadData(const std::function<bool(std::string_view)>&
     crc = Crc16(piece, crc);
     if (!sink(piece)) return "stopped";
   }
-  if (total != h->length) return stream_->shortRead ? "archive is truncated" : "entry data is shorter than its declared size";
+  if (total != h->length)
+    return stream_->shortRead ? "archive is truncated" : "entry data is shorter than its declared size";
   if (crc != h->crc) return "CRC mismatch";
   return {};
 }

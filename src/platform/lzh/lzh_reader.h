@@ -12,7 +12,7 @@ namespace tw::lzh {
 
 constexpr std::uint64_t kMaxEntrySize = 64ull << 20;     // largest entry we unpack
 constexpr std::uint64_t kMaxArchiveSize = 256ull << 20;  // largest archive we open
-constexpr std::uint64_t kMaxTotalSize = 1ull << 30;  // largest sum of entries we unpack
+constexpr std::uint64_t kMaxTotalSize = 1ull << 30;      // largest sum of entries we unpack
 constexpr int kMaxEntries = 10000;
 
 struct EntryInfo {
@@ -45,7 +45,7 @@ class ArchiveReader {
   std::string ReadData(const std::function<bool(std::string_view)>& sink);
   const std::string& Error() const { return error_; }
 
- struct Stream;  // the archive bytes as liblhasa's input
+  struct Stream;  // the archive bytes as liblhasa's input
 
  private:
   std::string bytes_;

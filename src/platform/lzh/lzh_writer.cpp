@@ -43,7 +43,7 @@ void AppendEntry(std::string& archive, const NewEntry& entry, const Lh5Options& 
   h.push_back(0x20);  // attribute: archive
   h.push_back(2);     // header level
   Put16(h, Crc16(entry.data));
-  h.push_back('w');   // written for Windows readers
+  h.push_back('w');  // written for Windows readers
   // Extended headers, each announced by the size field before it: common (header CRC), file name.
   Put16(h, 5);
   const std::size_t crcAt = h.size() + 1;

@@ -10,7 +10,8 @@ QtHelpViewer::QtHelpViewer(std::filesystem::path helpFolder, Dialogs& dialogs, W
 QtHelpViewer::~QtHelpViewer() = default;
 
 void QtHelpViewer::Show(const char* page) {
-  if (!window_) window_ = std::make_unique<HelpWindow>(Q(std::filesystem::absolute(folder_).string()), openWeb_, dialogs_);
+  if (!window_)
+    window_ = std::make_unique<HelpWindow>(Q(std::filesystem::absolute(folder_).string()), openWeb_, dialogs_);
   if (!window_->ShowPage(page)) return;
   window_->show();
   window_->raise();

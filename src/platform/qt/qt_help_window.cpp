@@ -40,9 +40,7 @@ HelpLink ClassifyHelpLink(const QUrl& link, const QUrl& current, const QString& 
   return HelpLink::Page;
 }
 
-std::string HelpPageMissingMessage(const std::string& file) {
-  return "ヘルプのページが見つかりません。\n" + file;
-}
+std::string HelpPageMissingMessage(const std::string& file) { return "ヘルプのページが見つかりません。\n" + file; }
 
 std::string HelpLinkRefusedMessage(const std::string& address) {
   return "このリンクはヘルプのページではないため開けません。\n" + address;
@@ -106,7 +104,9 @@ bool HelpWindow::ShowUrl(const QUrl& url) {
 void HelpWindow::FollowLink(const QUrl& link) {
   QUrl target;
   switch (ClassifyHelpLink(link, Current(), folder_, &target)) {
-    case HelpLink::Page: ShowUrl(target); break;
+    case HelpLink::Page:
+      ShowUrl(target);
+      break;
     case HelpLink::Web:
       if (openWeb_) openWeb_(S(target.toString(QUrl::FullyEncoded)));
       break;

@@ -14,8 +14,8 @@ namespace tw {
 
 class QtProgress : public Progress {
  public:
-  static constexpr int kWidthPixels = 385;   // 5775 twips
-  static constexpr int kHeightPixels = 64;   // 960 twips
+  static constexpr int kWidthPixels = 385;  // 5775 twips
+  static constexpr int kHeightPixels = 64;  // 960 twips
 
   explicit QtProgress(QWidget* mainWindow = nullptr);
   ~QtProgress() override;

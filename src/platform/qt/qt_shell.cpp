@@ -46,8 +46,7 @@ std::vector<std::string> QtShell::CommandFor(const std::string& program, const s
 
 bool QtShell::CanRunWindowsPrograms() { return !QStandardPaths::findExecutable("wine").isEmpty(); }
 
-bool QtShell::StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-                           WindowState) {
+bool QtShell::StartProgram(const std::string& program, const std::vector<std::string>& arguments, WindowState) {
   const std::vector<std::string> command = CommandFor(program, arguments, CanRunWindowsPrograms());
   if (command.empty()) return false;
   QStringList args;

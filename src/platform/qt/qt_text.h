@@ -5,7 +5,9 @@
 
 namespace tw {
 
-inline QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+inline QString Q(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 inline std::string S(const QString& text) { return text.toUtf8().toStdString(); }
 
 }  // namespace tw

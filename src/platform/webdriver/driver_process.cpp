@@ -151,8 +151,8 @@ bool DriverProcess::StartOn(const std::string& driverPath, int port, std::chrono
       return false;
     }
     const HttpReply reply = HttpJson("GET", BaseUrl() + "/status", nullptr, std::chrono::milliseconds(1000));
-    if (reply.delivered && reply.body.is_object() && reply.body.value("value", nlohmann::json::object())
-                                                         .value("ready", false))
+    if (reply.delivered && reply.body.is_object() &&
+        reply.body.value("value", nlohmann::json::object()).value("ready", false))
       return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

@@ -2,9 +2,9 @@
 // The ChromeDriver process: started on a free loopback port, asked until it is ready, stopped by
 // its process id. Its output goes nowhere (it is started with logging off, so nothing a page
 // receives is written anywhere).
+#include <sys/types.h>
 #include <chrono>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace tw {

@@ -11,8 +11,8 @@ namespace tw {
 struct HttpReply {
   bool delivered = false;  // an HTTP answer came back (false: refused, timed out, unreadable)
   long status = 0;
-  nlohmann::json body;     // the parsed answer (null when it was not JSON)
-  bool timedOut = false;   // no answer within the timeout
+  nlohmann::json body;    // the parsed answer (null when it was not JSON)
+  bool timedOut = false;  // no answer within the timeout
   std::string transportError;
 };
 

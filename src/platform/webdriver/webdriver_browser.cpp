@@ -13,9 +13,8 @@ constexpr const char* kElementKey = "element-6066-11e4-a52e-4f735466cecf";
 
 // Element names are the program's own ("InetID", "Form1", ...): letters, digits, "_" and "-" only.
 bool PlainName(const std::string& name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '_' || c == '-';
-  });
+  return !name.empty() &&
+         std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
 }
 
 // Errors after which the browser cannot be driven any more.
@@ -27,11 +26,14 @@ bool LosesBrowser(const std::string& error, const std::string& message) {
 
 }  // namespace
 
-WebDriverBrowser::WebDriverBrowser(std::unique_ptr<DriverProcess> driver, std::string session,
-                                   OpenedBrowser opened, std::chrono::milliseconds timeout,
-                                   std::chrono::milliseconds pollTimeout)
-    : driver_(std::move(driver)), base_(driver_->BaseUrl()), session_(std::move(session)), opened_(std::move(opened)),
-      timeout_(timeout), pollTimeout_(pollTimeout) {}
+WebDriverBrowser::WebDriverBrowser(std::unique_ptr<DriverProcess> driver, std::string session, OpenedBrowser opened,
+                                   std::chrono::milliseconds timeout, std::chrono::milliseconds pollTimeout)
+    : driver_(std::move(driver)),
+      base_(driver_->BaseUrl()),
+      session_(std::move(session)),
+      opened_(std::move(opened)),
+      timeout_(timeout),
+      pollTimeout_(pollTimeout) {}
 
 WebDriverBrowser::~WebDriverBrowser() {
   if (!finished_) Quit();
@@ -62,8 +64,8 @@ std::optional<nlohmann::json> WebDriverBrowser::Send(const std::string& method, 
     return std::nullopt;
   }
   waiting_ = false;
-  const nlohmann::json value = reply.body.is_object() && reply.body.contains("value") ? reply.body["value"]
-                                                                                       : nlohmann::json();
+  const nlohmann::json value =
+      reply.body.is_object() && reply.body.contains("value") ? reply.body["value"] : nlohmann::json();
   if (reply.status == 200) return value;
   const std::string error = value.is_object() ? value.value("error", "") : "";
   const std::string message = value.is_object() ? value.value("message", "") : "";

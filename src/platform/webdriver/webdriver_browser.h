@@ -68,7 +68,7 @@ class WebDriverBrowser : public Browser {
   std::chrono::milliseconds timeout_;
   std::chrono::milliseconds pollTimeout_;
   bool gone_ = false;
-  bool waiting_ = false;   // the last read went unanswered: the driver is held up by a page
+  bool waiting_ = false;  // the last read went unanswered: the driver is held up by a page
   bool finished_ = false;
 };
 

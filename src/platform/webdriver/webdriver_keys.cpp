@@ -12,14 +12,13 @@ struct KeyCode {
 };
 
 constexpr std::array<KeyCode, 31> kCodes{{
-    {"Tab", "\uE004"},      {"Return", "\uE007"},   {"Escape", "\uE00C"},   {"BackSpace", "\uE003"},
-    {"Delete", "\uE017"},   {"Insert", "\uE016"},   {"Home", "\uE011"},     {"End", "\uE010"},
-    {"Prior", "\uE00E"},    {"Next", "\uE00F"},     {"Up", "\uE013"},       {"Down", "\uE015"},
-    {"Left", "\uE012"},     {"Right", "\uE014"},    {"space", " "},         {"Break", "\uE00B"},
-    {"F1", "\uE031"},       {"F2", "\uE032"},       {"F3", "\uE033"},       {"F4", "\uE034"},
-    {"F5", "\uE035"},       {"F6", "\uE036"},       {"F7", "\uE037"},       {"F8", "\uE038"},
-    {"F9", "\uE039"},       {"F10", "\uE03A"},      {"F11", "\uE03B"},      {"F12", "\uE03C"},
-    {"minus", "-"},         {"period", "."},        {"comma", ","},
+    {"Tab", "\uE004"},    {"Return", "\uE007"}, {"Escape", "\uE00C"}, {"BackSpace", "\uE003"}, {"Delete", "\uE017"},
+    {"Insert", "\uE016"}, {"Home", "\uE011"},   {"End", "\uE010"},    {"Prior", "\uE00E"},     {"Next", "\uE00F"},
+    {"Up", "\uE013"},     {"Down", "\uE015"},   {"Left", "\uE012"},   {"Right", "\uE014"},     {"space", " "},
+    {"Break", "\uE00B"},  {"F1", "\uE031"},     {"F2", "\uE032"},     {"F3", "\uE033"},        {"F4", "\uE034"},
+    {"F5", "\uE035"},     {"F6", "\uE036"},     {"F7", "\uE037"},     {"F8", "\uE038"},        {"F9", "\uE039"},
+    {"F10", "\uE03A"},    {"F11", "\uE03B"},    {"F12", "\uE03C"},    {"minus", "-"},          {"period", "."},
+    {"comma", ","},
 }};
 
 constexpr std::string_view kShift = "\uE008";
@@ -71,9 +70,11 @@ std::optional<nlohmann::json> KeyActions(const KeySequence& keys) {
     if (stroke.alt) held.push_back(kAlt);
     for (std::string_view m : held) actions.push_back({{"type", "keyDown"}, {"value", std::string(m)}});
     Press(actions, *code);
-    for (auto m = held.rbegin(); m != held.rend(); ++m) actions.push_back({{"type", "keyUp"}, {"value", std::string(*m)}});
+    for (auto m = held.rbegin(); m != held.rend(); ++m)
+      actions.push_back({{"type", "keyUp"}, {"value", std::string(*m)}});
   }
-  return nlohmann::json{{"actions", nlohmann::json::array({{{"type", "key"}, {"id", "keyboard"}, {"actions", actions}}})}};
+  return nlohmann::json{
+      {"actions", nlohmann::json::array({{{"type", "key"}, {"id", "keyboard"}, {"actions", actions}}})}};
 }
 
 }  // namespace tw

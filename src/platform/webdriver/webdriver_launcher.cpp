@@ -46,11 +46,12 @@ nlohmann::json Capabilities(const std::string& browserPath, const std::filesyste
       {"profile", {{"password_manager_enabled", false}}},
       {"autofill", {{"profile_enabled", false}, {"credit_card_enabled", false}}},
   };
-  return {{"capabilities",
-           {{"alwaysMatch",
-             {{"browserName", "chrome"},
-              {"pageLoadStrategy", "none"},
-              {"goog:chromeOptions", {{"binary", browserPath}, {"detach", true}, {"args", args}, {"prefs", prefs}}}}}}}};
+  return {
+      {"capabilities",
+       {{"alwaysMatch",
+         {{"browserName", "chrome"},
+          {"pageLoadStrategy", "none"},
+          {"goog:chromeOptions", {{"binary", browserPath}, {"detach", true}, {"args", args}, {"prefs", prefs}}}}}}}};
 }
 
 }  // namespace
@@ -73,17 +74,15 @@ void WebDriverLauncher::Sweep() {
 
 BrowserOpen WebDriverLauncher::Open() {
   Sweep();
-  const std::string driverPath =
-      FindExecutable({options_.driverPath.empty() ? "chromedriver" : options_.driverPath,
-                      options_.driverPath.empty() ? "/usr/lib/chromium/chromedriver" : ""});
+  const std::string driverPath = FindExecutable({options_.driverPath.empty() ? "chromedriver" : options_.driverPath,
+                                                 options_.driverPath.empty() ? "/usr/lib/chromium/chromedriver" : ""});
   if (driverPath.empty())
     return {nullptr, "ChromeDriver が見つかりません" +
                          (options_.driverPath.empty() ? std::string() : "（" + options_.driverPath + "）") +
                          "。パッケージ chromium-driver を入れてください。"};
-  const std::string browserPath =
-      options_.browserPath.empty()
-          ? FindExecutable({"/usr/lib/chromium/chromium", "chromium", "chromium-browser"})
-          : FindExecutable({options_.browserPath});
+  const std::string browserPath = options_.browserPath.empty()
+                                      ? FindExecutable({"/usr/lib/chromium/chromium", "chromium", "chromium-browser"})
+                                      : FindExecutable({options_.browserPath});
   if (browserPath.empty())
     return {nullptr, "Chromium が見つかりません" +
                          (options_.browserPath.empty() ? std::string() : "（" + options_.browserPath + "）") +
@@ -105,8 +104,9 @@ BrowserOpen WebDriverLauncher::Open() {
     driver->Stop();
     std::error_code ignored;
     std::filesystem::remove_all(profile, ignored);
-    const std::string why = !reply.delivered ? reply.transportError
-                            : value.is_object() ? value.value("message", "") : std::string();
+    const std::string why = !reply.delivered    ? reply.transportError
+                            : value.is_object() ? value.value("message", "")
+                                                : std::string();
     return {nullptr, "Chromium を起動できませんでした（" + browserPath + "）: " + Short(why)};
   }
   OpenedBrowser opened;

@@ -68,7 +68,11 @@ std::vector<std::string> Utf8Characters(const std::string& text) {
   std::vector<std::string> characters;
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 1;
     length = std::min(length, text.size() - i);
     characters.push_back(text.substr(i, length));
     i += length;
@@ -189,8 +193,7 @@ struct X11WindowService::Impl {
     if (clientIds == ClientIds::Unknown) {
       int event = 0, error = 0, major = 0, minor = 0;
       const bool present = XResQueryExtension(display, &event, &error) != 0 &&
-                           XResQueryVersion(display, &major, &minor) != 0 &&
-                           (major > 1 || (major == 1 && minor >= 2));
+                           XResQueryVersion(display, &major, &minor) != 0 && (major > 1 || (major == 1 && minor >= 2));
       clientIds = present ? ClientIds::Present : ClientIds::Missing;
     }
     return clientIds == ClientIds::Present;

@@ -8,11 +8,11 @@
 #include "core/text/utf8.h"
 #include "patdata/readers/text_functions.h"
 #include "platform/progress.h"
+#include "prediction/batch/report_format.h"
 #include "prediction/models/race_model_input.h"
 #include "prediction/models/yosou_ana.h"
 #include "prediction/models/yosou_hon.h"
 #include "prediction/pattern/shape.h"
-#include "prediction/batch/report_format.h"
 #include "views/combination/combination.h"
 
 namespace tw {
@@ -59,7 +59,8 @@ std::string ArchiveKeyPrefix(const std::string& unpackFolder) {
     std::string name(u8name.begin(), u8name.end());
     if (name.size() < 4) continue;
     std::string extension = name.substr(name.size() - 4);
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (extension == ".wak") names.push_back(std::move(name));
   }
   if (names.empty()) return {};

@@ -17,7 +17,7 @@ struct BatchRecord {
   std::int16_t Runners = 0;
   std::string Venue;
   std::string DayNo;
-  std::string RaceNo;      // right-aligned in two characters
+  std::string RaceNo;  // right-aligned in two characters
   std::string RaceTitle;
   std::string DateTitle;
   std::string OddsTime;

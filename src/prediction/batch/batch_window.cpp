@@ -56,8 +56,9 @@ bool RunBatchFromChosenArchive(BatchRunner& runner, BatchModel model, const std:
                                const ArchiveExtractor& extract) {
   const ArchiveResult unpacked = RunBatchFromArchiveFile(runner, model, path, extract);
   if (!unpacked.ok) {
-    dialogs.ShowMessage(std::filesystem::path(path).filename().string() + " を展開できませんでした。\n" + unpacked.error, "", MessageIcon::Warning,
-                        MessageButtons::Ok);
+    dialogs.ShowMessage(
+        std::filesystem::path(path).filename().string() + " を展開できませんでした。\n" + unpacked.error, "",
+        MessageIcon::Warning, MessageButtons::Ok);
     return false;
   }
   return true;

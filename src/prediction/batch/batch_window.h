@@ -21,9 +21,9 @@ class Shell;
 // What the batch window (frmZen) shows.
 struct BatchWindow {
   bool shown = false;
-  std::string caption;           // "本紙予想" or "馬の穴"
-  bool honMenuEnabled = true;    // 予想 > 本紙
-  bool anaMenuEnabled = true;    // 予想 > 馬の穴
+  std::string caption;         // "本紙予想" or "馬の穴"
+  bool honMenuEnabled = true;  // 予想 > 本紙
+  bool anaMenuEnabled = true;  // 予想 > 馬の穴
   BatchModel model = BatchModel::Hon;
   BatchReport report;
 };
@@ -48,12 +48,12 @@ std::string ChooseBatchArchive(Dialogs& dialogs, const std::string& saveDir);
 // (the reason is shown; the table is then empty).
 bool RunBatchFromArchive(BatchRunner& runner, BatchModel model, Dialogs& dialogs, const ArchiveExtractor& extract);
 // The same for an archive the user has chosen already.
-bool RunBatchFromChosenArchive(BatchRunner& runner, BatchModel model, const std::string& archivePath,
-                               Dialogs& dialogs, const ArchiveExtractor& extract);
+bool RunBatchFromChosenArchive(BatchRunner& runner, BatchModel model, const std::string& archivePath, Dialogs& dialogs,
+                               const ArchiveExtractor& extract);
 // The same for a known archive path (the command line). The table is emptied first; the result
 // is the unpacking's: when the archive could not be unpacked no race is run.
 ArchiveResult RunBatchFromArchiveFile(BatchRunner& runner, BatchModel model, const std::string& archivePath,
-                             const ArchiveExtractor& extract);
+                                      const ArchiveExtractor& extract);
 
 // Rebuilds the report from the existing table and shows the window (caption by model; for
 // 馬の穴 the header of column 11 names the axis popularity).

@@ -36,7 +36,7 @@ struct SeasonArchive {
   std::string file;  // archive file name
   int batchCount = 0;
   std::string batchDateFile;
-  SeasonLine line;  // the archive's own figures (venue: its first group's venue)
+  SeasonLine line;    // the archive's own figures (venue: its first group's venue)
   std::string error;  // why the archive could not be unpacked (then it has no race); empty when it was
 };
 
@@ -58,7 +58,6 @@ std::vector<std::string> ArchivesIn(const std::string& folder, std::string* erro
 // unpacked is listed with its error and adds nothing; the others still run. stop, when given, is
 // asked before each archive; when it says true the run ends there with stopped set.
 SeasonResult RunSeason(BatchRunner& runner, BatchModel model, ReportKind report, const std::string& folder,
-                       const ArchiveExtractor& extract, Progress* progress,
-                       const std::function<bool()>& stop = {});
+                       const ArchiveExtractor& extract, Progress* progress, const std::function<bool()>& stop = {});
 
 }  // namespace tw

@@ -162,8 +162,9 @@ void ScoreRace(GridModel& grid, int row, const BatchRecord& rec, ReportKind kind
   const std::string second = RightAlign2(rec.SecondHorse);
   const bool trio = kind == ReportKind::Trio;
   for (int k = 0; k < 3; ++k) {
-    const std::string& result =
-        kind == ReportKind::Quinella ? rec.ResUmaRen[k] : kind == ReportKind::Exacta ? rec.ResUmaTan[k] : rec.ResUmaFuk3[k];
+    const std::string& result = kind == ReportKind::Quinella ? rec.ResUmaRen[k]
+                                : kind == ReportKind::Exacta ? rec.ResUmaTan[k]
+                                                             : rec.ResUmaFuk3[k];
     if (ResultHolds(result, axis, trio)) {
       grid.Cell(row, 2).back = kAxisHit;
       g.axisHits += 1;
@@ -172,8 +173,9 @@ void ScoreRace(GridModel& grid, int row, const BatchRecord& rec, ReportKind kind
   }
 
   for (int k = 0; k < 8; ++k) {
-    const std::string& p =
-        kind == ReportKind::Quinella ? rec.PickUmaRen[k] : kind == ReportKind::Exacta ? rec.PickUmaTan[k] : rec.PickUmaFuk3[k];
+    const std::string& p = kind == ReportKind::Quinella ? rec.PickUmaRen[k]
+                           : kind == ReportKind::Exacta ? rec.PickUmaTan[k]
+                                                        : rec.PickUmaFuk3[k];
     if (p.empty()) continue;
     g.bets += 1;
     if (kind == ReportKind::Quinella) {
@@ -279,9 +281,7 @@ void BuildSummary(BatchReport& report, int batchCount, bool wideColumns) {
 
 }  // namespace
 
-std::array<std::string, 6> InitialStatusTexts() {
-  return {"的中額", "購入額", "利益額", "的中率", "回収率", "軸馬率"};
-}
+std::array<std::string, 6> InitialStatusTexts() { return {"的中額", "購入額", "利益額", "的中率", "回収率", "軸馬率"}; }
 
 Rgb VenueColour(const std::string& venue) {
   if (venue == "札幌" || venue == "函館") return 0xFFFFC0;

@@ -9,8 +9,7 @@
 namespace tw {
 namespace {
 
-constexpr std::array<std::string_view, 8> kVerdicts = {"順当", "上位", "軸固", "小穴",
-                                                       "中穴", "伏兵", "波乱", "見送"};
+constexpr std::array<std::string_view, 8> kVerdicts = {"順当", "上位", "軸固", "小穴", "中穴", "伏兵", "波乱", "見送"};
 
 // Characters first..first+count-1 (1-based) of the ASCII part of a record.
 std::string_view Field(std::string_view record, std::size_t first, std::size_t count) {
@@ -19,8 +18,7 @@ std::string_view Field(std::string_view record, std::size_t first, std::size_t c
 }
 
 bool AllDigits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -57,8 +55,7 @@ std::string CheckTableRecord(std::string_view record) {
   if (f.RankA == f.RankB || (f.RankC != 0 && (f.RankC == f.RankA || f.RankC == f.RankB)))
     return "a rank is named twice";
   if (f.DepthCode < 1 || f.DepthCode > 5) return "depth code outside 1-5";
-  if (f.Grade != "A" && f.Grade != "B" && f.Grade != "C" && f.Grade != "D")
-    return "grade not A-D";
+  if (f.Grade != "A" && f.Grade != "B" && f.Grade != "C" && f.Grade != "D") return "grade not A-D";
   int sum = f.PercentA + f.PercentB + f.PercentC;
   if (sum < 56 || sum > 100) return "percentages do not add up to 56-100";
   if (f.RankC == 0 && f.PercentC != 0) return "a percentage for no rank C";

@@ -39,10 +39,10 @@ std::span<const std::string_view> PatternVerdicts();
 // record is too short for reads as 0 / empty text.
 struct PatternRecordFields {
   int RankA = 0, RankB = 0, RankC = 0;
-  int DepthCode = 0;           // 0 when character 7 is not a digit
-  std::string Grade;           // character 8
+  int DepthCode = 0;  // 0 when character 7 is not a digit
+  std::string Grade;  // character 8
   int PercentA = 0, PercentB = 0, PercentC = 0;
-  std::string Verdict;         // characters 18-19
+  std::string Verdict;  // characters 18-19
 };
 PatternRecordFields SplitPatternRecord(std::string_view record);
 

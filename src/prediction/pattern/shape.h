@@ -27,16 +27,16 @@ class PatternKeyError : public std::runtime_error {
 struct ShapeStatistics {
   // Win share per horse: Tan[i - 1] belongs to horse i; 0 for a horse without odds.
   std::vector<double> Tan;
-  std::int16_t OddsCount = 0;  // N2: horses with a nonzero share
-  double MaxShare = 0;         // largest share (starts at 0)
-  double MinShare = 1;         // smallest nonzero share (starts at 1)
-  double TanStd = 0;           // population deviation of the nonzero shares, cut to 2 decimals
-  double TanStep = 0;          // (max - min) / (N2 - 1), cut to 2 decimals
-  std::int16_t AboveStd = 0;   // shares strictly above TanStd
-  std::int16_t AboveStep = 0;  // shares strictly above TanStep
-  std::int16_t Bb = 0;         // AboveStd capped at R(N2 / 2)
-  std::int16_t Cc = 0;         // AboveStep capped at R(N2 / 3 * 2)
-  std::int32_t PatternKey = 0; // NN BB CC read as a decimal number ("070101" is 70101)
+  std::int16_t OddsCount = 0;   // N2: horses with a nonzero share
+  double MaxShare = 0;          // largest share (starts at 0)
+  double MinShare = 1;          // smallest nonzero share (starts at 1)
+  double TanStd = 0;            // population deviation of the nonzero shares, cut to 2 decimals
+  double TanStep = 0;           // (max - min) / (N2 - 1), cut to 2 decimals
+  std::int16_t AboveStd = 0;    // shares strictly above TanStd
+  std::int16_t AboveStep = 0;   // shares strictly above TanStep
+  std::int16_t Bb = 0;          // AboveStd capped at R(N2 / 2)
+  std::int16_t Cc = 0;          // AboveStep capped at R(N2 / 3 * 2)
+  std::int32_t PatternKey = 0;  // NN BB CC read as a decimal number ("070101" is 70101)
 
   // Share of horse i (1-based); 0 outside 1..N.
   double TanOf(int horse) const;

@@ -39,8 +39,8 @@ MenuItem Item(std::string id, std::string caption, bool enabled = true) {
 }  // namespace
 
 std::string FrmZen::ReportCommand(BatchModel model, ReportKind report) {
-  return std::string(model == BatchModel::Hon ? kHonMenu : kAnaMenu) + "(" +
-         std::to_string(static_cast<int>(report)) + ")";
+  return std::string(model == BatchModel::Hon ? kHonMenu : kAnaMenu) + "(" + std::to_string(static_cast<int>(report)) +
+         ")";
 }
 
 FrmZen::FrmZen(Settings& settings, Dialogs& dialogs, ZenServices services)

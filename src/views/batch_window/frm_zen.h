@@ -33,8 +33,8 @@ struct ZenServices {
   // The race-card window closes before a report is rebuilt from the window's 予想 menu.
   std::function<void()> closeRaceCard;
   // The main window's bet list: one row per coloured pick, then the totals once.
-  std::function<bool(const BetRace& race, std::string_view betType, std::string_view first,
-                     std::string_view second, std::string_view third, std::string_view odds)>
+  std::function<bool(const BetRace& race, std::string_view betType, std::string_view first, std::string_view second,
+                     std::string_view third, std::string_view odds)>
       appendBatchBet;
   std::function<void()> updateBetTotals;
 };

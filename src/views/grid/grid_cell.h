@@ -56,7 +56,7 @@ struct GridCell {
 
 struct GridColumn {
   std::string header;
-  int width = 0;  // twips; 0 hides the column
+  int width = 0;                              // twips; 0 hides the column
   CellAlign align = CellAlign::CentreBottom;  // of the column's data cells
   bool operator==(const GridColumn&) const = default;
 };

@@ -40,8 +40,7 @@ class GridModel {
   // Sets the columns and leaves the header rows only. The last header row takes the columns'
   // header texts; header cells get the fixed look, `headerAlign` and `headerFontSize`. Clears
   // merged cells and fixed columns; the current cell becomes (0, 0).
-  void Setup(const std::vector<GridColumn>& columns, CellAlign headerAlign, double headerFontSize,
-             int headerRows = 1);
+  void Setup(const std::vector<GridColumn>& columns, CellAlign headerAlign, double headerFontSize, int headerRows = 1);
   // Replaces the data rows by `rows` empty rows (each cell with its column's alignment; cells of
   // fixed columns with the fixed look). 0 leaves the header rows only.
   void SetDataRows(int rows);

@@ -47,8 +47,8 @@ bool HasRaceCardOf(const std::string& folder, const std::string& prefix) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = Lower(it->path().filename().string());
-    if (name.size() >= head.size() + 4 && name.rfind(head, 0) == 0 &&
-        name.compare(name.size() - 4, 4, ".jra") == 0 && it->is_regular_file(ec))
+    if (name.size() >= head.size() + 4 && name.rfind(head, 0) == 0 && name.compare(name.size() - 4, 4, ".jra") == 0 &&
+        it->is_regular_file(ec))
       return true;
   }
   return false;

@@ -43,7 +43,7 @@ struct JockeyTable {
 struct JockeyListSources {
   const std::string& oddsDir;  // ends with "/"
   const MeetingTable& meetings;
-  RaceState& race;             // its race card reader is used and then left blank
+  RaceState& race;  // its race card reader is used and then left blank
   Progress& progress;
   std::function<void()> closeJockeyWindow;
 };

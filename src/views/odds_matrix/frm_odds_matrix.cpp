@@ -31,8 +31,8 @@ struct Member {
   const char* betType;
   int heightTwips;
   int widthTwips;
-  int headerWidth;  // column 0
-  int cellWidth;    // columns 1..
+  int headerWidth;       // column 0
+  int cellWidth;         // columns 1..
   const char* pairWord;  // the bet in the captions of modes 2 and 3
 };
 
@@ -103,11 +103,21 @@ FrmOddsMatrix::FrmOddsMatrix(OddsMatrixKind kind, const RaceState& race, Setting
   heightTwips_ = member.heightTwips;
   widthTwips_ = member.widthTwips;
   switch (kind_) {
-    case OddsMatrixKind::Wak: topTwips_ = settings_.frmWakTop, leftTwips_ = settings_.frmWakLeft; break;
-    case OddsMatrixKind::Uma: topTwips_ = settings_.frmUmaTop, leftTwips_ = settings_.frmUmaLeft; break;
-    case OddsMatrixKind::Wide: topTwips_ = settings_.frmWideTop, leftTwips_ = settings_.frmWideLeft; break;
-    case OddsMatrixKind::Tan: topTwips_ = settings_.frmTanTop, leftTwips_ = settings_.frmTanLeft; break;
-    case OddsMatrixKind::Fuk3: topTwips_ = settings_.frmFuk3Top, leftTwips_ = settings_.frmFuk3Left; break;
+    case OddsMatrixKind::Wak:
+      topTwips_ = settings_.frmWakTop, leftTwips_ = settings_.frmWakLeft;
+      break;
+    case OddsMatrixKind::Uma:
+      topTwips_ = settings_.frmUmaTop, leftTwips_ = settings_.frmUmaLeft;
+      break;
+    case OddsMatrixKind::Wide:
+      topTwips_ = settings_.frmWideTop, leftTwips_ = settings_.frmWideLeft;
+      break;
+    case OddsMatrixKind::Tan:
+      topTwips_ = settings_.frmTanTop, leftTwips_ = settings_.frmTanLeft;
+      break;
+    case OddsMatrixKind::Fuk3:
+      topTwips_ = settings_.frmFuk3Top, leftTwips_ = settings_.frmFuk3Left;
+      break;
   }
   if (kind_ == OddsMatrixKind::Wak) {
     options_ = {"馬番順", "枠連人気"};
@@ -137,8 +147,7 @@ FrmOddsMatrix::FrmOddsMatrix(OddsMatrixKind kind, const RaceState& race, Setting
 
   {
     GridUpdate update(grid_);
-    grid_.Setup({GridColumn{"", member.headerWidth, CellAlign::CentreCentre}}, CellAlign::CentreCentre,
-                kGridFontSize);
+    grid_.Setup({GridColumn{"", member.headerWidth, CellAlign::CentreCentre}}, CellAlign::CentreCentre, kGridFontSize);
     grid_.SetScrollBars(BarsOf(kind_));
   }
   grid_.SetPressHandler([this](const GridPress& press) { OnPress(press); });
@@ -146,8 +155,7 @@ FrmOddsMatrix::FrmOddsMatrix(OddsMatrixKind kind, const RaceState& race, Setting
   if (kind_ == OddsMatrixKind::Fuk3) {
     axisEntries_ = {kAxisCaption};
     const int n = std::clamp(race_.RunnerCount, 0, 18);
-    for (int h = 1; h <= n; ++h)
-      axisEntries_.push_back((h <= 9 ? " " : "") + DigitsToFullWidth(std::to_string(h)));
+    for (int h = 1; h <= n; ++h) axisEntries_.push_back((h <= 9 ? " " : "") + DigitsToFullWidth(std::to_string(h)));
     if (n >= 1) ChooseAxisEntry(1);
   }
   const int stored = kind_ == OddsMatrixKind::Wak ? settings_.WakOdds : settings_.UmaOdds;
@@ -217,11 +225,16 @@ void FrmOddsMatrix::Notify(OddsMatrixChange change) {
 
 bool FrmOddsMatrix::Loaded() const {
   switch (kind_) {
-    case OddsMatrixKind::Wak: return race_.WakLoaded && race_.CurWak;
-    case OddsMatrixKind::Uma: return race_.UmaLoaded && race_.CurUma;
-    case OddsMatrixKind::Wide: return race_.UmaLoaded && race_.CurUma;
-    case OddsMatrixKind::Tan: return race_.TanLoaded && race_.CurTan;
-    case OddsMatrixKind::Fuk3: return race_.Fuk3Loaded && race_.CurFuk3;
+    case OddsMatrixKind::Wak:
+      return race_.WakLoaded && race_.CurWak;
+    case OddsMatrixKind::Uma:
+      return race_.UmaLoaded && race_.CurUma;
+    case OddsMatrixKind::Wide:
+      return race_.UmaLoaded && race_.CurUma;
+    case OddsMatrixKind::Tan:
+      return race_.TanLoaded && race_.CurTan;
+    case OddsMatrixKind::Fuk3:
+      return race_.Fuk3Loaded && race_.CurFuk3;
   }
   return false;
 }
@@ -277,25 +290,41 @@ void FrmOddsMatrix::Order(std::vector<int>& columns, std::vector<int>& rows) {
   auto summed = [&] {
     bool ranked = false;
     switch (kind_) {
-      case OddsMatrixKind::Uma: ranked = RankHorsesByQuinella(odds, n, table); break;
-      case OddsMatrixKind::Wide: ranked = RankHorsesByWide(odds, n, table); break;
-      case OddsMatrixKind::Tan: ranked = RankHorsesByExacta(odds, n, table); break;
-      case OddsMatrixKind::Fuk3: ranked = RankHorsesByTrio(odds, n, axis_, table); break;
-      case OddsMatrixKind::Wak: break;
+      case OddsMatrixKind::Uma:
+        ranked = RankHorsesByQuinella(odds, n, table);
+        break;
+      case OddsMatrixKind::Wide:
+        ranked = RankHorsesByWide(odds, n, table);
+        break;
+      case OddsMatrixKind::Tan:
+        ranked = RankHorsesByExacta(odds, n, table);
+        break;
+      case OddsMatrixKind::Fuk3:
+        ranked = RankHorsesByTrio(odds, n, axis_, table);
+        break;
+      case OddsMatrixKind::Wak:
+        break;
     }
     if (!ranked) return Identity(n);
     const std::vector<std::int16_t> horses = RankedNumbers(table, n);
     return Checked(std::vector<int>(horses.begin(), horses.end()), n);
   };
   switch (mode_) {
-    case 1: columns = winOrder(); break;
-    case 2: columns = summed(); break;
+    case 1:
+      columns = winOrder();
+      break;
+    case 2:
+      columns = summed();
+      break;
     case 3:
       columns = winOrder();
       rows = summed();
       break;
-    case 4: columns = rows = winOrder(); break;
-    default: break;
+    case 4:
+      columns = rows = winOrder();
+      break;
+    default:
+      break;
   }
 }
 
@@ -303,14 +332,17 @@ std::string FrmOddsMatrix::CellText(int a, int b) const {
   const int n = Size();
   if (a < 1 || a > n || b < 1 || b > n) return {};
   switch (kind_) {
-    case OddsMatrixKind::Wak: return race_.CurWak->Odds(BracketPairIndex(b, a));
-    case OddsMatrixKind::Uma: return a == b ? std::string() : race_.CurUma->Odds(PairIndex(a, b, n));
+    case OddsMatrixKind::Wak:
+      return race_.CurWak->Odds(BracketPairIndex(b, a));
+    case OddsMatrixKind::Uma:
+      return a == b ? std::string() : race_.CurUma->Odds(PairIndex(a, b, n));
     case OddsMatrixKind::Wide: {
       if (a == b) return {};
       const int k = PairIndex(a, b, n);
       return race_.CurUma->WideL(k) + "-" + race_.CurUma->WideH(k);
     }
-    case OddsMatrixKind::Tan: return a == b ? std::string() : race_.CurTan->Odds(ExactaIndex(a, b, n));
+    case OddsMatrixKind::Tan:
+      return a == b ? std::string() : race_.CurTan->Odds(ExactaIndex(a, b, n));
     case OddsMatrixKind::Fuk3: {
       const int c = axis_;
       if (c < 1 || c > n || a == b || a == c || b == c) return {};
@@ -381,11 +413,19 @@ void FrmOddsMatrix::SetStatus() {
   };
   const OddsHeader* header = nullptr;
   switch (kind_) {
-    case OddsMatrixKind::Wak: header = race_.CurWak.get(); break;
+    case OddsMatrixKind::Wak:
+      header = race_.CurWak.get();
+      break;
     case OddsMatrixKind::Uma:
-    case OddsMatrixKind::Wide: header = race_.CurUma.get(); break;
-    case OddsMatrixKind::Tan: header = race_.CurTan.get(); break;
-    case OddsMatrixKind::Fuk3: header = race_.CurFuk3.get(); break;
+    case OddsMatrixKind::Wide:
+      header = race_.CurUma.get();
+      break;
+    case OddsMatrixKind::Tan:
+      header = race_.CurTan.get();
+      break;
+    case OddsMatrixKind::Fuk3:
+      header = race_.CurFuk3.get();
+      break;
   }
   if (header != nullptr && Loaded()) {
     set(0, header->Baba());
@@ -420,10 +460,13 @@ void FrmOddsMatrix::SetStatus() {
 
 std::string FrmOddsMatrix::Label(int a, int b) const {
   switch (kind_) {
-    case OddsMatrixKind::Wak: return std::to_string(std::min(a, b)) + "-" + std::to_string(std::max(a, b));
+    case OddsMatrixKind::Wak:
+      return std::to_string(std::min(a, b)) + "-" + std::to_string(std::max(a, b));
     case OddsMatrixKind::Uma:
-    case OddsMatrixKind::Wide: return Two(std::min(a, b)) + "-" + Two(std::max(a, b));
-    case OddsMatrixKind::Tan: return Two(a) + "-" + Two(b);
+    case OddsMatrixKind::Wide:
+      return Two(std::min(a, b)) + "-" + Two(std::max(a, b));
+    case OddsMatrixKind::Tan:
+      return Two(a) + "-" + Two(b);
     case OddsMatrixKind::Fuk3: {
       std::vector<int> trio{axis_, a, b};
       std::sort(trio.begin(), trio.end());
@@ -474,8 +517,8 @@ void FrmOddsMatrix::ApplyTint() {
       cell.toolTip = tip;
       // An overlay is listed once, however often the matrix shows its combination.
       if (v->value && *v->value > kOverlayFrom) {
-        std::string label =
-            Label(static_cast<int>(IntegerValue(grid_.Text(0, col))), static_cast<int>(IntegerValue(grid_.Text(row, 0))));
+        std::string label = Label(static_cast<int>(IntegerValue(grid_.Text(0, col))),
+                                  static_cast<int>(IntegerValue(grid_.Text(row, 0))));
         if (listed.insert(label).second) overlays_.push_back({std::move(label), *v->value});
       }
     }
@@ -537,11 +580,21 @@ void FrmOddsMatrix::Closing(WindowShowState state, int topTwips, int leftTwips) 
   const auto top = static_cast<std::int16_t>(topTwips_);
   const auto left = static_cast<std::int16_t>(leftTwips_);
   switch (kind_) {
-    case OddsMatrixKind::Wak: settings_.frmWakTop = top, settings_.frmWakLeft = left; break;
-    case OddsMatrixKind::Uma: settings_.frmUmaTop = top, settings_.frmUmaLeft = left; break;
-    case OddsMatrixKind::Wide: settings_.frmWideTop = top, settings_.frmWideLeft = left; break;
-    case OddsMatrixKind::Tan: settings_.frmTanTop = top, settings_.frmTanLeft = left; break;
-    case OddsMatrixKind::Fuk3: settings_.frmFuk3Top = top, settings_.frmFuk3Left = left; break;
+    case OddsMatrixKind::Wak:
+      settings_.frmWakTop = top, settings_.frmWakLeft = left;
+      break;
+    case OddsMatrixKind::Uma:
+      settings_.frmUmaTop = top, settings_.frmUmaLeft = left;
+      break;
+    case OddsMatrixKind::Wide:
+      settings_.frmWideTop = top, settings_.frmWideLeft = left;
+      break;
+    case OddsMatrixKind::Tan:
+      settings_.frmTanTop = top, settings_.frmTanLeft = left;
+      break;
+    case OddsMatrixKind::Fuk3:
+      settings_.frmFuk3Top = top, settings_.frmFuk3Left = left;
+      break;
   }
 }
 

@@ -29,10 +29,10 @@ enum class OddsMatrixKind { Wak = 1, Uma = 2, Wide = 3, Tan = 4, Fuk3 = 5 };
 
 // The value of one combination, for the value tint.
 struct CellValue {
-  double p = 0;                  // the combination's probability, 0..1
-  std::optional<double> fair;    // fair odds, 1 / p; none when p is 0
-  std::optional<double> value;   // pool odds / fair odds; above 1 an overlay
-  std::uint32_t tint = 0xFFFFFF; // the cell background that shows the value, 0xRRGGBB
+  double p = 0;                   // the combination's probability, 0..1
+  std::optional<double> fair;     // fair odds, 1 / p; none when p is 0
+  std::optional<double> value;    // pool odds / fair odds; above 1 an overlay
+  std::uint32_t tint = 0xFFFFFF;  // the cell background that shows the value, 0xRRGGBB
 };
 
 // The value of a combination by its numbers in bet order: bracket, quinella and wide (column,

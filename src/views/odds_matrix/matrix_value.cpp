@@ -11,11 +11,16 @@ namespace {
 
 ValuePool PoolOf(OddsMatrixKind kind) {
   switch (kind) {
-    case OddsMatrixKind::Wak: return ValuePool::WakRen;
-    case OddsMatrixKind::Uma: return ValuePool::UmaRen;
-    case OddsMatrixKind::Wide: return ValuePool::Wide;
-    case OddsMatrixKind::Tan: return ValuePool::UmaTan;
-    case OddsMatrixKind::Fuk3: return ValuePool::UmaFuk3;
+    case OddsMatrixKind::Wak:
+      return ValuePool::WakRen;
+    case OddsMatrixKind::Uma:
+      return ValuePool::UmaRen;
+    case OddsMatrixKind::Wide:
+      return ValuePool::Wide;
+    case OddsMatrixKind::Tan:
+      return ValuePool::UmaTan;
+    case OddsMatrixKind::Fuk3:
+      return ValuePool::UmaFuk3;
   }
   return ValuePool::UmaRen;
 }

@@ -8,8 +8,8 @@
 #include "platform/dialogs.h"
 #include "views/combination/combination.h"
 #include "views/grid/selection_keys.h"
-#include "views/ranking/race_odds_source.h"
 #include "views/popularity/enabled_commands.h"
+#include "views/ranking/race_odds_source.h"
 
 namespace tw {
 namespace {
@@ -36,8 +36,8 @@ std::vector<GridColumn> Columns() {
   PopularityTable headers;
   for (int c = 0; c < FrmNinki::kColumns; ++c) {
     const bool odds = c >= kBracketOdds && c <= kWideHigh;
-    columns.push_back({headers.Text(0, c), widths[static_cast<std::size_t>(c)],
-                       odds ? A::RightBottom : A::CentreBottom});
+    columns.push_back(
+        {headers.Text(0, c), widths[static_cast<std::size_t>(c)], odds ? A::RightBottom : A::CentreBottom});
   }
   return columns;
 }
@@ -62,8 +62,8 @@ std::vector<std::int16_t> RaceCardHorses(const GridModel& raceCard) {
   return horses;
 }
 
-FrmNinki::FrmNinki(const RaceState& race, GridModel& raceCard, Settings& settings, Dialogs& dialogs,
-                   RaceCardHost& host, int currentHorse)
+FrmNinki::FrmNinki(const RaceState& race, GridModel& raceCard, Settings& settings, Dialogs& dialogs, RaceCardHost& host,
+                   int currentHorse)
     : race_(race), raceCard_(raceCard), settings_(settings), dialogs_(dialogs), host_(host) {
   current_ = std::max(currentHorse, 1);
   topTwips_ = settings_.frmNinkiTop;
@@ -172,8 +172,8 @@ bool FrmNinki::ShowBoxView(int n) {
   // The marks of race-card rows 1..n, consumed by the table whatever it shows.
   std::vector<RaceCardMark> marks;
   for (int row = raceCard_.FixedRows(); row < raceCard_.RowCount(); ++row) {
-    const bool marked = raceCard_.ColumnCount() > kRaceCardHorseColumn &&
-                        raceCard_.Cell(row, kRaceCardHorseColumn).back == kMarkYellow;
+    const bool marked =
+        raceCard_.ColumnCount() > kRaceCardHorseColumn && raceCard_.Cell(row, kRaceCardHorseColumn).back == kMarkYellow;
     marks.push_back({Int16Value(raceCard_.Text(row, kRaceCardHorseColumn)), marked});
   }
   const std::vector<RaceCardMark> shownMarks = marks;  // the table consumes the marks it reads
@@ -182,8 +182,7 @@ bool FrmNinki::ShowBoxView(int n) {
   {
     GridUpdate update(raceCard_);
     const int rows = std::min(raceCard_.DataRowCount(), std::max(n, 0));
-    for (int r = 0; r < rows; ++r)
-      raceCard_.SetBack(raceCard_.FixedRows() + r, kRaceCardHorseColumn, colour::kWhite);
+    for (int r = 0; r < rows; ++r) raceCard_.SetBack(raceCard_.FixedRows() + r, kRaceCardHorseColumn, colour::kWhite);
   }
   if (view.outcome == PopularityView::Outcome::TooFewMarked) {
     dialogs_.ShowMessage("馬番を２以上指定してください", "", MessageIcon::Error, MessageButtons::Ok);
@@ -234,8 +233,8 @@ void FrmNinki::Reported() {
   if (!error_) return;
   const TableError error = *error_;
   error_.reset();
-  dialogs_.ShowMessage(errorTitle_ + std::to_string(error.number) + " " + error.description, "",
-                       MessageIcon::Warning, MessageButtons::Ok);
+  dialogs_.ShowMessage(errorTitle_ + std::to_string(error.number) + " " + error.description, "", MessageIcon::Warning,
+                       MessageButtons::Ok);
 }
 
 void FrmNinki::Reload() {
@@ -249,9 +248,14 @@ void FrmNinki::Reload() {
   };
   const std::vector<std::string> selected = SelectedKeys(grid_, combination);
   switch (table_) {
-    case Table::None: return;
-    case Table::Axis: ShowAxisView(runners_, current_); break;
-    case Table::Popularity: ShowPopularityView(runners_); break;
+    case Table::None:
+      return;
+    case Table::Axis:
+      ShowAxisView(runners_, current_);
+      break;
+    case Table::Popularity:
+      ShowPopularityView(runners_);
+      break;
     case Table::Box: {
       std::vector<RaceCardMark> marks = boxMarks_;
       const PopularityView view = tw::ShowBoxView(RaceOddsSource(race_), runners_, marks);

@@ -148,10 +148,17 @@ void FrmNinki3::Reload() {
   };
   const std::vector<std::string> selected = SelectedKeys(grid_, trio);
   switch (table_) {
-    case Table::None: return;
-    case Table::Axis: FillAxisTable(tableHorses_); break;
-    case Table::Box: FillBoxTable(tableHorses_); break;
-    case Table::Popularity: ShowPopularityList(); break;
+    case Table::None:
+      return;
+    case Table::Axis:
+      FillAxisTable(tableHorses_);
+      break;
+    case Table::Box:
+      FillBoxTable(tableHorses_);
+      break;
+    case Table::Popularity:
+      ShowPopularityList();
+      break;
   }
   SelectKeys(grid_, selected, trio);
 }

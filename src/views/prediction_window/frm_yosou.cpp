@@ -21,9 +21,9 @@ enum Col { kWak = 0, kWakOdds, kUmaRen, kUmaOdds, kWide, kUmaTan, kTanOdds, kFuk
 
 std::vector<GridColumn> Columns() {
   using A = CellAlign;
-  return {{"枠連", 700, A::CentreBottom},  {"配当", 1000, A::RightBottom}, {"連複", 700, A::CentreBottom},
-          {"馬連", 1000, A::RightBottom},  {"ﾜｲﾄﾞ", 1000, A::RightBottom}, {"馬単", 700, A::CentreBottom},
-          {"配当", 1000, A::RightBottom},  {"３連複", 1000, A::RightBottom}, {"配当", 1000, A::RightBottom}};
+  return {{"枠連", 700, A::CentreBottom}, {"配当", 1000, A::RightBottom},   {"連複", 700, A::CentreBottom},
+          {"馬連", 1000, A::RightBottom}, {"ﾜｲﾄﾞ", 1000, A::RightBottom},   {"馬単", 700, A::CentreBottom},
+          {"配当", 1000, A::RightBottom}, {"３連複", 1000, A::RightBottom}, {"配当", 1000, A::RightBottom}};
 }
 
 class MissingReader : public std::runtime_error {
@@ -189,8 +189,8 @@ void FrmYosou::Reload() {
   // A cell stands for its column and the pick of its bet type in its row.
   const CellKey pick = [](const GridModel& grid, CellPos cell) {
     if (Blank(grid.Text(cell.row, cell.col))) return std::string();
-    const int pickColumn = cell.col <= kWakOdds ? kWak
-                           : cell.col <= kWide  ? kUmaRen
+    const int pickColumn = cell.col <= kWakOdds   ? kWak
+                           : cell.col <= kWide    ? kUmaRen
                            : cell.col <= kTanOdds ? kUmaTan
                                                   : kFuk3;
     return std::to_string(cell.col) + "/" + grid.Text(cell.row, pickColumn);

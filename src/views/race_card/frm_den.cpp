@@ -47,11 +47,11 @@ constexpr Rgb kBlue = 0x0000FF;
 std::vector<GridColumn> Columns() {
   using A = CellAlign;
   return {
-      {"枠番", 500, A::CentreCentre},  {"馬番", 500, A::CentreCentre},  {"本紙", 500, A::CentreCentre},
-      {"穴党", 500, A::CentreCentre},  {"馬名", 1600, A::LeftCentre},   {"騎手", 900, A::LeftCentre},
-      {"斤量", 600, A::CentreCentre},  {"馬体", 600, A::CentreCentre},  {"増減", 600, A::CentreCentre},
-      {"単勝", 800, A::RightCentre},   {"複勝L", 800, A::RightCentre},  {"複勝H", 800, A::RightCentre},
-      {"人気", 500, A::CentreCentre},  {"指数", 800, A::CentreCentre},  {"差異", 500, A::CentreCentre},
+      {"枠番", 500, A::CentreCentre}, {"馬番", 500, A::CentreCentre}, {"本紙", 500, A::CentreCentre},
+      {"穴党", 500, A::CentreCentre}, {"馬名", 1600, A::LeftCentre},  {"騎手", 900, A::LeftCentre},
+      {"斤量", 600, A::CentreCentre}, {"馬体", 600, A::CentreCentre}, {"増減", 600, A::CentreCentre},
+      {"単勝", 800, A::RightCentre},  {"複勝L", 800, A::RightCentre}, {"複勝H", 800, A::RightCentre},
+      {"人気", 500, A::CentreCentre}, {"指数", 800, A::CentreCentre}, {"差異", 500, A::CentreCentre},
   };
 }
 
@@ -158,20 +158,28 @@ Rgb LightBracketColor(int bracket) {
 
 std::optional<Rgb> MarkColour(int col) {
   switch (col) {
-    case kHorse: return 0xFFFF00;
+    case kHorse:
+      return 0xFFFF00;
     case kHonMark:
     case kAnaMark:
-    case kName: return 0xC0FFC0;
+    case kName:
+      return 0xC0FFC0;
     case kJockey:
-    case kShare: return 0xFFC0C0;
+    case kShare:
+      return 0xFFC0C0;
     case kWeightCarried:
-    case kGap: return 0xC0FFFF;
-    case kBodyWeight: return 0xFFFFC0;
-    case kWeightChange: return 0xE0E0E0;
+    case kGap:
+      return 0xC0FFFF;
+    case kBodyWeight:
+      return 0xFFFFC0;
+    case kWeightChange:
+      return 0xE0E0E0;
     case kWin:
     case kPlaceLow:
-    case kPlaceHigh: return colour::kSelected;
-    default: return std::nullopt;
+    case kPlaceHigh:
+      return colour::kSelected;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -227,12 +235,18 @@ bool FrmDen::Enabled(const std::string& id) const {
   if (StartsWith(id, "Toolbar2(")) {
     if (!views_.ShowOddsWindow || !wak) return false;
     switch (k) {
-      case 1: return true;
-      case 2: return flags_.UmaLoaded;
-      case 3: return flags_.UmaLoaded && patType_ != 2;
-      case 4: return flags_.TanLoaded;
-      case 5: return flags_.Fuk3Loaded;
-      default: return false;
+      case 1:
+        return true;
+      case 2:
+        return flags_.UmaLoaded;
+      case 3:
+        return flags_.UmaLoaded && patType_ != 2;
+      case 4:
+        return flags_.TanLoaded;
+      case 5:
+        return flags_.Fuk3Loaded;
+      default:
+        return false;
     }
   }
   if (id == "Toolbar3(1)" || id == "Menu_O1(0)") return wak && static_cast<bool>(views_.ShowAxisView);
@@ -516,11 +530,13 @@ void FrmDen::ShowOddsMovement(const std::vector<std::string>& before) {
     if (opening != kScratched && now != kScratched && from > 0 && to > 0)
       move = to < from ? OddsMove::Shortening : to > from ? OddsMove::Drifting : OddsMove::None;
     moves_[i] = move;
-    grid_.SetFore(h, kWin, move == OddsMove::Shortening ? kShorteningFore
-                           : move == OddsMove::Drifting ? kDriftingFore
-                                                        : colour::kBlack);
+    grid_.SetFore(h, kWin,
+                  move == OddsMove::Shortening ? kShorteningFore
+                  : move == OddsMove::Drifting ? kDriftingFore
+                                               : colour::kBlack);
     const char* arrow = move == OddsMove::Shortening ? " ↓" : move == OddsMove::Drifting ? " ↑" : "";
-    grid_.SetToolTip(h, kWin, "開いた時 " + shown(opening) + "\n前回 " + shown(previous) + "\n今回 " + shown(now) + arrow);
+    grid_.SetToolTip(h, kWin,
+                     "開いた時 " + shown(opening) + "\n前回 " + shown(previous) + "\n今回 " + shown(now) + arrow);
   }
 }
 
@@ -624,10 +640,14 @@ void FrmDen::Fill(const RaceState& race, bool reloading) {
       }
       const int rank = wak.Ninki(h);
       grid_.SetText(h, kPopularity, std::to_string(rank));
-      if (rank == 1) grid_.SetBack(h, kPopularity, 0xFFC0C0);
-      else if (rank == 2) grid_.SetBack(h, kPopularity, 0x80FFFF);
-      else if (rank == 3) grid_.SetBack(h, kPopularity, 0xFFFF80);
-      else if (rank == 4 || rank == 5) grid_.SetBack(h, kPopularity, 0xE0E0E0);
+      if (rank == 1)
+        grid_.SetBack(h, kPopularity, 0xFFC0C0);
+      else if (rank == 2)
+        grid_.SetBack(h, kPopularity, 0x80FFFF);
+      else if (rank == 3)
+        grid_.SetBack(h, kPopularity, 0xFFFF80);
+      else if (rank == 4 || rank == 5)
+        grid_.SetBack(h, kPopularity, 0xE0E0E0);
     });
     step([&] {
       if (!loaded.TkgLoaded) return;

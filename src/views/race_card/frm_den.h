@@ -33,26 +33,26 @@ class RaceCardHost {
   virtual int RaceEntryCount() const = 0;
   virtual void ChooseRaceEntry(int entry) = 0;
   // The bet list: one AddBet per marked cell, then UpdateBetTotals once.
-  virtual bool AddBet(std::string_view betType, std::string_view first, std::string_view second,
-                      std::string_view third, std::string_view odds) = 0;
+  virtual bool AddBet(std::string_view betType, std::string_view first, std::string_view second, std::string_view third,
+                      std::string_view odds) = 0;
   virtual void UpdateBetTotals() = 0;
 };
 
 // The windows the race card opens. A window whose function is not set does not exist in this
 // version: its buttons and menu items stay disabled and say so in their tool tips.
 struct RaceCardViews {
-  std::function<void(int which)> ShowOddsWindow;    // 1 枠連 .. 5 ３連複 (frmWak .. frmFuk3)
+  std::function<void(int which)> ShowOddsWindow;  // 1 枠連 .. 5 ３連複 (frmWak .. frmFuk3)
   std::function<void(int n, int horse)> ShowAxisView;
-  std::function<void(int n)> ShowBoxView;           // reads the marked horses of Grid() column 1
+  std::function<void(int n)> ShowBoxView;  // reads the marked horses of Grid() column 1
   std::function<void(int n)> ShowPopularityView;
-  std::function<void()> ShowTrioPopularity;         // frmNinki3
-  std::function<void()> ShowResults;                // frmSei
+  std::function<void()> ShowTrioPopularity;  // frmNinki3
+  std::function<void()> ShowResults;         // frmSei
   std::function<void()> OpenSavedOdds;
   // Loads a saved race (Combo1's entry text) and puts the main window's meeting selector back
   // on its entry 0; the race card is refilled as after any race load.
   std::function<void(const std::string& savedKey)> OpenSavedRace;
-  std::function<void(int model)> ShowPrediction;    // 1 本紙, 2 馬の穴
-  std::function<void()> Print;                      // portrait, zoom 100
+  std::function<void(int model)> ShowPrediction;  // 1 本紙, 2 馬の穴
+  std::function<void()> Print;                    // portrait, zoom 100
   std::function<void(const std::string& jockey)> ShowJockeyMounts;
   // Closes the race windows other than the main window, this window and the jockey window.
   std::function<void()> CloseOtherWindows;

@@ -69,16 +69,26 @@ std::vector<FileLook> LookAt(const std::vector<LiveRaceFile>& files) {
 
 const char* ReloadVerdictName(ReloadVerdict verdict) {
   switch (verdict) {
-    case ReloadVerdict::Shown: return "shown";
-    case ReloadVerdict::Unchanged: return "unchanged";
-    case ReloadVerdict::Incomplete: return "incomplete";
-    case ReloadVerdict::Changing: return "changing";
-    case ReloadVerdict::Missing: return "missing";
-    case ReloadVerdict::OtherRace: return "other race";
-    case ReloadVerdict::RunnerCount: return "runner count";
-    case ReloadVerdict::BadOdds: return "bad odds";
-    case ReloadVerdict::NoOdds: return "no odds";
-    case ReloadVerdict::NotWatching: return "not watching";
+    case ReloadVerdict::Shown:
+      return "shown";
+    case ReloadVerdict::Unchanged:
+      return "unchanged";
+    case ReloadVerdict::Incomplete:
+      return "incomplete";
+    case ReloadVerdict::Changing:
+      return "changing";
+    case ReloadVerdict::Missing:
+      return "missing";
+    case ReloadVerdict::OtherRace:
+      return "other race";
+    case ReloadVerdict::RunnerCount:
+      return "runner count";
+    case ReloadVerdict::BadOdds:
+      return "bad odds";
+    case ReloadVerdict::NoOdds:
+      return "no odds";
+    case ReloadVerdict::NotWatching:
+      return "not watching";
   }
   return "?";
 }
@@ -124,28 +134,30 @@ ReloadCheck CheckFreshRace(const RaceIdentity& shown, const RaceState& fresh, co
   if (fresh.RaceKey != shown.key) return {ReloadVerdict::OtherRace, fresh.RaceKey};
   if (now.wak != shown.wak || now.seiKey != shown.seiKey) return {ReloadVerdict::OtherRace, "Zo- " + now.wak};
   const std::pair<bool, bool> kinds[] = {
-      {shown.flags.DenLoaded, fresh.DenLoaded}, {shown.flags.TkgLoaded, fresh.TkgLoaded},
-      {shown.flags.UmaLoaded, fresh.UmaLoaded}, {shown.flags.TanLoaded, fresh.TanLoaded},
+      {shown.flags.DenLoaded, fresh.DenLoaded},   {shown.flags.TkgLoaded, fresh.TkgLoaded},
+      {shown.flags.UmaLoaded, fresh.UmaLoaded},   {shown.flags.TanLoaded, fresh.TanLoaded},
       {shown.flags.Fuk3Loaded, fresh.Fuk3Loaded}, {shown.flags.SeiLoaded, fresh.SeiLoaded}};
   const char* names[] = {"De-", "Ut-", "Uo-", "So-", "Yo-", "Ks-"};
   for (std::size_t i = 0; i < std::size(kinds); ++i)
     if (kinds[i].first && !kinds[i].second) return {ReloadVerdict::Missing, names[i]};
   // 4. Every record names the shown race.
   const std::pair<const std::string*, const std::string*> records[] = {
-      {&now.den, &shown.den}, {&now.tkg, &shown.tkg}, {&now.uma, &shown.uma},
+      {&now.den, &shown.den}, {&now.tkg, &shown.tkg},   {&now.uma, &shown.uma},
       {&now.tan, &shown.tan}, {&now.fuk3, &shown.fuk3}, {&now.sei, &shown.sei}};
   for (std::size_t i = 0; i < std::size(records); ++i) {
     const std::string& fresher = *records[i].first;
     const std::string& expected = records[i].second->empty() ? shown.wak : *records[i].second;
-    if (!fresher.empty() && fresher != expected) return {ReloadVerdict::OtherRace, std::string(names[i]) + " " + fresher};
+    if (!fresher.empty() && fresher != expected)
+      return {ReloadVerdict::OtherRace, std::string(names[i]) + " " + fresher};
   }
   // 5. The same runners.
   if (fresh.RunnerCount != shown.flags.RunnerCount || RunnerCountOf(fresh.CurWak->Tosu()) != shown.flags.RunnerCount)
     return {ReloadVerdict::RunnerCount, std::to_string(fresh.RunnerCount)};
   // 6. Odds where there were odds: a record whose body is blank is not a later state of the race.
-  const std::pair<bool, bool> odds[] = {
-      {shown.wakOdds, now.wakOdds}, {shown.umaOdds, now.umaOdds}, {shown.tanOdds, now.tanOdds},
-      {shown.fuk3Odds, now.fuk3Odds}};
+  const std::pair<bool, bool> odds[] = {{shown.wakOdds, now.wakOdds},
+                                        {shown.umaOdds, now.umaOdds},
+                                        {shown.tanOdds, now.tanOdds},
+                                        {shown.fuk3Odds, now.fuk3Odds}};
   const char* oddsNames[] = {"Zo-", "Uo-", "So-", "Yo-"};
   for (std::size_t i = 0; i < std::size(odds); ++i)
     if (odds[i].first && !odds[i].second) return {ReloadVerdict::NoOdds, oddsNames[i]};

@@ -43,16 +43,16 @@ struct FileLook {
 std::vector<FileLook> LookAt(const std::vector<LiveRaceFile>& files);
 
 enum class ReloadVerdict {
-  Shown,          // the fresh load is on the race card
-  Unchanged,      // the files are as they were when last shown: nothing to do
-  Incomplete,     // a file is not one whole record (still being written)
-  Changing,       // a file changed while it was read
-  Missing,        // the win odds, or a kind that was there before, cannot be read now
-  OtherRace,      // a record names another race
-  RunnerCount,    // the runner count is not the shown race's
-  BadOdds,        // an odds field holds no text (zero bytes not yet written over)
-  NoOdds,         // a pool file that had odds has none now (its body blank)
-  NotWatching,    // no live race is followed (off, saved race, closed window)
+  Shown,        // the fresh load is on the race card
+  Unchanged,    // the files are as they were when last shown: nothing to do
+  Incomplete,   // a file is not one whole record (still being written)
+  Changing,     // a file changed while it was read
+  Missing,      // the win odds, or a kind that was there before, cannot be read now
+  OtherRace,    // a record names another race
+  RunnerCount,  // the runner count is not the shown race's
+  BadOdds,      // an odds field holds no text (zero bytes not yet written over)
+  NoOdds,       // a pool file that had odds has none now (its body blank)
+  NotWatching,  // no live race is followed (off, saved race, closed window)
 };
 const char* ReloadVerdictName(ReloadVerdict verdict);
 

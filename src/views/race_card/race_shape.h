@@ -18,11 +18,11 @@ struct RaceShapeBar {
 };
 
 struct RaceShape {
-  bool ready = false;            // false when the model could not read the race
+  bool ready = false;              // false when the model could not read the race
   std::vector<RaceShapeBar> bars;  // horses with win odds, favourite first
-  std::string patternKey;        // six digits, e.g. "160511"
-  std::string grade;             // the pattern's grade text
-  std::string caption;           // verdict, grade and the two main picks with their percentages
+  std::string patternKey;          // six digits, e.g. "160511"
+  std::string grade;               // the pattern's grade text
+  std::string caption;             // verdict, grade and the two main picks with their percentages
   bool operator==(const RaceShape&) const = default;
 };
 

@@ -28,8 +28,8 @@ enum Column {
   kExactaLabelColumn = 8,
 };
 
-const std::array<const char*, PopularityTable::kColumns> kHeaders = {
-    "馬番", "枠連", "馬連", "馬単", "ﾜｲﾄﾞL", "ﾜｲﾄﾞH", "枠連", "馬連", "馬単"};
+const std::array<const char*, PopularityTable::kColumns> kHeaders = {"馬番",  "枠連", "馬連", "馬単", "ﾜｲﾄﾞL",
+                                                                     "ﾜｲﾄﾞH", "枠連", "馬連", "馬単"};
 
 // Reader accesses that cannot be made leave their cells empty and are remembered, the last one
 // winning, for the window to report.
@@ -47,8 +47,7 @@ std::string TwoDigits(int number) {
 // Fills a table and remembers the last failed access.
 class TableFiller {
  public:
-  TableFiller(const OddsSource& odds, int n, PopularityView& view)
-      : odds_(odds), n_(n), view_(view) {}
+  TableFiller(const OddsSource& odds, int n, PopularityView& view) : odds_(odds), n_(n), view_(view) {}
 
   PopularityTable& Table() { return view_.table; }
   void Set(int row, int column, std::string text) { Table().Cell(row, column).text = std::move(text); }
@@ -144,8 +143,7 @@ const PopularityCell& PopularityTable::Cell(int row, int column) const {
 void PopularityTable::SetDataRows(int rows) {
   if (cells_.empty()) cells_.emplace_back(kColumns);
   cells_.resize(1);
-  cells_.resize(static_cast<std::size_t>(std::max(rows, 0)) + 1,
-                std::vector<PopularityCell>(kColumns));
+  cells_.resize(static_cast<std::size_t>(std::max(rows, 0)) + 1, std::vector<PopularityCell>(kColumns));
 }
 
 void PopularityTable::SortRows(int column) {
@@ -280,8 +278,7 @@ PopularityView ShowPopularityView(const OddsSource& odds, int n) {
     return PopularityView{};
   }
   view.table.SortRows(keyColumn);
-  for (int row = 1; row <= view.table.DataRows(); ++row)
-    fill.Set(row, kNumberColumn, std::to_string(row));
+  for (int row = 1; row <= view.table.DataRows(); ++row) fill.Set(row, kNumberColumn, std::to_string(row));
   view.outcome = PopularityView::Outcome::Shown;
   return view;
 }

@@ -4,25 +4,13 @@
 
 namespace tw {
 
-std::string RaceOddsSource::WinOdds(int horse) const {
-  return race_.CurWak ? race_.CurWak->Tan(horse) : std::string();
-}
-std::string RaceOddsSource::BracketOdds(int k) const {
-  return race_.CurWak ? race_.CurWak->Odds(k) : std::string();
-}
-std::string RaceOddsSource::BracketLabel(int k) const {
-  return race_.CurWak ? race_.CurWak->WakRen(k) : std::string();
-}
+std::string RaceOddsSource::WinOdds(int horse) const { return race_.CurWak ? race_.CurWak->Tan(horse) : std::string(); }
+std::string RaceOddsSource::BracketOdds(int k) const { return race_.CurWak ? race_.CurWak->Odds(k) : std::string(); }
+std::string RaceOddsSource::BracketLabel(int k) const { return race_.CurWak ? race_.CurWak->WakRen(k) : std::string(); }
 
-std::string RaceOddsSource::QuinellaOdds(int k) const {
-  return race_.CurUma ? race_.CurUma->Odds(k) : std::string();
-}
-std::string RaceOddsSource::WideLow(int k) const {
-  return race_.CurUma ? race_.CurUma->WideL(k) : std::string();
-}
-std::string RaceOddsSource::WideHigh(int k) const {
-  return race_.CurUma ? race_.CurUma->WideH(k) : std::string();
-}
+std::string RaceOddsSource::QuinellaOdds(int k) const { return race_.CurUma ? race_.CurUma->Odds(k) : std::string(); }
+std::string RaceOddsSource::WideLow(int k) const { return race_.CurUma ? race_.CurUma->WideL(k) : std::string(); }
+std::string RaceOddsSource::WideHigh(int k) const { return race_.CurUma ? race_.CurUma->WideH(k) : std::string(); }
 std::string RaceOddsSource::QuinellaLabel(int k) const {
   return race_.CurUma ? race_.CurUma->UmaRen(k) : std::string();
 }
@@ -33,15 +21,9 @@ std::string RaceOddsSource::QuinellaSecond(int k) const {
   return race_.CurUma ? race_.CurUma->UmaBan2(k) : std::string();
 }
 
-std::string RaceOddsSource::ExactaOdds(int k) const {
-  return race_.CurTan ? race_.CurTan->Odds(k) : std::string();
-}
-std::string RaceOddsSource::ExactaLabel(int k) const {
-  return race_.CurTan ? race_.CurTan->UmaRen(k) : std::string();
-}
-std::string RaceOddsSource::ExactaFirst(int k) const {
-  return race_.CurTan ? race_.CurTan->UmaBan1(k) : std::string();
-}
+std::string RaceOddsSource::ExactaOdds(int k) const { return race_.CurTan ? race_.CurTan->Odds(k) : std::string(); }
+std::string RaceOddsSource::ExactaLabel(int k) const { return race_.CurTan ? race_.CurTan->UmaRen(k) : std::string(); }
+std::string RaceOddsSource::ExactaFirst(int k) const { return race_.CurTan ? race_.CurTan->UmaBan1(k) : std::string(); }
 std::string RaceOddsSource::ExactaSecond(int k) const {
   return race_.CurTan ? race_.CurTan->UmaBan2(k) : std::string();
 }

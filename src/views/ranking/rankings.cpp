@@ -39,48 +39,47 @@ int FieldSize(int n) { return std::clamp(n, 0, kMaxRunners); }
 
 bool RankBracketsByOdds(const OddsSource& odds, SortTable& table) {
   if (!odds.WakLoaded()) return false;
-  RankBySum(kBrackets, kBracketPenalty,
-            [&odds](int i, int j) { return odds.BracketOdds(BracketPairIndex(i, j)); }, table);
+  RankBySum(
+      kBrackets, kBracketPenalty, [&odds](int i, int j) { return odds.BracketOdds(BracketPairIndex(i, j)); }, table);
   return true;
 }
 
 bool RankHorsesByQuinella(const OddsSource& odds, int n, SortTable& table) {
   if (!odds.UmaLoaded()) return false;
   n = FieldSize(n);
-  RankBySum(n, kHorsePenalty,
-            [&odds, n](int i, int j) { return odds.QuinellaOdds(PairIndex(i, j, n)); }, table);
+  RankBySum(
+      n, kHorsePenalty, [&odds, n](int i, int j) { return odds.QuinellaOdds(PairIndex(i, j, n)); }, table);
   return true;
 }
 
 bool RankHorsesByWide(const OddsSource& odds, int n, SortTable& table) {
   if (!odds.UmaLoaded()) return false;
   n = FieldSize(n);
-  RankBySum(n, kHorsePenalty,
-            [&odds, n](int i, int j) { return odds.WideLow(PairIndex(i, j, n)); }, table);
+  RankBySum(
+      n, kHorsePenalty, [&odds, n](int i, int j) { return odds.WideLow(PairIndex(i, j, n)); }, table);
   return true;
 }
 
 bool RankHorsesByExacta(const OddsSource& odds, int n, SortTable& table) {
   if (!odds.TanLoaded()) return false;
   n = FieldSize(n);
-  RankBySum(n, kHorsePenalty,
-            [&odds, n](int i, int j) { return odds.ExactaOdds(ExactaIndex(i, j, n)); }, table);
+  RankBySum(
+      n, kHorsePenalty, [&odds, n](int i, int j) { return odds.ExactaOdds(ExactaIndex(i, j, n)); }, table);
   return true;
 }
 
 bool RankHorsesByTrio(const OddsSource& odds, int n, int axis, SortTable& table) {
   if (!odds.Fuk3Loaded()) return false;
   n = FieldSize(n);
-  RankBySum(n, kHorsePenalty,
-            [&odds, n, axis](int i, int j) { return odds.TrioOdds(axis, i, j, n); }, table,
-            [axis](int j) { return j != axis; });
+  RankBySum(
+      n, kHorsePenalty, [&odds, n, axis](int i, int j) { return odds.TrioOdds(axis, i, j, n); }, table,
+      [axis](int j) { return j != axis; });
   return true;
 }
 
 std::vector<std::int16_t> RankedNumbers(const SortTable& table, int count) {
   std::vector<std::int16_t> numbers;
-  for (int row = 1; row <= count; ++row)
-    numbers.push_back(static_cast<std::int16_t>(table.At(row, 2).Number()));
+  for (int row = 1; row <= count; ++row) numbers.push_back(static_cast<std::int16_t>(table.At(row, 2).Number()));
   return numbers;
 }
 

@@ -54,9 +54,8 @@ int CompareCells(std::string_view a, std::string_view b) {
 std::vector<std::size_t> AscendingRowOrder(const std::vector<std::string>& keys) {
   std::vector<std::size_t> order(keys.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
-    return CompareCells(keys[a], keys[b]) < 0;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&keys](std::size_t a, std::size_t b) { return CompareCells(keys[a], keys[b]) < 0; });
   return order;
 }
 

@@ -18,7 +18,7 @@ constexpr Rgb kLightRed = 0xFFC0C0;
 std::vector<GridColumn> FinishColumns() {
   using A = CellAlign;
   return {{"着順", 500, A::CentreBottom}, {"馬番", 500, A::CentreBottom}, {"馬名", 2000, A::LeftBottom},
-          {"着差", 1200, A::RightBottom}, {"単勝", 1000, A::RightBottom},  {"複勝", 1000, A::RightBottom}};
+          {"着差", 1200, A::RightBottom}, {"単勝", 1000, A::RightBottom}, {"複勝", 1000, A::RightBottom}};
 }
 
 std::vector<GridColumn> PayoutColumns() {
@@ -33,7 +33,7 @@ struct PayoutRow {
   Rgb back;
 };
 constexpr PayoutRow kPayoutLabels[FrmSei::kPayoutRows] = {
-    {"枠連", kLightCyan}, {"馬連", kLightYellow}, {"ﾜｲﾄﾞ", kLightRed},    {"ﾜｲﾄﾞ", kLightRed},
+    {"枠連", kLightCyan}, {"馬連", kLightYellow}, {"ﾜｲﾄﾞ", kLightRed},      {"ﾜｲﾄﾞ", kLightRed},
     {"馬単", kLightCyan}, {"馬単", kLightCyan},   {"３連複", kLightYellow},
 };
 
@@ -80,8 +80,7 @@ std::string FormatPayout(const std::string& text) {
   return value < 0 ? "-" + grouped : grouped;
 }
 
-FrmSei::FrmSei(Settings& settings, Dialogs& dialogs, const RaceState& race)
-    : settings_(settings), dialogs_(dialogs) {
+FrmSei::FrmSei(Settings& settings, Dialogs& dialogs, const RaceState& race) : settings_(settings), dialogs_(dialogs) {
   topTwips_ = settings_.frmSeiTop;
   leftTwips_ = settings_.frmSeiLeft;
   MenuItem close;
@@ -174,9 +173,9 @@ void FrmSei::Fill(const RaceState& race) {
       step([&] {
         const SeiReader& sei = *race.CurSei;
         const std::pair<std::string, std::string> cells[kPayoutRows] = {
-            {sei.WakRen(c), sei.WakHaito(c)},           {sei.UmaRen(c), sei.UmaHaito(c)},
-            {sei.WideRen(c), sei.WideHaito(c)},         {sei.WideRen(c + 3), sei.WideHaito(c + 3)},
-            {sei.UmaTan(c), sei.UmaTanHaito(c)},        {sei.UmaTan(c + 3), sei.UmaTanHaito(c + 3)},
+            {sei.WakRen(c), sei.WakHaito(c)},      {sei.UmaRen(c), sei.UmaHaito(c)},
+            {sei.WideRen(c), sei.WideHaito(c)},    {sei.WideRen(c + 3), sei.WideHaito(c + 3)},
+            {sei.UmaTan(c), sei.UmaTanHaito(c)},   {sei.UmaTan(c + 3), sei.UmaTanHaito(c + 3)},
             {sei.UmaFuk3(c), sei.UmaFuk3Haito(c)},
         };
         for (int row = 1; row <= kPayoutRows; ++row) {

@@ -22,8 +22,8 @@ struct SeasonJob {
 
 // The work of one run: the season over job.folder, progress into progress, stop asked before each
 // archive.
-using SeasonWork = std::function<SeasonResult(const SeasonJob& job, Progress& progress,
-                                              const std::function<bool()>& stop)>;
+using SeasonWork =
+    std::function<SeasonResult(const SeasonJob& job, Progress& progress, const std::function<bool()>& stop)>;
 
 // The season over the LZH archives of job.folder, unpacked into a private work folder (mode 0700)
 // that is removed again at the end: what `tarnwick-cli batch --archives` runs.
@@ -77,7 +77,7 @@ class SeasonRun {
   std::atomic<int> done_{0};
   std::atomic<int> total_{0};
   State state_ = State::Idle;
-  std::mutex mutex_;                    // guards what the worker hands over
+  std::mutex mutex_;  // guards what the worker hands over
   std::optional<SeasonResult> pending_;
   std::string pendingError_;
   std::optional<SeasonResult> result_;  // UI side

@@ -11,8 +11,16 @@
 namespace tw {
 
 // Columns of the summary grid.
-enum SeasonColumn { kSeasonVenue, kSeasonRaces, kSeasonHits, kSeasonPurchase, kSeasonPayout, kSeasonHitRate,
-                    kSeasonReturnRate, kSeasonColumnCount };
+enum SeasonColumn {
+  kSeasonVenue,
+  kSeasonRaces,
+  kSeasonHits,
+  kSeasonPurchase,
+  kSeasonPayout,
+  kSeasonHitRate,
+  kSeasonReturnRate,
+  kSeasonColumnCount
+};
 
 // Lays out the summary grid (one header row) and fills one row per venue in the order of the
 // summary, then the total ("合計"): races, hits, bought and returned yen (with thousands
@@ -21,9 +29,9 @@ enum SeasonColumn { kSeasonVenue, kSeasonRaces, kSeasonHits, kSeasonPurchase, kS
 void FillSeasonGrid(GridModel& grid, const SeasonSummary* summary);
 
 struct SeasonDayPoint {
-  std::string day;             // yyyymmdd
-  std::int64_t profit = 0;     // the day's payout - purchase, yen
-  std::int64_t cumulative = 0; // the season's profit up to and with this day
+  std::string day;              // yyyymmdd
+  std::int64_t profit = 0;      // the day's payout - purchase, yen
+  std::int64_t cumulative = 0;  // the season's profit up to and with this day
 };
 
 struct SeasonVenueRates {
@@ -33,8 +41,8 @@ struct SeasonVenueRates {
 };
 
 struct SeasonCharts {
-  std::vector<SeasonDayPoint> days;       // race days in date order
-  std::vector<SeasonVenueRates> venues;   // in the summary's venue order
+  std::vector<SeasonDayPoint> days;      // race days in date order
+  std::vector<SeasonVenueRates> venues;  // in the summary's venue order
 };
 
 // The race day of an archive: the eight digits before ".lzh" in its name (venue + yyyymmdd +

@@ -45,7 +45,9 @@ CliRun RunCli(const std::string& arguments) {
   return run;
 }
 
-std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t Lines(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 struct Case {
   std::string arguments;
@@ -102,10 +104,12 @@ TEST(CliArgs, HelpDescribesEveryOption) {
     std::vector<std::string> parts;
   };
   const std::vector<HelpCase> cases = {
-      {"race", {"--key", "--odds-dir", "--saved", "--save-dir", "--pat-type", "0 JRA PAT for Windows v50",
-                "1 JRA PAT for Win 98/95", "2 JRA PAT for Win 95"}},
-      {"batch", {"--pat-dir", "--odds-dir", "--ks-info", "--archive", "--archives", "--model", "hon", "ana",
-                 "--report", "quinella", "exacta", "trio", "--pat-type", "JRA PAT for Win 95", "--csv", "--vorn"}},
+      {"race",
+       {"--key", "--odds-dir", "--saved", "--save-dir", "--pat-type", "0 JRA PAT for Windows v50",
+        "1 JRA PAT for Win 98/95", "2 JRA PAT for Win 95"}},
+      {"batch",
+       {"--pat-dir", "--odds-dir", "--ks-info", "--archive", "--archives", "--model", "hon", "ana", "--report",
+        "quinella", "exacta", "trio", "--pat-type", "JRA PAT for Win 95", "--csv", "--vorn"}},
       {"meetings", {"--ks-info", "--pat-dir", "--odds-dir", "voting reports", "win-odds"}},
       {"report", {"--pat-dir"}},
       {"value", {"--key", "--odds-dir", "--saved", "--save-dir", "--pat-type", "0 JRA PAT for Windows v50"}},
@@ -121,7 +125,8 @@ TEST(CliArgs, HelpDescribesEveryOption) {
   }
   CliRun top = RunCli("-h");
   EXPECT_EQ(top.status, 0);
-  for (const char* command : {"archive", "batch", "betfile", "demo-home", "meetings", "plan", "race", "report", "value", "version"})
+  for (const char* command :
+       {"archive", "batch", "betfile", "demo-home", "meetings", "plan", "race", "report", "value", "version"})
     EXPECT_NE(top.out.find(command), std::string::npos) << command;
   CliRun version = RunCli("--version");
   EXPECT_EQ(version.status, 0);

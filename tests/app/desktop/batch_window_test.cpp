@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/desktop/kit/window_fit.h"
 #include "app/desktop/batch_window.h"
 #include "app/desktop/demo_day_session.h"
 #include "app/desktop/kit/grid_view.h"
+#include "app/desktop/kit/window_fit.h"
 #include "app/desktop/kit/window_position.h"
 
 namespace tw {
@@ -49,8 +49,7 @@ TEST_F(BatchWindowTest, MenuRunsTheBatchAndTheWindowDrawsItsReport) {
   EXPECT_EQ(detail.RowCount(), 25);
   EXPECT_EQ(window->Summary()->Grid().Text(3, 0), "合計");
   ASSERT_EQ(window->Panels().size(), 6u);
-  for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(window->Panels()[i]->text().toStdString(), window->Model().Panels()[i].text);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(window->Panels()[i]->text().toStdString(), window->Model().Panels()[i].text);
   EXPECT_TRUE(window->Panels()[0]->text().startsWith("的中額 "));
   ASSERT_NE(window->CommandAction(FrmZen::ReportCommand(BatchModel::Ana, ReportKind::Exacta)), nullptr);
   EXPECT_FALSE(window->CommandAction(FrmZen::ReportCommand(BatchModel::Ana, ReportKind::Exacta))->isEnabled());

@@ -18,7 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t Lines(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 struct ParseCase {
   std::vector<std::string> arguments;
@@ -77,13 +79,16 @@ TEST(DesktopCommandLine, OnlyTheX11PlatformNeedsADisplay) {
     const char* option;
     const char* environment;
     std::string platform;
-  } platforms[] = {{"", nullptr, "xcb"},        {"", "", "xcb"},
-                   {"", "offscreen", "offscreen"}, {"", "xcb:foo=1", "xcb"},
+  } platforms[] = {{"", nullptr, "xcb"},
+                   {"", "", "xcb"},
+                   {"", "offscreen", "offscreen"},
+                   {"", "xcb:foo=1", "xcb"},
                    {"minimal", "xcb", "minimal"}};
   for (const auto& p : platforms) {
     DesktopOptions options;
     options.platform = p.option;
-    EXPECT_EQ(QtPlatformName(options, p.environment), p.platform) << p.option << "/" << (p.environment ? p.environment : "unset");
+    EXPECT_EQ(QtPlatformName(options, p.environment), p.platform)
+        << p.option << "/" << (p.environment ? p.environment : "unset");
   }
   EXPECT_EQ(DisplayProblem("offscreen", nullptr), "");
   EXPECT_NE(DisplayProblem("xcb", nullptr).find("DISPLAY is not set"), std::string::npos);
@@ -184,7 +189,8 @@ TEST_F(DesktopProgram, TheManPageNamesEveryOptionOfTheHelp) {
   const Run help = Start({"--help"});
   ASSERT_EQ(help.status, 0);
   const std::string page = testing::ReadAll(fs::path(TW_SOURCE_DIR) / "packaging" / "man" / "tarnwick.1");
-  const std::string options = page.substr(page.find(".SH OPTIONS"), page.find(".SH \"PROGRAM FOLDER\"") - page.find(".SH OPTIONS"));
+  const std::string options =
+      page.substr(page.find(".SH OPTIONS"), page.find(".SH \"PROGRAM FOLDER\"") - page.find(".SH OPTIONS"));
   EXPECT_EQ(LongOptions(options), LongOptions(help.out));
   EXPECT_EQ(LongOptions(page.substr(0, page.find(".SH DESCRIPTION"))), LongOptions(help.out)) << "the synopsis";
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The desktop program as the window tests start it: fake platform services around the real
 // session and windows, a program folder of its own, and the bundled demo day as its PAT folder.
-#include <QApplication>
-#include <QComboBox>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <QApplication>
+#include <QComboBox>
 
 #include <filesystem>
 #include <string>

@@ -154,7 +154,7 @@ TEST_F(MainWindowTest, KeypadAmountBoxAndAmountMenuRoundTrip) {
 struct TypedEntry {
   std::vector<int> keys;  // Qt key codes; digits are typed as themselves
   QStringList shown;
-  bool byEnter;           // false: the box loses the focus
+  bool byEnter;  // false: the box loses the focus
   QString finished;
 };
 
@@ -190,14 +190,17 @@ TEST_P(AmountTyping, TheBoxIsFreeWhileTypingAndFinishesOnEnterOrFocusOut) {
 constexpr int kBack = Qt::Key_Backspace;
 INSTANTIATE_TEST_SUITE_P(
     Keys, AmountTyping,
-    ::testing::Values(
-        TypedEntry{{kBack, kBack, kBack, kBack, '1', '5', '0', '0'}, {"100", "10", "1", "", "1", "15", "150", "1500"},
-                   true, "1500"},
-        TypedEntry{{kBack, kBack, kBack, kBack, '2', '5', '5', '0'}, {"100", "10", "1", "", "2", "25", "255", "2550"},
-                   false, "2500"},
-        TypedEntry{{kBack, kBack}, {"100", "10"}, true, "1000"},       // refused: the last amount stays
-        TypedEntry{{kBack, kBack}, {"100", "10"}, false, "1000"},
-        TypedEntry{{'0', '0', '0'}, {"10000", "100000", "1000000"}, true, "1000"}));
+    ::testing::Values(TypedEntry{{kBack, kBack, kBack, kBack, '1', '5', '0', '0'},
+                                 {"100", "10", "1", "", "1", "15", "150", "1500"},
+                                 true,
+                                 "1500"},
+                      TypedEntry{{kBack, kBack, kBack, kBack, '2', '5', '5', '0'},
+                                 {"100", "10", "1", "", "2", "25", "255", "2550"},
+                                 false,
+                                 "2500"},
+                      TypedEntry{{kBack, kBack}, {"100", "10"}, true, "1000"},  // refused: the last amount stays
+                      TypedEntry{{kBack, kBack}, {"100", "10"}, false, "1000"},
+                      TypedEntry{{'0', '0', '0'}, {"10000", "100000", "1000000"}, true, "1000"}));
 
 TEST_F(MainWindowTest, ABetAfterBackspacingTakesTheLastAmountAndARefusalIsExplained) {
   LoadDemoMeetings();
@@ -218,7 +221,8 @@ TEST_F(MainWindowTest, ABetAfterBackspacingTakesTheLastAmountAndARefusalIsExplai
   EXPECT_EQ(box->text(), "1000");
   EXPECT_EQ(platform_.beeper.beeps, 1);
   EXPECT_EQ(window_->statusBar()->currentMessage(),
-            QString::fromUtf8("「10」は買えない金額です。金額は100円単位で、100円から999,900円までです。（1000円のままです）"));
+            QString::fromUtf8(
+                "「10」は買えない金額です。金額は100円単位で、100円から999,900円までです。（1000円のままです）"));
 
   // Opening the amount menu finishes a half-typed entry, so that its amounts are the box's.
   box->selectAll();
@@ -240,7 +244,8 @@ TEST_F(MainWindowTest, SavingNamesTheBetFileInTheStatusBar) {
   window_->CommandAction("Menu_F1(0)")->trigger();
   const std::string name = session_.Frm()->MeetingDate().substr(2) + "01.bet";
   ASSERT_TRUE(fs::exists(home_ / "bet" / name));
-  EXPECT_EQ(window_->statusBar()->currentMessage(), QString::fromUtf8("買目を保存しました: ") + QString::fromStdString(name));
+  EXPECT_EQ(window_->statusBar()->currentMessage(),
+            QString::fromUtf8("買目を保存しました: ") + QString::fromStdString(name));
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowDropsTheKeptBets) {

@@ -217,8 +217,9 @@ TEST_F(OddsMatrixWindowTest, ValueTintShowsTheFairOddsOfTheLoadedRace) {
       for (int col = 1; col < g.ColumnCount(); ++col) {
         const int a = IntegerValue(g.Text(0, col));
         const int b = IntegerValue(g.Text(r, 0));
-        const ValueEntry* entry = c.which == 5 ? (a != axis && b != axis && a != b ? fair.Find(c.pool, axis, a, b) : nullptr)
-                                               : (c.which == 1 || a != b ? fair.Find(c.pool, a, b) : nullptr);
+        const ValueEntry* entry = c.which == 5
+                                      ? (a != axis && b != axis && a != b ? fair.Find(c.pool, axis, a, b) : nullptr)
+                                      : (c.which == 1 || a != b ? fair.Find(c.pool, a, b) : nullptr);
         if (entry == nullptr) continue;
         ++checked;
         std::uint32_t expected = ValueTint(entry->value);

@@ -4,9 +4,9 @@
 // offscreen platform.
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
-#include <QFontMetrics>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
@@ -50,7 +50,8 @@ TEST_F(PopularityWindowTest, EachTableOpensFromTheRaceCardInOneWindow) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->objectName(), "frmNinki");
   EXPECT_EQ(window->Model().Shown(), FrmNinki::Table::Axis);
-  EXPECT_EQ(window->windowTitle().toStdString().rfind(ToFullWidth("1枠 1番 "), 0), 0u) << window->windowTitle().toStdString();
+  EXPECT_EQ(window->windowTitle().toStdString().rfind(ToFullWidth("1枠 1番 "), 0), 0u)
+      << window->windowTitle().toStdString();
   EXPECT_EQ(window->height(), TwipsToPixels(6815));
   EXPECT_TRUE(window->WinCheck()->isEnabled());
   ASSERT_EQ(window->Panels().size(), 4u);

@@ -6,8 +6,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QTimer>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <filesystem>
 #include <string>
@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 // What a printed page shows, in the pixels of a 50 dpi rendering.
 struct Ink {
   QSize page;
-  QRect title;  // the first band of ink from the top
-  QRect body;   // everything inked below it
+  QRect title;           // the first band of ink from the top
+  QRect body;            // everything inked below it
   double bodyShare = 0;  // the share of non-white pixels inside body
 };
 
@@ -99,7 +99,8 @@ class PrintGridTest : public DemoDaySession {
   QImage Page(const fs::path& pdf) {
     const fs::path prefix = pdf.parent_path() / pdf.stem();
     const fs::path log = out_ / "pdftoppm.log";
-    EXPECT_EQ(testing::RunProgram({pdftoppm_, "-png", "-r", "50", "-singlefile", pdf.string(), prefix.string()}, log), 0);
+    EXPECT_EQ(testing::RunProgram({pdftoppm_, "-png", "-r", "50", "-singlefile", pdf.string(), prefix.string()}, log),
+              0);
     return QImage(QString::fromStdString(prefix.string() + ".png")).convertToFormat(QImage::Format_RGB32);
   }
   std::string Text(const fs::path& pdf) {
@@ -236,10 +237,10 @@ TEST_F(PrintGridTest, ThePrintDialogOpensOnPortraitAndItsCancelPrintsNothing) {
   // Named after the race, in the documents folder: not "print.pdf" in the home folder.
   const QString title = QString::fromStdString(PrintTitle(session_.Frm()->Race()));
   ASSERT_FALSE(title.isEmpty());
-  EXPECT_EQ(file.toStdString(),
-            PrintFileSuggestion(title, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                                QDir::homePath())
-                .toStdString());
+  EXPECT_EQ(
+      file.toStdString(),
+      PrintFileSuggestion(title, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath())
+          .toStdString());
   EXPECT_TRUE(file.endsWith("/" + title + ".pdf")) << file.toStdString();
 }
 

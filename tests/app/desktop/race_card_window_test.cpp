@@ -18,14 +18,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/desktop/kit/window_fit.h"
 #include "app/desktop/bet_list_view.h"
+#include "app/desktop/demo_day_session.h"
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/kit/grid_view.h"
+#include "app/desktop/kit/window_fit.h"
 #include "core/startup.h"
 #include "core/text/numbers.h"
 #include "patdata/saved/saved_odds.h"
-#include "app/desktop/demo_day_session.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/lzh/lzh_archiver.h"
 
@@ -205,8 +205,8 @@ TEST_F(RaceCardWindowTest, RewrittenWinOddsAreFollowedWithTheirMovement) {
   EXPECT_TRUE(grid.IsSelected(1, 9));
   EXPECT_EQ(Trim(session_.Frm()->Race().CurWak->Tan(1)), Trim(now));
   const QModelIndex cell = window->Grid()->Adapter().index(1, 9);
-  EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(),
-            QString::fromStdString("開いた時 " + opening + "\n前回 " + opening + "\n今回 " + std::string(Trim(now)) + " ↓"));
+  EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), QString::fromStdString("開いた時 " + opening + "\n前回 " + opening +
+                                                                          "\n今回 " + std::string(Trim(now)) + " ↓"));
   EXPECT_EQ(cell.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0xD0, 0x00, 0x00));
 
   // Turned off in the settings: the next rewrite is not followed.

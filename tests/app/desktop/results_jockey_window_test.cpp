@@ -12,12 +12,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/desktop/kit/window_fit.h"
+#include "app/desktop/demo_day_session.h"
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/kit/grid_view.h"
+#include "app/desktop/kit/window_fit.h"
 #include "core/startup.h"
 #include "core/text/numbers.h"
-#include "app/desktop/demo_day_session.h"
 #include "platform/fake/fake_platform.h"
 
 namespace tw {

@@ -135,7 +135,8 @@ TEST_F(SettingsDialogTest, StoredValuesOutsideTheChoicesChooseNothing) {
   state_.settings.PatType = 5;
   state_.settings.Waits = {12, -3, 40};
   Open();
-  for (const char* option : {"Option1_0", "Option1_1", "Option1_2"}) EXPECT_FALSE(Find<QRadioButton>(option)->isChecked());
+  for (const char* option : {"Option1_0", "Option1_1", "Option1_2"})
+    EXPECT_FALSE(Find<QRadioButton>(option)->isChecked());
   for (const char* list : {"Combo1_0", "Combo1_1", "Combo1_2"}) EXPECT_EQ(Find<QComboBox>(list)->currentIndex(), -1);
   // Choosing one then works as usual.
   QTest::mouseClick(Find<QRadioButton>("Option1_0"), Qt::LeftButton);
@@ -150,7 +151,8 @@ TEST_F(SettingsDialogTest, NothingIsClipped) {
   for (int tab = 0; tab < tabs->count(); ++tab) {
     tabs->setCurrentIndex(tab);
     QApplication::processEvents();
-    EXPECT_GE(tabs->tabBar()->tabRect(tab).width(), tabs->tabBar()->fontMetrics().horizontalAdvance(tabs->tabText(tab)));
+    EXPECT_GE(tabs->tabBar()->tabRect(tab).width(),
+              tabs->tabBar()->fontMetrics().horizontalAdvance(tabs->tabText(tab)));
     for (QGroupBox* frame : tabs->widget(tab)->findChildren<QGroupBox*>()) {
       EXPECT_GE(frame->width(), frame->minimumSizeHint().width()) << S(frame->title());
       EXPECT_GE(frame->height(), frame->minimumSizeHint().height()) << S(frame->title());

@@ -87,7 +87,8 @@ std::vector<std::string> CutOff(QWidget& window, Whole whole) {
   }
   for (QLabel* label : window.findChildren<QLabel*>()) {
     if (!own(label) || label->wordWrap() || label->text().isEmpty()) continue;
-    if (label->contentsRect().width() < label->fontMetrics().horizontalAdvance(label->text()) || !Inside(*label, window))
+    if (label->contentsRect().width() < label->fontMetrics().horizontalAdvance(label->text()) ||
+        !Inside(*label, window))
       report(*label, "'" + S(label->text()) + "' in " + std::to_string(label->contentsRect().width()) + " pixels");
   }
   for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
@@ -112,8 +113,8 @@ std::vector<std::string> CutOff(QWidget& window, Whole whole) {
   for (QMenuBar* menus : window.findChildren<QMenuBar*>())
     if (own(menus))
       for (QAction* action : menus->actions())
-      if (action->isVisible() && !menus->rect().contains(menus->actionGeometry(action)))
-        report(*menus, "menu '" + S(action->text()) + "'");
+        if (action->isVisible() && !menus->rect().contains(menus->actionGeometry(action)))
+          report(*menus, "menu '" + S(action->text()) + "'");
   for (BetListView* list : ChildrenOf<BetListView>(window))
     if (own(list) && list->header()->length() > list->viewport()->width())
       report(*list, "columns need " + std::to_string(list->header()->length()) + " pixels, it shows " +
@@ -242,8 +243,7 @@ TEST_F(WindowSizesTest, WindowsWithoutAStoredPlaceOpenBesideTheOthers) {
   auto opened = [&](QWidget* window, const char* name) {
     ASSERT_NE(window, nullptr) << name;
     for (QWidget* other : open)
-      EXPECT_FALSE(window->frameGeometry().intersects(other->frameGeometry()))
-          << name << " over " << Named(*other);
+      EXPECT_FALSE(window->frameGeometry().intersects(other->frameGeometry())) << name << " over " << Named(*other);
     open.push_back(window);
   };
   card->Model().Run("Toolbar2(2)");

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <functional>
-#include <unistd.h>
 
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_dialogs.h"
@@ -184,8 +184,7 @@ TEST_P(PatAutomationTest, FetchesTheOutlineOnlyAtTheRightTimes) {
     if (c.report) w.WriteReport(2026, c.month, c.day - 1, 20);
     w.clock.Set(2026, c.month, c.day, c.hour, c.minute);
     w.Driver().Pat_Start(c.getYoko);
-    std::vector<std::pair<std::string, std::string>> expected = {
-        {w.LoginTitle(), "12345678{Tab}4321{Tab}{Return}"}};
+    std::vector<std::pair<std::string, std::string>> expected = {{w.LoginTitle(), "12345678{Tab}4321{Tab}{Return}"}};
     if (c.fetches)
       expected.push_back({Version().mainTitle, "{Tab}{Return}{Tab}{Return}"});
     else if (c.getYoko == 0)
@@ -220,7 +219,7 @@ TEST_P(PatAutomationTest, ARunningCopyIsClosedFirst) {
   w.clock.Set(2026, 5, 13, 10);
   const WindowHandle old = w.windows.AddWindow(Version().mainTitle);
   w.gate.patProcess = FakeWindowService::kFakeProcess;  // started by an earlier request of this run
-  w.onEvents = [&] {  // answering the question closes it
+  w.onEvents = [&] {                                    // answering the question closes it
     if (!w.windows.typed.empty() && w.windows.typed.back().stroke.text == "y") w.windows.RemoveWindow(old);
   };
   w.Driver().Pat_Start(0);
@@ -305,8 +304,8 @@ TEST_P(PatAutomationTest, BadSettingsGiveAMessageAndTypeNothing) {
 // No secret is typed unless the PAT login window was found, activated and is the active window.
 TEST_P(PatAutomationTest, TheSecretsGoOnlyIntoTheActiveLoginWindow) {
   enum Trouble { NeverShown, RefusesFocus, ForeignWindowWithTheTitleIsNotUsedWhenFocusStolen, FocusStolenMidway };
-  for (Trouble trouble : {NeverShown, RefusesFocus, ForeignWindowWithTheTitleIsNotUsedWhenFocusStolen,
-                          FocusStolenMidway}) {
+  for (Trouble trouble :
+       {NeverShown, RefusesFocus, ForeignWindowWithTheTitleIsNotUsedWhenFocusStolen, FocusStolenMidway}) {
     SCOPED_TRACE(trouble);
     World w(Version());
     w.clock.Set(2026, 5, 10, 8);
@@ -334,8 +333,8 @@ TEST_P(PatAutomationTest, TheSecretsGoOnlyIntoTheActiveLoginWindow) {
     EXPECT_FALSE(w.SecretTyped() && trouble != FocusStolenMidway);
     for (const auto& t : w.windows.typed) EXPECT_NE(t.window, w.stranger);
     ASSERT_EQ(w.dialogs.messages.size(), 1u);
-    const std::string expected = trouble == NeverShown || trouble == RefusesFocus ? kNoLoginWindowMessage
-                                                                                    : kLoginWindowLostMessage;
+    const std::string expected =
+        trouble == NeverShown || trouble == RefusesFocus ? kNoLoginWindowMessage : kLoginWindowLostMessage;
     EXPECT_EQ(w.dialogs.messages[0].text, expected);
     if (trouble == FocusStolenMidway) {
       EXPECT_EQ(w.Typed(), "[" + w.LoginTitle() + "]12345678");  // the PIN never went

@@ -38,8 +38,7 @@ class MorningClock : public Clock {
   MorningClock() : start_(std::chrono::steady_clock::now()) {}
   std::chrono::system_clock::time_point Now() override {
     using namespace std::chrono;
-    return sys_days{year{2026} / 5 / 13} + 10h +
-           duration_cast<system_clock::duration>(steady_clock::now() - start_);
+    return sys_days{year{2026} / 5 / 13} + 10h + duration_cast<system_clock::duration>(steady_clock::now() - start_);
   }
   void Pause(int milliseconds) override {
     if (onPause) onPause();
@@ -72,8 +71,8 @@ class Stranger {
     window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 600, 400, 200, 100, 0, 0, 0xFFFFFF);
     XStoreName(display_, window_, title.c_str());
     if (claimedProcess != 0)
-      XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32,
-                      PropModeReplace, reinterpret_cast<const unsigned char*>(&claimedProcess), 1);
+      XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&claimedProcess), 1);
     XSelectInput(display_, window_, KeyPressMask);
     XMapRaised(display_, window_);
     XSync(display_, False);
@@ -214,10 +213,9 @@ TEST_F(PatEndToEnd, AMorningStartLogsInFetchesWaitsClosesTheGuideAndCloses) {
     driver.Pat_Start(3);
     EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.messages.front().text;
     const std::string main = c.version->mainTitle;
-    const std::string expected = Repeat(c.login, {"1", "2", "3", "4", "5", "6", "7", "8", "{TAB}", "4", "3", "2",
-                                                  "1", "{TAB}", "{ENTER}"}) +
-                                 " " + Repeat(main, {"{TAB}", "{ENTER}", "{TAB}", "{ENTER}"}) + " " +
-                                 Repeat(c.version->guideTitle, {"{ENTER}"});
+    const std::string expected =
+        Repeat(c.login, {"1", "2", "3", "4", "5", "6", "7", "8", "{TAB}", "4", "3", "2", "1", "{TAB}", "{ENTER}"}) +
+        " " + Repeat(main, {"{TAB}", "{ENTER}", "{TAB}", "{ENTER}"}) + " " + Repeat(c.version->guideTitle, {"{ENTER}"});
     EXPECT_EQ(Keys(), expected);
     EXPECT_TRUE(fs::exists(folder_ / "Uy-a.jra"));
     EXPECT_EQ(rebuilds, 1);  // the report is new
@@ -294,10 +292,9 @@ TEST_F(PatEndToEnd, AStrangerThatClaimsThePatProcessGetsNoKey) {
   ASSERT_NE(stranger.window(), 0u);
   EXPECT_TRUE(strangerOnTop);
   EXPECT_FALSE(stranger.GotKeys());
-  EXPECT_EQ(Keys().rfind(Repeat(kPat50.mainTitle, {"1", "2", "3", "4", "5", "6", "7", "8", "{TAB}", "4", "3", "2",
-                                                   "1"}),
-                         0),
-            0u)
+  EXPECT_EQ(
+      Keys().rfind(Repeat(kPat50.mainTitle, {"1", "2", "3", "4", "5", "6", "7", "8", "{TAB}", "4", "3", "2", "1"}), 0),
+      0u)
       << Keys();
   EXPECT_EQ(driver.lastOutcome(), PatOutcome::Done);
 }

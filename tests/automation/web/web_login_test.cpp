@@ -21,20 +21,20 @@ constexpr const char* kAPat = "9999";
 
 // The site: which page it shows, what makes it move on.
 struct Site {
-  bool closed = false;          // the top page says the service is not accepting
-  bool notice = false;          // a notice page comes before the main menu
-  int arrivalPolls = 1;         // title reads before a navigated page arrives (0: never)
+  bool closed = false;                               // the top page says the service is not accepting
+  bool notice = false;                               // a notice page comes before the main menu
+  int arrivalPolls = 1;                              // title reads before a navigated page arrives (0: never)
   std::string loginUrl = "https://ipat.test/";       // where the top page ends up
   std::string inquiryUrl = "https://ipat.test/inq";  // where the inquiry login is shown
   std::set<std::string> loginElements{"InetID"};
-  int form3MissingTries = 0;    // focus tries on the inquiry menu before "Form3" is there
+  int form3MissingTries = 0;       // focus tries on the inquiry menu before "Form3" is there
   bool closeOnLoginEnter = false;  // the user closes the window as the login is sent
 
-  std::string page;             // the page shown
-  std::string pending;          // the page that is loading
+  std::string page;     // the page shown
+  std::string pending;  // the page that is loading
   int pendingReads = 0;
-  int tabs = 0;                 // Tab keys since the last focus
-  int pickedItem = -1;          // the inquiry menu item chosen
+  int tabs = 0;         // Tab keys since the last focus
+  int pickedItem = -1;  // the inquiry menu item chosen
 
   void Show(FakeBrowserState& b, const std::string& name) {
     page = name;
@@ -158,7 +158,8 @@ TEST(WebLogin, IpatLoginFillsTheInetIdAndLeavesTheBrowserOnTheMainMenu) {
   EXPECT_EQ(w.Browser().focused, "Form1");
   // 100 ms before the browser, 2000 after it, 1000 after the navigation, then the polls.
   ASSERT_GE(w.clock.pauses.size(), 4u);
-  EXPECT_EQ(std::vector<int>(w.clock.pauses.begin(), w.clock.pauses.begin() + 4), (std::vector<int>{100, 2000, 1000, 1000}));
+  EXPECT_EQ(std::vector<int>(w.clock.pauses.begin(), w.clock.pauses.begin() + 4),
+            (std::vector<int>{100, 2000, 1000, 1000}));
   EXPECT_EQ(w.activations, 0);
 }
 
@@ -272,18 +273,17 @@ TEST(WebLogin, InquiryItemsAreReachedWithTheirTabCounts) {
     const char* id;
     int item;  // -1: the inquiry menu itself
   };
-  const Case cases[] = {{"Menu_L1(2)", -1}, {"Menu_L1(4)", 1}, {"Menu_L1(5)", 2}, {"Menu_L1(6)", 3},
+  const Case cases[] = {{"Menu_L1(2)", -1}, {"Menu_L1(4)", 1},  {"Menu_L1(5)", 2}, {"Menu_L1(6)", 3},
                         {"Menu_L1(8)", 4},  {"Menu_L1(10)", 5}, {"Menu_L1(11)", 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     World w;
     w.Run(c.id);
     EXPECT_TRUE(w.dialogs.messages.empty());
-    std::vector<std::string> expected{"value InetID=inet01", "keys {Tab}", "keys {Return}", "keys {Tab}",
-                                      "keys {Tab}{Tab}",     "keys {Return}",
-                                      // the inquiry login: subscriber number, PIN, P-ARS
-                                      "keys 12345678", "keys {Tab}", "keys 4321", "keys {Tab}", "keys 5678",
-                                      "keys {Tab}", "keys {Return}"};
+    std::vector<std::string> expected{
+        "value InetID=inet01", "keys {Tab}", "keys {Return}", "keys {Tab}", "keys {Tab}{Tab}", "keys {Return}",
+        // the inquiry login: subscriber number, PIN, P-ARS
+        "keys 12345678", "keys {Tab}", "keys 4321", "keys {Tab}", "keys 5678", "keys {Tab}", "keys {Return}"};
     if (c.item > 0) {
       std::string tabs;
       for (int i = 0; i < c.item + 2; ++i) tabs += "{Tab}";
@@ -332,7 +332,8 @@ TEST(WebLogin, APatClubFillsBothNumbers) {
   EXPECT_TRUE(w.dialogs.messages.empty());
   EXPECT_EQ(w.Browser().EventsStartingWith("navigate "),
             std::vector<std::string>{"navigate https://apat.test/member/Login.jsp"});
-  EXPECT_EQ(w.Typed(), (std::vector<std::string>{"value KnyNo=12345678", "keys {Tab}", "keys 9999", "keys {Tab}{Return}"}));
+  EXPECT_EQ(w.Typed(),
+            (std::vector<std::string>{"value KnyNo=12345678", "keys {Tab}", "keys 9999", "keys {Tab}{Return}"}));
   EXPECT_EQ(w.site.pending, "apatMenu");
   EXPECT_TRUE(w.Browser().released);
 }
@@ -374,7 +375,8 @@ TEST(WebLogin, NothingIsTypedOnAPageOfAnotherHost) {
     EXPECT_NE(w.dialogs.messages[0].text.find("番号を入力せずに中止しました"), std::string::npos);
     EXPECT_NE(w.dialogs.messages[0].text.find("https://ipat.test"), std::string::npos);
     EXPECT_EQ(w.Typed().size(), c.typedBeforeStop);
-    for (const std::string& typed : w.Typed()) EXPECT_FALSE(w.AnySecretIn(typed) && typed != "value InetID=inet01") << typed;
+    for (const std::string& typed : w.Typed())
+      EXPECT_FALSE(w.AnySecretIn(typed) && typed != "value InetID=inet01") << typed;
     EXPECT_FALSE(w.Browser().released);
     // The inquiry case stops after a login that succeeded.
     EXPECT_EQ(w.logins.Ipat().IpatLoggedIn(), c.typedBeforeStop > 0);
@@ -415,7 +417,8 @@ TEST(WebLogin, BadSiteSettingsOpenNoBrowser) {
   local.site.arrivalPolls = 0;
   local.settings.WaitIE() = 1;
   local.Run("Menu_L1(0)");
-  EXPECT_EQ(local.Browser().EventsStartingWith("navigate "), std::vector<std::string>{"navigate http://127.0.0.1:8080/"});
+  EXPECT_EQ(local.Browser().EventsStartingWith("navigate "),
+            std::vector<std::string>{"navigate http://127.0.0.1:8080/"});
 }
 
 TEST(WebLogin, ABrowserThatCannotBeOpenedIsReported) {
@@ -475,7 +478,8 @@ TEST(WebLogin, EveryMenuItemHasItsCommand) {
   for (const auto& [id, run] : w.logins.Commands()) ids.push_back(id);
   EXPECT_EQ(ids, (std::vector<std::string>{"Menu_L1(0)", "Menu_L1(1)", "Menu_L1(2)", "Menu_L1(4)", "Menu_L1(5)",
                                            "Menu_L1(6)", "Menu_L1(8)", "Menu_L1(10)", "Menu_L1(11)", "Menu_O1(0)"}));
-  for (int i = 0; i <= 11; ++i) EXPECT_EQ(InquiryItemOf(i), (std::vector<int>{-1, -1, 0, -1, 1, 2, 3, -1, 4, -1, 5, 6})[i]);
+  for (int i = 0; i <= 11; ++i)
+    EXPECT_EQ(InquiryItemOf(i), (std::vector<int>{-1, -1, 0, -1, 1, 2, 3, -1, 4, -1, 5, 6})[i]);
 }
 
 }  // namespace

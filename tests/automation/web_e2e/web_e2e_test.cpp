@@ -12,12 +12,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <functional>
-#include <map>
-#include <set>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -57,8 +57,8 @@ class StandIn {
   StandIn(const fs::path& folder, const std::string& mode) : record_(folder / "record.jsonl") {
     const fs::path portFile = folder / "port";
     fs::remove(portFile);
-    std::vector<std::string> args = {TW_PYTHON3, TW_STANDIN_SITE, "--mode", mode, "--record", record_.string(),
-                                     "--port-file", portFile.string()};
+    std::vector<std::string> args = {TW_PYTHON3, TW_STANDIN_SITE,  "--mode",      mode,
+                                     "--record", record_.string(), "--port-file", portFile.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -118,7 +118,7 @@ class WebE2e : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::path(::testing::TempDir()) / ("web_e2e_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     settings_.InetId() = kInetId;
@@ -299,7 +299,8 @@ TEST_F(WebE2e, ARedirectToAnotherHostGetsNothingTyped) {
   // The browser did follow the redirect; nothing was sent from the page it reached.
   EXPECT_NE(site_->RecordText().find("\"host\": \"localhost:"), std::string::npos);
   EXPECT_TRUE(site_->Posts().empty());
-  for (const char* secret : {kInetId, kPatNum, kPin, kPArs}) EXPECT_EQ(site_->RecordText().find(secret), std::string::npos);
+  for (const char* secret : {kInetId, kPatNum, kPin, kPArs})
+    EXPECT_EQ(site_->RecordText().find(secret), std::string::npos);
 }
 
 TEST_F(WebE2e, APageThatNeverArrivesEndsWithTheFailureMessage) {

@@ -85,16 +85,15 @@ TEST_F(FrmSetTest, OpensWithTheCaptionsListsAndStoredValues) {
     EXPECT_EQ(m.folders[row].text, std::get<2>(folders[row])) << row;
   }
 
-  const std::array<const char*, 9> frames = {"INET-ID", "加入者番号       暗証番号", "P-ARS             A-PAT",
-                                             "PAT 種類", "出馬表 馬番/馬名 枠色", "PAT連動",
-                                             "オッズから開催情報を取得", "起動ｳｪｲﾄ 送出ｳｪｲﾄ ＩＥｳｪｲﾄ",
-                                             "出馬表のオッズ"};
+  const std::array<const char*, 9> frames = {
+      "INET-ID", "加入者番号       暗証番号", "P-ARS             A-PAT",    "PAT 種類",      "出馬表 馬番/馬名 枠色",
+      "PAT連動", "オッズから開催情報を取得",  "起動ｳｪｲﾄ 送出ｳｪｲﾄ ＩＥｳｪｲﾄ", "出馬表のオッズ"};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(m.frames[i].caption, frames[i]) << i;
   EXPECT_EQ(m.frames[1].fields, (std::vector<int>{kPatNum, kPassWord}));
   EXPECT_EQ(m.frames[2].fields, (std::vector<int>{kPArs, kAPat}));
 
-  const std::array<std::tuple<std::string, std::size_t, bool>, 5> fields = {{
-      {"inet", 0, false}, {"12345678", 8, false}, {"1234", 4, true}, {"pars", 0, false}, {"apat", 0, true}}};
+  const std::array<std::tuple<std::string, std::size_t, bool>, 5> fields = {
+      {{"inet", 0, false}, {"12345678", 8, false}, {"1234", 4, true}, {"pars", 0, false}, {"apat", 0, true}}};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(m.privateFields[i].text, std::get<0>(fields[i])) << i;
     EXPECT_EQ(m.privateFields[i].maxLength, std::get<1>(fields[i])) << i;
@@ -124,10 +123,10 @@ TEST_F(FrmSetTest, OpensWithTheCaptionsListsAndStoredValues) {
   EXPECT_EQ(m.waits[1].index, 9);
   EXPECT_EQ(m.waits[2].index, 18);
 
-  const std::array<std::tuple<std::string, bool, std::string>, 3> web = {{
-      {"JRA", false, kDefaultWebLinks[kWebJra]},
-      {"HomePage", false, "https://keiba.example.jp/"},
-      {"E-Mail", true, kDefaultWebLinks[kWebMail]}}};
+  const std::array<std::tuple<std::string, bool, std::string>, 3> web = {
+      {{"JRA", false, kDefaultWebLinks[kWebJra]},
+       {"HomePage", false, "https://keiba.example.jp/"},
+       {"E-Mail", true, kDefaultWebLinks[kWebMail]}}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(m.webFields[i].frameCaption, std::get<0>(web[i])) << i;
     EXPECT_EQ(m.webFields[i].mail, std::get<1>(web[i])) << i;
@@ -182,7 +181,8 @@ TEST_F(FrmSetTest, LiveOddsAndTheWebAddressesAreStoredOrRefused) {
       EXPECT_FALSE(frm.Ok());
       ASSERT_EQ(dialogs_.messages.size(), 1u);
       const std::string& text = dialogs_.messages[0].text;
-      EXPECT_EQ(text.rfind("「" + frm.Model().webFields[c.field].frameCaption + "」のアドレスは保存できません。", 0), 0u)
+      EXPECT_EQ(text.rfind("「" + frm.Model().webFields[c.field].frameCaption + "」のアドレスは保存できません。", 0),
+                0u)
           << text;
       EXPECT_EQ(text.find("s3cret"), std::string::npos);
       EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "the address is shown on one line";
@@ -230,12 +230,12 @@ TEST_F(FrmSetTest, ValuesOutsideTheListsSelectNothingAndOkKeepsThem) {
 struct FolderCase {
   const char* name;
   int row;
-  std::string typed;  // "@" stands for the test folder
+  std::string typed;                  // "@" stands for the test folder
   std::vector<std::string> existing;  // folders made before OK ("@" as above)
   std::vector<std::string> files;     // plain files made before OK
   std::vector<MessageResult> answers;
   std::string stored;
-  std::vector<std::string> messages;  // every message, in order ("@" as above)
+  std::vector<std::string> messages;      // every message, in order ("@" as above)
   std::vector<std::string> createdAfter;  // folders that exist after OK
 };
 
@@ -243,8 +243,7 @@ class FrmSetFolderTest : public FrmSetTest, public ::testing::WithParamInterface
  protected:
   std::string At(const std::string& text) const {
     std::string out = text;
-    for (std::size_t at = out.find('@'); at != std::string::npos; at = out.find('@'))
-      out.replace(at, 1, dir_.string());
+    for (std::size_t at = out.find('@'); at != std::string::npos; at = out.find('@')) out.replace(at, 1, dir_.string());
     return out;
   }
 };
@@ -259,19 +258,53 @@ std::vector<FolderCase> FolderCases() {
       {"EmptyTextStoresNothingWithoutAQuestion", kPatBet, "", {}, {}, {}, "", {}, {}},
       {"BlanksOnlyStoreNothing", kVorn, "   ", {}, {}, {}, "", {}, {}},
       {"ALoneSeparatorStoresNothing", kSaveDir, "/", {}, {}, {}, "", {}, {}},
-      {"MissingFolderAnsweredNoStoresNothing", kPatBet, "@/Data", {}, {}, {MessageResult::No}, "",
-       {"@/Data/" + kQ1 + "@/Data/" + kQ2}, {}},
-      {"MissingFolderAnsweredYesIsCreatedWithEveryLevel", kSaveDir, "@/A/B", {}, {}, {MessageResult::Yes},
-       "@/A/B/", {"@/A/B/" + kQ1 + "@/A/B/" + kQ2}, {"@/A", "@/A/B"}},
-      {"AFolderThatCannotBeMadeIsStoredAndSaidSo", kVorn, "@/file/sub", {}, {"@/file"}, {MessageResult::Yes},
-       "@/file/sub/",
-       {"@/file/sub/" + kQ1 + "@/file/sub/" + kQ2, "「VORNテキスト保存先」\n@/file/sub/\nフォルダを作成できませんでした。"},
+      {"MissingFolderAnsweredNoStoresNothing",
+       kPatBet,
+       "@/Data",
+       {},
+       {},
+       {MessageResult::No},
+       "",
+       {"@/Data/" + kQ1 + "@/Data/" + kQ2},
        {}},
-      {"AFileInPlaceOfTheFolderIsAskedAbout", kOddsDir, "@/file", {}, {"@/file"}, {MessageResult::No}, "",
-       {"@/file/" + kQ1 + "@/file/" + kQ2}, {}},
+      {"MissingFolderAnsweredYesIsCreatedWithEveryLevel",
+       kSaveDir,
+       "@/A/B",
+       {},
+       {},
+       {MessageResult::Yes},
+       "@/A/B/",
+       {"@/A/B/" + kQ1 + "@/A/B/" + kQ2},
+       {"@/A", "@/A/B"}},
+      {"AFolderThatCannotBeMadeIsStoredAndSaidSo",
+       kVorn,
+       "@/file/sub",
+       {},
+       {"@/file"},
+       {MessageResult::Yes},
+       "@/file/sub/",
+       {"@/file/sub/" + kQ1 + "@/file/sub/" + kQ2,
+        "「VORNテキスト保存先」\n@/file/sub/\nフォルダを作成できませんでした。"},
+       {}},
+      {"AFileInPlaceOfTheFolderIsAskedAbout",
+       kOddsDir,
+       "@/file",
+       {},
+       {"@/file"},
+       {MessageResult::No},
+       "",
+       {"@/file/" + kQ1 + "@/file/" + kQ2},
+       {}},
       // /proc takes no new files, whoever runs the test.
-      {"AFolderTheProgramCannotWriteInIsStoredAndSaidSo", kPatBet, "/proc", {}, {}, {}, "/proc/",
-       {"「買目ファイル送出先」\n/proc/\nこのフォルダにはファイルを書き込めません。"}, {}},
+      {"AFolderTheProgramCannotWriteInIsStoredAndSaidSo",
+       kPatBet,
+       "/proc",
+       {},
+       {},
+       {},
+       "/proc/",
+       {"「買目ファイル送出先」\n/proc/\nこのフォルダにはファイルを書き込めません。"},
+       {}},
       {"TheOddsFolderIsOnlyRead", kOddsDir, "/proc", {}, {}, {}, "/proc/", {}, {}},
   };
 }
@@ -465,8 +498,8 @@ TEST_F(FrmSetTest, BrowseStartsInTheStoredFolderAndReplacesTheText) {
 
 TEST_F(FrmSetTest, BrowseAnswersThatLeaveTheText) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
-      {"", {}},                                                              // cancelled
-      {"/", {}},                                                             // a lone separator counts as empty
+      {"", {}},                                                                     // cancelled
+      {"/", {}},                                                                    // a lone separator counts as empty
       {kNotStorable, {FolderNotStorableMessage(std::string(kNotStorable) + "/")}},  // refused where chosen
   };
   for (const auto& [answer, messages] : cases) {
@@ -517,7 +550,7 @@ TEST_F(FrmSetTest, EditsAreNotifiedOncePerChange) {
   frm.SelectTab(5);           // no such tab
   frm.SetFolderText(kPatDir, "/a/");
   frm.SetPrivateText(kInetId, "x");
-  frm.ChoosePatType(3);  // no such button
+  frm.ChoosePatType(3);   // no such button
   frm.SelectWait(0, 10);  // no such item
   frm.SetCheck(kCheckKsInfo, true);
   frm.SetCheck(5, true);  // no such check box

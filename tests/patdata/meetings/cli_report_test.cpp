@@ -29,7 +29,8 @@ TEST(CliReport, ControlsFromTheReportFilesAreShownEscaped) {
   record.replace(0, 4, "\x1b[2J");
   std::ofstream(dir / "Uy-a.jra", std::ios::binary) << record;
 
-  const std::string command = std::string(TW_BINARY_DIR) + "/src/app/tarnwick-cli report --pat-dir '" + dir.string() + "'";
+  const std::string command =
+      std::string(TW_BINARY_DIR) + "/src/app/tarnwick-cli report --pat-dir '" + dir.string() + "'";
   std::string out;
   int status = -1;
   if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -42,8 +43,7 @@ TEST(CliReport, ControlsFromTheReportFilesAreShownEscaped) {
   fs::remove_all(dir);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(out.rfind("\\x1B[2J年10月24日  東京７日\r\n\r\n銀行口座高", 0), 0u) << out;
-  for (char c : out)
-    EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\r' || c == '\n') << int(c);
+  for (char c : out) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\r' || c == '\n') << int(c);
 }
 
 }  // namespace

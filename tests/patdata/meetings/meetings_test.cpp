@@ -12,8 +12,15 @@ using nlohmann::json;
 using testing::TempFolder;
 
 json Report(const std::string& date, const std::string& venue, const std::string& day, const std::string& weekday) {
-  return {{"Year", date.substr(0, 4)}, {"Month", date.substr(4, 2)}, {"Day", date.substr(6, 2)}, {"Venue", venue},
-          {"Kaiji", "04"}, {"Nichi", day}, {"Weekday", weekday}, {"Limit", "000012345"}, {"Bank", "01000000"}};
+  return {{"Year", date.substr(0, 4)},
+          {"Month", date.substr(4, 2)},
+          {"Day", date.substr(6, 2)},
+          {"Venue", venue},
+          {"Kaiji", "04"},
+          {"Nichi", day},
+          {"Weekday", weekday},
+          {"Limit", "000012345"},
+          {"Bank", "01000000"}};
 }
 
 std::vector<std::string> Prefixes(const MeetingTable& t) {
@@ -101,8 +108,14 @@ TEST(MeetingsFromReportsTest, NamesFromWindowsMatchIgnoringCaseAndShortFilesRead
 }
 
 json WinOdds(const std::string& venue, const std::string& date, const std::string& day, int runners) {
-  return {{"Year", date.substr(0, 4)}, {"Month", date.substr(4, 2)}, {"Day", date.substr(6, 2)},
-          {"Baba", venue}, {"Kaiji", "04"}, {"Nichi", day}, {"Race", " 1"}, {"Tosu", runners}};
+  return {{"Year", date.substr(0, 4)},
+          {"Month", date.substr(4, 2)},
+          {"Day", date.substr(6, 2)},
+          {"Baba", venue},
+          {"Kaiji", "04"},
+          {"Nichi", day},
+          {"Race", " 1"},
+          {"Tosu", runners}};
 }
 
 TEST(MeetingsFromOddsTest, OneMeetingPerVenueAndDayInVenueOrder) {

@@ -11,7 +11,7 @@ using nlohmann::json;
 using testing::TempFolder;
 
 json Report(const std::string& venue, const std::string& day, const std::string& limit, const std::string& bank) {
-  return {{"Year", "1999"}, {"Month", "05"}, {"Day", "02"}, {"Venue", venue}, {"Kaiji", "04"},
+  return {{"Year", "1999"}, {"Month", "05"},  {"Day", "02"},    {"Venue", venue}, {"Kaiji", "04"},
           {"Nichi", day},   {"Weekday", "1"}, {"Limit", limit}, {"Bank", bank}};
 }
 

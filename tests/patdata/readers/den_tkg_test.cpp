@@ -108,15 +108,21 @@ TEST(pTkg, EveryField) {
   Put(r, 31, "  小倉記念");
   Put(r, 59, "ハンデ");
   Put(r, 87, "12");
-  struct Runner { const char* uma; const char* mark; const char* batai; const char* zogen; const char* sign;
-                  const char* minarai; const char* bataiOut; const char* zogenOut; const char* plsMns; };
+  struct Runner {
+    const char* uma;
+    const char* mark;
+    const char* batai;
+    const char* zogen;
+    const char* sign;
+    const char* minarai;
+    const char* bataiOut;
+    const char* zogenOut;
+    const char* plsMns;
+  };
   const Runner runners[] = {
-      {" 1", "3", "486", "10", "1", "▲", "486", "10", "+"},
-      {" 2", " ", "   ", "  ", " ", "", "   ", "", ""},
-      {" 3", "2", "450", " 4", "2", "☆", "450", "4", "-"},
-      {" 4", "4", "502", " 0", "3", "△", "502", "0", ""},
-      {" 5", "9", "  0", "  ", "7", "ﾄﾘｹｼ", "  0", "", "初"},
-      {" 6", "x", "4x6", "  ", "6", "", "4", "", ""},
+      {" 1", "3", "486", "10", "1", "▲", "486", "10", "+"},   {" 2", " ", "   ", "  ", " ", "", "   ", "", ""},
+      {" 3", "2", "450", " 4", "2", "☆", "450", "4", "-"},    {" 4", "4", "502", " 0", "3", "△", "502", "0", ""},
+      {" 5", "9", "  0", "  ", "7", "ﾄﾘｹｼ", "  0", "", "初"}, {" 6", "x", "4x6", "  ", "6", "", "4", "", ""},
   };
   for (int i = 1; i <= 6; ++i) {
     const Runner& x = runners[i - 1];

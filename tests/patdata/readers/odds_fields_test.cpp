@@ -35,13 +35,13 @@ TEST(OddsFields, AWholeFileHoldsTextAndAFileNotYetWrittenZeroBytes) {
       {"     ", false, true},
       {"", false, true},
       {" \xC4\xD8\xB9\xBC", false, true},  // ﾄﾘｹｼ
-      {"   x.y", false, true},              // shown as it is
+      {"   x.y", false, true},             // shown as it is
       {"  3.", false, true},
       {"   .5", false, true},
       {" 1.2.3", false, true},
       {" -2.0", false, true},
       {"\x82\x50\x82\x51 ", false, true},  // full-width "１２"
-      {"   \x82", false, true},              // a double-byte character cut by the field's end
+      {"   \x82", false, true},            // a double-byte character cut by the field's end
       {std::string(5, '\0'), false, false},
       {std::string("  3\0.4", 6), false, false},
       {"  3\t4", false, false},
@@ -66,19 +66,19 @@ TEST(OddsFields, EveryOddsColumnOfEveryKindIsChecked) {
     std::size_t firstOdds;  // 1-based position of the first entry's odds field
     std::size_t spoiled;    // 1-based position of a field to fill with zero bytes
     std::size_t width;
-    const char* field;      // the field named for it
+    const char* field;  // the field named for it
   };
   const Case cases[] = {
-      {"win: place odds of runner 2", [] { return std::make_unique<pWak>(); }, pWak::kLength, 143 + 3,
-       143 + 18 + 13, 5, "FukH(2)"},
-      {"win: bracket pair 36", [] { return std::make_unique<pWak>(); }, pWak::kLength, 143 + 3,
-       467 + 10 * 35 + 5, 5, "Odds(36)"},
+      {"win: place odds of runner 2", [] { return std::make_unique<pWak>(); }, pWak::kLength, 143 + 3, 143 + 18 + 13, 5,
+       "FukH(2)"},
+      {"win: bracket pair 36", [] { return std::make_unique<pWak>(); }, pWak::kLength, 143 + 3, 467 + 10 * 35 + 5, 5,
+       "Odds(36)"},
       {"quinella 98: wide odds of pair 153", [] { return std::make_unique<pUma98>(); }, pUma98::kLength, 145 + 7,
        145 + 25 * 152 + 19, 6, "WideH(153)"},
-      {"quinella 95: pair 2", [] { return std::make_unique<pUma95>(); }, pUma95::kLength, 143 + 6, 143 + 12 + 6,
-       6, "Odds(2)"},
-      {"exacta: pair 306", [] { return std::make_unique<pTan50>(); }, pTan50::kLength, 143 + 6,
-       143 + 12 * 305 + 6, 6, "Odds(306)"},
+      {"quinella 95: pair 2", [] { return std::make_unique<pUma95>(); }, pUma95::kLength, 143 + 6, 143 + 12 + 6, 6,
+       "Odds(2)"},
+      {"exacta: pair 306", [] { return std::make_unique<pTan50>(); }, pTan50::kLength, 143 + 6, 143 + 12 * 305 + 6, 6,
+       "Odds(306)"},
       {"trio: trio 816", [] { return std::make_unique<pFuk3>(); }, pFuk3::kLength, 143 + 9, 143 + 15 * 815 + 9, 6,
        "Odds(816)"},
   };

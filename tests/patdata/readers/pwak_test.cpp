@@ -85,7 +85,9 @@ TEST(OddsHeaderFields, EdgeCases) {
   std::string name(27, 'A');
   set(49, name.c_str());
   testing::PutBytes(r, 76, "\x93");  // lead byte of 東 as the 28th byte
-  testing::PutBytes(r, 77, "\x8C" "ABC");
+  testing::PutBytes(r, 77,
+                    "\x8C"
+                    "ABC");
   wak.SetRecord(r);
   EXPECT_EQ(wak.Racemei(), name);
 }
@@ -214,7 +216,10 @@ TEST(pWak, DerivedTexts) {
 }
 
 TEST(pWak, ClassIsTheLastWordFoundInTheListOrder) {
-  struct Case { const char* joken; const char* cls; };
+  struct Case {
+    const char* joken;
+    const char* cls;
+  };
   for (const Case& c : {Case{"３歳新馬", "新馬"}, Case{"３歳未勝利", "未勝利"}, Case{"４歳以上５００万下", "５００万"},
                         Case{"１０００万下", "１０００万"}, Case{"１６００万下", "１６００万"},
                         Case{"新馬未出走", "未出走"}, Case{"ハンデ", ""}}) {

@@ -28,7 +28,8 @@ inline std::string Odds(double v, int width) {
 
 // Records by file prefix ("De-", "Ut-", "Zo-", "Uo-", "So-", "Yo-", "Ks-") for a PAT type and
 // field size; tosu sets the runner-count text of each file (default: the field size).
-inline std::map<std::string, std::string> RaceRecords(int patType, int n, const std::map<std::string, std::string>& tosu = {}) {
+inline std::map<std::string, std::string> RaceRecords(int patType, int n,
+                                                      const std::map<std::string, std::string>& tosu = {}) {
   auto tosuOf = [&](const std::string& prefix) {
     auto it = tosu.find(prefix);
     return it == tosu.end() ? Num2(n) : it->second;

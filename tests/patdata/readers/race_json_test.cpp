@@ -51,16 +51,17 @@ TEST(RaceJson, EveryReaderWithEveryPropertyAndFullLengthArrays) {
                                   "RaceCaption", "Wak", "Uma", "Bamei", "Kisi", "Kinryou"}));
   EXPECT_EQ(keys(j["Tkg"]), with({"StartTime", "Kyori", "Racemei", "Joken", "Tosu", "RaceCaption", "Uma", "Minarai",
                                   "Batai", "Zogen", "PlsMns"}));
-  EXPECT_EQ(keys(j["Wak"]), withOdds({"BabaNo", "Week", "Yobi", "DateCaption", "DateFile", "SeiFile", "UmaFile",
-                                      "Class", "UmaBan", "Tan", "FukL", "FukH", "WakBan1", "WakBan2", "Odds",
-                                      "WakRen", "Ninki", "NinkiFuk"}));
+  EXPECT_EQ(keys(j["Wak"]),
+            withOdds({"BabaNo", "Week", "Yobi", "DateCaption", "DateFile", "SeiFile", "UmaFile", "Class", "UmaBan",
+                      "Tan", "FukL", "FukH", "WakBan1", "WakBan2", "Odds", "WakRen", "Ninki", "NinkiFuk"}));
   EXPECT_EQ(keys(j["Uma"]), withOdds({"UmaBan1", "UmaBan2", "Odds", "UmaRen", "WideL", "WideH"}));
   EXPECT_EQ(keys(j["Tan"]), withOdds({"UmaBan1", "UmaBan2", "Odds", "UmaRen"}));
   EXPECT_EQ(keys(j["Fuk3"]), withOdds({"UmaBan1", "UmaBan2", "UmaBan3", "Odds", "UmaRen"}));
   EXPECT_EQ(keys(j["Sei"]),
-            with({"Babajoutai", "Joken", "Racemei", "RaceCaption", "Tenki", "Chakjun", "Bamei", "Chaksa", "ChakUma",
-                  "Fuk", "FukHaito", "TanHaito", "Tan", "UmaHaito", "UmaRen", "WakHaito", "WakRen", "WideHaito",
-                  "WideRen", "UmaTanHaito", "UmaTan", "UmaFuk3Haito", "UmaFuk3", "Kakutei", "Uma"}));
+            with({"Babajoutai",   "Joken",    "Racemei", "RaceCaption", "Tenki",    "Chakjun",     "Bamei",
+                  "Chaksa",       "ChakUma",  "Fuk",     "FukHaito",    "TanHaito", "Tan",         "UmaHaito",
+                  "UmaRen",       "WakHaito", "WakRen",  "WideHaito",   "WideRen",  "UmaTanHaito", "UmaTan",
+                  "UmaFuk3Haito", "UmaFuk3",  "Kakutei", "Uma"}));
   EXPECT_EQ(j["Den"]["Kisi"].size(), 18u);
   EXPECT_EQ(j["Wak"]["WakRen"].size(), 36u);
   EXPECT_EQ(j["Wak"]["Ninki"][0].type(), json::value_t::number_integer);
@@ -82,7 +83,8 @@ TEST(RaceJson, MissingPropertiesAreEmptyArraysAsLongAsTheFullestVersions) {
   json j = cli::RaceJson(race);
   EXPECT_EQ(j["Sei"]["Chakjun"].size(), 5u);
   EXPECT_EQ(j["Sei"]["UmaRen"].size(), 5u);
-  for (const char* name : {"WideRen", "WideHaito", "UmaTan", "UmaTanHaito", "UmaFuk3", "UmaFuk3Haito", "Kakutei", "Uma"}) {
+  for (const char* name :
+       {"WideRen", "WideHaito", "UmaTan", "UmaTanHaito", "UmaFuk3", "UmaFuk3Haito", "Kakutei", "Uma"}) {
     ASSERT_FALSE(j["Sei"][name].empty()) << name;
     for (const json& v : j["Sei"][name]) EXPECT_EQ(v, "") << name;
   }

@@ -153,21 +153,26 @@ std::vector<json> SmallRace() {
     return fields;
   };
   return {
-      {{"kind", "De"}, {"file", "De-511.jra"},
-       {"fields",
-        card({{"Tosu", 4}, {"Uma", {1, 2, 3, 4}}, {"Bamei", {"サクラ", "ツバキ", "モミジ", "カエデ"}}})}},
+      {{"kind", "De"},
+       {"file", "De-511.jra"},
+       {"fields", card({{"Tosu", 4}, {"Uma", {1, 2, 3, 4}}, {"Bamei", {"サクラ", "ツバキ", "モミジ", "カエデ"}}})}},
       {{"kind", "Ut"}, {"file", "Ut-511.jra"}, {"fields", card({{"Tosu", 4}, {"Uma", {1, 2, 3, 4}}})}},
-      {{"kind", "Zo"}, {"file", "Zo-511.jra"},
+      {{"kind", "Zo"},
+       {"file", "Zo-511.jra"},
        {"fields", odds({{"UmaBan", {1, 2, 3, 4}},
                         {"Tan", {"2.1", "3.4", "5.0", "ﾄﾘｹｼ"}},
                         {"FukL", {"1.1", "1.3", "1.6", "ﾄﾘｹｼ"}},
                         {"FukH", {"1.4", "1.9", "2.6", ""}},
                         {"Odds", {"", "4.5", "9.0"}}})}},
-      {{"kind", "Uo"}, {"version", "98"}, {"file", "Uo-511.jra"},
+      {{"kind", "Uo"},
+       {"version", "98"},
+       {"file", "Uo-511.jra"},
        {"fields", odds({{"Odds", {"4.2", "6.1", "", "7.7"}}, {"WideL", {"1.5", "2.0"}}, {"WideH", {"1.9", "2.8"}}})}},
       {{"kind", "So"}, {"file", "So-511.jra"}, {"fields", odds({{"Odds", {"8.1", "12.4"}}})}},
       {{"kind", "Yo"}, {"file", "Yo-511.jra"}, {"fields", odds({{"Odds", {"15.3"}}})}},
-      {{"kind", "Ks"}, {"version", "50"}, {"file", "Ks-59111.jra"},
+      {{"kind", "Ks"},
+       {"version", "50"},
+       {"file", "Ks-59111.jra"},
        {"fields", card({{"Tan", {1}}, {"TanHaito", {210}}})}},
   };
 }
@@ -260,8 +265,8 @@ TEST(LoadRace, EveryWholeFileOfTheDemoAndOfGeneratedDaysIsRead) {
     SCOPED_TRACE(folder + " " + key);
     RaceState state;
     LoadRace(state, key, false, RaceFolders{folder, folder, patType});
-    EXPECT_TRUE(state.IncompleteFiles.empty()) << state.IncompleteFiles.front().name << " "
-                                               << state.IncompleteFiles.front().detail;
+    EXPECT_TRUE(state.IncompleteFiles.empty())
+        << state.IncompleteFiles.front().name << " " << state.IncompleteFiles.front().detail;
     EXPECT_TRUE(state.DenLoaded && state.TkgLoaded && state.WakLoaded && state.UmaLoaded && state.TanLoaded &&
                 state.Fuk3Loaded);
     return state.SeiLoaded;

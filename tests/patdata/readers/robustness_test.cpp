@@ -78,8 +78,8 @@ TEST(Robustness, LeadBytesEverywhereNeverTakeBytesOfTheNextField) {
   // Every byte a CP932 lead byte: each field cut at its end drops the half character.
   json j = ReadEverything(std::string(13000, '\x81'), dir);
   EXPECT_NO_THROW((void)j.dump());
-  EXPECT_EQ(j["Den"]["Uma"][0], "＝");          // 0x81 0x81
-  EXPECT_EQ(j["Wak"]["WakBan1"][0], "");         // one byte: the first half of a character
+  EXPECT_EQ(j["Den"]["Uma"][0], "＝");    // 0x81 0x81
+  EXPECT_EQ(j["Wak"]["WakBan1"][0], "");  // one byte: the first half of a character
   // Bytes that are never CP932 become one replacement character each.
   json bad = ReadEverything(std::string(13000, '\xFF'), dir);
   EXPECT_EQ(bad["Den"]["Uma"][0], "\xEF\xBF\xBD\xEF\xBF\xBD");

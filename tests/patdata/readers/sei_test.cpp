@@ -15,7 +15,11 @@ using testing::PutRaceHeader;
 using testing::TempFolder;
 
 // Where each payout block lies in a version (1-based positions of entry 1).
-struct Block { std::size_t pos, width; int count; std::size_t combo, comboWidth, pay, payWidth; };
+struct Block {
+  std::size_t pos, width;
+  int count;
+  std::size_t combo, comboWidth, pay, payWidth;
+};
 struct Version {
   const char* name;
   std::function<std::unique_ptr<SeiReader>()> make;
@@ -26,15 +30,42 @@ struct Version {
 };
 
 const Version kVersions[] = {
-    {"pSei95", [] { return std::make_unique<pSei95>(); }, 576, 5, 16,
-     {375, 10, 3, 0, 2, 2, 8}, {405, 10, 5, 0, 2, 2, 8}, {455, 12, 3, 1, 3, 4, 8}, {491, 14, 5, 1, 5, 6, 8},
-     {}, {}, {}},
-    {"pSei98", [] { return std::make_unique<pSei98>(); }, 714, 7, 6,
-     {376, 10, 3, 0, 2, 2, 8}, {406, 10, 5, 0, 2, 2, 8}, {456, 12, 3, 1, 3, 4, 8}, {493, 14, 3, 0, 5, 6, 7},
-     {535, 14, 6, 0, 5, 6, 7}, {}, {}},
-    {"pSei50", [] { return std::make_unique<pSei50>(); }, 848, 7, 6,
-     {378, 10, 3, 0, 2, 2, 8}, {408, 10, 5, 0, 2, 2, 8}, {458, 12, 3, 1, 3, 4, 8}, {495, 14, 3, 0, 5, 6, 7},
-     {537, 14, 10, 0, 5, 6, 7}, {677, 14, 6, 0, 5, 6, 7}, {761, 17, 4, 0, 8, 9, 7}},
+    {"pSei95",
+     [] { return std::make_unique<pSei95>(); },
+     576,
+     5,
+     16,
+     {375, 10, 3, 0, 2, 2, 8},
+     {405, 10, 5, 0, 2, 2, 8},
+     {455, 12, 3, 1, 3, 4, 8},
+     {491, 14, 5, 1, 5, 6, 8},
+     {},
+     {},
+     {}},
+    {"pSei98",
+     [] { return std::make_unique<pSei98>(); },
+     714,
+     7,
+     6,
+     {376, 10, 3, 0, 2, 2, 8},
+     {406, 10, 5, 0, 2, 2, 8},
+     {456, 12, 3, 1, 3, 4, 8},
+     {493, 14, 3, 0, 5, 6, 7},
+     {535, 14, 6, 0, 5, 6, 7},
+     {},
+     {}},
+    {"pSei50",
+     [] { return std::make_unique<pSei50>(); },
+     848,
+     7,
+     6,
+     {378, 10, 3, 0, 2, 2, 8},
+     {408, 10, 5, 0, 2, 2, 8},
+     {458, 12, 3, 1, 3, 4, 8},
+     {495, 14, 3, 0, 5, 6, 7},
+     {537, 14, 10, 0, 5, 6, 7},
+     {677, 14, 6, 0, 5, 6, 7},
+     {761, 17, 4, 0, 8, 9, 7}},
 };
 
 std::string Pad(const std::string& text, std::size_t width) {
@@ -66,8 +97,8 @@ std::string Grouped(long long v) {
 
 using Property = std::string (SeiReader::*)(int) const;
 
-void CheckBlock(const SeiReader& sei, const Block& b, char tag, int blockNo, Property combo, Property pay,
-                int fullest, const char* name) {
+void CheckBlock(const SeiReader& sei, const Block& b, char tag, int blockNo, Property combo, Property pay, int fullest,
+                const char* name) {
   for (int i = 1; i <= fullest + 1; ++i) {
     if (i <= b.count) {
       EXPECT_EQ((sei.*combo)(i), Combo(tag, i, b.comboWidth)) << name << " " << i;
@@ -156,10 +187,13 @@ INSTANTIATE_TEST_SUITE_P(All, SeiVersions, ::testing::Values(0, 1, 2),
                          [](const auto& info) { return std::string(kVersions[info.param].name); });
 
 TEST(SeiPayouts, FormattedWithThousandsSeparators) {
-  struct Case { const char* field; const char* result; };
-  for (const Case& c : {Case{"     260", "260"}, Case{"   12340", "12,340"}, Case{"        ", ""},
-                        Case{"1234567 ", "1,234,567"}, Case{"  abc   ", ""}, Case{"       0", "0"},
-                        Case{"12,340  ", "12"}, Case{"  -1500 ", "-1,500"}}) {
+  struct Case {
+    const char* field;
+    const char* result;
+  };
+  for (const Case& c :
+       {Case{"     260", "260"}, Case{"   12340", "12,340"}, Case{"        ", ""}, Case{"1234567 ", "1,234,567"},
+        Case{"  abc   ", ""}, Case{"       0", "0"}, Case{"12,340  ", "12"}, Case{"  -1500 ", "-1,500"}}) {
     std::string r = BlankRecord(pSei50::kLength);
     Put(r, 378 + 2, c.field);
     pSei50 sei;

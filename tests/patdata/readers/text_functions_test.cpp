@@ -11,8 +11,8 @@ TEST(MidBytes, TakesBytesOfTheCp932Form) {
   const std::string text = "東京優駿AB";  // 8 + 2 = 10 bytes in CP932
   ASSERT_EQ(Cp932Length(text), 10u);
   EXPECT_EQ(MidBytes(text, 1, 8), "東京優駿");
-  EXPECT_EQ(MidBytes(text, 9, 5), "AB");    // shorter when the encoding ends first
-  EXPECT_EQ(MidBytes(text, 11, 2), "");     // start beyond the end
+  EXPECT_EQ(MidBytes(text, 9, 5), "AB");  // shorter when the encoding ends first
+  EXPECT_EQ(MidBytes(text, 11, 2), "");   // start beyond the end
   EXPECT_EQ(MidBytes(text, 3, 4), "京優");
   EXPECT_EQ(MidBytes("ﾜｲﾄﾞ", 2, 2), "ｲﾄ");  // half-width katakana are one byte each
   EXPECT_EQ(MidBytes("abc", 0, 2), "");
@@ -22,8 +22,8 @@ TEST(MidBytes, TakesBytesOfTheCp932Form) {
 
 TEST(MidBytes, DropsACharacterCutInHalf) {
   const std::string text = "東京優駿AB";
-  EXPECT_EQ(MidBytes(text, 1, 3), "東");     // second byte of 京 is outside
-  EXPECT_EQ(MidBytes(text, 2, 4), "京");     // first byte is the tail of 東
+  EXPECT_EQ(MidBytes(text, 1, 3), "東");  // second byte of 京 is outside
+  EXPECT_EQ(MidBytes(text, 2, 4), "京");  // first byte is the tail of 東
   EXPECT_EQ(MidBytes(text, 2, 1), "");
   EXPECT_EQ(MidBytes(text, 8, 3), "AB");
 }
@@ -36,12 +36,17 @@ TEST(MidPairs, CountsTwoByteUnits) {
 }
 
 TEST(PadNumber, Modes) {
-  struct Case { const char* value; int mode; int width; const char* result; };
-  for (const Case& c : {Case{"05", 1, 2, " 5"}, Case{"12", 1, 2, "12"}, Case{"", 1, 2, " 0"}, Case{"  ", 1, 2, " 0"},
-                        Case{"5 ", 1, 2, " 5"}, Case{"1,200", 1, 5, "    1"}, Case{"", 0, 3, ""},
-                        Case{"１２", 0, 3, " 12"}, Case{"0", 0, 3, "  0"}, Case{"123", 1, 2, "123"},
-                        Case{" ab ", 7, 4, "  ab"}, Case{"", 7, 4, ""}, Case{"東京", 5, 3, " 東京"},
-                        Case{"2.50", 1, 5, "  2.5"}}) {
+  struct Case {
+    const char* value;
+    int mode;
+    int width;
+    const char* result;
+  };
+  for (const Case& c :
+       {Case{"05", 1, 2, " 5"}, Case{"12", 1, 2, "12"}, Case{"", 1, 2, " 0"}, Case{"  ", 1, 2, " 0"},
+        Case{"5 ", 1, 2, " 5"}, Case{"1,200", 1, 5, "    1"}, Case{"", 0, 3, ""}, Case{"１２", 0, 3, " 12"},
+        Case{"0", 0, 3, "  0"}, Case{"123", 1, 2, "123"}, Case{" ab ", 7, 4, "  ab"}, Case{"", 7, 4, ""},
+        Case{"東京", 5, 3, " 東京"}, Case{"2.50", 1, 5, "  2.5"}}) {
     EXPECT_EQ(PadNumber(c.value, c.mode, c.width), c.result) << c.value << " mode " << c.mode;
   }
   EXPECT_EQ(PadNumber(7.0, 1, 3), "  7");
@@ -79,7 +84,10 @@ TEST(Venues, CodesAndNames) {
 }
 
 TEST(HexToDecimal2, ReadsHexadecimal) {
-  struct Case { const char* text; const char* result; };
+  struct Case {
+    const char* text;
+    const char* result;
+  };
   for (const Case& c : {Case{"C", "12"}, Case{"", "00"}, Case{"B", "11"}, Case{"3", "03"}, Case{" a ", "10"},
                         Case{"1F", "31"}, Case{"G", "00"}, Case{"FFFFFFFFFFFFFFFFFFFF", "1152921504606846975"}}) {
     EXPECT_EQ(HexToDecimal2(c.text), c.result) << c.text;
@@ -90,7 +98,10 @@ TEST(DecodeField, DropsOnlyACharacterCutByTheFieldEnd) {
   const std::string bytes = ToCp932("東京");
   EXPECT_EQ(DecodeField(bytes), "東京");
   EXPECT_EQ(DecodeField(std::string_view(bytes).substr(0, 3)), "東");
-  EXPECT_EQ(DecodeField("A\xFF" "B"), "A\xEF\xBF\xBD" "B");
+  EXPECT_EQ(DecodeField("A\xFF"
+                        "B"),
+            "A\xEF\xBF\xBD"
+            "B");
   EXPECT_EQ(DecodeField(""), "");
 }
 

@@ -48,8 +48,8 @@ std::string ReadAll(const fs::path& path) {
 
 Both RunCliBoth(const std::string& arguments, const fs::path& scratch) {
   const fs::path errFile = scratch / "stderr.txt";
-  const std::string command = std::string(TW_BINARY_DIR) + "/src/app/tarnwick-cli " + arguments + " 2>'" +
-                              errFile.string() + "'";
+  const std::string command =
+      std::string(TW_BINARY_DIR) + "/src/app/tarnwick-cli " + arguments + " 2>'" + errFile.string() + "'";
   Both result;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buf[4096];
@@ -69,7 +69,9 @@ bool HasControlBytes(const std::string& text) {
   return false;
 }
 
-std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t Lines(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 class CliArchiveFailures : public ::testing::Test {
  protected:
@@ -99,7 +101,8 @@ TEST_F(CliArchiveFailures, WhatIsNoArchiveFailsWithOneLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Write(tmp / "x.lzh", c.bytes);
-    for (const std::string& command : {"archive list " + Q(tmp / "x.lzh"), "archive extract " + Q(tmp / "x.lzh") + " " + Q(tmp / "out")}) {
+    for (const std::string& command :
+         {"archive list " + Q(tmp / "x.lzh"), "archive extract " + Q(tmp / "x.lzh") + " " + Q(tmp / "out")}) {
       const Both run = RunCliBoth(command, tmp);
       EXPECT_EQ(run.status, 1) << command;
       EXPECT_EQ(Lines(run.err), 1u) << run.err;
@@ -131,8 +134,8 @@ TEST_F(CliArchiveFailures, RefusedNamesAreShownEscapedAndAllRefusedFails) {
 }
 
 TEST_F(CliArchiveFailures, AFailedExtractionLeavesTheTargetAsItWas) {
-  std::string damaged = lzh::BuildArchive({{"new/dir/a.txt", "a", 0}, {"keep.txt", "replaced?", 0},
-                                           {"b.txt", std::string(4000, 'b') + "tail", 0}});
+  std::string damaged = lzh::BuildArchive(
+      {{"new/dir/a.txt", "a", 0}, {"keep.txt", "replaced?", 0}, {"b.txt", std::string(4000, 'b') + "tail", 0}});
   damaged[damaged.size() - 4] = static_cast<char>(damaged[damaged.size() - 4] ^ 0x5A);
   Write(tmp / "damaged.lzh", damaged);
   Write(tmp / "target" / "keep.txt", "mine");
@@ -161,7 +164,8 @@ TEST(CliArchive, SavesListsAndExtractsADay) {
   day.nichi = 2;
   fixture::WriteDay(day, tmp / "odds");
 
-  Output saved = RunCli("archive save --odds-dir " + (tmp / "odds").string() + " --save-dir " + (tmp / "save").string());
+  Output saved =
+      RunCli("archive save --odds-dir " + (tmp / "odds").string() + " --save-dir " + (tmp / "save").string());
   ASSERT_EQ(saved.status, 0) << saved.out;
   auto report = nlohmann::json::parse(saved.out);
   ASSERT_EQ(report["archives"].size(), 1u);

@@ -192,8 +192,8 @@ class ConcurrentArchiveRuns : public ::testing::Test {
 TEST_F(ConcurrentArchiveRuns, EachArchiveHoldsExactlyTheFilesOfItsRuns) {
   struct Case {
     const char* what;
-    std::vector<const char*> saved;                               // odds folders saved at once
-    std::map<std::string, std::vector<const char*>> expected;     // archive -> odds folders it holds
+    std::vector<const char*> saved;                            // odds folders saved at once
+    std::map<std::string, std::vector<const char*>> expected;  // archive -> odds folders it holds
   };
   const std::vector<Case> cases = {
       {"two venues into one save folder",

@@ -1,7 +1,7 @@
 // Saving a day's PAT files as archives and opening them again, with the real LZH archiver on
 // temporary folders and scripted dialogs.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,9 +73,7 @@ class SavedOddsTest : public ::testing::Test {
     return names;
   }
 
-  RaceFolders RaceFoldersOf() const {
-    return {folders.OddsDir.string() + "/", folders.SaveDir.string() + "/", 0};
-  }
+  RaceFolders RaceFoldersOf() const { return {folders.OddsDir.string() + "/", folders.SaveDir.string() + "/", 0}; }
 
   TempDir tmp;
   SavedOddsFolders folders;
@@ -267,8 +265,8 @@ TEST_F(SavedOddsTest, OnlyPlainFilesOfAnArchiveReachTheUnpackFolder) {
   };
   const std::vector<Case> cases = {
       {"plain files", {{"東京１日01.wak", "w", 0}, {"inner.LZH", "x", 0}, {"東京１日01.sei", "s", 0}}},
-      {"with a folder", {{"東京１日01.wak", "w", 0}, {"sub/東京１日02.wak", "x", 0}, {"東京１日01.sei", "s", 0},
-                         {"inner.lzh", "x", 0}}},
+      {"with a folder",
+       {{"東京１日01.wak", "w", 0}, {"sub/東京１日02.wak", "x", 0}, {"東京１日01.sei", "s", 0}, {"inner.lzh", "x", 0}}},
       {"named as the archive", {{"東京１日01.wak", "w", 0}, {"day.lzh", "x", 0}, {"東京１日01.sei", "s", 0}}},
   };
   for (const auto& c : cases) {
@@ -340,7 +338,8 @@ TEST_F(SavedOddsTest, EachRunWorksInAPrivateFolderOfItsOwnThatGoesWithIt) {
   // A failed save or opening leaves no work folder behind either.
   SavedOddsFolders other = folders;
   other.WorkDir = tmp.path() / "other" / "Lzh";
-  EXPECT_FALSE(ExtractArchive(other, archiver, std::string(TW_SOURCE_DIR) + "/tests/platform/lzh/hostile/crc_mismatch.lzh").ok);
+  EXPECT_FALSE(
+      ExtractArchive(other, archiver, std::string(TW_SOURCE_DIR) + "/tests/platform/lzh/hostile/crc_mismatch.lzh").ok);
   EXPECT_TRUE(fs::is_empty(other.WorkDir));
 }
 
@@ -426,7 +425,6 @@ TEST_F(SavedOddsTest, ASaveWhoseArchiveLacksACopiedFileFails) {
   EXPECT_EQ(ArchiveNames(folders.SaveDir / "東京19991023.lzh").size(), 7u * 2u);
 }
 
-
 // A Tokyo file of race 11 on day 2 whose records name the venue and date given.
 void WriteOddsRecord(const fs::path& file, const std::string& date, const std::string& venue) {
   WriteBytes(file, date + std::string(20, ' ') + ToCp932(venue) + "\r\n");
@@ -478,7 +476,8 @@ TEST_F(SavedOddsTest, AnArchiveNameThatIsALinkIsNeverWrittenThrough) {
     const char* what;
     fs::path pointsTo;
   };
-  for (const Case& c : {Case{"a link to a file", outside / "precious.lzh"}, Case{"a link to nothing", outside / "new.lzh"}}) {
+  for (const Case& c :
+       {Case{"a link to a file", outside / "precious.lzh"}, Case{"a link to nothing", outside / "new.lzh"}}) {
     SCOPED_TRACE(c.what);
     WriteOddsRecord(folders.OddsDir / "Zo-52B.jra", "19991023", "東京");
     const fs::path name = folders.SaveDir / "東京19991023.lzh";

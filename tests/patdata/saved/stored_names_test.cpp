@@ -9,8 +9,8 @@ namespace {
 TEST(StoredFileName, NamesEveryKindOfPatFile) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"Zo-52B.jra", "東京２日11.wak"}, {"Ks-5942B.jra", "東京２日11.sei"}, {"De-A13.jra", "小倉１日03.den"},
-      {"Uo-611.jra", "中山１日01.uma"}, {"So-81C.jra", "京都１日12.tan"},  {"Yo-32A.jra", "福島２日10.fk3"},
-      {"Ut-17a.jra", "札幌７日10.tkg"}, {"zo-a2b.JRA", "小倉２日11.wak"},  {"ks-A9422.jra", "小倉２日02.sei"},
+      {"Uo-611.jra", "中山１日01.uma"}, {"So-81C.jra", "京都１日12.tan"},   {"Yo-32A.jra", "福島２日10.fk3"},
+      {"Ut-17a.jra", "札幌７日10.tkg"}, {"zo-a2b.JRA", "小倉２日11.wak"},   {"ks-A9422.jra", "小倉２日02.sei"},
   };
   for (const auto& [file, stored] : cases) {
     auto name = StoredFileName(file);

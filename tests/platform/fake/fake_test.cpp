@@ -64,8 +64,8 @@ TEST(FakeProgress, KeepsStateAndCallOrder) {
   progress.SetValue(3);
   progress.SetValue(12);
   progress.Close();
-  EXPECT_EQ(progress.calls, (std::vector<std::string>{"Open", "Label:処理中", "Maximum:12", "Value:3", "Value:12",
-                                                       "Close"}));
+  EXPECT_EQ(progress.calls,
+            (std::vector<std::string>{"Open", "Label:処理中", "Maximum:12", "Value:3", "Value:12", "Close"}));
   EXPECT_FALSE(progress.isOpen);
   EXPECT_EQ(progress.maximum, 12);
   EXPECT_EQ(progress.values, (std::vector<int>{3, 12}));

@@ -1,6 +1,6 @@
 // The archiver service on real folders: "M " (move a folder into an archive) and "x " (unpack).
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -116,8 +116,9 @@ TEST(LzhArchiver, MovingIntoAnExistingArchiveKeepsTheEntriesItDoesNotReplace) {
   std::vector<ArchiveEntry> entries;
   ASSERT_TRUE(archiver.List(tmp / "x.lzh", entries).ok);
   ASSERT_EQ(entries.size(), 3u);  // one entry per name
-  EXPECT_EQ(ArchiveContents(tmp / "x.lzh"), (std::map<std::string, std::string>{
-                                                {"a.txt", "new a"}, {"b.txt", "new b"}, {"c.txt", "only in the archive"}}));
+  EXPECT_EQ(
+      ArchiveContents(tmp / "x.lzh"),
+      (std::map<std::string, std::string>{{"a.txt", "new a"}, {"b.txt", "new b"}, {"c.txt", "only in the archive"}}));
   // An archive made elsewhere, with two entries of one name: the later one is the one kept.
   WriteFile(tmp / "y.lzh", lzh::BuildArchive({{"d.txt", "first", 0}, {"d.txt", "second", 0}, {"e.txt", "e", 0}}));
   WriteFile(tmp / "more" / "f.txt", "f");
@@ -138,7 +139,9 @@ TEST(LzhArchiver, WhatCannotBeAddedToIsLeftAloneWithTheFilesToPack) {
       {"bytes that are no archive", [](const fs::path& a, const fs::path&) { WriteFile(a, "precious text"); }},
       {"an empty file", [](const fs::path& a, const fs::path&) { WriteFile(a, ""); }},
       {"an archive with a folder entry",
-       [](const fs::path& a, const fs::path&) { WriteFile(a, lzh::BuildArchive({{"sub/a.txt", "x", 0}})); }},
+       [](const fs::path& a, const fs::path&) {
+         WriteFile(a, lzh::BuildArchive({{"sub/a.txt", "x", 0}}));
+       }},
       {"a link to a file outside",
        [](const fs::path& a, const fs::path& o) {
          WriteFile(o / "victim.lzh", lzh::BuildArchive({{"v.txt", "victim", 0}}));
@@ -216,9 +219,8 @@ TEST(LzhArchiver, EmptyFolderMakesNoArchive) {
 
 TEST(LzhArchiver, NeverFollowsLinksInTheTargetFolder) {
   TempDir tmp;
-  WriteFile(tmp / "y.lzh", lzh::BuildArchive({{"d/x.txt", "through a link", 0},
-                                              {"y.txt", "onto a link", 0},
-                                              {"z.txt", "plain", 0}}));
+  WriteFile(tmp / "y.lzh",
+            lzh::BuildArchive({{"d/x.txt", "through a link", 0}, {"y.txt", "onto a link", 0}, {"z.txt", "plain", 0}}));
   fs::create_directories(tmp / "outside");
   fs::create_directories(tmp / "target");
   fs::create_directory_symlink(tmp / "outside", tmp / "target" / "d");  // planted links
@@ -239,10 +241,8 @@ TEST(LzhArchiver, UnpackingReplacesFilesWholeAndADamagedArchiveLeavesThemAlone) 
     WriteFile(target / "a.txt", "old");
     WriteFile(target / "keep.txt", "mine");
     const std::string payload = RandomBytes(5000, 3);
-    const std::string good = lzh::BuildArchive({{"a.txt", "new", 946684800},
-                                                {"b.txt", payload, 946684800},
-                                                {"c.txt", "first", 0},
-                                                {"c.txt", "second", 0}});
+    const std::string good = lzh::BuildArchive(
+        {{"a.txt", "new", 946684800}, {"b.txt", payload, 946684800}, {"c.txt", "first", 0}, {"c.txt", "second", 0}});
     WriteFile(tmp / "good.lzh", good);
     LzhArchiver archiver({}, inMemoryLimit);
     ArchiveResult r = archiver.ExtractAll(tmp / "good.lzh", target);
@@ -262,8 +262,8 @@ TEST(LzhArchiver, UnpackingReplacesFilesWholeAndADamagedArchiveLeavesThemAlone) 
     WriteFile(target / "a.txt", "old again");
     fs::remove(target / "b.txt");
     fs::create_directories(target / "x");
-    std::string damaged = lzh::BuildArchive(
-        {{"x/y/new.txt", "n", 0}, {"a.txt", "new", 0}, {"z/new.txt", "z", 0}, {"b.txt", payload, 0}});
+    std::string damaged =
+        lzh::BuildArchive({{"x/y/new.txt", "n", 0}, {"a.txt", "new", 0}, {"z/new.txt", "z", 0}, {"b.txt", payload, 0}});
     damaged[damaged.size() - 3] = static_cast<char>(damaged[damaged.size() - 3] ^ 0x55);
     WriteFile(tmp / "damaged.lzh", damaged);
     const auto before = Snapshot(target);

@@ -115,7 +115,8 @@ TEST(Lh5Encoder, RoundTripsThroughLiblhasa) {
     const char* method;
   };
   std::string longRuns;
-  for (int i = 0; i < 300; ++i) longRuns += std::string(static_cast<std::size_t>(i % 37 + 1), static_cast<char>('a' + i % 26));
+  for (int i = 0; i < 300; ++i)
+    longRuns += std::string(static_cast<std::size_t>(i % 37 + 1), static_cast<char>('a' + i % 26));
   const std::vector<Case> cases = {
       {"empty", "", "-lh0-"},
       {"one byte", "x", "-lh0-"},

@@ -7,12 +7,8 @@ namespace {
 
 TEST(SafeRelativeName, AcceptsPlainAndNestedNames) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"東京２日01.wak", "東京２日01.wak"},
-      {"a.txt", "a.txt"},
-      {"sub/a.txt", "sub/a.txt"},
-      {"sub\\a.txt", "sub/a.txt"},
-      {"...", "..."},
-      {"ソ表.txt", "ソ表.txt"},
+      {"東京２日01.wak", "東京２日01.wak"}, {"a.txt", "a.txt"}, {"sub/a.txt", "sub/a.txt"},
+      {"sub\\a.txt", "sub/a.txt"},          {"...", "..."},     {"ソ表.txt", "ソ表.txt"},
   };
   for (const auto& [in, out] : cases) {
     auto safe = SafeRelativeName(in);
@@ -22,9 +18,9 @@ TEST(SafeRelativeName, AcceptsPlainAndNestedNames) {
 }
 
 TEST(SafeRelativeName, RefusesEveryEscape) {
-  for (const std::string& name : std::vector<std::string>{"", "/etc/passwd", "\\evil", "../evil", "..\\evil", "a/../../evil", "a\\..\\..\\evil", "..", ".",
-        "./a", "C:\\evil", "C:evil", "c:/evil", "a//b", "a/", "//server/share/x", "a\nb", "a\tb",
-        std::string(256, 'x')}) {
+  for (const std::string& name : std::vector<std::string>{
+           "", "/etc/passwd", "\\evil", "../evil", "..\\evil", "a/../../evil", "a\\..\\..\\evil", "..", ".", "./a",
+           "C:\\evil", "C:evil", "c:/evil", "a//b", "a/", "//server/share/x", "a\nb", "a\tb", std::string(256, 'x')}) {
     EXPECT_FALSE(SafeRelativeName(name)) << name;
   }
 }

@@ -16,10 +16,10 @@ using lzhtest::TempDir;
 
 struct HostileCase {
   const char* archive;
-  bool ok;                          // unpacking succeeds (unsafe entries skipped)
-  std::set<std::string> files;      // what ends up in the target folder
-  std::size_t skipped;              // entries refused
-  const char* errorPart = "";       // a piece of the error text
+  bool ok;                      // unpacking succeeds (unsafe entries skipped)
+  std::set<std::string> files;  // what ends up in the target folder
+  std::size_t skipped;          // entries refused
+  const char* errorPart = "";   // a piece of the error text
 };
 
 std::set<std::string> FilesBelow(const fs::path& folder) {
@@ -57,23 +57,23 @@ TEST(LzhHostile, NothingLeavesTheTargetFolderAndDamageLeavesNoFile) {
   };
   // Both ways of unpacking: checked in memory (race days) and through temporary files (large).
   for (const std::uint64_t inMemoryLimit : {LzhArchiver::kInMemoryLimit, std::uint64_t{0}})
-  for (const auto& c : cases) {
-    LzhArchiver archiver({}, inMemoryLimit);
-    SCOPED_TRACE(std::string(c.archive) + (inMemoryLimit == 0 ? " (temporary files)" : " (in memory)"));
-    TempDir tmp;
-    const fs::path target = tmp / "deep" / "target";
-    ArchiveResult r = archiver.ExtractAll(corpus / c.archive, target);
-    EXPECT_EQ(r.ok, c.ok) << r.error;
-    EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
-    if (!c.ok) EXPECT_FALSE(r.error.empty());
-    EXPECT_EQ(r.skipped.size(), c.skipped);
-    EXPECT_EQ(FilesBelow(target), c.files);
-    if (!c.ok) EXPECT_FALSE(fs::exists(tmp / "deep"));  // a failure makes no folder either
-    // Nothing beside or above the target folder.
-    EXPECT_EQ(FilesBelow(tmp.path()).size(), c.files.size());
-    EXPECT_FALSE(fs::exists("/tmp/tw-hostile-evil.txt"));
-    EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "tw-hostile-evil.txt"));
-  }
+    for (const auto& c : cases) {
+      LzhArchiver archiver({}, inMemoryLimit);
+      SCOPED_TRACE(std::string(c.archive) + (inMemoryLimit == 0 ? " (temporary files)" : " (in memory)"));
+      TempDir tmp;
+      const fs::path target = tmp / "deep" / "target";
+      ArchiveResult r = archiver.ExtractAll(corpus / c.archive, target);
+      EXPECT_EQ(r.ok, c.ok) << r.error;
+      EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << r.error;
+      if (!c.ok) EXPECT_FALSE(r.error.empty());
+      EXPECT_EQ(r.skipped.size(), c.skipped);
+      EXPECT_EQ(FilesBelow(target), c.files);
+      if (!c.ok) EXPECT_FALSE(fs::exists(tmp / "deep"));  // a failure makes no folder either
+      // Nothing beside or above the target folder.
+      EXPECT_EQ(FilesBelow(tmp.path()).size(), c.files.size());
+      EXPECT_FALSE(fs::exists("/tmp/tw-hostile-evil.txt"));
+      EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "tw-hostile-evil.txt"));
+    }
 }
 
 TEST(LzhHostile, ListingShowsTheStoredNamesUnchanged) {

@@ -33,8 +33,16 @@ std::map<std::string, std::string> SampleFiles() {
       {"empty.sei", ""},
       {"big.tan", RecordLikeText(300000, 16)},
       // Matches at the far edge of the 8 KiB window, and repeats just beyond it.
-      {"window_edge.bin", [] { auto r = RandomBytes(8191, 18); return r + r + r; }()},
-      {"beyond_window.bin", [] { auto r = RandomBytes(8193, 19); return r + r; }()},
+      {"window_edge.bin",
+       [] {
+         auto r = RandomBytes(8191, 18);
+         return r + r + r;
+       }()},
+      {"beyond_window.bin",
+       [] {
+         auto r = RandomBytes(8193, 19);
+         return r + r;
+       }()},
       {"long_runs.bin", std::string(70000, '\0') + std::string(300, 'a') + std::string(257, 'b')},
   };
 }
@@ -91,13 +99,12 @@ struct JlhaCase {
 TEST(LzhInterop, WeReadJlhaArchivesOfEveryMethodAndHeaderLevel) {
   ASSERT_EQ(RunCommand("command -v lha >/dev/null"), 0) << "the jlha program is needed (package jlha-utils)";
   const std::vector<JlhaCase> cases = {
-      {"y0", "-lh5-", 0}, {"y1", "-lh5-", 1}, {"y2", "-lh5-", 2}, {"y1o6", "-lh6-", 1},
-      {"y2o6", "-lh6-", 2}, {"y0o7", "-lh7-", 0}, {"y2o7", "-lh7-", 2}, {"y2z", "-lh0-", 2},
-      {"y0z", "-lh0-", 0},
+      {"y0", "-lh5-", 0},   {"y1", "-lh5-", 1},   {"y2", "-lh5-", 2},  {"y1o6", "-lh6-", 1}, {"y2o6", "-lh6-", 2},
+      {"y0o7", "-lh7-", 0}, {"y2o7", "-lh7-", 2}, {"y2z", "-lh0-", 2}, {"y0z", "-lh0-", 0},
   };
   TempDir tmp;
   auto files = SampleFiles();
-  files.erase("empty.sei");    // jlha stores an empty file with its own method choice
+  files.erase("empty.sei");  // jlha stores an empty file with its own method choice
   for (const char* stored : {"random.bin", "window_edge.bin", "beyond_window.bin"})
     files.erase(stored);  // and data it cannot compress as -lh0-
   std::string names;
@@ -111,7 +118,7 @@ TEST(LzhInterop, WeReadJlhaArchivesOfEveryMethodAndHeaderLevel) {
     SCOPED_TRACE(c.options);
     const fs::path archive = tmp / (std::string("j_") + c.options + ".lzh");
     ASSERT_EQ(RunCommand("cd " + (tmp / "src").string() + " && lha a" + c.options + "q " + archive.string() + names +
-                  " >/dev/null 2>&1"),
+                         " >/dev/null 2>&1"),
               0);
     std::string error;
     auto reader = lzh::ArchiveReader::Open(archive.string(), error);
@@ -150,7 +157,8 @@ TEST(LzhInterop, JlhaUnpacksOurArchives) {
   LzhArchiver archiver;
   ASSERT_TRUE(archiver.MoveFolderIntoArchive(tmp / "day.lzh", tmp / "work").ok);
   fs::create_directories(tmp / "out");
-  ASSERT_EQ(RunCommand("cd " + (tmp / "out").string() + " && lha xyq " + (tmp / "day.lzh").string() + " >/dev/null 2>&1"), 0);
+  ASSERT_EQ(
+      RunCommand("cd " + (tmp / "out").string() + " && lha xyq " + (tmp / "day.lzh").string() + " >/dev/null 2>&1"), 0);
   for (const auto& [name, data] : files) EXPECT_TRUE(ReadFile(tmp / "out" / name) == data) << name;
 }
 

@@ -23,9 +23,7 @@ namespace fs = std::filesystem;
 
 const fs::path kHelp = fs::path(TW_SOURCE_DIR) / "docs" / "help";
 
-QUrl Page(const fs::path& folder, const std::string& page) {
-  return QUrl::fromLocalFile(Q((folder / page).string()));
-}
+QUrl Page(const fs::path& folder, const std::string& page) { return QUrl::fromLocalFile(Q((folder / page).string())); }
 
 TEST(HelpLinks, PagesStayInsideWebLinksGoOutAndTheRestIsRefused) {
   const QString folder = Q(kHelp.string());
@@ -36,7 +34,8 @@ TEST(HelpLinks, PagesStayInsideWebLinksGoOutAndTheRestIsRefused) {
     QUrl target;
   } cases[] = {
       {"settings_dialog.html", HelpLink::Page, Page(kHelp, "settings_dialog.html")},
-      {"settings_dialog.html#option-tab", HelpLink::Page, QUrl(Page(kHelp, "settings_dialog.html").toString() + "#option-tab")},
+      {"settings_dialog.html#option-tab", HelpLink::Page,
+       QUrl(Page(kHelp, "settings_dialog.html").toString() + "#option-tab")},
       {"#windows", HelpLink::Page, QUrl(current.toString() + "#windows")},
       {"https://www.jra.go.jp/", HelpLink::Web, QUrl("https://www.jra.go.jp/")},
       {"HTTP://example.org/a", HelpLink::Web, QUrl("HTTP://example.org/a")},
@@ -104,7 +103,8 @@ TEST_F(HelpViewerTest, WebLinksGoToTheDesktopAndOthersAreRefusedWithAMessage) {
   ASSERT_NE(window, nullptr);
   window->FollowLink(QUrl("https://www.jra.go.jp/index.html"));
   window->FollowLink(QUrl("mailto:support@tarnwick.example.org"));
-  EXPECT_EQ(opened_, (std::vector<std::string>{"https://www.jra.go.jp/index.html", "mailto:support@tarnwick.example.org"}));
+  EXPECT_EQ(opened_,
+            (std::vector<std::string>{"https://www.jra.go.jp/index.html", "mailto:support@tarnwick.example.org"}));
   EXPECT_EQ(Shown(), Page(kHelp, "index.html"));
   EXPECT_TRUE(dialogs_.messages.empty());
 

@@ -25,7 +25,9 @@ TEST(WebDriverKeys, StrokesBecomeKeyActions) {
   const Case cases[] = {
       {"text, one character each", {KeyStroke::Text("a1")}, {"+a", "-a", "+1", "-1"}},
       {"multi-byte text", {KeyStroke::Text("ｱ日")}, {"+ｱ", "-ｱ", "+日", "-日"}},
-      {"tab and enter", {KeyStroke::Key("Tab"), KeyStroke::Key("Return")}, {"+\uE004", "-\uE004", "+\uE007", "-\uE007"}},
+      {"tab and enter",
+       {KeyStroke::Key("Tab"), KeyStroke::Key("Return")},
+       {"+\uE004", "-\uE004", "+\uE007", "-\uE007"}},
       {"alt F4", {KeyStroke::Key("F4", false, false, true)}, {"+\uE00A", "+\uE034", "-\uE034", "-\uE00A"}},
       {"shift control a", {KeyStroke::Key("a", true, true)}, {"+\uE008", "+\uE009", "+a", "-a", "-\uE009", "-\uE008"}},
       {"nothing", {}, {}},

@@ -47,8 +47,8 @@ class OtherProgram {
   Display* display() const { return display_; }
 
   Window Make(const std::string& title, TitleForm form, bool show = true, Window parent = 0) {
-    Window w = XCreateSimpleWindow(display_, parent != 0 ? parent : DefaultRootWindow(display_), 10, 10, 200, 100, 0,
-                                   0, 0xFFFFFF);
+    Window w = XCreateSimpleWindow(display_, parent != 0 ? parent : DefaultRootWindow(display_), 10, 10, 200, 100, 0, 0,
+                                   0xFFFFFF);
     windows_.push_back(w);
     SetTitle(w, title, form);
     if (show) Show(w);
@@ -341,8 +341,8 @@ TEST_F(X11WindowServiceTest, WindowsThatAreGoneAreNeitherActivatedNorActive) {
   EXPECT_FALSE(service_.IsActive(0));
 }
 
-// The keys a window received, as "keysym" or "alt+keysym" names (modifier presses left out), read until `count` have come
-// or the server has nothing more for a while.
+// The keys a window received, as "keysym" or "alt+keysym" names (modifier presses left out), read until `count` have
+// come or the server has nothing more for a while.
 std::vector<std::string> KeysReceived(Display* display, Window w, std::size_t count) {
   std::vector<std::string> keys;
   XSync(display, False);

@@ -243,8 +243,8 @@ TEST(BatchFromPat, TableStopsAtNinetyNineRecords) {
 // The unpacked archive: the stored names of Part saving ("東京７日01.wak" ...).
 void UnpackDemoMeeting(const fs::path& tmp, const std::string& venue, const std::string& code) {
   fs::create_directories(tmp);
-  const std::pair<const char*, const char*> kinds[] = {{"Zo-", ".wak"}, {"Uo-", ".uma"}, {"So-", ".tan"},
-                                                        {"Yo-", ".fk3"}, {"De-", ".den"}};
+  const std::pair<const char*, const char*> kinds[] = {
+      {"Zo-", ".wak"}, {"Uo-", ".uma"}, {"So-", ".tan"}, {"Yo-", ".fk3"}, {"De-", ".den"}};
   for (int r = 1; r <= 12; ++r) {
     const std::string two = r < 10 ? "0" + std::to_string(r) : std::to_string(r);
     for (const auto& [prefix, ext] : kinds)
@@ -385,13 +385,14 @@ TEST(Season, ReportsWhatCouldNotBeUnpacked) {
   saved.WorkDir = dir.path() / "lzh";
   LzhArchiver archiver;
   ASSERT_EQ(SaveOddsArchives(saved, archiver).archives.size(), 2u);
-  fs::copy_file(fs::path(TW_SOURCE_DIR) / "tests/platform/lzh/hostile/crc_mismatch.lzh", saved.SaveDir / "a-damaged.lzh");
+  fs::copy_file(fs::path(TW_SOURCE_DIR) / "tests/platform/lzh/hostile/crc_mismatch.lzh",
+                saved.SaveDir / "a-damaged.lzh");
 
   SavedOddsFolders work = saved;
   work.SaveDir = dir.path() / "work";
   BatchRunner runner(Folders("", work.SaveDir.string() + "/"));
-  SeasonResult season =
-      RunSeason(runner, BatchModel::Hon, ReportKind::Quinella, saved.SaveDir.string(), SavedOddsExtractor(work, archiver), nullptr);
+  SeasonResult season = RunSeason(runner, BatchModel::Hon, ReportKind::Quinella, saved.SaveDir.string(),
+                                  SavedOddsExtractor(work, archiver), nullptr);
   EXPECT_TRUE(season.error.empty());
   ASSERT_EQ(season.archives.size(), 3u);
   EXPECT_EQ(season.archives[0].file, "a-damaged.lzh");
@@ -437,8 +438,8 @@ TEST(VornExportFromPat, WritesTheDaysFile) {
   BatchRunner runner(Folders(demo));
   FakeShell shell;
   FakeDialogs dialogs;
-  ExportResult res = ExportVornText(runner, BatchModel::Hon, DemoMeetings(demo), "5.0.6", (dir.path() / "vorn").string(),
-                                    dir.path(), nullptr, &dialogs, &shell);
+  ExportResult res = ExportVornText(runner, BatchModel::Hon, DemoMeetings(demo), "5.0.6",
+                                    (dir.path() / "vorn").string(), dir.path(), nullptr, &dialogs, &shell);
   ASSERT_TRUE(res.ok) << res.message;
   EXPECT_EQ(res.path, dir.path() / "vorn" / "本19991024.txt");
   EXPECT_TRUE(fs::exists(res.path));
@@ -459,8 +460,8 @@ TEST(VornExportFromPat, WritesTheDaysFile) {
   dialogs.messages.clear();
 
   BatchRunner empty(Folders(dir.dir()));
-  ExportResult none = ExportVornText(empty, BatchModel::Ana, {{"57", "1"}}, "5.0.6", "", dir.path(), nullptr,
-                                     &dialogs, &shell);
+  ExportResult none =
+      ExportVornText(empty, BatchModel::Ana, {{"57", "1"}}, "5.0.6", "", dir.path(), nullptr, &dialogs, &shell);
   EXPECT_FALSE(none.ok);
   EXPECT_FALSE(fs::exists(dir.path() / "穴.txt"));
 }

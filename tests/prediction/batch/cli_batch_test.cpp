@@ -65,9 +65,9 @@ class CliBatch : public ::testing::Test {
 TEST_F(CliBatch, PatFoldersPrintTheReport) {
   const std::string demo = kDemo.string();
   const fs::path csv = root_ / "day.csv";
-  const CliRun run = RunCli("batch --pat-dir " + demo + " --odds-dir " + demo +
-                            " --ks-info 0 --model hon --report quinella --csv " + csv.string() + " --vorn " +
-                            (root_ / "vorn").string());
+  const CliRun run =
+      RunCli("batch --pat-dir " + demo + " --odds-dir " + demo + " --ks-info 0 --model hon --report quinella --csv " +
+             csv.string() + " --vorn " + (root_ / "vorn").string());
   ASSERT_EQ(run.status, 0);
   const json j = json::parse(run.out);
   EXPECT_EQ(j["BatchCount"], 24);
@@ -185,8 +185,9 @@ TEST_F(CliBatch, ArchivesThatCannotBeReadFailWithOneLine) {
     EXPECT_NE(run.out.find(c.errorPart), std::string::npos) << run.out;
   }
   // The report itself is not printed when the one archive could not be unpacked.
-  EXPECT_TRUE(RunCli("batch --archive '" + (root_ / "save" / "damaged.lzh").string() +
-                     "' --model hon --report quinella").out.empty());
+  EXPECT_TRUE(
+      RunCli("batch --archive '" + (root_ / "save" / "damaged.lzh").string() + "' --model hon --report quinella")
+          .out.empty());
 }
 
 TEST_F(CliBatch, UsageErrors) {
@@ -239,7 +240,8 @@ TEST_F(CliBatch, AFailedExportKeepsTheReportAndFailsTheRun) {
   std::ofstream(root_ / "blocked") << "x";
   const std::string demo = kDemo.string();
   const std::string arguments = "batch --pat-dir " + demo + " --odds-dir " + demo +
-                                " --ks-info 0 --model hon --report quinella --vorn '" + (root_ / "blocked" / "v").string() + "'";
+                                " --ks-info 0 --model hon --report quinella --vorn '" +
+                                (root_ / "blocked" / "v").string() + "'";
   const CliRun run = RunCli(arguments);
   EXPECT_EQ(run.status, 1);
   const json j = json::parse(run.out);

@@ -57,11 +57,20 @@ TEST(CsvExport, CellRules) {
     int col;
     std::string expected;
   } cases[] = {
-      {"東京08日", 0, "東京08日"}, {" 3- 7", 3, "  3- 7"},   {" 1- 5", 10, "  1- 5"},
-      {"1,230", 13, "1230"},     {"", 13, ""},             {"順当", 11, "順当"},
-      {" 3- 5", 12, "  3- 5"},   {" 5- 9", 26, "  5- 9"},   {"12,340", 27, "12340"},
-      {"420", 29, "420"},        {" 5- 9", 28, " 5- 9"},    {"2.5", 15, "3"},
-      {"1R 新馬", 30, "1R 新馬"}, {" 2.1 3.4 順当", 11, " 2.1 3.4 順当"},
+      {"東京08日", 0, "東京08日"},
+      {" 3- 7", 3, "  3- 7"},
+      {" 1- 5", 10, "  1- 5"},
+      {"1,230", 13, "1230"},
+      {"", 13, ""},
+      {"順当", 11, "順当"},
+      {" 3- 5", 12, "  3- 5"},
+      {" 5- 9", 26, "  5- 9"},
+      {"12,340", 27, "12340"},
+      {"420", 29, "420"},
+      {" 5- 9", 28, " 5- 9"},
+      {"2.5", 15, "3"},
+      {"1R 新馬", 30, "1R 新馬"},
+      {" 2.1 3.4 順当", 11, " 2.1 3.4 順当"},
   };
   for (const Case& c : cases) EXPECT_EQ(CsvCell(c.text, c.col), c.expected) << c.text << " col " << c.col;
 }
@@ -111,11 +120,11 @@ TEST(VornExport, Layout) {
   table.Records = {first, unpredicted, bracket};
   const std::string rule(76, '-');
   const std::string text = VornText(table, 0, "5.0.6");
-  const std::string expected =
-      rule + "\r\n" + "東京 2026年  5回  3日目 12月 12日(土) [0000] Tarnwick for PAT ver 5.0.6\r\n" + rule + "\r\n" +
-      " 1R   3  3- 7  3- 5 " + std::string(20 + 10, ' ') + "| 順当  09:58 取得\r\n" + rule + "\r\n" +
-      " Tarnwick for PAT ver 5.0.6\r\n" + rule + "\r\n" + " 5R   3    36    34 " +
-      std::string(20 + 10, ' ') + "| 順当  09:58 取得\r\n";
+  const std::string expected = rule + "\r\n" +
+                               "東京 2026年  5回  3日目 12月 12日(土) [0000] Tarnwick for PAT ver 5.0.6\r\n" + rule +
+                               "\r\n" + " 1R   3  3- 7  3- 5 " + std::string(20 + 10, ' ') + "| 順当  09:58 取得\r\n" +
+                               rule + "\r\n" + " Tarnwick for PAT ver 5.0.6\r\n" + rule + "\r\n" +
+                               " 5R   3    36    34 " + std::string(20 + 10, ' ') + "| 順当  09:58 取得\r\n";
   EXPECT_EQ(text, expected);
   const std::string ana = VornText(table, 1, "5.0.6");
   EXPECT_NE(ana.find("| 順当人気  09:58 取得"), std::string::npos);

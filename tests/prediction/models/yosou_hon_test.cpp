@@ -14,7 +14,8 @@ using test::Picks;
 using test::TestRace;
 
 TEST(YosouHon, WorkedExampleSixteenRunners) {
-  TestRace race({"3.0", "5.0", "7.0", "9.0", "12", "15", "20", "25", "30", "40", "50", "60", "80", "100", "150", "200"});
+  TestRace race(
+      {"3.0", "5.0", "7.0", "9.0", "12", "15", "20", "25", "30", "40", "50", "60", "80", "100", "150", "200"});
   SortTable table;
   YosouHon hon;
   hon.Yosou(race, table, 16);

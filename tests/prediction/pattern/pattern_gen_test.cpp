@@ -72,8 +72,7 @@ TEST(PatternGenModel, RepresentativeFieldGivesItsKey) {
 
 TEST(PatternGenTool, RegeneratesTheCheckedInTable) {
   std::filesystem::path out = std::filesystem::path(TW_BINARY_DIR) / "pattern_gen_test_table.inc";
-  std::string command = std::string("\"") + TW_PATTERN_GEN + "\" --out \"" + out.string() +
-                        "\" 2>/dev/null";
+  std::string command = std::string("\"") + TW_PATTERN_GEN + "\" --out \"" + out.string() + "\" 2>/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::string made = ReadAll(out);
   std::string checkedIn =

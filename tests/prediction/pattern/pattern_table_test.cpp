@@ -40,19 +40,17 @@ TEST(PatternTable, HoldsEveryKeyInOrder) {
   // Keys per field-size section.
   std::map<int, int> perSection;
   for (const PatternTableEntry& e : entries) ++perSection[e.Key / 10000];
-  std::map<int, int> expected = {{7, 24},  {8, 35},  {9, 40},  {10, 49}, {11, 56},  {12, 67},
+  std::map<int, int> expected = {{7, 24},  {8, 35},  {9, 40},  {10, 49},  {11, 56}, {12, 67},
                                  {13, 75}, {14, 81}, {15, 80}, {16, 101}, {17, 55}, {18, 90}};
   EXPECT_EQ(perSection, expected);
 }
 
 TEST(PatternTable, TellingRowsAreVerbatim) {
   const std::pair<std::int32_t, std::string_view> rows[] = {
-      {70101, "0102031C078014007順当"},  {80101, "0105081C100000000軸固"},
-      {70205, "0102032C045045009上位"},  {160511, "0102032A052019009上位"},
-      {160512, "0103022A052016015上位"}, {100208, "0102032D025025025上位"},
-      {80607, "0103022D033033016小穴"},  {100609, "0205032C031018012中穴"},
-      {140914, "0104074D050025025伏兵"}, {170309, "0103055D100000000波乱"},
-      {70407, "0102001D100000000見送"},  {180912, "0108003D100000000見送"}};
+      {70101, "0102031C078014007順当"},  {80101, "0105081C100000000軸固"},  {70205, "0102032C045045009上位"},
+      {160511, "0102032A052019009上位"}, {160512, "0103022A052016015上位"}, {100208, "0102032D025025025上位"},
+      {80607, "0103022D033033016小穴"},  {100609, "0205032C031018012中穴"}, {140914, "0104074D050025025伏兵"},
+      {170309, "0103055D100000000波乱"}, {70407, "0102001D100000000見送"},  {180912, "0108003D100000000見送"}};
   for (auto [key, record] : rows) EXPECT_EQ(LookupPattern(key), record) << key;
   // The generator's list of fixed records says the same.
   auto fixed = DataLines("fixed_records.txt");

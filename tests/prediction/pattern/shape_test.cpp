@@ -13,8 +13,8 @@ std::vector<std::string> Texts(std::initializer_list<const char*> odds) {
 }
 
 TEST(PatternShape, WorkedSixteenRunnerField) {
-  auto texts = Texts({"  3.0", "  5.0", "  7.0", "  9.0", " 12.0", " 15.0", " 20.0", " 25.0",
-                      " 30.0", " 40.0", " 50.0", " 60.0", " 80.0", "100.0", "150.0", "200.0"});
+  auto texts = Texts({"  3.0", "  5.0", "  7.0", "  9.0", " 12.0", " 15.0", " 20.0", " 25.0", " 30.0", " 40.0", " 50.0",
+                      " 60.0", " 80.0", "100.0", "150.0", "200.0"});
   ShapeStatistics s = ComputeShape(texts);
   EXPECT_DOUBLE_EQ(s.TanOf(1), 0.2626);
   EXPECT_DOUBLE_EQ(s.TanOf(2), 0.1576);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "bets/bet_desk.h"
 #include "core/text/width.h"
@@ -47,10 +47,9 @@ class ZenTest : public ::testing::Test {
     services.patType = [this] { return patType_; };
     services.programFolder = folder_;
     services.closeRaceCard = [this] { ++raceCardCloses_; };
-    services.appendBatchBet = [this](const BetRace& race, std::string_view type, std::string_view a,
-                                     std::string_view b, std::string_view c, std::string_view odds) {
-      return desk_.AppendBatchBet(race, type, a, b, c, odds);
-    };
+    services.appendBatchBet = [this](const BetRace& race, std::string_view type, std::string_view a, std::string_view b,
+                                     std::string_view c,
+                                     std::string_view odds) { return desk_.AppendBatchBet(race, type, a, b, c, odds); };
     services.updateBetTotals = [this] { ++totals_; };
     zen_ = std::make_unique<FrmZen>(settings_, dialogs_, services);
     zen_->Show(window_);
@@ -281,7 +280,8 @@ TEST_F(ZenTest, TheLongshotModelNamesTheAxisPopularityAndFollowsThePatType) {
 
 TEST_F(ZenTest, ToolTipsOfTheQuinellaReport) {
   const BatchRecord& rec = Rec(1);
-  EXPECT_EQ(zen_->ToolTipAt(1, 2), ToFullWidth(rec.AxisHorse + "番 単勝" + rec.AxisWinOdds + " 複勝" + rec.AxisPlaceOdds));
+  EXPECT_EQ(zen_->ToolTipAt(1, 2),
+            ToFullWidth(rec.AxisHorse + "番 単勝" + rec.AxisWinOdds + " 複勝" + rec.AxisPlaceOdds));
   EXPECT_EQ(zen_->ToolTipAt(1, 3),
             ToFullWidth(rec.PickUmaRen[0] + " 馬連" + rec.PickQuinellaOdds[0] + " ﾜｲﾄﾞ" + rec.PickWideOdds[0]));
   EXPECT_EQ(zen_->ToolTipAt(1, 11), ToFullWidth(rec.FavHorses));

@@ -6,7 +6,9 @@ namespace tw {
 namespace {
 
 TEST(PairIndex, FollowsTheQuinellaOrder) {
-  struct Case { int a, b, n, index; };
+  struct Case {
+    int a, b, n, index;
+  };
   for (const Case& c : {Case{1, 2, 16, 1}, Case{1, 16, 16, 15}, Case{2, 3, 16, 16}, Case{15, 16, 16, 120},
                         Case{17, 18, 18, 153}, Case{4, 4, 18, 0}}) {
     EXPECT_EQ(PairIndex(c.a, c.b, c.n), c.index) << c.a << "," << c.b;
@@ -136,8 +138,8 @@ TEST(Colours, BracketEightDiffersBetweenHorseAndBracketCells) {
     EXPECT_EQ(BracketForeColor(b), fore) << b;
     EXPECT_EQ(HorseForeColor(b, 8), fore) << b;
   }
-  EXPECT_EQ(HorseForeColor(3, 18), kWhite);   // horse 3 of 18 is in bracket 2
-  EXPECT_EQ(HorseForeColor(9, 18), kBlack);   // bracket 5
+  EXPECT_EQ(HorseForeColor(3, 18), kWhite);      // horse 3 of 18 is in bracket 2
+  EXPECT_EQ(HorseForeColor(9, 18), kBlack);      // bracket 5
   EXPECT_EQ(HorseBackColor(30, 18), 0xFFC0C0u);  // outside the field: colours of 0, never out of the table
   EXPECT_EQ(BracketBackColor(-3), 0xFFC0C0u);
   EXPECT_EQ(BracketBackColor(9), 0xFFC0C0u);

@@ -12,8 +12,7 @@ namespace {
 // A grid of one header row and the given key texts in column 1; column 0 names each row.
 GridModel KeyGrid(const std::vector<std::string>& keys) {
   GridModel grid;
-  grid.Setup({{"id", 500, CellAlign::CentreBottom}, {"key", 800, CellAlign::RightBottom}}, CellAlign::CentreBottom,
-             10);
+  grid.Setup({{"id", 500, CellAlign::CentreBottom}, {"key", 800, CellAlign::RightBottom}}, CellAlign::CentreBottom, 10);
   grid.SetDataRows(static_cast<int>(keys.size()));
   for (std::size_t i = 0; i < keys.size(); ++i) {
     grid.SetText(static_cast<int>(i) + 1, 0, std::string(1, static_cast<char>('a' + i)));
@@ -45,14 +44,13 @@ TEST_P(HeaderSort, HeaderPressSortsDataRowsByTheColumn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, HeaderSort,
-    ::testing::Values(
-        SortCase{"numbers by value, not by text", {"10", "9.9", "2"}, "cba"},
-        SortCase{"equal keys keep their order", {"5", "5", "1"}, "cab"},
-        SortCase{"equal values in other spellings are ties", {"2.0", " 2", "1"}, "cab"},
-        SortCase{"numbers, then texts, then blanks", {"ﾄﾘｹｼ", "", "3.5", "2.1", "   "}, "dcabe"},
-        SortCase{"texts by code", {"03-07", "01-02", "01-10"}, "bca"},
-        SortCase{"signs and points are numbers", {"-2", "12.", "+1"}, "acb"},
-        SortCase{"already sorted stays", {"1", "2", "3"}, "abc"}));
+    ::testing::Values(SortCase{"numbers by value, not by text", {"10", "9.9", "2"}, "cba"},
+                      SortCase{"equal keys keep their order", {"5", "5", "1"}, "cab"},
+                      SortCase{"equal values in other spellings are ties", {"2.0", " 2", "1"}, "cab"},
+                      SortCase{"numbers, then texts, then blanks", {"ﾄﾘｹｼ", "", "3.5", "2.1", "   "}, "dcabe"},
+                      SortCase{"texts by code", {"03-07", "01-02", "01-10"}, "bca"},
+                      SortCase{"signs and points are numbers", {"-2", "12.", "+1"}, "acb"},
+                      SortCase{"already sorted stays", {"1", "2", "3"}, "abc"}));
 
 TEST(GridSort, EveryColumnMovesWithItsRow) {
   GridModel grid = KeyGrid({"3", "1", "2"});
@@ -131,8 +129,8 @@ TEST(GridSelection, SelectedCellsByColumnThenRowAndClear) {
 
 TEST(GridLayout, SetupAndDataRows) {
   GridModel grid;
-  grid.Setup({{"馬番", 500, CellAlign::CentreBottom}, {"オッズ", 900, CellAlign::RightBottom}},
-             CellAlign::CentreCentre, 10);
+  grid.Setup({{"馬番", 500, CellAlign::CentreBottom}, {"オッズ", 900, CellAlign::RightBottom}}, CellAlign::CentreCentre,
+             10);
   EXPECT_EQ(grid.RowCount(), 1);
   EXPECT_EQ(grid.FixedRows(), 1);
   EXPECT_EQ(grid.DataRowCount(), 0);
@@ -170,9 +168,9 @@ TEST(GridLayout, FixedColumnsTakeAndLoseTheFixedLook) {
 // Two header rows: "単勝" over columns 1-2, "馬番" over both header rows of column 0.
 GridModel TwoHeaderRows() {
   GridModel grid;
-  grid.Setup({{"馬番", 500, CellAlign::CentreBottom}, {"L", 700, CellAlign::RightBottom},
-              {"H", 700, CellAlign::RightBottom}},
-             CellAlign::CentreCentre, 10, 2);
+  grid.Setup(
+      {{"馬番", 500, CellAlign::CentreBottom}, {"L", 700, CellAlign::RightBottom}, {"H", 700, CellAlign::RightBottom}},
+      CellAlign::CentreCentre, 10, 2);
   grid.SetText(0, 0, "馬番");
   grid.SetText(0, 1, "単勝");
   grid.SetDataRows(2);

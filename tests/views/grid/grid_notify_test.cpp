@@ -13,8 +13,7 @@ namespace {
 struct Recorder {
   std::vector<GridChange> changes;
   GridSubscription subscription;
-  explicit Recorder(GridModel& grid)
-      : subscription(grid.Subscribe([this](GridChange c) { changes.push_back(c); })) {}
+  explicit Recorder(GridModel& grid) : subscription(grid.Subscribe([this](GridChange c) { changes.push_back(c); })) {}
   int Count() const { return static_cast<int>(changes.size()); }
 };
 

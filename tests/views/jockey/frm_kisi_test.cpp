@@ -18,7 +18,8 @@ class FrmKisiTest : public ::testing::Test {
   void SetUp() override {
     Jockey other{"東京", 1, {Ride(" 2", " 1", "ホカノウマ")}};
     other.Rides[0].Kisi = "岡部";
-    table_.Jockeys = {other, Jockey{"東京", 3, {Ride("11", " 5", "ウマA"), Ride(" 3", "12", "ウマB"), Ride(" 7", " 2", "ウマC")}}};
+    table_.Jockeys = {
+        other, Jockey{"東京", 3, {Ride("11", " 5", "ウマA"), Ride(" 3", "12", "ウマB"), Ride(" 7", " 2", "ウマC")}}};
   }
 
   Settings settings_;

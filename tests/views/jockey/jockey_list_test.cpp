@@ -1,11 +1,11 @@
 // The day's jockey index over the demo day and over race cards written from descriptions.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -49,15 +49,24 @@ class JockeyListTest : public ::testing::Test {
       kisi.push_back(jockeys[i]);
     }
     const char hex[] = "0123456789ABC";
-    fixture::WriteDescriptionFile(
-        {{"kind", "De"},
-         {"file", std::string("De-57") + hex[race] + ".jra"},
-         {"fields",
-          {{"Year", "1999"}, {"Month", "10"}, {"Day", "24"}, {"Baba", "東京"}, {"Race", std::to_string(race)},
-           {"SibaDirt", "芝"}, {"Kyori", "1600"}, {"Racemei", "テスト" + std::to_string(race)},
-           {"Tosu", static_cast<int>(jockeys.size())}, {"Wak", wak}, {"Uma", uma}, {"Bamei", names},
-           {"Kisi1", kisi}, {"Kinryou", json::array({"55", "57"})}}}},
-        dir_);
+    fixture::WriteDescriptionFile({{"kind", "De"},
+                                   {"file", std::string("De-57") + hex[race] + ".jra"},
+                                   {"fields",
+                                    {{"Year", "1999"},
+                                     {"Month", "10"},
+                                     {"Day", "24"},
+                                     {"Baba", "東京"},
+                                     {"Race", std::to_string(race)},
+                                     {"SibaDirt", "芝"},
+                                     {"Kyori", "1600"},
+                                     {"Racemei", "テスト" + std::to_string(race)},
+                                     {"Tosu", static_cast<int>(jockeys.size())},
+                                     {"Wak", wak},
+                                     {"Uma", uma},
+                                     {"Bamei", names},
+                                     {"Kisi1", kisi},
+                                     {"Kinryou", json::array({"55", "57"})}}}},
+                                  dir_);
   }
   const Jockey* Find(const std::string& name) const {
     for (const Jockey& j : table_.Jockeys)

@@ -61,9 +61,18 @@ struct SmallRace {
 };
 
 json Header(int n) {
-  return {{"Year", "1999"}, {"Month", "05"}, {"Day", "02"},        {"Baba", "東京"}, {"Kaiji", 2},
-          {"Nichi", 3},     {"Race", 11},    {"OddsHour", "14"},   {"OddsMinute", "05"},
-          {"Racemei", "テスト賞"}, {"Joken", "３歳以上オープン"}, {"Tosu", n}};
+  return {{"Year", "1999"},
+          {"Month", "05"},
+          {"Day", "02"},
+          {"Baba", "東京"},
+          {"Kaiji", 2},
+          {"Nichi", 3},
+          {"Race", 11},
+          {"OddsHour", "14"},
+          {"OddsMinute", "05"},
+          {"Racemei", "テスト賞"},
+          {"Joken", "３歳以上オープン"},
+          {"Tosu", n}};
 }
 
 class OddsMatrixTest : public ::testing::Test {
@@ -133,7 +142,8 @@ class OddsMatrixTest : public ::testing::Test {
   // The numbers heading the columns / rows as shown now.
   static std::vector<int> ColumnHeads(const FrmOddsMatrix& w) {
     std::vector<int> heads;
-    for (int c = 1; c < w.Grid().ColumnCount(); ++c) heads.push_back(static_cast<int>(IntegerValue(w.Grid().Text(0, c))));
+    for (int c = 1; c < w.Grid().ColumnCount(); ++c)
+      heads.push_back(static_cast<int>(IntegerValue(w.Grid().Text(0, c))));
     return heads;
   }
   static std::vector<int> RowHeads(const FrmOddsMatrix& w) {
@@ -425,9 +435,9 @@ TEST_F(OddsMatrixTest, RightButtonUnselectsOnlyInExactaAndTrio) {
     OddsMatrixKind kind;
     bool unselects;
   };
-  for (const Case& c : {Case{OddsMatrixKind::Wak, false}, Case{OddsMatrixKind::Uma, false},
-                        Case{OddsMatrixKind::Wide, false}, Case{OddsMatrixKind::Tan, true},
-                        Case{OddsMatrixKind::Fuk3, true}}) {
+  for (const Case& c :
+       {Case{OddsMatrixKind::Wak, false}, Case{OddsMatrixKind::Uma, false}, Case{OddsMatrixKind::Wide, false},
+        Case{OddsMatrixKind::Tan, true}, Case{OddsMatrixKind::Fuk3, true}}) {
     auto w = Open(c.kind);
     w->Grid().Press(4, 5, MouseButton::Left);
     ASSERT_TRUE(w->Grid().IsSelected(4, 5)) << w->Name();
@@ -497,22 +507,37 @@ TEST_F(OddsMatrixTest, AddBetsPassesEachMembersNumbersInOrderAndUnselects) {
   struct Case {
     OddsMatrixKind kind;
     int mode;
-    int axis;  // frmFuk3
+    int axis;                 // frmFuk3
     std::vector<Pick> picks;  // clicked in this order
     std::vector<Bet> bets;    // columns left to right, rows top to bottom
   };
   const std::vector<Case> cases = {
-      {OddsMatrixKind::Wak, 0, 0, {{5, 2}, {3, 3}, {2, 5}},
+      {OddsMatrixKind::Wak,
+       0,
+       0,
+       {{5, 2}, {3, 3}, {2, 5}},
        {{"枠連", "2", "5", "", "  25.0"}, {"枠連", "3", "3", "", "  33.0"}, {"枠連", "5", "2", "", "  25.0"}}},
-      {OddsMatrixKind::Uma, 0, 0, {{7, 3}, {3, 7}},
+      {OddsMatrixKind::Uma,
+       0,
+       0,
+       {{7, 3}, {3, 7}},
        {{"馬連", "3", "7", "", " 307.0"}, {"馬連", "7", "3", "", " 307.0"}}},
       // In win order (1, 3, 5, 2, 6, 4, 7, 8) the column of 5 comes before the column of 2.
-      {OddsMatrixKind::Uma, 1, 0, {{2, 8}, {5, 1}},
+      {OddsMatrixKind::Uma,
+       1,
+       0,
+       {{2, 8}, {5, 1}},
        {{"馬連", "5", "1", "", " 105.0"}, {"馬連", "2", "8", "", " 208.0"}}},
       {OddsMatrixKind::Wide, 0, 0, {{8, 1}}, {{"ﾜｲﾄﾞ", "8", "1", "", "  10.8"}}},
-      {OddsMatrixKind::Tan, 0, 0, {{5, 3}, {3, 5}},
+      {OddsMatrixKind::Tan,
+       0,
+       0,
+       {{5, 3}, {3, 5}},
        {{"馬単", "3", "5", "", " 305.5"}, {"馬単", "5", "3", "", " 503.5"}}},
-      {OddsMatrixKind::Fuk3, 0, 6, {{8, 2}, {1, 3}},
+      {OddsMatrixKind::Fuk3,
+       0,
+       6,
+       {{8, 2}, {1, 3}},
        {{"３連複", "6", "1", "3", " 10306"}, {"３連複", "6", "8", "2", " 20608"}}},
   };
   for (const Case& c : cases) {
@@ -547,16 +572,46 @@ TEST_F(OddsMatrixTest, CaptionsSizesCommandsAndPanelsOfEachMember) {
   const std::string time = "14:05 現在";
   const int filled = 6265 - 255 * 2;
   const std::vector<Case> cases = {
-      {OddsMatrixKind::Wak, "frmWak", "枠連", 7370, 3405, {"印刷", "買目追加", "閉じる", "期待値"},
-       {800, 800, 2400, 1000}, {"東京", "11R", "テスト賞", time}},
-      {OddsMatrixKind::Uma, "frmUma", "馬連", 9485, filled, {"印刷", "買目追加", "閉じる", "期待値"},
-       {800, 800, 2400, 1000, 2000}, {"東京", "11R", "テスト賞 ３歳以上オープン", time, ""}},
-      {OddsMatrixKind::Wide, "frmWide", "ワイド", 9480, filled, {"買目追加", "閉じる", "期待値"},
-       {800, 800, 2400, 1000, 2000}, {"東京", "11R", "テスト賞 ３歳以上オープン", time, ""}},
-      {OddsMatrixKind::Tan, "frmTan", "馬単", 9485, filled, {"印刷", "買目追加", "閉じる", "期待値"},
-       {800, 800, 2400, 2000, 1000}, {"東京", "11R", "テスト賞", "３歳以上オープン", time}},
-      {OddsMatrixKind::Fuk3, "frmFuk3", "３連複", 9485, filled, {"印刷", "買目追加", "閉じる", "期待値"},
-       {800, 800, 2400, 2000, 1000}, {"東京", "11R", "テスト賞", "３歳以上オープン", time}},
+      {OddsMatrixKind::Wak,
+       "frmWak",
+       "枠連",
+       7370,
+       3405,
+       {"印刷", "買目追加", "閉じる", "期待値"},
+       {800, 800, 2400, 1000},
+       {"東京", "11R", "テスト賞", time}},
+      {OddsMatrixKind::Uma,
+       "frmUma",
+       "馬連",
+       9485,
+       filled,
+       {"印刷", "買目追加", "閉じる", "期待値"},
+       {800, 800, 2400, 1000, 2000},
+       {"東京", "11R", "テスト賞 ３歳以上オープン", time, ""}},
+      {OddsMatrixKind::Wide,
+       "frmWide",
+       "ワイド",
+       9480,
+       filled,
+       {"買目追加", "閉じる", "期待値"},
+       {800, 800, 2400, 1000, 2000},
+       {"東京", "11R", "テスト賞 ３歳以上オープン", time, ""}},
+      {OddsMatrixKind::Tan,
+       "frmTan",
+       "馬単",
+       9485,
+       filled,
+       {"印刷", "買目追加", "閉じる", "期待値"},
+       {800, 800, 2400, 2000, 1000},
+       {"東京", "11R", "テスト賞", "３歳以上オープン", time}},
+      {OddsMatrixKind::Fuk3,
+       "frmFuk3",
+       "３連複",
+       9485,
+       filled,
+       {"印刷", "買目追加", "閉じる", "期待値"},
+       {800, 800, 2400, 2000, 1000},
+       {"東京", "11R", "テスト賞", "３歳以上オープン", time}},
   };
   for (const Case& c : cases) {
     auto w = Open(c.kind);
@@ -640,9 +695,10 @@ TEST_F(OddsMatrixTest, ClosingStoresPositionInTheMembersSettings) {
   Open(OddsMatrixKind::Uma)->Closing(WindowShowState::Normal, 45, 60);
   Open(OddsMatrixKind::Wide)->Closing(WindowShowState::Normal, 75, 90);
   Open(OddsMatrixKind::Fuk3)->Closing(WindowShowState::Normal, 105, 120);
-  EXPECT_EQ(std::vector<int>({settings_.frmWakTop, settings_.frmWakLeft, settings_.frmUmaTop, settings_.frmUmaLeft,
-                              settings_.frmWideTop, settings_.frmWideLeft, settings_.frmFuk3Top, settings_.frmFuk3Left}),
-            (std::vector<int>{15, 30, 45, 60, 75, 90, 105, 120}));
+  EXPECT_EQ(
+      std::vector<int>({settings_.frmWakTop, settings_.frmWakLeft, settings_.frmUmaTop, settings_.frmUmaLeft,
+                        settings_.frmWideTop, settings_.frmWideLeft, settings_.frmFuk3Top, settings_.frmFuk3Left}),
+      (std::vector<int>{15, 30, 45, 60, 75, 90, 105, 120}));
 }
 
 // --- Value tint ----------------------------------------------------------------------------
@@ -803,10 +859,18 @@ TEST(OddsMatrixDemoDay, EveryCellOfEveryMemberAndModeHoldsTheReadersOddsOfItsCom
               const int a = columns[static_cast<std::size_t>(c - 1)], b = rows[static_cast<std::size_t>(r - 1)];
               std::string expected;
               switch (kind) {
-                case 1: expected = odds.bracket.at({a, b}); break;
-                case 2: expected = a == b ? "" : odds.quinella.at({a, b}); break;
-                case 3: expected = a == b ? "" : odds.wideL.at({a, b}) + "-" + odds.wideH.at({a, b}); break;
-                case 4: expected = a == b ? "" : odds.exacta.at({a, b}); break;
+                case 1:
+                  expected = odds.bracket.at({a, b});
+                  break;
+                case 2:
+                  expected = a == b ? "" : odds.quinella.at({a, b});
+                  break;
+                case 3:
+                  expected = a == b ? "" : odds.wideL.at({a, b}) + "-" + odds.wideH.at({a, b});
+                  break;
+                case 4:
+                  expected = a == b ? "" : odds.exacta.at({a, b});
+                  break;
                 case 5: {
                   if (a == b || a == axis || b == axis) break;
                   std::array<int, 3> trio{axis, a, b};
@@ -815,8 +879,8 @@ TEST(OddsMatrixDemoDay, EveryCellOfEveryMemberAndModeHoldsTheReadersOddsOfItsCom
                   break;
                 }
               }
-              ASSERT_EQ(g.Text(r, c), expected) << key << " " << w.Name() << " mode " << mode << " axis " << axis
-                                                << " column " << a << " row " << b;
+              ASSERT_EQ(g.Text(r, c), expected)
+                  << key << " " << w.Name() << " mode " << mode << " axis " << axis << " column " << a << " row " << b;
               ++cells;
             }
         }

@@ -149,7 +149,8 @@ TEST_F(PopularityTest, BoxAndPopularityTablesSetTheirOwnWindowAndDisableTheToggl
   EXPECT_EQ(w.HeightTwips(), 255 * 4 + 2225);
   EXPECT_EQ(w.WidthTwips(), 5385);
   EXPECT_EQ(w.Caption(), race_.CurWak->DateCaption());
-  EXPECT_EQ(w.Panels()[0].text, std::string(Trim(race_.CurWak->Baba())) + std::string(Trim(race_.CurWak->Race())) + "R");
+  EXPECT_EQ(w.Panels()[0].text,
+            std::string(Trim(race_.CurWak->Baba())) + std::string(Trim(race_.CurWak->Race())) + "R");
   EXPECT_EQ(w.Panels()[1].text, "発走 " + race_.CurDen->StartTime());
   EXPECT_EQ(w.Panels()[2].text, "取得 " + race_.CurWak->GetOddsTime());
   EXPECT_EQ(w.Panels()[3].text, race_.CurWak->Joken());
@@ -190,8 +191,8 @@ TEST_F(PopularityTest, HorseStepsWrapAtBothEnds) {
     const char* id;
     int to;
   };
-  const Case cases[] = {{18, FrmNinki::kNext, 1}, {1, FrmNinki::kPrevious, 18}, {5, FrmNinki::kNext, 6},
-                        {5, FrmNinki::kPrevious, 4}, {7, FrmNinki::kFirst, 1}, {7, FrmNinki::kLast, 18}};
+  const Case cases[] = {{18, FrmNinki::kNext, 1},    {1, FrmNinki::kPrevious, 18}, {5, FrmNinki::kNext, 6},
+                        {5, FrmNinki::kPrevious, 4}, {7, FrmNinki::kFirst, 1},     {7, FrmNinki::kLast, 18}};
   for (const Case& c : cases) {
     FrmNinki& w = Ninki();
     ASSERT_TRUE(w.ShowAxisView(n_, c.from));
@@ -294,9 +295,9 @@ TEST_F(PopularityTest, AddBetsFromEveryTableAndColumnGivesTheBetOfTheLabel) {
     const char* type;
   };
   const Case cases[] = {
-      {"axis", 1, "枠連"}, {"axis", 2, "馬連"}, {"axis", 3, "馬単"}, {"axis", 4, "ﾜｲﾄﾞ"}, {"axis", 5, "ﾜｲﾄﾞ"},
-      {"box", 1, "枠連"},  {"box", 2, "馬連"},  {"box", 4, "ﾜｲﾄﾞ"},  {"box", 5, "ﾜｲﾄﾞ"},
-      {"popularity", 1, "枠連"}, {"popularity", 2, "馬連"}, {"popularity", 3, "馬単"},
+      {"axis", 1, "枠連"},       {"axis", 2, "馬連"},       {"axis", 3, "馬単"},       {"axis", 4, "ﾜｲﾄﾞ"},
+      {"axis", 5, "ﾜｲﾄﾞ"},       {"box", 1, "枠連"},        {"box", 2, "馬連"},        {"box", 4, "ﾜｲﾄﾞ"},
+      {"box", 5, "ﾜｲﾄﾞ"},        {"popularity", 1, "枠連"}, {"popularity", 2, "馬連"}, {"popularity", 3, "馬単"},
       {"popularity", 4, "ﾜｲﾄﾞ"}, {"popularity", 5, "ﾜｲﾄﾞ"},
   };
   for (const Case& c : cases) {
@@ -338,11 +339,21 @@ TEST_F(PopularityTest, AddBetsFromEveryTableAndColumnGivesTheBetOfTheLabel) {
     }
     // The odds of the named combination, read from the readers.
     switch (c.col) {
-      case 1: EXPECT_EQ(Trim(bet.odds), Trim(race_.CurWak->Odds(BracketPairIndex(a, b)))); break;
-      case 2: EXPECT_EQ(bet.odds, race_.CurUma->Odds(PairIndex(a, b, n_))); break;
-      case 3: EXPECT_EQ(bet.odds, race_.CurTan->Odds(ExactaIndex(a, b, n_))); break;
-      case 4: EXPECT_EQ(bet.odds, race_.CurUma->WideL(PairIndex(a, b, n_))); break;
-      case 5: EXPECT_EQ(bet.odds, race_.CurUma->WideH(PairIndex(a, b, n_))); break;
+      case 1:
+        EXPECT_EQ(Trim(bet.odds), Trim(race_.CurWak->Odds(BracketPairIndex(a, b))));
+        break;
+      case 2:
+        EXPECT_EQ(bet.odds, race_.CurUma->Odds(PairIndex(a, b, n_)));
+        break;
+      case 3:
+        EXPECT_EQ(bet.odds, race_.CurTan->Odds(ExactaIndex(a, b, n_)));
+        break;
+      case 4:
+        EXPECT_EQ(bet.odds, race_.CurUma->WideL(PairIndex(a, b, n_)));
+        break;
+      case 5:
+        EXPECT_EQ(bet.odds, race_.CurUma->WideH(PairIndex(a, b, n_)));
+        break;
     }
   }
 }
@@ -380,19 +391,26 @@ TEST_F(PopularityTest, EachBetEndsInTheBetListAsMeant) {
     Bet expected;
   };
   const Case cases[] = {
-      {"単", [](FrmNinki& w, GridModel&) { w.SetChecked(FrmNinki::kWinCheck, true); },
+      {"単",
+       [](FrmNinki& w, GridModel&) { w.SetChecked(FrmNinki::kWinCheck, true); },
        {"単勝", "12", "", "", wak.Tan(12)}},
-      {"複", [](FrmNinki& w, GridModel&) { w.SetChecked(FrmNinki::kPlaceCheck, true); },
+      {"複",
+       [](FrmNinki& w, GridModel&) { w.SetChecked(FrmNinki::kPlaceCheck, true); },
        {"複勝", "12", "", "", wak.FukL(12)}},
-      {"枠連", [](FrmNinki&, GridModel& g) { g.Press(2, 1, MouseButton::Left); },
+      {"枠連",
+       [](FrmNinki&, GridModel& g) { g.Press(2, 1, MouseButton::Left); },
        {"枠連", "1", "6", "", wak.Odds(BracketPairIndex(1, 6)) + " "}},
-      {"馬連", [](FrmNinki&, GridModel& g) { g.Press(2, 2, MouseButton::Left); },
+      {"馬連",
+       [](FrmNinki&, GridModel& g) { g.Press(2, 2, MouseButton::Left); },
        {"馬連", "2", "12", "", race_.CurUma->Odds(pair)}},
-      {"馬単", [](FrmNinki&, GridModel& g) { g.Press(2, 3, MouseButton::Left); },
+      {"馬単",
+       [](FrmNinki&, GridModel& g) { g.Press(2, 3, MouseButton::Left); },
        {"馬単", "12", "2", "", race_.CurTan->Odds(ExactaIndex(12, 2, n_))}},
-      {"ﾜｲﾄﾞL", [](FrmNinki&, GridModel& g) { g.Press(2, 4, MouseButton::Left); },
+      {"ﾜｲﾄﾞL",
+       [](FrmNinki&, GridModel& g) { g.Press(2, 4, MouseButton::Left); },
        {"ﾜｲﾄﾞ", "2", "12", "", race_.CurUma->WideL(pair)}},
-      {"ﾜｲﾄﾞH", [](FrmNinki&, GridModel& g) { g.Press(2, 5, MouseButton::Left); },
+      {"ﾜｲﾄﾞH",
+       [](FrmNinki&, GridModel& g) { g.Press(2, 5, MouseButton::Left); },
        {"ﾜｲﾄﾞ", "2", "12", "", race_.CurUma->WideH(pair)}},
   };
   ASSERT_EQ(BracketOf(2, n_), 1);
@@ -434,7 +452,8 @@ TEST_F(PopularityTest, WideLowerCellOfThePopularityListAddsAWideBetAtTheLowerOdd
   w.Run(FrmNinki::kAddBets);
   const int a = Num(pair.substr(0, 2)), b = Num(pair.substr(3, 2));
   ASSERT_EQ(host_.bets.size(), 1u);
-  EXPECT_EQ(host_.bets[0], (Bet{"ﾜｲﾄﾞ", pair.substr(0, 2), pair.substr(3, 2), "", race_.CurUma->WideL(PairIndex(a, b, n_))}));
+  EXPECT_EQ(host_.bets[0],
+            (Bet{"ﾜｲﾄﾞ", pair.substr(0, 2), pair.substr(3, 2), "", race_.CurUma->WideL(PairIndex(a, b, n_))}));
 }
 
 TEST_F(PopularityTest, ReaderErrorsAreReportedOnceUnderTheTablesTitle) {

@@ -67,8 +67,7 @@ Expected ExpectedHits(const RaceState& race, const PredictionModel& m) {
       const std::string w(Trim(sei.WideRen(j)));
       if (!uma.empty() && !w.empty() && pairOf(w) == pairOf(std::string(Trim(uma)))) e.wide.push_back(k);
       const std::string x(Trim(sei.UmaTan(j)));
-      if (!tan.empty() && !x.empty() && x.find('-') != std::string::npos &&
-          pairOf(x) == pairOf(std::string(Trim(tan))))
+      if (!tan.empty() && !x.empty() && x.find('-') != std::string::npos && pairOf(x) == pairOf(std::string(Trim(tan))))
         e.exacta.push_back(k);
     }
     for (int j = 1; j <= 4; ++j) {
@@ -109,7 +108,7 @@ TEST(SameExactaTest, ComparesTheTwoHorseNumbersInOrder) {
   } cases[] = {
       {" 3>12", " 3-12", true},  {" 3>12", "03-12", true},  {" 3>12", "12- 3", false}, {"12> 3", "12- 3", true},
       {" 3>12", " 3-11", false}, {" 3>12", "", false},      {"", " 3-12", false},      {" 3-12", " 3-12", false},
-      {" 3>12", " 3>12", true}, {" 3>12", " 3-12 ", true}, {" 3> 1", " 3- 1", true},  {"xx>12", "xx-12", false},
+      {" 3>12", " 3>12", true},  {" 3>12", " 3-12 ", true}, {" 3> 1", " 3- 1", true},  {"xx>12", "xx-12", false},
   };
   for (const Case& c : cases) EXPECT_EQ(SameExacta(c.pick, c.result), c.same) << c.pick << " / " << c.result;
 }
@@ -124,8 +123,8 @@ TEST_F(FrmYosouTest, StartsAsAnEmptyGridOfNineColumnsAndEightRows) {
   ASSERT_EQ(g.RowCount(), 9);
   EXPECT_EQ(g.FixedColumns(), 0);
   EXPECT_EQ(g.Bars(), ScrollBars::None);
-  const std::vector<std::pair<std::string, int>> header = {{"枠連", 700}, {"配当", 1000},  {"連複", 700},
-                                                           {"馬連", 1000}, {"ﾜｲﾄﾞ", 1000}, {"馬単", 700},
+  const std::vector<std::pair<std::string, int>> header = {{"枠連", 700},  {"配当", 1000},   {"連複", 700},
+                                                           {"馬連", 1000}, {"ﾜｲﾄﾞ", 1000},   {"馬単", 700},
                                                            {"配当", 1000}, {"３連複", 1000}, {"配当", 1000}};
   const CellAlign aligns[] = {CellAlign::CentreBottom, CellAlign::RightBottom, CellAlign::CentreBottom,
                               CellAlign::RightBottom,  CellAlign::RightBottom, CellAlign::CentreBottom,

@@ -35,27 +35,26 @@ TEST_P(FitPictureTest, KeepsProportionsFromTheOrigin) {
   EXPECT_LE(r.height, std::max(0.0, c.printable.height) + 1e-9) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FitPictureTest,
-    ::testing::Values(
-        // Wider than the page: the whole width, the height by the picture's ratio.
-        FitCase{"wider, grown", {400, 100}, {2000, 3000}, {0, 0, 2000, 500}},
-        FitCase{"wider, shrunk", {8000, 1000}, {2000, 3000}, {0, 0, 2000, 250}},
-        FitCase{"wider than a landscape page", {300, 100}, {2970, 2100}, {0, 0, 2970, 990}},
-        // Narrower: the whole height, the width by the ratio.
-        FitCase{"narrower, grown", {100, 400}, {2000, 3000}, {0, 0, 750, 3000}},
-        FitCase{"narrower, shrunk", {1000, 9000}, {2000, 3000}, {0, 0, 1000.0 / 3.0, 3000}},
-        FitCase{"square on landscape", {50, 50}, {2970, 2100}, {0, 0, 2100, 2100}},
-        // The same ratio fills the page exactly.
-        FitCase{"exact ratio", {200, 300}, {2000, 3000}, {0, 0, 2000, 3000}},
-        FitCase{"exact size", {2000, 3000}, {2000, 3000}, {0, 0, 2000, 3000}},
-        // Nothing to draw or nowhere to draw it: an empty rectangle, no division by zero.
-        FitCase{"picture without height", {400, 0}, {2000, 3000}, {0, 0, 0, 0}},
-        FitCase{"picture without width", {0, 400}, {2000, 3000}, {0, 0, 0, 0}},
-        FitCase{"empty picture", {0, 0}, {2000, 3000}, {0, 0, 0, 0}},
-        FitCase{"page without height", {400, 100}, {2000, 0}, {0, 0, 0, 0}},
-        FitCase{"page without width", {400, 100}, {0, 3000}, {0, 0, 0, 0}},
-        FitCase{"negative page", {400, 100}, {-2000, 3000}, {0, 0, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Cases, FitPictureTest,
+                         ::testing::Values(
+                             // Wider than the page: the whole width, the height by the picture's ratio.
+                             FitCase{"wider, grown", {400, 100}, {2000, 3000}, {0, 0, 2000, 500}},
+                             FitCase{"wider, shrunk", {8000, 1000}, {2000, 3000}, {0, 0, 2000, 250}},
+                             FitCase{"wider than a landscape page", {300, 100}, {2970, 2100}, {0, 0, 2970, 990}},
+                             // Narrower: the whole height, the width by the ratio.
+                             FitCase{"narrower, grown", {100, 400}, {2000, 3000}, {0, 0, 750, 3000}},
+                             FitCase{"narrower, shrunk", {1000, 9000}, {2000, 3000}, {0, 0, 1000.0 / 3.0, 3000}},
+                             FitCase{"square on landscape", {50, 50}, {2970, 2100}, {0, 0, 2100, 2100}},
+                             // The same ratio fills the page exactly.
+                             FitCase{"exact ratio", {200, 300}, {2000, 3000}, {0, 0, 2000, 3000}},
+                             FitCase{"exact size", {2000, 3000}, {2000, 3000}, {0, 0, 2000, 3000}},
+                             // Nothing to draw or nowhere to draw it: an empty rectangle, no division by zero.
+                             FitCase{"picture without height", {400, 0}, {2000, 3000}, {0, 0, 0, 0}},
+                             FitCase{"picture without width", {0, 400}, {2000, 3000}, {0, 0, 0, 0}},
+                             FitCase{"empty picture", {0, 0}, {2000, 3000}, {0, 0, 0, 0}},
+                             FitCase{"page without height", {400, 100}, {2000, 0}, {0, 0, 0, 0}},
+                             FitCase{"page without width", {400, 100}, {0, 3000}, {0, 0, 0, 0}},
+                             FitCase{"negative page", {400, 100}, {-2000, 3000}, {0, 0, 0, 0}}));
 
 pWak WinOdds(const nlohmann::json& fields) {
   pWak wak;

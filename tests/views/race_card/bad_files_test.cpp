@@ -54,10 +54,12 @@ TEST(RaceCardBadFiles, ShowsWhatItCanOfTheChosenRaceAndNeverAnother) {
   const Damage cases[] = {
       {"intact", [](const fs::path&) {}, Names::All, 5},
       {"card missing", [](const fs::path& d) { fs::remove(d / "De-57A.jra"); }, Names::None, 5},
-      {"card cut short",
-       [](const fs::path& d) { Write(d / "De-57A.jra", Bytes(d / "De-57A.jra").substr(0, 700)); }, Names::WhatIsLeft, 5},
+      {"card cut short", [](const fs::path& d) { Write(d / "De-57A.jra", Bytes(d / "De-57A.jra").substr(0, 700)); },
+       Names::WhatIsLeft, 5},
       {"card of another race under this race's name",
-       [](const fs::path& d) { fs::copy_file(d / "De-571.jra", d / "De-57A.jra", fs::copy_options::overwrite_existing); },
+       [](const fs::path& d) {
+         fs::copy_file(d / "De-571.jra", d / "De-57A.jra", fs::copy_options::overwrite_existing);
+       },
        Names::None, 5},
       {"card full of zero bytes",
        [](const fs::path& d) { Write(d / "De-57A.jra", std::string(Bytes(d / "De-57A.jra").size(), '\0')); },
@@ -106,9 +108,15 @@ TEST(RaceCardBadFiles, ShowsWhatItCanOfTheChosenRaceAndNeverAnother) {
       const std::string& name = grid.Text(h, kName);
       EXPECT_NE(name, other.CurDen->Bamei(h)) << "horse " << h << " shows the other race's name";
       switch (c.names) {
-        case Names::All: EXPECT_EQ(name, intact.CurDen->Bamei(h)); break;
-        case Names::None: EXPECT_NE(name, intact.CurDen->Bamei(h)) << "horse " << h; break;
-        case Names::WhatIsLeft: EXPECT_TRUE(name.empty() || name == intact.CurDen->Bamei(h)) << name; break;
+        case Names::All:
+          EXPECT_EQ(name, intact.CurDen->Bamei(h));
+          break;
+        case Names::None:
+          EXPECT_NE(name, intact.CurDen->Bamei(h)) << "horse " << h;
+          break;
+        case Names::WhatIsLeft:
+          EXPECT_TRUE(name.empty() || name == intact.CurDen->Bamei(h)) << name;
+          break;
       }
     }
     // Race 10's positions ("1" .. "5" after the marks) only when the results are this race's, and
@@ -120,8 +128,10 @@ TEST(RaceCardBadFiles, ShowsWhatItCanOfTheChosenRaceAndNeverAnother) {
       ++positions;
       EXPECT_EQ(text, intactCard.Grid().Text(h, kHonMark)) << "horse " << h;
     }
-    if (c.positions >= 0) EXPECT_EQ(positions, c.positions);
-    else EXPECT_LE(positions, 5);
+    if (c.positions >= 0)
+      EXPECT_EQ(positions, c.positions);
+    else
+      EXPECT_LE(positions, 5);
     EXPECT_EQ(den.Enabled("Toolbar4(1)"), false) << "no results window is wired in this test";
   }
   fs::remove_all(day);

@@ -56,10 +56,10 @@ TEST_F(FrmDenTest, ColumnsAtCreation) {
   };
   using H = HorizontalAlign;
   const Col expected[FrmDen::kColumns] = {
-      {"枠番", 500, H::Centre},  {"馬番", 500, H::Centre}, {"本紙", 500, H::Centre}, {"穴党", 500, H::Centre},
-      {"馬名", 1600, H::Left},   {"騎手", 900, H::Left},   {"斤量", 600, H::Centre}, {"馬体", 600, H::Centre},
-      {"増減", 600, H::Centre},  {"単勝", 800, H::Right},  {"複勝L", 800, H::Right}, {"複勝H", 800, H::Right},
-      {"人気", 500, H::Centre},  {"指数", 800, H::Centre}, {"差異", 500, H::Centre},
+      {"枠番", 500, H::Centre}, {"馬番", 500, H::Centre}, {"本紙", 500, H::Centre}, {"穴党", 500, H::Centre},
+      {"馬名", 1600, H::Left},  {"騎手", 900, H::Left},   {"斤量", 600, H::Centre}, {"馬体", 600, H::Centre},
+      {"増減", 600, H::Centre}, {"単勝", 800, H::Right},  {"複勝L", 800, H::Right}, {"複勝H", 800, H::Right},
+      {"人気", 500, H::Centre}, {"指数", 800, H::Centre}, {"差異", 500, H::Centre},
   };
   const GridModel& grid = den_.Grid();
   ASSERT_EQ(grid.ColumnCount(), FrmDen::kColumns);
@@ -83,7 +83,8 @@ TEST_F(FrmDenTest, ColumnsAtCreation) {
   const int widths[6] = {800, 1000, 1000, 2000, 2500, 3000};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(den_.Panels()[static_cast<std::size_t>(i)].widthTwips, widths[i]);
-    EXPECT_EQ(den_.Panels()[static_cast<std::size_t>(i)].alignment, i < 3 ? PanelAlignment::Centre : PanelAlignment::Left);
+    EXPECT_EQ(den_.Panels()[static_cast<std::size_t>(i)].alignment,
+              i < 3 ? PanelAlignment::Centre : PanelAlignment::Left);
   }
   EXPECT_EQ(den_.SavedRaces(), std::vector<std::string>{"保存オッズ"});
 }
@@ -138,8 +139,11 @@ TEST_P(FrmDenRaces, CellsShowTheLoadedReaders) {
     }
     const int rank = wak.Ninki(h);
     EXPECT_EQ(Text(h, 12), std::to_string(rank));
-    const Rgb rankBack = rank == 1 ? 0xFFC0C0 : rank == 2 ? 0x80FFFF : rank == 3 ? 0xFFFF80
-                       : rank == 4 || rank == 5 ? 0xE0E0E0 : 0xFFFFFF;
+    const Rgb rankBack = rank == 1                ? 0xFFC0C0
+                         : rank == 2              ? 0x80FFFF
+                         : rank == 3              ? 0xFFFF80
+                         : rank == 4 || rank == 5 ? 0xE0E0E0
+                                                  : 0xFFFFFF;
     EXPECT_EQ(Back(h, 12), rankBack);
   }
   // Marks of both models: k = 1..6 on the rows of their horses.
@@ -207,7 +211,7 @@ TEST_F(FrmDenTest, LeftPressesMarkAndClear) {
     int col;
     Rgb mark;
   };
-  const Case cases[] = {{1, 0xFFFF00}, {2, 0xC0FFC0}, {4, 0xC0FFC0}, {5, 0xFFC0C0}, {6, 0xC0FFFF},
+  const Case cases[] = {{1, 0xFFFF00}, {2, 0xC0FFC0}, {4, 0xC0FFC0}, {5, 0xFFC0C0},  {6, 0xC0FFFF},
                         {7, 0xFFFFC0}, {8, 0xE0E0E0}, {9, 0x00FFFF}, {11, 0x00FFFF}, {13, 0xFFC0C0}};
   // A row whose column 2 is not empty (the ◎ horse) so that every column has text.
   int row = 0;
@@ -416,7 +420,8 @@ TEST_F(FrmDenTest, ButtonsFollowTheLoadedFlagsAndTheWindowsThatExist) {
   EXPECT_EQ(den.Caption(), "出馬表");
   for (const StatusPanel& panel : den.Panels()) EXPECT_EQ(panel.text, "");
   EXPECT_EQ(den.PanelToolTip(), "");
-  for (const char* id : {"Toolbar2(1)", "Toolbar3(1)", "Toolbar3(4)", "Toolbar5(1)"}) EXPECT_FALSE(den.Enabled(id)) << id;
+  for (const char* id : {"Toolbar2(1)", "Toolbar3(1)", "Toolbar3(4)", "Toolbar5(1)"})
+    EXPECT_FALSE(den.Enabled(id)) << id;
   EXPECT_TRUE(den.Enabled("Toolbar6(1)"));
   den.Grid().Press(0, 4, MouseButton::Left);  // no rows: a header press does nothing
   EXPECT_EQ(den.Grid().RowCount(), 1);

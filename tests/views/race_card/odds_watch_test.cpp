@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kDemo = fs::path(TW_DEMO_DIR);
-const std::vector<std::string> kRaceFiles = {"De-571.jra", "Ut-571.jra", "Zo-571.jra", "Uo-571.jra",
+const std::vector<std::string> kRaceFiles = {"De-571.jra", "Ut-571.jra", "Zo-571.jra",  "Uo-571.jra",
                                              "So-571.jra", "Yo-571.jra", "Ks-59471.jra"};
 enum : int { kHorseCol = 1, kNameCol = 4, kJockeyCol = 5, kWinCol = 9, kPlaceLowCol = 10, kRankCol = 12 };
 
@@ -271,9 +271,8 @@ TEST_F(OddsWatchTest, AFileThatIsNotWholeOrSaneKeepsTheLastGoodState) {
     std::string file = {};         // the file spoilt, when the name does not say it
   };
   std::vector<Case> cases = {
-      {"win odds, first half written",
-       [&] { WriteInPlace(File("Zo-571.jra"), fresh.substr(0, fresh.size() / 2)); }, ReloadVerdict::Incomplete,
-       [&] { Append(File("Zo-571.jra"), fresh.substr(fresh.size() / 2)); }},
+      {"win odds, first half written", [&] { WriteInPlace(File("Zo-571.jra"), fresh.substr(0, fresh.size() / 2)); },
+       ReloadVerdict::Incomplete, [&] { Append(File("Zo-571.jra"), fresh.substr(fresh.size() / 2)); }},
       {"win odds, truncated and nothing written yet", [&] { WriteInPlace(File("Zo-571.jra"), ""); },
        ReloadVerdict::Incomplete, nullptr},
       {"trio odds, first half written",
@@ -284,9 +283,8 @@ TEST_F(OddsWatchTest, AFileThatIsNotWholeOrSaneKeepsTheLastGoodState) {
        ReloadVerdict::Incomplete, [&] { Append(File("Yo-571.jra"), yo.substr(yo.size() / 2)); }},
       {"win odds longer than a record", [&] { WriteInPlace(File("Zo-571.jra"), fresh + "\r\n"); },
        ReloadVerdict::Incomplete, nullptr},
-      {"win odds of another race",
-       [&] { WriteInPlace(File("Zo-571.jra"), ReadBytes(kDemo / "Zo-572.jra")); }, ReloadVerdict::OtherRace,
-       nullptr},
+      {"win odds of another race", [&] { WriteInPlace(File("Zo-571.jra"), ReadBytes(kDemo / "Zo-572.jra")); },
+       ReloadVerdict::OtherRace, nullptr},
       {"another runner count", [&] { WriteInPlace(File("Zo-571.jra"), std::string(fresh).replace(140, 2, "17")); },
        ReloadVerdict::RunnerCount, nullptr},
       {"trio odds gone", [&] { fs::remove(File("Yo-571.jra")); }, ReloadVerdict::Missing,
@@ -332,8 +330,10 @@ TEST_F(OddsWatchTest, AFileThatIsNotWholeOrSaneKeepsTheLastGoodState) {
     EXPECT_EQ(Change(), c.verdict);
     EXPECT_EQ(Cells(Grid()), before);
 
-    if (c.finish) c.finish();
-    else WriteInPlace(File("Zo-571.jra"), fresh);
+    if (c.finish)
+      c.finish();
+    else
+      WriteInPlace(File("Zo-571.jra"), fresh);
     EXPECT_EQ(Change(), ReloadVerdict::Shown) << watch_->LastCheck().detail;
     EXPECT_EQ(WinText(1), "12.0");
     EXPECT_EQ(den_->WinOddsMove(1), OddsMove::Shortening);

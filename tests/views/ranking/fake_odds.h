@@ -9,9 +9,7 @@
 
 namespace tw::test {
 
-inline std::string TwoDigits(int number) {
-  return number < 10 ? "0" + std::to_string(number) : std::to_string(number);
-}
+inline std::string TwoDigits(int number) { return number < 10 ? "0" + std::to_string(number) : std::to_string(number); }
 
 class FakeOdds : public OddsSource {
  public:
@@ -22,14 +20,16 @@ class FakeOdds : public OddsSource {
 
   bool wak = false, uma = false, tan = false, fuk3 = false;
 
-  void SetWin(int horse, std::string odds) { win_[horse] = std::move(odds); wak = true; }
+  void SetWin(int horse, std::string odds) {
+    win_[horse] = std::move(odds);
+    wak = true;
+  }
   void SetBracket(int a, int b, std::string odds) {
     const int k = BracketPairIndex(a, b);
     bracket_[k] = std::move(odds);
     wak = true;
   }
-  void SetQuinella(int a, int b, std::string odds, std::string wideLow = {},
-                   std::string wideHigh = {}) {
+  void SetQuinella(int a, int b, std::string odds, std::string wideLow = {}, std::string wideHigh = {}) {
     const int k = PairIndex(a, b, n_);
     quinella_[k] = std::move(odds);
     wideLow_[k] = std::move(wideLow);

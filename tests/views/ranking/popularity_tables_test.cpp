@@ -17,8 +17,7 @@ using Outcome = PopularityView::Outcome;
 // The nine texts of one row.
 std::vector<std::string> RowTexts(const PopularityTable& table, int row) {
   std::vector<std::string> texts;
-  for (int column = 0; column < PopularityTable::kColumns; ++column)
-    texts.push_back(table.Text(row, column));
+  for (int column = 0; column < PopularityTable::kColumns; ++column) texts.push_back(table.Text(row, column));
   return texts;
 }
 
@@ -30,8 +29,7 @@ TEST(SetupPopularityHeader, NineHeadersAndNoDataRows) {
   table.Cell(0, 0).text = "人気";
   SetupPopularityHeader(table);
   EXPECT_EQ(table.DataRows(), 0);
-  EXPECT_EQ(RowTexts(table, 0),
-            (Row{"馬番", "枠連", "馬連", "馬単", "ﾜｲﾄﾞL", "ﾜｲﾄﾞH", "枠連", "馬連", "馬単"}));
+  EXPECT_EQ(RowTexts(table, 0), (Row{"馬番", "枠連", "馬連", "馬単", "ﾜｲﾄﾞL", "ﾜｲﾄﾞH", "枠連", "馬連", "馬単"}));
 }
 
 TEST(CollectMarkedHorses, InDisplayOrderAndConsumesTheMarks) {
@@ -65,12 +63,10 @@ TEST(ShowAxisView, RowsFollowTheRaceCardAndTheAxisRowShowsOnlyItsNumber) {
   EXPECT_FALSE(view.lastError.has_value());
   ASSERT_EQ(view.table.DataRows(), 4);
   EXPECT_EQ(view.table.Text(0, 0), "馬番");
-  EXPECT_EQ(RowTexts(view.table, 1),
-            (Row{"3", " w23 ", "  q23", "  e23", "  l23", "  h23", "2-3", "02-03", "02-03"}));
+  EXPECT_EQ(RowTexts(view.table, 1), (Row{"3", " w23 ", "  q23", "  e23", "  l23", "  h23", "2-3", "02-03", "02-03"}));
   EXPECT_EQ(RowTexts(view.table, 2), (Row{"2", "", "", "", "", "", "", "", ""}));
   // Axis first in the exacta; the quinella label has the smaller number first.
-  EXPECT_EQ(RowTexts(view.table, 4),
-            (Row{"1", " w12 ", "  q12", "  e21", "  l12", "  h12", "1-2", "01-02", "02-01"}));
+  EXPECT_EQ(RowTexts(view.table, 4), (Row{"1", " w12 ", "  q12", "  e21", "  l12", "  h12", "1-2", "01-02", "02-01"}));
   // Column 0 in the horse colours, the axis row included.
   EXPECT_EQ(view.table.Cell(1, 0).back, HorseBackColor(3, 4));
   EXPECT_EQ(view.table.Cell(1, 0).fore, kCellWhite);  // bracket 3 is red with white text
@@ -167,10 +163,8 @@ TEST(ShowBoxView, PassesSkipIndependentlyAndBracketPairsRepeat) {
   ASSERT_EQ(view.outcome, Outcome::Shown);
   ASSERT_EQ(view.table.DataRows(), 3);
   EXPECT_EQ(view.table.Text(0, 0), "No");
-  EXPECT_EQ(RowTexts(view.table, 1),
-            (Row{"1", "  40.0", "  12.0", "", "   3.1", "   3.9", "7-7", "07-08", ""}));
-  EXPECT_EQ(RowTexts(view.table, 2),
-            (Row{"2", "  15.0", "  30.0", "", "   6.0", "   7.5", "2-7", "02-07", ""}));
+  EXPECT_EQ(RowTexts(view.table, 1), (Row{"1", "  40.0", "  12.0", "", "   3.1", "   3.9", "7-7", "07-08", ""}));
+  EXPECT_EQ(RowTexts(view.table, 2), (Row{"2", "  15.0", "  30.0", "", "   6.0", "   7.5", "2-7", "02-07", ""}));
   EXPECT_EQ(RowTexts(view.table, 3), (Row{"3", "  15.0", "", "", "", "", "2-7", "", ""}));
   for (const RaceCardMark& row : card) EXPECT_FALSE(row.marked);
 }
@@ -214,8 +208,7 @@ TEST(ShowPopularityView, QuinellaBasedRanksEveryPairByQuinellaOdds) {
   }
   EXPECT_EQ(labels, (Row{"01-03", "02-04", "01-02", "02-03", "03-04", "01-04"}));
   EXPECT_EQ(ranks, (Row{"1", "2", "3", "4", "5", "6"}));
-  EXPECT_EQ(RowTexts(view.table, 3),
-            (Row{"3", "   8.8", "   9.0", "", "   2.0", "   2.5", "1-2", "01-02", ""}));
+  EXPECT_EQ(RowTexts(view.table, 3), (Row{"3", "   8.8", "   9.0", "", "   2.0", "   2.5", "1-2", "01-02", ""}));
   EXPECT_EQ(view.table.Text(1, 6), "1-3");  // bracket of each horse of the pair
 }
 

@@ -19,8 +19,7 @@ TEST(RowSort, NumericCells) {
 }
 
 TEST(RowSort, NumbersByValueThenTextsThenBlanks) {
-  const std::vector<std::string> keys = {"  12.5", "", "ﾄﾘｹｼ", "   3.4", "03-07", "100", "  ",
-                                         " 3.4"};
+  const std::vector<std::string> keys = {"  12.5", "", "ﾄﾘｹｼ", "   3.4", "03-07", "100", "  ", " 3.4"};
   const std::vector<std::size_t> order = AscendingRowOrder(keys);
   // 3.4 (row 3), 3.4 (row 7, equal key keeps its place), 12.5, 100, then "03-07" < "ﾄﾘｹｼ"
   // by code, then the two blank cells in their order.

@@ -29,17 +29,17 @@ TEST(SortValueOrder, FollowsTheRulesForEveryPairOfKinds) {
       {-1.0, 0.0, -1},
       {9999.0, SortValue(kScratched), -1},  // every number below every text
       {SortValue(kScratched), 0.1, 1},
-      {1e9, SortValue(""), -1},              // even below the empty text
+      {1e9, SortValue(""), -1},  // even below the empty text
       {SortValue("a"), SortValue("b"), -1},
       {SortValue("b"), SortValue("ab"), 1},  // character by character
       {SortValue("ab"), SortValue("abc"), -1},
       {SortValue("Z"), SortValue("a"), -1},  // by code, not by letter
       {SortValue("9"), SortValue("ﾄ"), -1},  // half-width katakana after ASCII
       {SortValue(), SortValue(), 0},
-      {SortValue(), 0.0, 0},                 // empty counts as 0 against a number
+      {SortValue(), 0.0, 0},  // empty counts as 0 against a number
       {SortValue(), 0.5, -1},
       {SortValue(), -0.5, 1},
-      {SortValue(), SortValue(""), 0},       // and as empty text against a text
+      {SortValue(), SortValue(""), 0},  // and as empty text against a text
       {SortValue(), SortValue(kScratched), -1},
       {SortValue(kScratched), SortValue(), 1},
   };
@@ -93,13 +93,11 @@ TEST(SortTableSort, SelectionSortTieBehaviour) {
       // The exchange moves the first 5 to the end: ties change their order.
       {"ties reordered by exchange", {5.0, 5.0, 1.0}, true, {3, 2, 1}},
       {"equal keys keep the earlier row as best", {2.0, 2.0, 2.0}, true, {1, 2, 3}},
-      {"win odds with a scratched horse", {3.5, 2.1, SortValue(kScratched), 2.1}, true,
-       {2, 4, 1, 3}},
+      {"win odds with a scratched horse", {3.5, 2.1, SortValue(kScratched), 2.1}, true, {2, 4, 1, 3}},
       {"already sorted", {1.0, 2.0, 3.0}, true, {1, 2, 3}},
       {"reversed", {3.0, 2.0, 1.0}, true, {3, 2, 1}},
       {"tie chain", {3.0, 1.0, 3.0, 1.0}, true, {2, 4, 3, 1}},
-      {"texts after numbers", {SortValue("b"), 7.0, SortValue("a"), SortValue(""), 7.0}, true,
-       {2, 5, 4, 3, 1}},
+      {"texts after numbers", {SortValue("b"), 7.0, SortValue("a"), SortValue(""), 7.0}, true, {2, 5, 4, 3, 1}},
       {"empty counts as 0", {1.0, SortValue(), -1.0}, true, {3, 2, 1}},
       {"descending ties reordered", {1.0, 1.0, 5.0}, false, {3, 2, 1}},
       {"descending texts first", {2.0, SortValue(kScratched), 9.0}, false, {2, 3, 1}},
@@ -115,8 +113,8 @@ TEST(SortTableSort, SelectionSortTieBehaviour) {
 TEST(SortTableSort, MovesOnlyColumnsOneToM) {
   SortTable table;
   for (int row = 1; row <= 3; ++row) {
-    table.At(row, 1) = SortValue(4.0 - row);           // 3, 2, 1
-    table.At(row, 2) = SortValue(10.0 * row);          // 10, 20, 30
+    table.At(row, 1) = SortValue(4.0 - row);   // 3, 2, 1
+    table.At(row, 2) = SortValue(10.0 * row);  // 10, 20, 30
     table.At(row, 3) = SortValue("r" + std::to_string(row));
   }
   table.At(0, 1) = SortValue(-100.0);  // row 0 is not part of the sort

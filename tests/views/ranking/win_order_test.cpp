@@ -21,13 +21,18 @@ struct WinOrderCase {
 
 TEST(BuildWinOrder, OrdersHorsesByWinOdds) {
   const std::vector<WinOrderCase> cases = {
-      {"scratched horse last", {"   3.2", "  ﾄﾘｹｼ", "   1.8"}, {3, 1, 2},
-       {1.8, 3.2, SortValue("ﾄﾘｹｼ")}},
-      {"first of equal odds stays ahead", {"   3.5", "   2.1", "  ﾄﾘｹｼ", "   2.1"}, {2, 4, 1, 3},
+      {"scratched horse last", {"   3.2", "  ﾄﾘｹｼ", "   1.8"}, {3, 1, 2}, {1.8, 3.2, SortValue("ﾄﾘｹｼ")}},
+      {"first of equal odds stays ahead",
+       {"   3.5", "   2.1", "  ﾄﾘｹｼ", "   2.1"},
+       {2, 4, 1, 3},
        {2.1, 2.1, 3.5, SortValue("ﾄﾘｹｼ")}},
-      {"blank odds are an empty text, behind every number", {"      ", "  12.0", "   1.5"},
-       {3, 2, 1}, {1.5, 12.0, SortValue("")}},
-      {"empty text before ﾄﾘｹｼ by code", {"  ﾄﾘｹｼ", "      ", " 999.9"}, {3, 2, 1},
+      {"blank odds are an empty text, behind every number",
+       {"      ", "  12.0", "   1.5"},
+       {3, 2, 1},
+       {1.5, 12.0, SortValue("")}},
+      {"empty text before ﾄﾘｹｼ by code",
+       {"  ﾄﾘｹｼ", "      ", " 999.9"},
+       {3, 2, 1},
        {999.9, SortValue(""), SortValue("ﾄﾘｹｼ")}},
       {"zero odds count as text", {"   0.0", "   5.0"}, {2, 1}, {5.0, SortValue("0.0")}},
   };

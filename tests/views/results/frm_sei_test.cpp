@@ -2,10 +2,10 @@
 // PAT version written from readable descriptions.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -94,7 +94,8 @@ TEST_F(FrmSeiTest, DemoRaceShowsFinishersPayoutsAndWeather) {
   ASSERT_EQ(pay.RowCount(), 8);
   ASSERT_EQ(pay.ColumnCount(), 7);
   const std::vector<std::string> labels = {"払戻", "枠連", "馬連", "ﾜｲﾄﾞ", "ﾜｲﾄﾞ", "馬単", "馬単", "３連複"};
-  const std::vector<Rgb> backs = {0, kLightCyan, kLightYellow, kLightRed, kLightRed, kLightCyan, kLightCyan, kLightYellow};
+  const std::vector<Rgb> backs = {0,         kLightCyan, kLightYellow, kLightRed,
+                                  kLightRed, kLightCyan, kLightCyan,   kLightYellow};
   for (int row = 1; row <= 7; ++row) {
     EXPECT_EQ(pay.Text(row, 0), labels[row]);
     EXPECT_EQ(pay.Cell(row, 0).back, backs[row]);
@@ -166,9 +167,12 @@ TEST_F(FrmSeiTest, EachVersionFillsTheRowsItCarries) {
   };
   for (const VersionCase& c : cases) {
     SCOPED_TRACE("PAT type " + std::to_string(c.patType));
-    json fields = {{"Chakjun", {"1", "2", "3"}}, {"ChakUma", {"4", "2", "6"}},
-                   {"WakRen", {"1-2", "3-3", "2-4"}}, {"WakHaito", {"450", "1200", "33000"}},
-                   {"UmaRen", {" 2- 4", " 1- 3", " 5- 6"}}, {"UmaHaito", {"820", "1500", "2800"}}};
+    json fields = {{"Chakjun", {"1", "2", "3"}},
+                   {"ChakUma", {"4", "2", "6"}},
+                   {"WakRen", {"1-2", "3-3", "2-4"}},
+                   {"WakHaito", {"450", "1200", "33000"}},
+                   {"UmaRen", {" 2- 4", " 1- 3", " 5- 6"}},
+                   {"UmaHaito", {"820", "1500", "2800"}}};
     if (c.patType <= 1) {
       fields["WideRen"] = {" 2- 4", " 2- 6", " 4- 6", " 1- 2", " 1- 3", " 1- 4"};
       fields["WideHaito"] = {"300", "410", "520", "630", "740", "850"};
@@ -219,7 +223,7 @@ TEST_F(FrmSeiTest, Win95ResultsColourOnlyHorsesOfTheFieldAndShowTwoWinPayouts) {
     EXPECT_EQ(finish.Cell(row, 0).fore, colour::kBlack) << row;
   }
   EXPECT_EQ(finish.Text(5, 1), "7");
-  EXPECT_EQ(finish.Text(1, 2), "ハヤテ");  // the eighteen-byte field, trimmed
+  EXPECT_EQ(finish.Text(1, 2), "ハヤテ");      // the eighteen-byte field, trimmed
   EXPECT_EQ(finish.Text(3, 3), "ドウチャク");  // the sixteen-byte margin, trimmed
   EXPECT_EQ(finish.Text(1, 4), "260");
   EXPECT_EQ(finish.Text(2, 4), "12,340");

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "run_program.h"
 #include "fixture/season_archives.h"
 #include "platform/lzh/lzh_archiver.h"
 #include "platform/progress.h"
-#include "views/season/season_run.h"
 #include "prediction/batch/report_format.h"
+#include "run_program.h"
+#include "views/season/season_run.h"
 #include "views/season/season_view.h"
 
 namespace tw {
@@ -42,15 +42,21 @@ class SeasonRunTest : public ::testing::Test {
     delete root_;
   }
   static fs::path Season() { return *root_ / "season"; }
-  static SeasonJob Job(const fs::path& folder) { return SeasonJob{BatchModel::Hon, ReportKind::Quinella, folder.string(), 0}; }
+  static SeasonJob Job(const fs::path& folder) {
+    return SeasonJob{BatchModel::Hon, ReportKind::Quinella, folder.string(), 0};
+  }
 
   static fs::path* root_;
 };
 fs::path* SeasonRunTest::root_ = nullptr;
 
 nlohmann::json LineJson(const SeasonLine& l) {
-  return {{"venue", l.venue},       {"races", l.races},       {"hits", l.hits},
-          {"purchase", l.purchase}, {"payout", l.payout},     {"hitRate", l.HitRate()},
+  return {{"venue", l.venue},
+          {"races", l.races},
+          {"hits", l.hits},
+          {"purchase", l.purchase},
+          {"payout", l.payout},
+          {"hitRate", l.HitRate()},
           {"returnRate", l.ReturnRate()}};
 }
 
@@ -65,10 +71,10 @@ TEST_F(SeasonRunTest, SummaryGridAndChartsEqualTheBatchCommand) {
   EXPECT_FALSE(result.stopped);
 
   const fs::path out = *root_ / "batch.json";
-  ASSERT_EQ(RunProgram({TW_CLI_PROGRAM, "batch", "--archives", Season().string(), "--model", "hon", "--report",
-                        "quinella"},
-                       out),
-            0);
+  ASSERT_EQ(
+      RunProgram({TW_CLI_PROGRAM, "batch", "--archives", Season().string(), "--model", "hon", "--report", "quinella"},
+                 out),
+      0);
   const nlohmann::json cli = nlohmann::json::parse(ReadAll(out));
   nlohmann::json venues = nlohmann::json::array();
   for (const SeasonLine& l : result.summary.venues) venues.push_back(LineJson(l));
@@ -124,8 +130,10 @@ TEST_F(SeasonRunTest, EveryModelAndReportEqualsTheBatchCommand) {
     const char* reportArg;
   };
   const Case cases[] = {
-      {BatchModel::Hon, ReportKind::Exacta, "hon", "exacta"}, {BatchModel::Hon, ReportKind::Trio, "hon", "trio"},
-      {BatchModel::Ana, ReportKind::Quinella, "ana", "quinella"}, {BatchModel::Ana, ReportKind::Exacta, "ana", "exacta"},
+      {BatchModel::Hon, ReportKind::Exacta, "hon", "exacta"},
+      {BatchModel::Hon, ReportKind::Trio, "hon", "trio"},
+      {BatchModel::Ana, ReportKind::Quinella, "ana", "quinella"},
+      {BatchModel::Ana, ReportKind::Exacta, "ana", "exacta"},
       {BatchModel::Ana, ReportKind::Trio, "ana", "trio"},
   };
   for (const Case& c : cases) {
@@ -136,8 +144,8 @@ TEST_F(SeasonRunTest, EveryModelAndReportEqualsTheBatchCommand) {
     const SeasonSummary& summary = run.Result()->summary;
 
     const fs::path out = *root_ / (std::string("batch_") + c.modelArg + "_" + c.reportArg + ".json");
-    ASSERT_EQ(RunProgram({TW_CLI_PROGRAM, "batch", "--archives", Season().string(), "--model", c.modelArg,
-                          "--report", c.reportArg},
+    ASSERT_EQ(RunProgram({TW_CLI_PROGRAM, "batch", "--archives", Season().string(), "--model", c.modelArg, "--report",
+                          c.reportArg},
                          out),
               0);
     const nlohmann::json cli = nlohmann::json::parse(ReadAll(out));
@@ -271,13 +279,19 @@ TEST(SeasonChartAxis, DatesOfTheRaceDays) {
   } cases[] = {
       {{}, 10, {}, "開催日"},
       {{"20260103"}, 10, {{1, "1/3"}}, "開催日 (2026年)"},
-      {{"20260103", "20260104", "20260110", "20260111"}, 10,
-       {{1, "1/3"}, {2, "1/4"}, {3, "1/10"}, {4, "1/11"}}, "開催日 (2026年)"},
+      {{"20260103", "20260104", "20260110", "20260111"},
+       10,
+       {{1, "1/3"}, {2, "1/4"}, {3, "1/10"}, {4, "1/11"}},
+       "開催日 (2026年)"},
       // More days than labels: every second, then every third day from the first.
-      {{"20251227", "20251228", "20260104", "20260105", "20260111"}, 3,
-       {{1, "12/27"}, {3, "1/4"}, {5, "1/11"}}, "開催日 (2025年〜2026年)"},
-      {{"20260103", "20260104", "20260110", "20260111", "20260117", "20260118", "20260124"}, 3,
-       {{1, "1/3"}, {4, "1/11"}, {7, "1/24"}}, "開催日 (2026年)"},
+      {{"20251227", "20251228", "20260104", "20260105", "20260111"},
+       3,
+       {{1, "12/27"}, {3, "1/4"}, {5, "1/11"}},
+       "開催日 (2025年〜2026年)"},
+      {{"20260103", "20260104", "20260110", "20260111", "20260117", "20260118", "20260124"},
+       3,
+       {{1, "1/3"}, {4, "1/11"}, {7, "1/24"}},
+       "開催日 (2026年)"},
       // A day named otherwise shows as it is and names no year.
       {{"day-one"}, 10, {{1, "day-one"}}, "開催日"},
   };

@@ -48,8 +48,7 @@ void CommandSet::AddMenus(QMenuBar* bar, QMenu* parent, const std::vector<MenuIt
   }
 }
 
-QToolBar* CommandSet::AddToolBar(QWidget* parent, int number, const std::vector<ToolBarButton>& buttons,
-                                 int iconSize) {
+QToolBar* CommandSet::AddToolBar(QWidget* parent, int number, const std::vector<ToolBarButton>& buttons, int iconSize) {
   auto* bar = new QToolBar(parent);
   bar->setObjectName(QString("Toolbar%1").arg(number));
   bar->setIconSize(QSize(iconSize, iconSize));

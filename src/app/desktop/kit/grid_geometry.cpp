@@ -71,8 +71,7 @@ void GridGeometry::FitTexts(const GridModel& grid) {
 }
 
 QRect GridGeometry::BlockRect(const CellSpan& block, QPoint scroll) const {
-  if (block.row < 0 || block.col < 0 || block.row + block.rows > rows_ || block.col + block.cols > Columns())
-    return {};
+  if (block.row < 0 || block.col < 0 || block.row + block.rows > rows_ || block.col + block.cols > Columns()) return {};
   const int x = ColumnX(block.col) - (block.col < fixedCols_ ? 0 : scroll.x());
   const int y = RowY(block.row) - (block.row < fixedRows_ ? 0 : scroll.y());
   const int width = ColumnX(block.col + block.cols) - ColumnX(block.col);

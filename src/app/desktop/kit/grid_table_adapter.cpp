@@ -25,13 +25,20 @@ QVariant GridTableAdapter::data(const QModelIndex& index, int role) const {
   const GridModel& grid = grid_;
   const GridCell& cell = grid.Cell(index.row(), index.column());
   switch (role) {
-    case Qt::DisplayRole: return Q(cell.text);
-    case Qt::BackgroundRole: return QBrush(ToQColor(cell.back));
-    case Qt::ForegroundRole: return QBrush(ToQColor(cell.fore));
-    case Qt::TextAlignmentRole: return static_cast<int>(ToQtAlignment(cell.align));
-    case Qt::FontRole: return GridFont(cell.fontSize);
-    case Qt::ToolTipRole: return cell.toolTip.empty() ? QVariant() : QVariant(Q(cell.toolTip));
-    default: return {};
+    case Qt::DisplayRole:
+      return Q(cell.text);
+    case Qt::BackgroundRole:
+      return QBrush(ToQColor(cell.back));
+    case Qt::ForegroundRole:
+      return QBrush(ToQColor(cell.fore));
+    case Qt::TextAlignmentRole:
+      return static_cast<int>(ToQtAlignment(cell.align));
+    case Qt::FontRole:
+      return GridFont(cell.fontSize);
+    case Qt::ToolTipRole:
+      return cell.toolTip.empty() ? QVariant() : QVariant(Q(cell.toolTip));
+    default:
+      return {};
   }
 }
 

@@ -14,10 +14,14 @@ namespace {
 
 std::optional<MouseButton> ButtonOf(Qt::MouseButton button) {
   switch (button) {
-    case Qt::LeftButton: return MouseButton::Left;
-    case Qt::RightButton: return MouseButton::Right;
-    case Qt::MiddleButton: return MouseButton::Middle;
-    default: return std::nullopt;
+    case Qt::LeftButton:
+      return MouseButton::Left;
+    case Qt::RightButton:
+      return MouseButton::Right;
+    case Qt::MiddleButton:
+      return MouseButton::Middle;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -45,9 +49,7 @@ std::optional<CellPos> GridView::CellAt(QPoint viewportPoint) const {
   return geometry_.CellAt(viewportPoint, ScrollOffset());
 }
 
-QPoint GridView::ScrollOffset() const {
-  return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
-}
+QPoint GridView::ScrollOffset() const { return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()); }
 
 QSize GridView::sizeHint() const {
   const int frame = 2 * frameWidth();

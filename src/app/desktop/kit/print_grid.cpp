@@ -93,18 +93,19 @@ QPicture GridPicture(const GridView& grid) {
 
 QString PrintFileSuggestion(const QString& title, const QString& documentsFolder, const QString& homeFolder) {
   QString name;
-  for (const QChar c : title.trimmed()) name += c == '/' || c == '\\' || c.category() == QChar::Other_Control ? QChar('_') : c;
+  for (const QChar c : title.trimmed())
+    name += c == '/' || c == '\\' || c.category() == QChar::Other_Control ? QChar('_') : c;
   if (name.isEmpty() || name.startsWith('.')) name.prepend("Tarnwick");
-  const QString folder = !documentsFolder.isEmpty() && QFileInfo(documentsFolder).isDir() ? documentsFolder : homeFolder;
+  const QString folder =
+      !documentsFolder.isEmpty() && QFileInfo(documentsFolder).isDir() ? documentsFolder : homeFolder;
   return QDir(folder).filePath(name + ".pdf");
 }
 
 PrinterChoice PrintDialogChoice(QWidget* parent) {
   return [parent](QPrinter& printer) {
     // The dialog shows the file's name for printing to a file; the printer stays the default one.
-    printer.setOutputFileName(PrintFileSuggestion(printer.docName(),
-                                                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                                                  QDir::homePath()));
+    printer.setOutputFileName(PrintFileSuggestion(
+        printer.docName(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()));
     printer.setOutputFormat(QPrinter::NativeFormat);
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;

@@ -8,8 +8,8 @@
 // the caller (no dialog; how the tests and the screenshots print). A cancelled choice prints
 // nothing and shows nothing; a failure after it is reported once with "Print Err ", the error
 // number, a blank and its description, with a warning icon.
-#include <QPrinter>
 #include <QPicture>
+#include <QPrinter>
 #include <functional>
 #include <string>
 

@@ -14,9 +14,12 @@ namespace {
 
 Qt::Alignment PanelAlign(PanelAlignment a) {
   switch (a) {
-    case PanelAlignment::Left: return Qt::AlignLeft | Qt::AlignVCenter;
-    case PanelAlignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
-    default: return Qt::AlignCenter;
+    case PanelAlignment::Left:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+    case PanelAlignment::Right:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    default:
+      return Qt::AlignCenter;
   }
 }
 

@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QVariant>
 #include <QWidget>

@@ -60,7 +60,8 @@ QPoint PlaceBeside(QSize size, const QRect& mainWindow, const std::vector<QRect>
     for (const QPoint& corner : corners) {
       const QRect place(Inside(corner, size, screen), size);
       // Anything over the main window weighs more than the other windows together can.
-      long long score = mainWindow.isValid() && place.intersects(mainWindow) ? (1LL << 40) + Overlap(place, mainWindow) : 0;
+      long long score =
+          mainWindow.isValid() && place.intersects(mainWindow) ? (1LL << 40) + Overlap(place, mainWindow) : 0;
       for (const QRect& other : others) score += Overlap(place, other);
       if (score < bestScore) {
         bestScore = score;

@@ -23,8 +23,8 @@ namespace tw {
 
 // Where a window frame of `size` goes: beside the main window or another shown window, inside
 // `screen`, over the main window only where no place avoids it (and then as little as can be),
-// and over the other windows as little as can be. The first of the places that are equally good: right of, below, left of,
-// above the main window, then the same around each other window in turn.
+// and over the other windows as little as can be. The first of the places that are equally good: right of, below, left
+// of, above the main window, then the same around each other window in turn.
 QPoint PlaceBeside(QSize size, const QRect& mainWindow, const std::vector<QRect>& others, const QRect& screen);
 
 // The settings name of a window ("frmUf3" for frmNinki3), or empty for a window not kept.

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/desktop/kit/grid_style.h"
-#include "platform/qt/qt_text.h"
 #include "grid_fixture.h"
+#include "platform/qt/qt_text.h"
 
 namespace tw {
 namespace {
@@ -136,9 +136,9 @@ TEST(GridViewAdapter, AFillIsOneSignalAndOneRefresh) {
 
 TEST(GridViewAdapter, SpansAndToolTipsOfMergedHeaders) {
   GridModel grid;
-  grid.Setup({{"", 600, CellAlign::CentreBottom}, {"L", 800, CellAlign::RightBottom},
-              {"H", 800, CellAlign::RightBottom}},
-             CellAlign::CentreCentre, 10, 2);
+  grid.Setup(
+      {{"", 600, CellAlign::CentreBottom}, {"L", 800, CellAlign::RightBottom}, {"H", 800, CellAlign::RightBottom}},
+      CellAlign::CentreCentre, 10, 2);
   grid.SetText(0, 1, "複勝");
   grid.SetToolTip(0, 1, "複勝オッズ");
   ASSERT_TRUE(grid.MergeCells({0, 1, 1, 2}));
@@ -153,7 +153,7 @@ TEST(GridViewAdapter, SpansAndToolTipsOfMergedHeaders) {
   const QRect block = view.CellRect(0, 2);
   EXPECT_EQ(block, view.CellRect(0, 1));
   EXPECT_EQ(block.width(), 2 * 53);  // two columns of 800 twips
-  EXPECT_EQ(block.left(), 40);  // after 600 twips
+  EXPECT_EQ(block.left(), 40);       // after 600 twips
 
   // A press on the right half of the block is a press on the block.
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(block.right() - 3, block.center().y()));
@@ -170,9 +170,9 @@ TEST(GridViewAdapter, SpansAndToolTipsOfMergedHeaders) {
 
 TEST(GridViewLayout, WidthsInTwipsAndHiddenColumns) {
   GridModel grid;
-  grid.Setup({{"a", 600, CellAlign::CentreBottom}, {"b", 0, CellAlign::CentreBottom},
-              {"c", 1400, CellAlign::CentreBottom}},
-             CellAlign::CentreBottom, 10);
+  grid.Setup(
+      {{"a", 600, CellAlign::CentreBottom}, {"b", 0, CellAlign::CentreBottom}, {"c", 1400, CellAlign::CentreBottom}},
+      CellAlign::CentreBottom, 10);
   grid.SetRowHeight(255);
   grid.SetDataRows(2);
   ShownView shown(grid);
@@ -191,8 +191,11 @@ TEST(GridViewLayout, ColumnsAreWideEnoughForTheirTexts) {
   const std::string pair = "13-05-16";
   const std::string condition = "サラ系３歳以上１勝クラス（混合）［指定］";
   GridModel grid;
-  grid.Setup({{"番", 300, CellAlign::CentreBottom}, {"組", 300, CellAlign::CentreBottom},
-              {"", 0, CellAlign::CentreBottom}, {"L", 600, CellAlign::RightBottom}, {"H", 600, CellAlign::RightBottom}},
+  grid.Setup({{"番", 300, CellAlign::CentreBottom},
+              {"組", 300, CellAlign::CentreBottom},
+              {"", 0, CellAlign::CentreBottom},
+              {"L", 600, CellAlign::RightBottom},
+              {"H", 600, CellAlign::RightBottom}},
              CellAlign::CentreCentre, 10, 2);
   grid.SetText(0, 3, condition);
   ASSERT_TRUE(grid.MergeCells({0, 3, 1, 2}));

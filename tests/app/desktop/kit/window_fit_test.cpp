@@ -138,8 +138,7 @@ TEST(StatusPanels, APanelIsAsWideAsItsTextWhereTheDesignIsNarrower) {
   QMainWindow window;
   window.statusBar()->setSizeGripEnabled(false);  // as the program's windows have it
   const std::string longText = "サラ系３歳以上１勝クラス（混合）［指定］定量";
-  const std::vector<QLabel*> labels =
-      AddStatusPanels(window.statusBar(), {{"東京", 600}, {"", 900}, {longText, 600}});
+  const std::vector<QLabel*> labels = AddStatusPanels(window.statusBar(), {{"東京", 600}, {"", 900}, {longText, 600}});
   window.setCentralWidget(new QLabel("contents"));
   FitWindow(window, QSize(200, 120));
   Show(window);
