@@ -10,7 +10,7 @@ shift $(($# > 0 ? 1 : 0))
 targets=("$@")
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang-14 libclang-rt-14-dev lld-14
+  build-essential cmake ninja-build ccache pkg-config clang-14 clang-format-14 libclang-rt-14-dev lld-14
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev liblhasa-dev libxdo-dev libxres-dev libcurl4-openssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev fonts-ipafont-gothic qt6-translations-l10n
   xvfb xauth x11-utils imagemagick chromium chromium-driver lhasa jlha-utils python3
