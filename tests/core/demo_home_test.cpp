@@ -128,7 +128,7 @@ TEST(SettingsFile, AValueThatBreaksItsLineIsNeverWritten) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }();
-  for (const std::string value : {std::string("/a\nPatType=2\n/"), std::string("/a\r/"), std::string("/a\0/", 4)}) {
+  for (const std::string& value : {std::string("/a\nPatType=2\n/"), std::string("/a\r/"), std::string("/a\0/", 4)}) {
     Settings forged;
     forged.PatDir() = value;
     const SettingsWriteResult written = WriteSettings(file, forged, "Tarnwick for PAT v50", "1");

@@ -358,7 +358,7 @@ TEST_F(FrmSetTest, EveryRowIsAskedAboutInOrder) {
 // A folder that code page 932 cannot hold, or that breaks its line of the settings file (and so
 // could forge other settings), is refused where it is typed.
 TEST_F(FrmSetTest, AFolderTheSettingsFileCannotHoldIsRefusedAndNothingIsStored) {
-  for (const std::string bad : {std::string(kNotStorable), std::string("/tmp/x\nPatType=2\nx"),
+  for (const std::string& bad : {std::string(kNotStorable), std::string("/tmp/x\nPatType=2\nx"),
                                 std::string("/tmp/x\rPatType=2"), std::string("/tmp/x\0y", 8)}) {
     SCOPED_TRACE(bad);
     dialogs_.messages.clear();
@@ -386,7 +386,7 @@ TEST_F(FrmSetTest, AFolderTheSettingsFileCannotHoldIsRefusedAndNothingIsStored) 
 }
 
 TEST_F(FrmSetTest, APrivateTextTheSettingsFileCannotHoldIsRefusedWithoutShowingIt) {
-  for (const std::string bad : {std::string("ab🐎cd"), std::string("ab\nPatType=2"), std::string("ab\0cd", 5)}) {
+  for (const std::string& bad : {std::string("ab🐎cd"), std::string("ab\nPatType=2"), std::string("ab\0cd", 5)}) {
     SCOPED_TRACE(bad.size());
     dialogs_.messages.clear();
     FrmSet frm(state_, dialogs_);

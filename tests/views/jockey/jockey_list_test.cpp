@@ -155,7 +155,7 @@ TEST_F(JockeyListTest, SameNameRidersAreOneJockeyAndBlankNamesNone) {
 }
 
 TEST_F(JockeyListTest, NothingHappensWithoutRaceCardsOrOnTheSecondDay) {
-  table_.Jockeys = {Jockey{"京都", 1, {JockeyRide{"1", "", "前の騎手"}}}};
+  table_.Jockeys = {Jockey{"京都", 1, {JockeyRide{.Race = "1", .Kisi = "前の騎手"}}}};
   meetings_.Rows = {Meeting("57", "1"), Meeting("57", "2"), Meeting("../57", "1")};
   meetings_.MeetingCount = 3;
   // No race card of the meeting in the folder.
