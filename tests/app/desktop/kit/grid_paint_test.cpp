@@ -93,8 +93,8 @@ TEST(GridPaint, HeaderRowsAndFixedColumnsStayWhileTheRestScrolls) {
 
   const QRect corner = view.CellRect(0, 0);
   EXPECT_EQ(corner.topLeft(), QPoint(0, 0));
-  EXPECT_EQ(view.CellRect(1, 0).left(), 0);    // the fixed column does not scroll sideways
-  EXPECT_EQ(view.CellRect(0, 1).top(), 0);     // the header row does not scroll down
+  EXPECT_EQ(view.CellRect(1, 0).left(), 0);  // the fixed column does not scroll sideways
+  EXPECT_EQ(view.CellRect(0, 1).top(), 0);   // the header row does not scroll down
   EXPECT_LT(view.CellRect(0, 1).left(), headerBefore.left());
   const QImage image = Grab(view);
   const QRect last = view.CellRect(18, 18);
@@ -122,6 +122,37 @@ TEST(GridPaint, TheCurrentCellIsFramedInItsHighlight) {
   const QRect cell = view.CellRect(2, 2);
   EXPECT_GT(PixelsOf(image, cell, QColor(Qt::blue)), 2 * cell.width());
   EXPECT_EQ(PixelsOf(image, view.CellRect(3, 3), QColor(Qt::blue)), 0);
+}
+
+// The cell just clicked is both current and selected: inside its frame it shows the selection
+// colour, and only its text is drawn over it. A frame drawn filled or a fill painted after the
+// frame would leave it plain.
+TEST(GridPaint, ASelectedCurrentCellShowsTheSelectionInsideItsFrame) {
+  GridModel grid;
+  FillMatrix(grid, 3);
+  grid.SetCurrentHighlight(0x0000FF);
+  grid.SetPressHandler([&grid](const GridPress& press) { grid.ToggleSelected(press.row, press.col); });
+  ShownView shown(grid);
+  GridView& view = *shown.view;
+  const QRect cell = view.CellRect(2, 1);
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+  ASSERT_TRUE(grid.IsSelected(2, 1));
+  ASSERT_EQ(grid.Current(), (CellPos{2, 1}));
+  QImage image = Grab(view);
+  const QRect inner = cell.adjusted(3, 3, -4, -4);
+  const QColor selected(0x00, 0xFF, 0xFF);
+  const int area = inner.width() * inner.height();
+  // The text "2.0" covers well under half of the cell.
+  EXPECT_GT(PixelsOf(image, inner, selected), area / 2);
+  EXPECT_EQ(PixelsOf(image, inner, QColor(Qt::white)), 0);
+  EXPECT_GT(PixelsOf(image, cell, QColor(Qt::blue)), 2 * cell.width());
+
+  // A second click takes the selection away and leaves the frame around a plain cell.
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+  image = Grab(view);
+  EXPECT_FALSE(grid.IsSelected(2, 1));
+  EXPECT_EQ(PixelsOf(image, inner, selected), 0);
+  EXPECT_GT(PixelsOf(image, inner, QColor(Qt::white)), area / 2);
 }
 
 }  // namespace
