@@ -26,10 +26,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/verification/season.h"
 #include "fixture/season_archives.h"
 #include "platform/lzh/lzh_archiver.h"
-#include "prediction/batch/batch_window.h"
-#include "prediction/batch/season.h"
+#include "windows/day_verification/day_verification_commands.h"
 
 extern char** environ;
 

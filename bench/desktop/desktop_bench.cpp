@@ -23,9 +23,9 @@
 #include "app/desktop/race_card_window.h"
 #include "app/desktop/trio_popularity_window.h"
 #include "common/drawn_vs_headless.h"
-#include "core/startup.h"
 #include "patdata/readers/race.h"
 #include "platform/fake/fake_platform.h"
+#include "program/startup.h"
 
 namespace {
 

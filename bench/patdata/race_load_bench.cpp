@@ -11,7 +11,7 @@
 #include "patdata/readers/race.h"
 #include "race_files.h"
 #ifdef TW_HAVE_RANKING
-#include "views/ranking/race_odds_source.h"
+#include "analysis/ranking/race_odds_source.h"
 #endif
 
 namespace {

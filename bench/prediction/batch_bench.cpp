@@ -18,7 +18,7 @@
 
 #include "fixture/day_generator.h"
 #include "patdata/meetings/meetings.h"
-#include "prediction/batch/batch_window.h"
+#include "windows/day_verification/day_verification_commands.h"
 
 namespace {
 

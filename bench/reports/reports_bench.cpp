@@ -39,12 +39,12 @@
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/season_window.h"
 #include "common/drawn_vs_headless.h"
-#include "core/startup.h"
 #include "fixture/season_archives.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/lzh/lzh_archiver.h"
-#include "views/batch_window/frm_zen.h"
-#include "views/season/season_view.h"
+#include "program/startup.h"
+#include "windows/day_verification/day_verification_model.h"
+#include "windows/season/season_view.h"
 
 extern char** environ;
 

@@ -8,10 +8,10 @@
 #include <iostream>
 #include <string>
 
+#include "analysis/ranking/race_odds_source.h"
+#include "analysis/value/fair_odds.h"
+#include "analysis/value/harville.h"
 #include "patdata/readers/race.h"
-#include "value/fair_odds.h"
-#include "value/harville.h"
-#include "views/ranking/race_odds_source.h"
 
 namespace {
 

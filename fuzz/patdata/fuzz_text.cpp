@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/text/cp932.h"
-#include "core/text/utf8.h"
+#include "base/text/cp932.h"
+#include "base/text/utf8.h"
 #include "patdata/readers/text_functions.h"
 
 namespace {

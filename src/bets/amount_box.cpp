@@ -1,8 +1,8 @@
 #include "bets/amount_box.h"
 
-#include "core/text/numbers.h"
-#include "core/text/utf8.h"
-#include "core/text/width.h"
+#include "base/text/numbers.h"
+#include "base/text/utf8.h"
+#include "base/text/width.h"
 #include "platform/beep.h"
 
 namespace tw {

@@ -1,7 +1,7 @@
 #include "bets/bet_amount.h"
 
-#include "core/text/numbers.h"
-#include "core/text/width.h"
+#include "base/text/numbers.h"
+#include "base/text/width.h"
 
 namespace tw {
 namespace {

@@ -1,7 +1,7 @@
 #include "bets/bet_desk.h"
 
+#include "base/text/numbers.h"
 #include "bets/amount_command.h"
-#include "core/text/numbers.h"
 #include "platform/beep.h"
 
 namespace tw {

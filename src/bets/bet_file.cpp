@@ -11,12 +11,12 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/files/durable_file.h"
+#include "base/text/cp932.h"
+#include "base/text/numbers.h"
+#include "base/text/utf8.h"
 #include "bets/bet_amount.h"
 #include "bets/bet_types.h"
-#include "core/files/durable_file.h"
-#include "core/text/cp932.h"
-#include "core/text/numbers.h"
-#include "core/text/utf8.h"
 #include "patdata/readers/text_functions.h"
 #include "platform/beep.h"
 #include "platform/dialogs.h"

@@ -5,11 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/text/numbers.h"
+#include "base/text/utf8.h"
+#include "base/text/width.h"
 #include "bets/bet_amount.h"
 #include "bets/bet_types.h"
-#include "core/text/numbers.h"
-#include "core/text/utf8.h"
-#include "core/text/width.h"
 
 namespace tw {
 namespace {

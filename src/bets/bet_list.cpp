@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/text/numbers.h"
+#include "base/text/utf8.h"
 #include "bets/bet_race.h"
 #include "bets/bet_types.h"
-#include "core/text/numbers.h"
-#include "core/text/utf8.h"
 #include "platform/dialogs.h"
 
 namespace tw {

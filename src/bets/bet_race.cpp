@@ -1,6 +1,6 @@
 #include "bets/bet_race.h"
 
-#include "core/text/numbers.h"
+#include "base/text/numbers.h"
 #include "patdata/readers/pwak.h"
 
 namespace tw {

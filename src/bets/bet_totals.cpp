@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/text/numbers.h"
-#include "core/text/width.h"
+#include "base/text/numbers.h"
+#include "base/text/width.h"
 #include "patdata/readers/text_functions.h"
 
 namespace tw {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/text/numbers.h"
-#include "core/text/width.h"
+#include "base/text/numbers.h"
+#include "base/text/width.h"
 
 namespace tw {
 namespace {

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "base/files/durable_file.h"
 #include "bets/bet_json.h"
-#include "core/files/durable_file.h"
 #include "platform/dialogs.h"
 
 namespace tw {

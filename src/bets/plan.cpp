@@ -4,8 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "core/text/numbers.h"
-#include "core/text/width.h"
+#include "base/text/numbers.h"
+#include "base/text/width.h"
 #include "platform/dialogs.h"
 
 namespace tw {

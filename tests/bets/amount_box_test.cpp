@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "base/text/utf8.h"
 #include "bets/amount_box.h"
 #include "bets/amount_command.h"
 #include "bets/bet_amount.h"
 #include "bets/bet_types.h"
-#include "core/text/utf8.h"
 #include "platform/fake/fake_beep.h"
 #include "platform/fake/fake_dialogs.h"
 

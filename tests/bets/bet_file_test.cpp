@@ -7,10 +7,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "base/text/cp932.h"
+#include "base/text/utf8.h"
 #include "bets/bet_file.h"
 #include "bets/bet_types.h"
-#include "core/text/cp932.h"
-#include "core/text/utf8.h"
 #include "platform/fake/fake_beep.h"
 #include "platform/fake/fake_dialogs.h"
 #include "unsold_amounts.h"

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/text/cp932.h"
 #include "bets/bet_desk.h"
 #include "bets/bet_race.h"
 #include "bets/bet_types.h"
-#include "core/text/cp932.h"
 #include "fixture/writer.h"
 #include "patdata/readers/pwak.h"
 #include "platform/fake/fake_beep.h"

@@ -8,11 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/cli/command.h"
+#include "base/text/cp932.h"
+#include "base/version.h"
 #include "bets/bet_file.h"
 #include "bets/bet_json.h"
 #include "bets/bet_types.h"
-#include "core/text/cp932.h"
-#include "core/version.h"
 #include "unsold_amounts.h"
 
 namespace tw {

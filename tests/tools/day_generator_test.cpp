@@ -6,11 +6,11 @@
 #include <map>
 #include <set>
 
-#include "core/text/numbers.h"
+#include "base/text/numbers.h"
 #include "fixture/day_generator.h"
 #include "fixture/odds_model.h"
 #include "fixture/writer.h"
-#include "views/combination/combination.h"
+#include "patdata/combination/combination.h"
 
 namespace tw::fixture {
 namespace {

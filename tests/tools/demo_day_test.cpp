@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/text/numbers.h"
+#include "base/text/numbers.h"
 #include "fixture/day_generator.h"
 #include "patdata/meetings/meetings.h"
 #include "patdata/readers/race.h"

@@ -10,9 +10,9 @@
 #include <map>
 #include <set>
 
-#include "core/text/cp932.h"
-#include "core/text/numbers.h"
-#include "core/text/width.h"
+#include "base/text/cp932.h"
+#include "base/text/numbers.h"
+#include "base/text/width.h"
 #include "fixture/layout.h"
 #include "fixture/writer.h"
 #include "patdata/meetings/uy_record.h"

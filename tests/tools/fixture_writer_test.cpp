@@ -4,7 +4,7 @@
 #include <fstream>
 #include <set>
 
-#include "core/text/cp932.h"
+#include "base/text/cp932.h"
 #include "fixture/layout.h"
 #include "fixture/writer.h"
 

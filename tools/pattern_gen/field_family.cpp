@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "prediction/pattern/shape.h"
+#include "analysis/pattern/shape.h"
 
 namespace tw::patgen {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "prediction/pattern/record_reading.h"
-#include "prediction/pattern/shape.h"
+#include "analysis/pattern/record_reading.h"
+#include "analysis/pattern/shape.h"
 
 namespace tw::patgen {
 namespace {

@@ -12,16 +12,16 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
+#include "analysis/verification/exports.h"
+#include "analysis/verification/season.h"
 #include "app/cli/command.h"
 #include "app/cli/options.h"
-#include "core/version.h"
+#include "base/version.h"
 #include "patdata/meetings/meetings.h"
 #include "patdata/saved/saved_odds.h"
 #include "platform/lzh/lzh_archiver.h"
 #include "platform/progress.h"
-#include "prediction/batch/batch_window.h"
-#include "prediction/batch/exports.h"
-#include "prediction/batch/season.h"
+#include "windows/day_verification/day_verification_commands.h"
 
 namespace tw::cli {
 namespace {

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "app/cli/command.h"
-#include "core/demo_home.h"
+#include "program/demo_home.h"
 
 namespace tw::cli {
 namespace {

@@ -3,12 +3,12 @@
 #include <memory>
 #include <ostream>
 
+#include "analysis/ranking/race_odds_source.h"
 #include "app/cli/command.h"
 #include "app/cli/prediction_json.h"
 #include "app/cli/race_input.h"
 #include "app/cli/race_json.h"
 #include "patdata/readers/race.h"
-#include "views/ranking/race_odds_source.h"
 
 namespace tw::cli {
 namespace {

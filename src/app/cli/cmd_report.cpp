@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "app/cli/command.h"
-#include "core/text/terminal_text.h"
+#include "base/text/terminal_text.h"
 #include "patdata/meetings/voting_report.h"
 
 namespace tw::cli {

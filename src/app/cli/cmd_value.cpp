@@ -3,10 +3,10 @@
 #include <memory>
 #include <ostream>
 
+#include "analysis/value/fair_odds.h"
 #include "app/cli/command.h"
 #include "app/cli/race_input.h"
 #include "app/cli/value_json.h"
-#include "value/fair_odds.h"
 
 namespace tw::cli {
 namespace {

@@ -2,7 +2,7 @@
 #include <ostream>
 
 #include "app/cli/command.h"
-#include "core/version.h"
+#include "base/version.h"
 
 namespace tw::cli {
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <ostream>
 
-#include "core/text/terminal_text.h"
-#include "core/version.h"
+#include "base/text/terminal_text.h"
+#include "base/version.h"
 
 namespace tw::cli {
 

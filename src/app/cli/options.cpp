@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "core/text/utf8.h"
+#include "base/text/utf8.h"
 
 namespace tw::cli {
 

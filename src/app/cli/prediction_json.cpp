@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "prediction/models/race_model_input.h"
-#include "prediction/models/yosou_ana.h"
-#include "prediction/models/yosou_hon.h"
-#include "prediction/pattern/shape.h"
+#include "analysis/pattern/shape.h"
+#include "analysis/prediction/race_model_input.h"
+#include "analysis/prediction/yosou_ana.h"
+#include "analysis/prediction/yosou_hon.h"
 
 namespace tw::cli {
 namespace {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "value/fair_odds.h"
+#include "analysis/value/fair_odds.h"
 
 namespace tw::cli {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/desktop/kit/commands.h"
-#include "views/batch_window/frm_zen.h"
+#include "windows/day_verification/day_verification_model.h"
 
 class QLabel;
 

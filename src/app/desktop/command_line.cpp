@@ -6,7 +6,7 @@
 
 #include <ostream>
 
-#include "core/version.h"
+#include "base/version.h"
 #include "platform/qt/qt_text.h"
 
 // Last: Xlib's macros (None, Bool, Status) must not meet the Qt headers.

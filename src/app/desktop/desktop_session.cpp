@@ -6,8 +6,8 @@
 #include "app/desktop/odds_matrix_window.h"
 #include "app/desktop/season_window.h"
 #include "app/desktop/settings_dialog.h"
-#include "views/odds_matrix/matrix_value.h"
-#include "views/print/print_title.h"
+#include "windows/odds_matrix/matrix_value.h"
+#include "windows/print/print_title.h"
 
 namespace tw {
 

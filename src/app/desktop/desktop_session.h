@@ -16,9 +16,9 @@
 #include "app/desktop/results_window.h"
 #include "app/desktop/season_window.h"
 #include "app/desktop/trio_popularity_window.h"
-#include "core/main_window/frm_main.h"
 #include "platform/qt/qt_file_watcher.h"
-#include "views/race_card/odds_watch.h"
+#include "windows/main_window/main_window_model.h"
+#include "windows/race_card/odds_watch.h"
 
 namespace tw {
 

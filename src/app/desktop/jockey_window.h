@@ -4,7 +4,7 @@
 #include <QMainWindow>
 #include <vector>
 
-#include "views/jockey/frm_kisi.h"
+#include "windows/jockey_rides/jockey_rides_model.h"
 
 class QLabel;
 

@@ -20,9 +20,6 @@
 #include "app/desktop/screenshots.h"
 #include "automation/pat/pat_automation.h"
 #include "automation/web/web_commands.h"
-#include "core/launcher/launcher.h"
-#include "core/shared_files.h"
-#include "core/startup.h"
 #include "platform/lzh/lzh_archiver.h"
 #include "platform/qt/qt_beeper.h"
 #include "platform/qt/qt_clock.h"
@@ -32,6 +29,9 @@
 #include "platform/qt/qt_shell.h"
 #include "platform/webdriver/webdriver_launcher.h"
 #include "platform/x11/x11_window_service.h"
+#include "program/launcher/launcher.h"
+#include "program/shared_files.h"
+#include "program/startup.h"
 
 namespace {
 

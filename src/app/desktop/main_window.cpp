@@ -22,8 +22,8 @@
 #include "app/desktop/kit/window_fit.h"
 #include "app/desktop/kit/window_position.h"
 #include "bets/amount_box.h"
-#include "core/startup.h"
 #include "platform/qt/qt_text.h"
+#include "program/startup.h"
 
 namespace tw {
 namespace {

@@ -5,7 +5,7 @@
 #include <QMainWindow>
 
 #include "app/desktop/kit/commands.h"
-#include "core/main_window/frm_main.h"
+#include "windows/main_window/main_window_model.h"
 
 class QAction;
 class QComboBox;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/desktop/kit/print_grid.h"
-#include "views/odds_matrix/frm_odds_matrix.h"
+#include "windows/odds_matrix/odds_matrix_model.h"
 
 class QButtonGroup;
 class QComboBox;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/desktop/kit/commands.h"
-#include "views/popularity/frm_ninki.h"
+#include "windows/popularity/popularity_table_model.h"
 
 class QLabel;
 class QToolBar;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/desktop/kit/commands.h"
-#include "views/prediction_window/frm_yosou.h"
+#include "windows/prediction/prediction_picks_model.h"
 
 class QLabel;
 

@@ -20,7 +20,7 @@
 #include "app/desktop/kit/window_fit.h"
 #include "app/desktop/kit/window_position.h"
 #include "platform/qt/qt_text.h"
-#include "views/print/print_title.h"
+#include "windows/print/print_title.h"
 
 namespace tw {
 namespace {}  // namespace

@@ -10,8 +10,8 @@
 #include "app/desktop/kit/commands.h"
 #include "app/desktop/kit/print_grid.h"
 #include "app/desktop/race_shape_chart.h"
-#include "core/main_window/frm_main.h"
-#include "views/race_card/frm_den.h"
+#include "windows/main_window/main_window_model.h"
+#include "windows/race_card/race_card_model.h"
 
 class QAction;
 class QComboBox;

@@ -5,7 +5,7 @@
 // nothing.
 #include <QWidget>
 
-#include "views/race_card/race_shape.h"
+#include "windows/race_card/race_shape.h"
 
 namespace tw {
 

@@ -5,7 +5,7 @@
 #include <QMainWindow>
 #include <vector>
 
-#include "views/results/frm_sei.h"
+#include "windows/results/results_model.h"
 
 class QAction;
 class QLabel;

@@ -23,7 +23,7 @@
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/kit/window_fit.h"
 #include "platform/dialogs.h"
-#include "views/season/season_view.h"
+#include "windows/season/season_view.h"
 
 namespace tw {
 namespace {

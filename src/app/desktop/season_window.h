@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <string>
 
-#include "views/grid/grid_model.h"
-#include "views/season/season_run.h"
+#include "windows/grid/grid_model.h"
+#include "windows/season/season_run.h"
 
 class QChartView;
 class QLabel;

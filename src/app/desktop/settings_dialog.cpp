@@ -18,8 +18,8 @@
 
 #include <algorithm>
 
-#include "core/main_window_model.h"
 #include "platform/qt/qt_text.h"
+#include "program/main_window_state.h"
 
 namespace tw {
 namespace {

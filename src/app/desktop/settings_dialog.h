@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <array>
 
-#include "core/settings_dialog/frm_set.h"
+#include "windows/settings_dialog/settings_dialog_model.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/desktop/kit/commands.h"
-#include "views/popularity/frm_ninki3.h"
+#include "windows/popularity/trio_popularity_model.h"
 
 class QListWidget;
 

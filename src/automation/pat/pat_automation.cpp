@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "automation/keys/key_notation.h"
-#include "core/app_state.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "platform/window_service.h"
+#include "program/app_state.h"
 
 namespace tw {
 

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "core/pat_driver.h"
+#include "automation/pat_driver/pat_driver.h"
 #include "platform/window_service.h"
 
 namespace tw {

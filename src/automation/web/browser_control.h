@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "automation/web/site_address.h"
-#include "core/settings.h"
+#include "base/settings/settings.h"
 #include "platform/browser.h"
 
 namespace tw {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/text/numbers.h"
-#include "core/text/width.h"
+#include "base/text/numbers.h"
+#include "base/text/width.h"
 #include "patdata/meetings/uy_record.h"
 #include "patdata/readers/text_functions.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "core/text/numbers.h"
-#include "core/text/utf8.h"
-#include "core/text/width.h"
+#include "base/text/numbers.h"
+#include "base/text/utf8.h"
+#include "base/text/width.h"
 #include "patdata/meetings/meetings.h"
 #include "patdata/meetings/uy_record.h"
 #include "patdata/readers/text_functions.h"

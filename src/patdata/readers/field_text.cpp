@@ -1,6 +1,6 @@
 #include "patdata/readers/field_text.h"
 
-#include "core/text/cp932.h"
+#include "base/text/cp932.h"
 
 namespace tw {
 

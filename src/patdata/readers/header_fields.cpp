@@ -1,7 +1,7 @@
 #include "patdata/readers/header_fields.h"
 
-#include "core/text/numbers.h"
-#include "core/text/utf8.h"
+#include "base/text/numbers.h"
+#include "base/text/utf8.h"
 #include "patdata/readers/text_functions.h"
 
 namespace tw::header_fields {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/text/numbers.h"
+#include "base/text/numbers.h"
 
 namespace tw {
 

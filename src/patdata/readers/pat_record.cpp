@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "core/text/numbers.h"
+#include "base/text/numbers.h"
 #include "patdata/readers/field_text.h"
 #include "patdata/readers/find_file.h"
 

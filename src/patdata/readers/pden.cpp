@@ -1,7 +1,7 @@
 #include "patdata/readers/pden.h"
 
-#include "core/text/numbers.h"
-#include "core/text/width.h"
+#include "base/text/numbers.h"
+#include "base/text/width.h"
 #include "patdata/readers/header_fields.h"
 
 namespace tw {

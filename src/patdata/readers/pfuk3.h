@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "patdata/combination/combination.h"
 #include "patdata/readers/odds_header.h"
 #include "patdata/readers/pat_flags.h"
-#include "views/combination/combination.h"
 
 namespace tw {
 

@@ -1,6 +1,6 @@
 #include "patdata/readers/ptkg.h"
 
-#include "core/text/numbers.h"
+#include "base/text/numbers.h"
 #include "patdata/readers/header_fields.h"
 
 namespace tw {

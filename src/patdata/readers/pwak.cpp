@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "core/text/numbers.h"
+#include "base/text/numbers.h"
 #include "patdata/readers/header_fields.h"
 #include "patdata/readers/text_functions.h"
 

@@ -1,6 +1,6 @@
 #include "patdata/readers/sei_reader.h"
 
-#include "core/text/numbers.h"
+#include "base/text/numbers.h"
 #include "patdata/readers/header_fields.h"
 
 namespace tw {

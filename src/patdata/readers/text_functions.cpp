@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "core/text/cp932.h"
-#include "core/text/numbers.h"
-#include "core/text/utf8.h"
-#include "core/text/width.h"
+#include "base/text/cp932.h"
+#include "base/text/numbers.h"
+#include "base/text/utf8.h"
+#include "base/text/width.h"
 #include "patdata/readers/field_text.h"
 
 namespace tw {

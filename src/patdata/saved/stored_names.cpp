@@ -3,9 +3,9 @@
 #include <array>
 #include <utility>
 
-#include "core/text/cp932.h"
-#include "core/text/utf8.h"
-#include "core/text/width.h"
+#include "base/text/cp932.h"
+#include "base/text/utf8.h"
+#include "base/text/width.h"
 #include "patdata/readers/text_functions.h"
 
 namespace tw {

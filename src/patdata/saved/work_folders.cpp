@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/files/private_folder.h"
+#include "base/files/private_folder.h"
 
 namespace fs = std::filesystem;
 

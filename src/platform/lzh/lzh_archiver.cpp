@@ -18,8 +18,8 @@
 #include <system_error>
 #include <utility>
 
-#include "core/files/durable_file.h"
-#include "core/text/cp932.h"
+#include "base/files/durable_file.h"
+#include "base/text/cp932.h"
 #include "platform/lzh/entry_name.h"
 #include "platform/lzh/lzh_reader.h"
 #include "platform/lzh/lzh_writer.h"

@@ -11,7 +11,7 @@ extern "C" {
 #include <lhasa.h>
 }
 
-#include "core/text/cp932.h"
+#include "base/text/cp932.h"
 #include "platform/lzh/crc16.h"
 #include "platform/lzh/entry_name.h"
 

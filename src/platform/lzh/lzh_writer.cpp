@@ -1,6 +1,6 @@
 #include "platform/lzh/lzh_writer.h"
 
-#include "core/text/cp932.h"
+#include "base/text/cp932.h"
 #include "platform/lzh/crc16.h"
 
 namespace tw::lzh {

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "app/desktop/command_line.h"
-#include "core/version.h"
+#include "base/version.h"
 #include "run_program.h"
 
 namespace tw {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/desktop/desktop_session.h"
-#include "core/startup.h"
 #include "platform/fake/fake_platform.h"
+#include "program/startup.h"
 
 namespace tw {
 

@@ -18,8 +18,8 @@
 
 #include "app/desktop/bet_list_view.h"
 #include "app/desktop/desktop_session.h"
-#include "core/startup.h"
 #include "platform/fake/fake_platform.h"
+#include "program/startup.h"
 
 namespace tw {
 namespace {

@@ -16,14 +16,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "analysis/value/fair_odds.h"
+#include "analysis/value/value_tint.h"
 #include "app/desktop/demo_day_session.h"
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/odds_matrix_window.h"
-#include "core/text/numbers.h"
+#include "base/text/numbers.h"
 #include "run_program.h"
-#include "value/fair_odds.h"
-#include "value/value_tint.h"
-#include "views/print/print_title.h"
+#include "windows/print/print_title.h"
 
 namespace tw {
 namespace {

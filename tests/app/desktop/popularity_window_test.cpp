@@ -18,7 +18,7 @@
 #include "app/desktop/kit/window_fit.h"
 #include "app/desktop/popularity_window.h"
 #include "app/desktop/trio_popularity_window.h"
-#include "core/text/width.h"
+#include "base/text/width.h"
 
 namespace tw {
 namespace {

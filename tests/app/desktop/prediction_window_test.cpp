@@ -18,8 +18,8 @@
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/kit/window_fit.h"
 #include "app/desktop/prediction_window.h"
-#include "core/startup.h"
 #include "platform/fake/fake_platform.h"
+#include "program/startup.h"
 
 namespace tw {
 namespace {

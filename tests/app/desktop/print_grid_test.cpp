@@ -20,7 +20,7 @@
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/kit/print_grid.h"
 #include "run_program.h"
-#include "views/print/print_title.h"
+#include "windows/print/print_title.h"
 
 namespace tw {
 namespace {

@@ -19,10 +19,10 @@
 
 #include "app/desktop/demo_day_session.h"
 #include "app/desktop/kit/grid_view.h"
-#include "core/main_window_model.h"
-#include "core/text/numbers.h"
-#include "views/combination/combination.h"
-#include "views/odds_matrix/matrix_value.h"
+#include "base/text/numbers.h"
+#include "patdata/combination/combination.h"
+#include "program/main_window_state.h"
+#include "windows/odds_matrix/matrix_value.h"
 
 namespace tw {
 namespace {

@@ -16,9 +16,9 @@
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/kit/window_fit.h"
-#include "core/startup.h"
-#include "core/text/numbers.h"
+#include "base/text/numbers.h"
 #include "platform/fake/fake_platform.h"
+#include "program/startup.h"
 
 namespace tw {
 namespace {

@@ -18,13 +18,13 @@
 #include <atomic>
 #include <thread>
 
+#include "analysis/verification/report_format.h"
 #include "app/desktop/demo_day_session.h"
 #include "app/desktop/season_window.h"
 #include "fixture/season_archives.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/lzh/lzh_archiver.h"
-#include "prediction/batch/report_format.h"
-#include "views/season/season_view.h"
+#include "windows/season/season_view.h"
 
 namespace tw {
 namespace {

@@ -21,9 +21,9 @@
 
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/settings_dialog.h"
-#include "core/startup.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/qt/qt_text.h"
+#include "program/startup.h"
 
 namespace tw {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "patdata/combination/combination.h"
 #include "patdata/readers/pfuk3.h"
 #include "patdata/readers/ptan50.h"
 #include "patdata/readers/uma_reader.h"
 #include "record_builder.h"
-#include "views/combination/combination.h"
 
 namespace tw {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "patdata/combination/combination.h"
 #include "patdata/readers/pwak.h"
 #include "record_builder.h"
-#include "views/combination/combination.h"
 
 namespace tw {
 namespace {

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
+#include "patdata/combination/combination.h"
 #include "record_builder.h"
-#include "views/combination/combination.h"
 
 namespace tw::testing {
 

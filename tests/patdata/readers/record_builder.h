@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "core/text/cp932.h"
+#include "base/text/cp932.h"
 
 namespace tw::testing {
 

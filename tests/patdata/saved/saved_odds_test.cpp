@@ -11,7 +11,7 @@
 #include <optional>
 #include <set>
 
-#include "core/text/cp932.h"
+#include "base/text/cp932.h"
 #include "fixture/day_generator.h"
 #include "patdata/saved/saved_odds.h"
 #include "platform/fake/fake_dialogs.h"

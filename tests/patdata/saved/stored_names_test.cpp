@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/text/cp932.h"
+#include "base/text/cp932.h"
 #include "patdata/saved/stored_names.h"
 
 namespace tw {

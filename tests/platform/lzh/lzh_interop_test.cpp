@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "core/text/cp932.h"
+#include "base/text/cp932.h"
 #include "lzh_test_support.h"
 #include "platform/lzh/lzh_archiver.h"
 #include "platform/lzh/lzh_reader.h"

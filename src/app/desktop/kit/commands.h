@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_window_model.h"
+#include "program/main_window_state.h"
 
 class QAction;
 class QMenu;

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "app/desktop/kit/grid_style.h"
-#include "core/main_window_model.h"
 #include "platform/qt/qt_text.h"
+#include "program/main_window_state.h"
 
 namespace tw {
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "views/grid/grid_model.h"
+#include "windows/grid/grid_model.h"
 
 namespace tw {
 

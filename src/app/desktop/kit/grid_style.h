@@ -4,7 +4,7 @@
 #include <QFont>
 #include <Qt>
 
-#include "views/grid/grid_cell.h"
+#include "windows/grid/grid_cell.h"
 
 namespace tw {
 

@@ -5,7 +5,7 @@
 // The grid must outlive the adapter.
 #include <QAbstractTableModel>
 
-#include "views/grid/grid_model.h"
+#include "windows/grid/grid_model.h"
 
 namespace tw {
 

@@ -15,7 +15,7 @@
 #include "app/desktop/kit/grid_view.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_text.h"
-#include "views/print/fit_picture.h"
+#include "windows/print/fit_picture.h"
 
 namespace tw {
 namespace {

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "app/desktop/kit/window_fit.h"
-#include "core/main_window_model.h"
 #include "platform/qt/qt_text.h"
+#include "program/main_window_state.h"
 
 namespace tw {
 namespace {

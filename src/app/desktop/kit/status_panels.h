@@ -3,7 +3,7 @@
 // right, with the panel's width (twips; wider where its text needs it), alignment and bevel.
 #include <vector>
 
-#include "core/status_bar.h"
+#include "program/status_bar.h"
 
 class QLabel;
 class QStatusBar;

@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "app/desktop/kit/window_fit.h"
-#include "core/main_window_model.h"
+#include "program/main_window_state.h"
 
 namespace tw {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings.h"
+#include "base/settings/settings.h"
 
 class QWidget;
 

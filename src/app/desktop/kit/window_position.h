@@ -1,7 +1,7 @@
 #pragma once
 // A window's place on the screen in twips (15 twips are one pixel), as the settings keep it: the
 // top-left corner of the window's frame, and whether it is minimised or maximised.
-#include "core/main_window_model.h"
+#include "program/main_window_state.h"
 
 class QWidget;
 

@@ -13,7 +13,7 @@
 #include "app/desktop/kit/status_panels.h"
 #include "app/desktop/kit/window_fit.h"
 #include "app/desktop/kit/window_places.h"
-#include "core/main_window_model.h"
+#include "program/main_window_state.h"
 
 namespace tw {
 namespace {

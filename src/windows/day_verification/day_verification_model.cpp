@@ -1,0 +1,252 @@
+#include "windows/day_verification/day_verification_model.h"
+
+#include <exception>
+#include <utility>
+
+#include "analysis/verification/exports.h"
+#include "base/text/numbers.h"
+#include "base/text/width.h"
+#include "platform/dialogs.h"
+
+namespace tw {
+namespace {
+
+constexpr int kPanelWidths[FrmZen::kPanels] = {1800, 1800, 1800, 1500, 1500, 1500};
+
+bool Blank(const std::string& text) { return Trim(text).empty(); }
+
+// green -> orange -> white -> green; any other colour starts the cycle at green.
+Rgb NextColour(Rgb current) {
+  if (current == FrmZen::kGreen) return FrmZen::kOrange;
+  if (current == FrmZen::kOrange) return FrmZen::kWhite;
+  return FrmZen::kGreen;
+}
+
+std::string Part(const std::string& text, std::size_t pos, std::size_t len) {
+  return pos < text.size() ? text.substr(pos, len) : std::string();
+}
+
+std::string LastTwo(const std::string& text) { return text.size() >= 2 ? text.substr(text.size() - 2) : text; }
+
+MenuItem Item(std::string id, std::string caption, bool enabled = true) {
+  MenuItem menu;
+  menu.id = std::move(id);
+  menu.caption = std::move(caption);
+  menu.enabled = enabled;
+  return menu;
+}
+
+}  // namespace
+
+std::string FrmZen::ReportCommand(BatchModel model, ReportKind report) {
+  return std::string(model == BatchModel::Hon ? kHonMenu : kAnaMenu) + "(" + std::to_string(static_cast<int>(report)) +
+         ")";
+}
+
+FrmZen::FrmZen(Settings& settings, Dialogs& dialogs, ZenServices services)
+    : settings_(settings), dialogs_(dialogs), services_(std::move(services)) {
+  summary_ = EmptySummaryGrid();
+  const auto texts = InitialStatusTexts();
+  for (int i = 0; i < kPanels; ++i) {
+    StatusPanel panel;
+    panel.text = texts[static_cast<std::size_t>(i)];
+    panel.widthTwips = kPanelWidths[i];
+    panel.alignment = PanelAlignment::Centre;
+    panels_.push_back(panel);
+  }
+  detail_.SetPressHandler([this](const GridPress& press) { OnPress(press); });
+
+  auto reports = [](BatchModel model) {
+    return std::vector<MenuItem>{Item(ReportCommand(model, ReportKind::Quinella), "馬連"),
+                                 Item(ReportCommand(model, ReportKind::Exacta), "馬単"),
+                                 Item(ReportCommand(model, ReportKind::Trio), "３連複")};
+  };
+  MenuItem output = Item(kOutputMenu, "出力(&O)");
+  output.items = {Item(kExportCsv, "カンマ")};
+  MenuItem prediction = Item(kPredictionMenu, "予想(&Y)");
+  MenuItem hon = Item(kHonMenu, "本紙");
+  hon.items = reports(BatchModel::Hon);
+  MenuItem ana = Item(kAnaMenu, "馬の穴");
+  ana.items = reports(BatchModel::Ana);
+  prediction.items = {hon, ana};
+  MenuItem bets = Item(kBetMenu, "買目追加(&B)");
+  bets.items = {Item(kColourGreen, "馬連設定"), Item(kColourOrange, "ワイド設定"), Item(kColourWhite, "設定解除"),
+                Item(kAddBets, "買目追加")};
+  menus_ = {output, prediction, bets, Item(kClose, "閉じる(&C)")};
+}
+
+void FrmZen::Show(const BatchWindow& window) {
+  window_ = window;
+  caption_ = window.caption;
+  // A disabled model item takes its three reports with it.
+  for (auto [id, enabled] : {std::pair{kHonMenu, window.honMenuEnabled}, std::pair{kAnaMenu, window.anaMenuEnabled}})
+    if (MenuItem* item = FindMenuItem(menus_, id)) {
+      item->enabled = enabled;
+      for (MenuItem& report : item->items) report.enabled = enabled;
+    }
+  {
+    GridUpdate update(detail_);
+    detail_ = window.report.detail;
+    SetToolTips();
+  }
+  // Without a venue group the summary and the status bar keep what they showed.
+  if (!window.report.groups.empty()) {
+    summary_ = window.report.summary;
+    for (int i = 0; i < kPanels; ++i) panels_[static_cast<std::size_t>(i)].text = window.report.status[i];
+  }
+}
+
+void FrmZen::Shown() {
+  if (pendingError_.empty()) return;
+  const std::string text = std::move(pendingError_);
+  pendingError_.clear();
+  dialogs_.ShowMessage(text, "", MessageIcon::Warning, MessageButtons::Ok);
+}
+
+bool FrmZen::QuinellaReport() const {
+  if (detail_.ColumnCount() <= 12 || detail_.RowCount() == 0) return true;
+  const std::string& header = detail_.Text(0, 12);
+  return header != "馬単" && header != "３連複";
+}
+
+const BatchRecord* FrmZen::RecordOf(int row) const {
+  const BatchTable* table = services_.table ? services_.table() : nullptr;
+  if (table == nullptr || row < 1 || row > table->BatchCount()) return nullptr;
+  return &table->Records[static_cast<std::size_t>(row - 1)];
+}
+
+std::string FrmZen::ToolTipAt(int row, int col) const {
+  if (!QuinellaReport() || !detail_.Contains(row, col) || row < detail_.FixedRows()) return {};
+  const std::string& text = detail_.Text(row, col);
+  if (text.empty()) return {};
+  const BatchRecord* rec = RecordOf(row);
+  std::string tip;
+  if (col == 2) {
+    if (rec == nullptr || !rec->Stored) return {};
+    tip = rec->AxisHorse + "番 単勝" + rec->AxisWinOdds + " 複勝" + rec->AxisPlaceOdds;
+  } else if (col >= 3 && col <= 10) {
+    if (rec == nullptr) return {};
+    const auto k = static_cast<std::size_t>(col - 3);
+    tip = rec->HasQuinella ? rec->PickUmaRen[k] + " 馬連" + rec->PickQuinellaOdds[k] + " ﾜｲﾄﾞ" + rec->PickWideOdds[k]
+                           : rec->PickWakRen[k] + " 枠連" + rec->PickBracketOdds[k];
+  } else if (col == 11) {
+    if (rec == nullptr) return {};
+    tip = rec->FavHorses;
+  } else {
+    tip = text;
+  }
+  return ToFullWidth(tip);
+}
+
+void FrmZen::SetToolTips() {
+  for (int r = detail_.FixedRows(); r < detail_.RowCount(); ++r)
+    for (int c = 0; c < detail_.ColumnCount(); ++c) detail_.Cell(r, c).toolTip = ToolTipAt(r, c);
+}
+
+void FrmZen::OnPress(const GridPress& press) {
+  const int row = press.row;
+  const int col = press.col;
+  if (row < detail_.FixedRows() || !detail_.Contains(row, col) || Blank(detail_.Text(row, col))) return;
+  if (col == 1) {
+    const Rgb colour = press.button == MouseButton::Left ? NextColour(detail_.Cell(row, 1).back) : kWhite;
+    detail_.SetBack(row, 1, colour);
+    for (int c = 3; c <= 10 && c < detail_.ColumnCount(); ++c)
+      if (!Blank(detail_.Text(row, c))) detail_.SetBack(row, c, colour);
+  } else if (col >= 2 && col <= 8) {
+    detail_.SetBack(row, col, press.button == MouseButton::Left ? NextColour(detail_.Cell(row, col).back) : kWhite);
+  }
+}
+
+void FrmZen::ColourPicks(Rgb colour) {
+  GridUpdate update(detail_);
+  for (int r = detail_.FixedRows(); r < detail_.RowCount(); ++r)
+    for (int c = 3; c <= 10 && c < detail_.ColumnCount(); ++c)
+      if (!Blank(detail_.Text(r, c))) detail_.SetBack(r, c, colour);
+}
+
+void FrmZen::AddColouredBets() {
+  const bool quinella = QuinellaReport();
+  const std::string reportType = detail_.ColumnCount() > 12 ? detail_.Text(0, 12) : std::string();
+  GridUpdate update(detail_);
+  for (int r = detail_.FixedRows(); r < detail_.RowCount(); ++r) {
+    const BatchRecord* rec = RecordOf(r);
+    for (int c = 2; c <= 10 && c < detail_.ColumnCount(); ++c) {
+      const Rgb back = detail_.Cell(r, c).back;
+      if (back != kGreen && back != kOrange) continue;
+      const bool green = back == kGreen;
+      const std::string text = detail_.Text(r, c);
+      std::string type, first, second, third, odds;
+      if (c == 2) {
+        type = green ? "単勝" : "複勝";
+        if (rec) odds = green ? rec->AxisWinOdds : rec->AxisPlaceOdds;
+        first = text;
+      } else {
+        const auto k = static_cast<std::size_t>(c - 3);
+        if (quinella) {
+          type = green ? "馬連" : "ﾜｲﾄﾞ";
+          if (rec) {
+            odds = green ? rec->PickQuinellaOdds[k] : rec->PickWideOdds[k];
+            if (rec->IsBracketRace()) type = "枠連";
+          }
+        } else {
+          type = reportType;
+        }
+        first = Part(text, 0, 2);
+        if (type == "３連複") {
+          second = Part(text, 3, 2);
+          third = Part(text, 6, 2);
+        } else {
+          second = LastTwo(text);
+        }
+      }
+      BetRace race;
+      if (rec) race = {rec->Venue, rec->RaceNo, rec->DateTitle};
+      if (services_.appendBatchBet) services_.appendBatchBet(race, type, first, second, third, odds);
+      detail_.SetBack(r, c, kWhite);
+    }
+  }
+  if (services_.updateBetTotals) services_.updateBetTotals();
+}
+
+bool FrmZen::Run(const std::string& id) {
+  if (id == kClose) return true;
+  if (id == kExportCsv) {
+    const BatchTable* table = services_.table ? services_.table() : nullptr;
+    ExportCsv(detail_, caption_, services_.programFolder, table ? table->BatchDateFile : std::string(), &dialogs_);
+  } else if (id == kColourGreen) {
+    ColourPicks(kGreen);
+  } else if (id == kColourOrange) {
+    ColourPicks(kOrange);
+  } else if (id == kColourWhite) {
+    ColourPicks(kWhite);
+  } else if (id == kAddBets) {
+    AddColouredBets();
+  } else {
+    for (BatchModel model : {BatchModel::Hon, BatchModel::Ana})
+      for (ReportKind report : {ReportKind::Quinella, ReportKind::Exacta, ReportKind::Trio}) {
+        if (id != ReportCommand(model, report)) continue;
+        const MenuItem* sub = FindMenuItem(menus_, model == BatchModel::Hon ? kHonMenu : kAnaMenu);
+        if (sub == nullptr || !sub->enabled) return false;
+        if (services_.closeRaceCard) services_.closeRaceCard();
+        const BatchTable* table = services_.table ? services_.table() : nullptr;
+        BatchWindow next = window_;
+        try {
+          ShowBatchReport(table ? *table : BatchTable{}, model, report, services_.patType ? services_.patType() : 0,
+                          next);
+        } catch (const std::exception& e) {
+          pendingError_ = std::string("一括予想 ERR 5 ") + e.what();
+        }
+        Show(next);
+        Shown();
+        return false;
+      }
+  }
+  return false;
+}
+
+void FrmZen::Closing(bool normalState, int topTwips) {
+  if (!normalState) return;
+  settings_.frmZenTop = static_cast<std::int16_t>(topTwips > 0 ? (topTwips > 32767 ? 32767 : topTwips) : 0);
+}
+
+}  // namespace tw

@@ -1,0 +1,121 @@
+#pragma once
+// frmZen, the batch window: the verification report of the last batch run in two grids (summary
+// above, detail below) and six status panels, with commands to switch the report and model,
+// write the detail grid as CSV, colour picks green (quinella / win), orange (wide / place) or
+// white, and turn the coloured picks into bets (AppendBatchBet) for each pick's own race. The
+// desktop draws Summary(), Detail(), Menus() and Panels(), forwards presses and commands here
+// and redraws when the grids tell it.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/settings/settings.h"
+#include "bets/bet_row.h"
+#include "program/main_window_state.h"
+#include "program/status_bar.h"
+#include "windows/day_verification/day_verification_commands.h"
+#include "windows/grid/grid_model.h"
+
+namespace tw {
+
+class Dialogs;
+
+// What the batch window reaches outside itself.
+struct ZenServices {
+  // The table of the last batch run (null when none ran); it may be replaced between calls.
+  std::function<const BatchTable*()> table;
+  // The PAT type of the settings now: the wide columns of the summary follow it.
+  std::function<int()> patType;
+  std::filesystem::path programFolder;  // the CSV goes to its "Txt" folder
+  // The race-card window closes before a report is rebuilt from the window's 予想 menu.
+  std::function<void()> closeRaceCard;
+  // The main window's bet list: one row per coloured pick, then the totals once.
+  std::function<bool(const BetRace& race, std::string_view betType, std::string_view first, std::string_view second,
+                     std::string_view third, std::string_view odds)>
+      appendBatchBet;
+  std::function<void()> updateBetTotals;
+};
+
+class FrmZen {
+ public:
+  static constexpr int kWidthTwips = 12000;
+  static constexpr int kHeightTwips = 6045;
+  static constexpr int kLeftTwips = 1;
+  static constexpr int kPanels = 6;
+  // Pick colours.
+  static constexpr Rgb kGreen = 0xC0FFC0;   // quinella, or win on the axis column
+  static constexpr Rgb kOrange = 0xFFC080;  // wide, or place on the axis column
+  static constexpr Rgb kWhite = 0xFFFFFF;
+  // Command ids, as Run takes them.
+  static constexpr const char* kOutputMenu = "Menu_O";
+  static constexpr const char* kExportCsv = "Menu_O(1)";
+  static constexpr const char* kPredictionMenu = "Menu_Y";
+  static constexpr const char* kHonMenu = "Menu_YH";  // 本紙 > 馬連, 馬単, ３連複: Menu_YH(0..2)
+  static constexpr const char* kAnaMenu = "Menu_YA";  // 馬の穴 > the same: Menu_YA(0..2)
+  static constexpr const char* kBetMenu = "Menu_B";
+  static constexpr const char* kColourGreen = "Menu_B(1)";   // 馬連設定
+  static constexpr const char* kColourOrange = "Menu_B(2)";  // ワイド設定
+  static constexpr const char* kColourWhite = "Menu_B(3)";   // 設定解除
+  static constexpr const char* kAddBets = "Menu_B(4)";       // 買目追加
+  static constexpr const char* kClose = "Menu_C";
+  // "Menu_YH(r)" / "Menu_YA(r)" for report r (0 馬連, 1 馬単, 2 ３連複).
+  static std::string ReportCommand(BatchModel model, ReportKind report);
+
+  // settings give the top edge ("frmZenTop=") and take it back on close; dialogs show the
+  // export and error messages. Both must outlive the window.
+  FrmZen(Settings& settings, Dialogs& dialogs, ZenServices services);
+
+  GridModel& Summary() { return summary_; }  // MSFlexGrid2
+  const GridModel& Summary() const { return summary_; }
+  GridModel& Detail() { return detail_; }  // MSFlexGrid1
+  const GridModel& Detail() const { return detail_; }
+  const std::string& Caption() const { return caption_; }
+  const std::vector<StatusPanel>& Panels() const { return panels_; }
+  const std::vector<MenuItem>& Menus() const { return menus_; }
+  BatchModel Model() const { return window_.model; }
+  ReportKind Report() const { return window_.report.kind; }
+  int WidthTwips() const { return kWidthTwips; }
+  int HeightTwips() const { return kHeightTwips; }
+  int LeftTwips() const { return kLeftTwips; }
+  int TopTwips() const { return settings_.frmZenTop; }
+
+  // Takes over a report (StartBatch or ShowBatchReport): the detail grid always, the summary grid
+  // and panels only when the report formed a venue group; the menu's enabled items and caption.
+  void Show(const BatchWindow& window);
+  // A rebuilt report shown while the window was on the screen failed: told now, once.
+  void Shown();
+
+  // Every command of Menus(). True when the window is to close.
+  bool Run(const std::string& id);
+  // 買目追加 > 買目追加: every green or orange cell of columns 2..10 becomes one bet of its
+  // record's race and turns white; then the bet totals once.
+  void AddColouredBets();
+  // The tool tip of a detail cell (full-width), empty where none is shown.
+  std::string ToolTipAt(int row, int col) const;
+  // The window closes: in the normal state its top edge (pixels converted by the caller to twips)
+  // goes to "frmZenTop=", 0 when not positive.
+  void Closing(bool normalState, int topTwips);
+
+ private:
+  void OnPress(const GridPress& press);
+  void ColourPicks(Rgb colour);
+  void SetToolTips();
+  bool QuinellaReport() const;
+  const BatchRecord* RecordOf(int row) const;
+
+  Settings& settings_;
+  Dialogs& dialogs_;
+  ZenServices services_;
+  BatchWindow window_;
+  GridModel summary_;
+  GridModel detail_;
+  std::string caption_;
+  std::vector<StatusPanel> panels_;
+  std::vector<MenuItem> menus_;
+  std::string pendingError_;
+};
+
+}  // namespace tw

@@ -1,0 +1,491 @@
+#include "windows/main_window/main_window_model.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "base/text/numbers.h"
+#include "base/text/utf8.h"
+#include "base/text/width.h"
+#include "bets/bet_race.h"
+#include "patdata/meetings/voting_report.h"
+#include "patdata/readers/text_functions.h"
+#include "patdata/saved/saved_odds.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "program/launcher/launcher.h"
+#include "program/status_bar.h"
+#include "windows/main_window/main_commands.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kMeetingListProgressLabel = "開催情報を読込み中";
+constexpr const char* kNoSaveDirMessage =
+    "PATオッズ保存先のフォルダが設定されていません。\n「設定」の「初期設定」で設定してください。";
+const std::string kSavedOddsError = "保存オッズを開けませんでした: ";
+
+bool AnyLoaded(const RaceState& race) {
+  return race.DenLoaded || race.TkgLoaded || race.WakLoaded || race.UmaLoaded || race.TanLoaded || race.Fuk3Loaded ||
+         race.SeiLoaded;
+}
+
+// "Menu_YH(4)" -> 4; -1 when the id has no index.
+int IndexOf(const std::string& id) {
+  const auto open = id.find('(');
+  const auto close = id.find(')', open);
+  if (open == std::string::npos || close == std::string::npos || close == open + 1) return -1;
+  int value = 0;
+  for (std::size_t i = open + 1; i < close; ++i) {
+    if (id[i] < '0' || id[i] > '9') return -1;
+    value = value * 10 + (id[i] - '0');
+  }
+  return value;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+std::string RaceKeyFor(const std::string& meetingCaption, int raceNumber) {
+  if (raceNumber < 1 || raceNumber > 12) return {};
+  const std::u32string head = DecodeUtf8(ToHalfWidth(meetingCaption)).substr(0, 3);
+  if (head.size() < 3) return {};
+  const std::string venue = EncodeUtf8(head.substr(0, 2));
+  const std::string code = VenueCode(venue);
+  if (code == "0") return {};
+  const char digits[] = "0123456789ABC";
+  return code + EncodeUtf8(head.substr(2, 1)) + digits[raceNumber];
+}
+
+FrmMain::FrmMain(AppState& state, AppServices& services, MainWindowServices& more)
+    : state_(state),
+      services_(services),
+      more_(more),
+      bets_(services.dialogs, more.beeper, state.settings.Money),
+      kept_(state.programFolder) {
+  CreateReaders(race_, state_.settings.PatType);
+  MainWindowModel& model = state_.mainWindow;
+  model.toolbars = MainToolBars();
+  model.menus = MainMenus();
+  RefreshAmountMenu();
+  ApplyEnabledState(model, [this](const std::string& id) { return Enabled(id); });
+  SyncStatusPanels();
+}
+
+void FrmMain::Notify(MainWindowChange change) {
+  // Every change of the bet list passes here: the kept copy follows it.
+  if (change == MainWindowChange::BetList) {
+    const std::string failure = kept_.Keep(bets_.List());
+    if (!failure.empty() && !keepFailureShown_) {
+      keepFailureShown_ = true;
+      ShowMessage("保存していない買目をプログラムフォルダに控えられません: " + failure);
+    }
+  }
+  if (changed_) changed_(change);
+}
+
+void FrmMain::ShowMessage(std::string text) {
+  message_ = std::move(text);
+  Notify(MainWindowChange::Message);
+}
+
+bool FrmMain::Enabled(const std::string& id) const {
+  // The PAT software's commands, when a driver for the PAT type is there.
+  if (PatActionOf(id) >= 0) return HasPatDriver(services_.patDrivers, state_.settings.PatType);
+  // Commands of other modules wired in by the program (the browser logins among them).
+  for (const auto& [extra, run] : more_.extraCommands)
+    if (extra == id) return static_cast<bool>(run);
+  if (IsLaterCommand(id)) return false;
+  if (id == "Toolbar3(1)") return static_cast<bool>(more_.ShowSavedRaces);
+  if (IsSupportProgramCommand(id)) return more_.windows != nullptr;
+  return IsMainWindowCommand(id);
+}
+
+bool FrmMain::Run(const std::string& id) {
+  if (!Enabled(id)) return false;
+  for (const auto& [extra, run] : more_.extraCommands)
+    if (extra == id) {
+      run();
+      return false;
+    }
+  const int index = IndexOf(id);
+  if (const int action = PatActionOf(id); action >= 0) {
+    ControlPat(services_.patDrivers, state_.settings.PatType, action);
+  } else if (id == "Menu_F1(0)" || id == "Toolbar1(2)") {
+    SaveBetFile();
+  } else if (id == "Menu_F1(1)" || id == "Toolbar1(3)") {
+    bets_.NewList();
+    SyncStatusPanels();
+    Notify(MainWindowChange::BetList);
+  } else if (id == "Menu_F1(3)") {
+    DeletePatOddsFiles(state_.PatDir);
+  } else if (id == "Toolbar3(1)") {
+    if (const auto races = OpenSavedOdds()) more_.ShowSavedRaces(*races);
+  } else if (id == "Toolbar3(2)") {
+    SaveOdds();
+  } else if (id == "Toolbar3(3)") {
+    LoadMeetingList();
+  } else if (id == "Toolbar4(1)") {
+    ShowVotingReport();
+  } else if (id == "Toolbar2(3)" || id == "Menu_O1(7)") {
+    LaunchProgram(state_.settings.PatType);
+  } else if (id == "Menu_O1(8)") {
+    LaunchProgram(4);
+  } else if (id == "Toolbar4(2)" || id == "Menu_H1(0)") {
+    ShowHelp(0, services_.help);
+  } else if (id == "Menu_H1(1)") {
+    ShowHelp(1, services_.help);
+  } else if (id == "Menu_H1(3)") {
+    OpenWebLink(0, state_.settings, more_.shell, services_.dialogs);  // the JRA site
+  } else if (id == "Menu_H1(5)") {
+    OpenWebLink(3, state_.settings, more_.shell, services_.dialogs);  // the home page
+  } else if (id == "Menu_H1(6)") {
+    OpenWebLink(4, state_.settings, more_.shell, services_.dialogs);  // the support mail
+  } else if (id == "Menu_H1(8)") {
+    services_.dialogs.ShowMessage("ﾊﾞｰｼﾞｮﾝ " + state_.VersionText, "", MessageIcon::None, MessageButtons::Ok);
+  } else if (id == "Menu_S1(0)") {
+    if (more_.ShowSettingsDialog) more_.ShowSettingsDialog();
+    Notify(MainWindowChange::Menus);
+  } else if (StartsWith(id, "Menu_M1(")) {
+    ApplyAmountCommand(index);
+  } else if (StartsWith(id, "Command2(")) {
+    Invest(index);
+  } else if (StartsWith(id, "Menu_YH(") || StartsWith(id, "Menu_YA(") || StartsWith(id, "Menu_Y3(")) {
+    RunPrediction(id);
+  } else if (id == "Menu_C" || id == "Toolbar4(3)") {
+    return true;
+  }
+  return false;
+}
+
+void FrmMain::LaunchProgram(int index) {
+  if (more_.windows == nullptr) return;
+  LauncherServices launcher{*more_.windows, more_.shell, services_.dialogs, services_.clock};
+  LaunchSupportProgram(index, state_, launcher);
+}
+
+void FrmMain::LoadMeetingList(int ksInfo) {
+  more_.progress.Open();
+  more_.progress.SetLabel(kMeetingListProgressLabel);
+  more_.progress.SetMaximum(100);
+  more_.progress.SetValue(10);
+  // The odds files are read into readers of their own: the race on the race card stays current.
+  RaceState scratch;
+  LoadMeetings(ksInfo, meetings_, state_.PatDir, state_.OddsDir, scratch);
+  more_.progress.SetValue(100);
+  more_.progress.Close();
+  MainWindowModel& model = state_.mainWindow;
+  model.combo1Items =
+      meetings_.SelectorItems.empty() ? std::vector<std::string>{kMeetingSelectorFirstItem} : meetings_.SelectorItems;
+  model.combo1Index = 0;
+  model.combo2Index = 0;  // a race number of the old list names nothing in the new one
+  raceText_.clear();
+  raceNotice_.clear();
+  SyncStatusPanels();
+  Notify(MainWindowChange::Selectors);
+}
+
+void FrmMain::SelectMeeting(int index) {
+  MainWindowModel& model = state_.mainWindow;
+  if (index < 0 || index >= static_cast<int>(model.combo1Items.size())) return;
+  model.combo1Index = index;
+  if (index == 0) return;
+  if (more_.CloseRaceCard) more_.CloseRaceCard();
+  if (more_.BuildJockeyList) more_.BuildJockeyList(index);
+  model.combo2Index = 0;
+  Notify(MainWindowChange::Selectors);
+}
+
+void FrmMain::SelectRace(int index) {
+  MainWindowModel& model = state_.mainWindow;
+  if (index < 0 || index >= static_cast<int>(model.combo2Items.size())) return;
+  model.combo2Index = index;
+  if (model.combo1Index <= 0 || index == 0) return;
+  const std::string key = RaceKeyFor(model.combo1Items.at(static_cast<std::size_t>(model.combo1Index)), index);
+  if (key.empty()) return;
+  OpenRace(key, false);
+  const bool found = AnyLoaded(race_);
+  raceText_ = found ? model.combo1Items.at(static_cast<std::size_t>(model.combo1Index)) + " " + std::to_string(index) +
+                          "R（" + key + "） " + std::to_string(race_.RunnerCount) + "頭"
+                    : std::string();
+  SyncStatusPanels();
+  Notify(MainWindowChange::Selectors);
+  // A race without files empties the race card: nothing of the previous race stays on screen.
+  if (more_.ShowRaceCard) more_.ShowRaceCard();
+  if (!found)
+    services_.dialogs.ShowMessage("レース " + key + " のファイルが見つかりません。\n" + state_.OddsDir +
+                                      "\nPATオッズのフォルダを確かめ、「開催情報の更新」で開催を読み直してください。",
+                                  "", MessageIcon::Warning, MessageButtons::Ok);
+}
+
+void FrmMain::OpenRace(const std::string& key, bool saved) {
+  if (more_.CloseRaceWindows) more_.CloseRaceWindows();
+  LoadRace(race_, key, saved, RaceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType});
+  NoteIncompleteFiles();
+}
+
+bool FrmMain::AddBet(std::string_view betType, std::string_view first, std::string_view second, std::string_view third,
+                     std::string_view odds) {
+  return bets_.AddBet(BetRaceOf(*race_.CurWak), betType, first, second, third, odds);
+}
+
+void FrmMain::UpdateBetTotals() {
+  bets_.UpdateBetTotals();
+  SyncStatusPanels();
+  Notify(MainWindowChange::BetList);
+}
+
+void FrmMain::SetChecked(std::size_t row, bool checked) {
+  if (row >= bets_.List().Size()) return;
+  bets_.List().At(row).checked = checked;
+  Notify(MainWindowChange::BetList);
+}
+
+void FrmMain::SetSelection(const std::vector<std::size_t>& rows) {
+  BetList& list = bets_.List();
+  for (std::size_t i = 0; i < list.Size(); ++i) list.At(i).selected = false;
+  for (std::size_t row : rows)
+    if (row < list.Size()) list.At(row).selected = true;
+}
+
+void FrmMain::DoubleClickRow(std::size_t row) {
+  if (row >= bets_.List().Size()) return;
+  bets_.List().ToggleChecked(row);
+  Notify(MainWindowChange::BetList);
+}
+
+void FrmMain::EditAmountText(const std::string& text) { bets_.EditAmount(text); }
+
+void FrmMain::FinishAmountEntry() {
+  const std::string typed = bets_.Amount().Text();
+  if (!bets_.FinishAmount() && !Trim(typed).empty()) {
+    std::u32string shown = DecodeUtf8(typed);
+    if (shown.size() > 12) shown = shown.substr(0, 11) + U'…';  // a long paste is not repeated whole
+    ShowMessage("「" + EncodeUtf8(shown) + "」は買えない金額です。" + std::string(kBetAmountRuleText) + "（" +
+                bets_.Amount().AmountText() + "円のままです）");
+  }
+  RefreshAmountMenu();
+  Notify(MainWindowChange::Amount);
+}
+
+void FrmMain::SetAmountText(const std::string& text) {
+  EditAmountText(text);
+  FinishAmountEntry();
+}
+
+void FrmMain::PressKeypad(int index) {
+  bets_.PressKeypad(index);
+  RefreshAmountMenu();
+  Notify(MainWindowChange::Amount);
+}
+
+void FrmMain::ApplyAmountCommand(int item) {
+  if (item < 0 || item > 10 || item == 5 || item == 8) return;
+  // The menu's amounts follow the finished entry, not a half-typed one.
+  if (item <= 4) FinishAmountEntry();
+  bets_.ApplyAmountCommand(item);
+  SyncStatusPanels();
+  Notify(MainWindowChange::BetList);
+}
+
+void FrmMain::Invest(int which) {
+  if (which != 0 && which != 1) return;
+  FinishAmountEntry();  // the budget is the amount in force
+  bets_.Invest(which);
+  SyncStatusPanels();
+  Notify(MainWindowChange::BetList);
+}
+
+std::string FrmMain::MeetingDate() const {
+  return meetings_.Rows.empty() ? std::string() : meetings_.Rows.front().DateText;
+}
+
+void FrmMain::SyncStatusPanels() {
+  std::vector<StatusPanel>& panels = state_.mainWindow.statusPanels;
+  if (panels.size() >= 4) {
+    panels[2].text = bets_.Status().count;
+    panels[3].text = bets_.Status().total;
+  }
+  state_.mainWindow.raceText = raceText_;
+  state_.mainWindow.raceNotice = raceNotice_;
+}
+
+void FrmMain::NoteIncompleteFiles() {
+  std::vector<std::string> names;
+  for (const IncompleteFile& file : race_.IncompleteFiles) names.push_back(file.name);
+  raceNotice_ = IncompleteFilesText(names);
+}
+
+void FrmMain::RefreshAmountMenu() {
+  SetAmountMenuCaptions(state_.mainWindow.menus, bets_.Amount().MenuCaptions());
+  Notify(MainWindowChange::Menus);
+}
+
+void FrmMain::SaveBetFile() {
+  const BetFileResult result = bets_.WriteBetFile(state_.settings.PatBet(), MeetingDate());
+  SyncStatusPanels();
+  Notify(MainWindowChange::BetList);
+  if (result.status == BetFileResult::Status::Written)
+    ShowMessage("買目を保存しました: " + fs::path(result.path).filename().string());
+}
+
+void FrmMain::StartKeepingBets() {
+  if (!kept_.Start(bets_.List(), services_.dialogs)) return;
+  UpdateBetTotals();
+}
+
+void FrmMain::EndKeepingBets() { kept_.End(); }
+
+void FrmMain::SaveOdds() {
+  const SavedOddsFolders folders = SavedFolders();
+  if (state_.SaveDir.empty()) {
+    services_.dialogs.ShowMessage(kNoSaveDirMessage, "", MessageIcon::Warning, MessageButtons::Ok);
+    return;
+  }
+  more_.progress.Open();
+  more_.progress.SetLabel("PATオッズを保存中");
+  more_.progress.SetMaximum(100);
+  more_.progress.SetValue(10);
+  const SaveOddsReport report = SaveOddsArchives(folders, more_.archiver);
+  more_.progress.SetValue(100);
+  more_.progress.Close();
+
+  std::string text;
+  for (const auto& archive : report.archives) text += archive.filename().string() + "\n";
+  if (!report.errors.empty()) {
+    std::string errors;
+    for (const auto& e : report.errors) errors += e + "\n";
+    services_.dialogs.ShowMessage(
+        (text.empty() ? std::string() : "保存しました:\n" + text + "\n") + "保存できませんでした:\n" + errors, "",
+        MessageIcon::Warning, MessageButtons::Ok);
+  } else if (text.empty()) {
+    services_.dialogs.ShowMessage("保存するPATオッズがありません。\n" + state_.OddsDir, "", MessageIcon::Information,
+                                  MessageButtons::Ok);
+  } else {
+    services_.dialogs.ShowMessage("保存しました:\n" + text, "", MessageIcon::Information, MessageButtons::Ok);
+  }
+}
+
+SavedOddsFolders FrmMain::SavedFolders() const {
+  SavedOddsFolders folders;
+  folders.OddsDir = state_.OddsDir;
+  folders.SaveDir = state_.SaveDir;
+  folders.WorkDir = more_.lzhWorkFolder.empty() ? DefaultLzhWorkFolder() : more_.lzhWorkFolder;
+  return folders;
+}
+
+std::optional<std::vector<std::string>> FrmMain::OpenSavedOdds() {
+  Dialogs& dialogs = services_.dialogs;
+  if (state_.SaveDir.empty()) {
+    dialogs.ShowMessage(kNoSaveDirMessage, "", MessageIcon::Warning, MessageButtons::Ok);
+    return std::nullopt;
+  }
+  const SavedOddsFolders folders = SavedFolders();
+  std::string error;
+  if (!PrepareWorkFolders(folders, &error)) {
+    dialogs.ShowMessage(kSavedOddsError + error, "", MessageIcon::Error, MessageButtons::Ok);
+    return std::nullopt;
+  }
+  const std::string chosen = dialogs.ChooseOpenFile(kOpenDialogTitle, folders.SaveDir.string(), kOpenDialogFilter);
+  if (chosen.empty()) return std::nullopt;
+  const std::string archiveName = fs::path(chosen).filename().string();
+  const ArchiveResult result = ExtractArchive(folders, more_.archiver, chosen);
+  if (!result.skipped.empty()) {
+    std::string text = "次のファイルは安全のため展開しませんでした:";
+    for (const auto& name : result.skipped) text += "\n" + name;
+    dialogs.ShowMessage(text, "", MessageIcon::Warning, MessageButtons::Ok);
+  }
+  if (!result.ok) {
+    // Whatever the archiver could unpack is not offered: the archive is damaged.
+    EmptyFolder(UnpackFolder(folders), false);
+    dialogs.ShowMessage(kSavedOddsError + archiveName + "\n" + result.error, "", MessageIcon::Error,
+                        MessageButtons::Ok);
+    return std::nullopt;
+  }
+  RaceState scratch;
+  const std::optional<std::vector<std::string>> listed = ListSavedRaces(folders, scratch);
+  std::vector<std::string> races;
+  if (listed && !listed->empty()) races.assign(listed->begin() + 1, listed->end());
+  if (races.empty()) {
+    // Unpacked, but no race of its day has win odds: said, rather than shown as an empty list.
+    dialogs.ShowMessage(archiveName + "\n読み込めるレースがありません。", "", MessageIcon::Warning, MessageButtons::Ok);
+    return std::nullopt;
+  }
+  return races;
+}
+
+void FrmMain::OpenSavedRace(const std::string& savedKey) {
+  // The key names files of the unpack folder: a plain name, never a path.
+  if (savedKey.empty() || savedKey.find_first_of("/\\") != std::string::npos ||
+      savedKey.find("..") != std::string::npos || savedKey.find('\0') != std::string::npos)
+    return;
+  OpenRace(savedKey, true);
+  state_.mainWindow.combo1Index = 0;
+  raceText_ = savedKey + "（保存オッズ） " + std::to_string(race_.RunnerCount) + "頭";
+  SyncStatusPanels();
+  Notify(MainWindowChange::Selectors);
+  if (more_.ShowRaceCard) more_.ShowRaceCard();
+}
+
+void FrmMain::ShowVotingReport() { GetFile(state_.PatDir).Pat_Info(services_.dialogs); }
+
+void FrmMain::RunPrediction(const std::string& id) {
+  const int index = IndexOf(id);
+  const BatchModel model = StartsWith(id, "Menu_YA(")   ? BatchModel::Ana
+                           : StartsWith(id, "Menu_Y3(") ? (index == 1 ? BatchModel::Ana : BatchModel::Hon)
+                                                        : BatchModel::Hon;
+  const RaceFolders raceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType};
+  const std::vector<BatchMeeting> meetings = BatchMeetingsOf(meetings_);
+  if (StartsWith(id, "Menu_Y3(")) {
+    // The VORN text comes from a run of its own: the batch window keeps the table it shows.
+    if (more_.CloseRaceCard) more_.CloseRaceCard();
+    BatchRunner runner(raceFolders);
+    ExportVornText(runner, model, meetings, state_.VersionText, state_.settings.Vorn(), state_.programFolder,
+                   &more_.progress, &services_.dialogs, &more_.shell);
+    return;
+  }
+  if (index < 0 || index == 3 || index > 6) return;
+  const SavedOddsFolders folders = SavedFolders();
+  BatchSources sources;
+  sources.meetings = meetings;
+  sources.dialogs = &services_.dialogs;
+  sources.progress = &more_.progress;
+  sources.extract = SavedOddsExtractor(folders, more_.archiver);
+  const int source = index >= 4 ? 1 : 0;
+  const auto report = static_cast<ReportKind>(index % 4);
+  // 検証 asks for its archive first: a cancel leaves the race card, the last batch and its window
+  // as they were.
+  if (source == 1) {
+    sources.archive = ChooseBatchArchive(services_.dialogs, state_.SaveDir);
+    if (sources.archive.empty()) return;
+  }
+  if (more_.CloseRaceCard) more_.CloseRaceCard();
+  // The last batch is replaced only by a batch that ran and is shown.
+  auto runner = std::make_unique<BatchRunner>(raceFolders);
+  BatchWindow window = batchWindow_;
+  if (!StartBatch(*runner, model, source, report, sources, window)) return;
+  batchRunner_ = std::move(runner);
+  batchWindow_ = std::move(window);
+  if (more_.ShowBatchWindow) more_.ShowBatchWindow(batchWindow_);
+}
+
+void FrmMain::DeletePatOddsFiles(const std::string& patDir) {
+  static const char* const kPrefixes[] = {"De-", "Zo-", "Uo-", "So-", "Yo-", "Qo-", "Ks-", "Ut-", "Uy-"};
+  const fs::path folder = patDir.empty() ? fs::path(".") : fs::path(patDir);
+  std::error_code ec;
+  for (const char* prefix : kPrefixes) {
+    std::vector<fs::path> matches;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (!MatchesPatFilePattern(name, prefix)) continue;
+      // Only plain files: a folder or a link of that name is not a PAT file.
+      if (it->symlink_status(ec).type() == fs::file_type::regular) matches.push_back(it->path());
+    }
+    for (const auto& file : matches) fs::remove(file, ec);
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,389 @@
+#include "windows/popularity/popularity_table_model.h"
+
+#include <algorithm>
+#include <array>
+
+#include "analysis/ranking/race_odds_source.h"
+#include "base/text/numbers.h"
+#include "base/text/width.h"
+#include "patdata/combination/combination.h"
+#include "platform/dialogs.h"
+#include "windows/grid/selection_keys.h"
+#include "windows/popularity/enabled_commands.h"
+
+namespace tw {
+namespace {
+
+enum Col {
+  kNumber = 0,
+  kBracketOdds = 1,
+  kQuinellaOdds = 2,
+  kExactaOdds = 3,
+  kWideLow = 4,
+  kWideHigh = 5,
+  kBracketLabel = 6,
+  kQuinellaLabel = 7,
+  kExactaLabel = 8,
+};
+
+constexpr int kRaceCardHorseColumn = 1;
+constexpr int kMaxRunners = 18;
+
+std::vector<GridColumn> Columns() {
+  using A = CellAlign;
+  const std::array<int, FrmNinki::kColumns> widths = {500, 800, 800, 800, 800, 800, 700, 800, 800};
+  std::vector<GridColumn> columns;
+  PopularityTable headers;
+  for (int c = 0; c < FrmNinki::kColumns; ++c) {
+    const bool odds = c >= kBracketOdds && c <= kWideHigh;
+    columns.push_back(
+        {headers.Text(0, c), widths[static_cast<std::size_t>(c)], odds ? A::RightBottom : A::CentreBottom});
+  }
+  return columns;
+}
+
+// Window height for a grid of `rows` rows (header row included, or data rows: as each table says).
+int HeightFor(int rows, int base, int tall) { return rows >= 1 && rows <= 17 ? 255 * rows + base : tall; }
+
+std::string Trimmed(std::string_view text) { return std::string(Trim(text)); }
+
+std::string FirstOf(const std::string& text, std::size_t width) { return text.substr(0, std::min(width, text.size())); }
+std::string LastOf(const std::string& text, std::size_t width) {
+  return text.size() <= width ? text : text.substr(text.size() - width);
+}
+
+}  // namespace
+
+std::vector<std::int16_t> RaceCardHorses(const GridModel& raceCard) {
+  std::vector<std::int16_t> horses;
+  if (raceCard.ColumnCount() <= kRaceCardHorseColumn) return horses;
+  for (int row = raceCard.FixedRows(); row < raceCard.RowCount(); ++row)
+    horses.push_back(Int16Value(raceCard.Text(row, kRaceCardHorseColumn)));
+  return horses;
+}
+
+FrmNinki::FrmNinki(const RaceState& race, GridModel& raceCard, Settings& settings, Dialogs& dialogs, RaceCardHost& host,
+                   int currentHorse)
+    : race_(race), raceCard_(raceCard), settings_(settings), dialogs_(dialogs), host_(host) {
+  current_ = std::max(currentHorse, 1);
+  topTwips_ = settings_.frmNinkiTop;
+  leftTwips_ = settings_.frmNinkiLeft;
+  toolbars_ = {{EnabledButton(kFirst, "先頭", "horse-first"), EnabledButton(kPrevious, "前へ", "horse-previous"),
+                EnabledButton(kNext, "次へ", "horse-next"), EnabledButton(kLast, "後頭", "horse-last")},
+               {EnabledButton(kAddBets, "買目追加", "bet-add"), EnabledButton(kClose, "閉じる", "window-close")}};
+  MenuItem odds = EnabledItem("Menu_O", "オッズ(&O)");
+  odds.items = {EnabledItem(kAxisMenu, "軸馬"), EnabledItem(kPopularityMenu, "人気")};
+  menus_ = {odds, EnabledItem(kCloseMenu, "閉じる(&C)")};
+  checks_[0] = ToggleBox{kWinCheck, "単", "単勝の買目チェック", false, false};
+  checks_[1] = ToggleBox{kPlaceCheck, "複", "複勝の買目チェック", false, false};
+  panels_.assign(4, StatusPanel{});
+  panels_[0].widthTwips = 800;
+  panels_[1].widthTwips = 1000;
+  panels_[2].widthTwips = kFixedPanelsTwips - 1800;
+  SetWidth(kWidthTwips);
+  panels_[0].text = "人気";
+  panels_[1].text = "単勝";
+  panels_[2].text = "複勝";
+  Build();
+  grid_.SetPressHandler([this](const GridPress& press) { OnPress(press); });
+}
+
+void FrmNinki::Build() {
+  grid_.Setup(Columns(), CellAlign::CentreCentre, 10);
+  grid_.SetCurrentHighlight(kCurrentHighlight);
+}
+
+void FrmNinki::SetWidth(int twips) {
+  widthTwips_ = twips;
+  panels_[3].widthTwips = std::max(widthTwips_ - kFixedPanelsTwips, 0);
+}
+
+void FrmNinki::SetPanels(const std::vector<std::string>& texts) {
+  for (std::size_t i = 0; i < panels_.size(); ++i) panels_[i].text = i < texts.size() ? texts[i] : std::string();
+}
+
+void FrmNinki::Fill(const PopularityView& view) {
+  const PopularityTable& table = view.table;
+  GridUpdate update(grid_);
+  Build();
+  for (int c = 0; c < kColumns; ++c) grid_.SetText(0, c, table.Text(0, c));
+  grid_.SetDataRows(table.DataRows());
+  for (int r = 1; r <= table.DataRows(); ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      const PopularityCell& cell = table.Cell(r, c);
+      GridCell& out = grid_.Cell(r, c);
+      out.text = cell.text;
+      out.back = cell.back;
+      out.fore = cell.fore;
+    }
+  }
+  error_ = view.lastError;
+}
+
+std::vector<std::string> FrmNinki::RaceInfoPanels(bool exactaBased) const {
+  std::vector<std::string> texts(4);
+  if (race_.CurWak) {
+    const pWak& wak = *race_.CurWak;
+    texts[0] = Trimmed(wak.Baba()) + Trimmed(wak.Race()) + "R";
+    texts[2] = "取得 " + wak.GetOddsTime();
+    texts[3] = wak.Joken();
+  }
+  if (race_.CurDen) {
+    texts[1] = "発走 " + race_.CurDen->StartTime();
+    if (exactaBased) texts[3] = Trimmed(race_.CurDen->Joken());
+  } else if (exactaBased) {
+    texts[3].clear();
+  }
+  return texts;
+}
+
+bool FrmNinki::ShowAxisView(int n, int axis) {
+  const RaceOddsSource odds(race_);
+  std::int16_t x = static_cast<std::int16_t>(std::clamp(axis, 0, kMaxRunners));
+  const std::vector<std::int16_t> horses = RaceCardHorses(raceCard_);
+  const PopularityView view = tw::ShowAxisView(odds, n, x, horses);
+  if (view.outcome != PopularityView::Outcome::Shown) return false;
+  runners_ = std::clamp(n, 0, kMaxRunners);
+  current_ = x;
+  table_ = Table::Axis;
+  errorTitle_ = "軸馬 Err ";
+  Fill(view);
+
+  std::string name;
+  if (race_.CurDen && race_.DenLoaded) name = race_.CurDen->Bamei(x);
+  caption_ = ToFullWidth(std::to_string(BracketOf(x, runners_)) + "枠 " + std::to_string(x) + "番 " + name);
+  heightTwips_ = HeightFor(runners_, 2225, 6815);
+  std::vector<std::string> texts(4);
+  if (race_.CurWak) {
+    const pWak& wak = *race_.CurWak;
+    texts[0] = DigitsToFullWidth(std::to_string(wak.Ninki(x))) + "人気";
+    texts[1] = "単勝 " + wak.Tan(x);
+    texts[2] = "複勝 " + wak.FukL(x) + "-" + wak.FukH(x);
+    if (race_.WakLoaded) texts[3] = wak.GetOddsTime() + " 現在";
+  }
+  SetPanels(texts);
+  checks_[0].enabled = checks_[1].enabled = true;
+  Notify();
+  return true;
+}
+
+bool FrmNinki::ShowBoxView(int n) {
+  const RaceOddsSource odds(race_);
+  // The marks of race-card rows 1..n, consumed by the table whatever it shows.
+  std::vector<RaceCardMark> marks;
+  for (int row = raceCard_.FixedRows(); row < raceCard_.RowCount(); ++row) {
+    const bool marked =
+        raceCard_.ColumnCount() > kRaceCardHorseColumn && raceCard_.Cell(row, kRaceCardHorseColumn).back == kMarkYellow;
+    marks.push_back({Int16Value(raceCard_.Text(row, kRaceCardHorseColumn)), marked});
+  }
+  const std::vector<RaceCardMark> shownMarks = marks;  // the table consumes the marks it reads
+  const PopularityView view = tw::ShowBoxView(odds, n, marks);
+  if (view.outcome == PopularityView::Outcome::NotShown) return false;
+  {
+    GridUpdate update(raceCard_);
+    const int rows = std::min(raceCard_.DataRowCount(), std::max(n, 0));
+    for (int r = 0; r < rows; ++r) raceCard_.SetBack(raceCard_.FixedRows() + r, kRaceCardHorseColumn, colour::kWhite);
+  }
+  if (view.outcome == PopularityView::Outcome::TooFewMarked) {
+    dialogs_.ShowMessage("馬番を２以上指定してください", "", MessageIcon::Error, MessageButtons::Ok);
+    return false;
+  }
+  boxMarks_ = shownMarks;
+  ShowBox(n, view);
+  return true;
+}
+
+void FrmNinki::ShowBox(int n, const PopularityView& view) {
+  runners_ = std::clamp(n, 0, kMaxRunners);
+  table_ = Table::Box;
+  errorTitle_ = "ボックス Err ";
+  Fill(view);
+  caption_ = race_.CurWak ? race_.CurWak->DateCaption() : std::string();
+  heightTwips_ = HeightFor(grid_.RowCount(), 2225, 6815);
+  SetWidth(kBoxWidthTwips);
+  SetPanels(RaceInfoPanels(false));
+  checks_[0].enabled = checks_[1].enabled = false;
+  Notify();
+}
+
+bool FrmNinki::ShowPopularityView(int n) {
+  const RaceOddsSource odds(race_);
+  const PopularityView view = tw::ShowPopularityView(odds, n);
+  if (view.outcome != PopularityView::Outcome::Shown) return false;
+  runners_ = std::clamp(n, 0, kMaxRunners);
+  table_ = Table::Popularity;
+  errorTitle_ = "人気オッズ Err ";
+  Fill(view);
+  caption_ = race_.CurWak ? race_.CurWak->DateCaption() : std::string();
+  const int b = view.table.DataRows();
+  if (view.exactaBased) {
+    heightTwips_ = HeightFor(b, 1970, 6560);
+    SetWidth(kExactaWidthTwips);
+  } else {
+    heightTwips_ = HeightFor(b, 2225, 6815);
+    SetWidth(kQuinellaWidthTwips);
+  }
+  SetPanels(RaceInfoPanels(view.exactaBased));
+  checks_[0].enabled = checks_[1].enabled = false;
+  Notify();
+  return true;
+}
+
+void FrmNinki::Reported() {
+  if (!error_) return;
+  const TableError error = *error_;
+  error_.reset();
+  dialogs_.ShowMessage(errorTitle_ + std::to_string(error.number) + " " + error.description, "", MessageIcon::Warning,
+                       MessageButtons::Ok);
+}
+
+void FrmNinki::Reload() {
+  // An odds cell stands for its column and the combinations its row shows (one exacta row and its
+  // reverse share their quinella).
+  const CellKey combination = [](const GridModel& grid, CellPos cell) {
+    if (cell.col < kBracketOdds || cell.col > kWideHigh || Trim(grid.Text(cell.row, cell.col)).empty())
+      return std::string();
+    return std::to_string(cell.col) + "/" + Trimmed(grid.Text(cell.row, kBracketLabel)) + "/" +
+           Trimmed(grid.Text(cell.row, kQuinellaLabel)) + "/" + Trimmed(grid.Text(cell.row, kExactaLabel));
+  };
+  const std::vector<std::string> selected = SelectedKeys(grid_, combination);
+  switch (table_) {
+    case Table::None:
+      return;
+    case Table::Axis:
+      ShowAxisView(runners_, current_);
+      break;
+    case Table::Popularity:
+      ShowPopularityView(runners_);
+      break;
+    case Table::Box: {
+      std::vector<RaceCardMark> marks = boxMarks_;
+      const PopularityView view = tw::ShowBoxView(RaceOddsSource(race_), runners_, marks);
+      if (view.outcome == PopularityView::Outcome::Shown) ShowBox(runners_, view);
+      break;
+    }
+  }
+  error_.reset();
+  SelectKeys(grid_, selected, combination);
+}
+
+bool FrmNinki::Enabled(const std::string& id) const {
+  if (id == kFirst || id == kPrevious || id == kNext || id == kLast || id == kAxisMenu)
+    return table_ != Table::None && runners_ > 0;
+  if (id == kPopularityMenu) return table_ != Table::None;
+  return id == kAddBets || id == kClose || id == kCloseMenu;
+}
+
+bool FrmNinki::Run(const std::string& id) {
+  if (!Enabled(id)) return false;
+  if (id == kFirst || id == kPrevious || id == kNext || id == kLast) {
+    StepHorse(id);
+  } else if (id == kAxisMenu) {
+    if (ShowAxisView(runners_, current_)) Reported();
+  } else if (id == kPopularityMenu) {
+    if (ShowPopularityView(runners_)) Reported();
+  } else if (id == kAddBets) {
+    AddBets();
+  }
+  return id == kClose || id == kCloseMenu;
+}
+
+void FrmNinki::SetChecked(const std::string& id, bool checked) {
+  for (ToggleBox& box : checks_)
+    if (box.id == id && box.checked != checked) {
+      box.checked = checked;
+      Notify();
+    }
+}
+
+void FrmNinki::StepHorse(const std::string& id) {
+  const int n = runners_;
+  if (n < 1) return;
+  int horse = current_;
+  if (id == kFirst)
+    horse = 1;
+  else if (id == kPrevious)
+    horse = current_ - 1;
+  else if (id == kNext)
+    horse = current_ + 1;
+  else if (id == kLast)
+    horse = n;
+  else
+    return;
+  if (horse > n) horse = 1;
+  if (horse < 1) horse = n;
+  current_ = horse;
+  if (ShowAxisView(n, horse)) Reported();
+}
+
+void FrmNinki::OnPress(const GridPress& press) {
+  if (press.row < grid_.FixedRows()) {
+    grid_.SortOnHeaderPress(press.row, press.col);
+    return;
+  }
+  if (press.col == kNumber || !grid_.IsDataCell(press.row, press.col)) return;
+  if (Trim(grid_.Text(press.row, press.col)).empty()) return;
+  if (press.button != MouseButton::Left) return;
+  if (grid_.IsSelected(press.row, press.col))
+    grid_.SetSelected(press.row, press.col, false);
+  else if (press.col >= kBracketOdds && press.col <= kWideHigh)
+    grid_.SetSelected(press.row, press.col, true);
+}
+
+void FrmNinki::AddBets() {
+  GridUpdate update(grid_);
+  const std::string horse = std::to_string(current_);
+  if (checks_[0].checked) {
+    host_.AddBet("単勝", horse, "", "", race_.CurWak ? race_.CurWak->Tan(current_) : std::string());
+    checks_[0].checked = false;
+  }
+  if (checks_[1].checked) {
+    host_.AddBet("複勝", horse, "", "", race_.CurWak ? race_.CurWak->FukL(current_) : std::string());
+    checks_[1].checked = false;
+  }
+  for (const CellPos& cell : grid_.SelectedCells()) {
+    std::string type;
+    std::string label;
+    std::size_t width = 2;
+    switch (cell.col) {
+      case kBracketOdds:
+        type = "枠連";
+        label = Trimmed(grid_.Text(cell.row, kBracketLabel));
+        width = 1;
+        break;
+      case kQuinellaOdds:
+        type = "馬連";
+        label = Trimmed(grid_.Text(cell.row, kQuinellaLabel));
+        break;
+      case kExactaOdds:
+        type = "馬単";
+        label = Trimmed(grid_.Text(cell.row, kExactaLabel));
+        break;
+      case kWideLow:
+      case kWideHigh:
+        type = "ﾜｲﾄﾞ";
+        label = Trimmed(grid_.Text(cell.row, kQuinellaLabel));
+        break;
+      default:
+        continue;
+    }
+    host_.AddBet(type, FirstOf(label, width), LastOf(label, width), "", grid_.Text(cell.row, cell.col));
+    grid_.SetSelected(cell.row, cell.col, false);
+  }
+  host_.UpdateBetTotals();
+  Notify();
+}
+
+void FrmNinki::Closing(WindowShowState state, int topTwips, int leftTwips) {
+  if (state != WindowShowState::Normal) return;
+  topTwips_ = std::clamp(topTwips, 0, 32767);
+  leftTwips_ = std::clamp(leftTwips, 0, 32767);
+  settings_.frmNinkiTop = static_cast<std::int16_t>(topTwips_);
+  settings_.frmNinkiLeft = static_cast<std::int16_t>(leftTwips_);
+}
+
+void FrmNinki::Notify() {
+  if (changed_) changed_();
+}
+
+}  // namespace tw

@@ -1,0 +1,153 @@
+#pragma once
+// frmNinki, the popularity window: one of the three popularity tables (軸馬, ボックス, 人気順) in a
+// nine-column grid with the odds of every pair bet type side by side, the horse steps of the axis
+// view (先頭, 前へ, 次へ, 後頭), the win and place toggles 単 and 複 of the axis horse, and
+// "買目追加", which turns the toggles and the selected odds cells into bets through the race
+// card's host. The desktop draws Grid(), the tool bars, the toggles, the menus and the panels,
+// forwards presses and commands here and redraws when the change listener fires.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/ranking/popularity_tables.h"
+#include "base/settings/settings.h"
+#include "patdata/readers/race.h"
+#include "program/main_window_state.h"
+#include "program/status_bar.h"
+#include "windows/grid/grid_model.h"
+#include "windows/race_card/race_card_model.h"
+
+namespace tw {
+
+class Dialogs;
+
+// A check box drawn as a toggle button.
+struct ToggleBox {
+  std::string id;
+  std::string caption;
+  std::string tip;
+  bool checked = false;
+  bool enabled = false;
+};
+
+class FrmNinki {
+ public:
+  static constexpr int kColumns = PopularityTable::kColumns;
+  // Size at creation, in twips; every table sets the height, the box and popularity tables the width.
+  static constexpr int kWidthTwips = 4695;
+  static constexpr int kHeightTwips = 6305;
+  static constexpr int kBoxWidthTwips = 5385;
+  static constexpr int kQuinellaWidthTwips = 5630;
+  static constexpr int kExactaWidthTwips = 4965;
+  // Status panels 1..3 are fixed; panel 4 takes the rest of the window's width.
+  static constexpr int kFixedPanelsTwips = 3240;
+  static constexpr const char* kCaption = "人気";
+  // Command ids, as Run and Enabled take them.
+  static constexpr const char* kFirst = "Toolbar2(1)";
+  static constexpr const char* kPrevious = "Toolbar2(2)";
+  static constexpr const char* kNext = "Toolbar2(3)";
+  static constexpr const char* kLast = "Toolbar2(4)";
+  static constexpr const char* kAddBets = "Toolbar3(1)";
+  static constexpr const char* kClose = "Toolbar3(2)";
+  static constexpr const char* kAxisMenu = "Menu_O1(0)";
+  static constexpr const char* kPopularityMenu = "Menu_O1(1)";
+  static constexpr const char* kCloseMenu = "Menu_C";
+  static constexpr const char* kWinCheck = "Check1";
+  static constexpr const char* kPlaceCheck = "Check2";
+  static constexpr Rgb kCurrentHighlight = 0x0000FF;
+
+  enum class Table { None, Axis, Box, Popularity };
+
+  // race is the main window's current race (the same object while its readers are replaced);
+  // raceCard the race card's grid, whose column 1 holds each row's horse number and the yellow
+  // marks of the box table. currentHorse is the horse of the race-card row under the pointer.
+  // All of them must outlive the window.
+  FrmNinki(const RaceState& race, GridModel& raceCard, Settings& settings, Dialogs& dialogs, RaceCardHost& host,
+           int currentHorse);
+
+  GridModel& Grid() { return grid_; }  // MSFlexGrid1
+  const GridModel& Grid() const { return grid_; }
+  const std::string& Caption() const { return caption_; }
+  int WidthTwips() const { return widthTwips_; }
+  int HeightTwips() const { return heightTwips_; }
+  int TopTwips() const { return topTwips_; }
+  int LeftTwips() const { return leftTwips_; }
+  const std::vector<StatusPanel>& Panels() const { return panels_; }
+  const std::vector<std::vector<ToolBarButton>>& ToolBars() const { return toolbars_; }  // Toolbar2, Toolbar3
+  const std::vector<MenuItem>& Menus() const { return menus_; }
+  const ToggleBox& WinCheck() const { return checks_[0]; }    // Check1 "単"
+  const ToggleBox& PlaceCheck() const { return checks_[1]; }  // Check2 "複"
+  Table Shown() const { return table_; }
+  int CurrentHorse() const { return current_; }
+  int RunnerCount() const { return runners_; }
+
+  // Told after anything outside the grid changed (caption, size, panels, toggles).
+  void SetChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
+
+  // The three tables. Each fills the grid and sets the window up for it and returns true when
+  // the window is to be shown; then Reported() follows once it is on the screen. False when
+  // there is nothing to show (no race-card rows, the odds not loaded, or too few marked horses:
+  // then the message has been shown and the window keeps its table).
+  bool ShowAxisView(int n, int axis);
+  bool ShowBoxView(int n);
+  bool ShowPopularityView(int n);
+  // The window is on the screen: a reader error of the last table is reported now, once.
+  void Reported();
+  // A live reload made fresh readers of the same race current: the table shown is made again from
+  // them for the same horses (the box table from the marks it was made of), and the combinations
+  // that were selected stay selected wherever the new order puts them. No message.
+  void Reload();
+
+  // Commands by id; Run returns true when the window is to close (then Closing follows).
+  bool Enabled(const std::string& id) const;
+  bool Run(const std::string& id);
+  void SetChecked(const std::string& id, bool checked);
+
+  // 先頭, 前へ, 次へ, 後頭: the current horse steps (wrapping at both ends) and its axis view shows.
+  void StepHorse(const std::string& id);
+  // "買目追加": the toggled win and place bets of the current horse, then the selected odds cells
+  // (columns left to right, rows top to bottom) by the labels of their row; UpdateBetTotals once.
+  void AddBets();
+
+  // The window closes: in the normal state its frame's top and left are stored (negative as 0).
+  void Closing(WindowShowState state, int topTwips, int leftTwips);
+
+ private:
+  void Build();
+  void Fill(const PopularityView& view);
+  void ShowBox(int n, const PopularityView& view);
+  void SetPanels(const std::vector<std::string>& texts);
+  void SetWidth(int twips);
+  std::vector<std::string> RaceInfoPanels(bool exactaBased) const;
+  void OnPress(const GridPress& press);
+  void Notify();
+
+  const RaceState& race_;
+  GridModel& raceCard_;
+  Settings& settings_;
+  Dialogs& dialogs_;
+  RaceCardHost& host_;
+  GridModel grid_;
+  std::string caption_ = kCaption;
+  int widthTwips_ = kWidthTwips;
+  int heightTwips_ = kHeightTwips;
+  int topTwips_ = 0;
+  int leftTwips_ = 0;
+  std::vector<StatusPanel> panels_;
+  std::vector<std::vector<ToolBarButton>> toolbars_;
+  std::vector<MenuItem> menus_;
+  ToggleBox checks_[2];
+  Table table_ = Table::None;
+  int current_ = 1;
+  int runners_ = 0;
+  std::vector<RaceCardMark> boxMarks_;  // the race-card marks the box table was made of
+  std::optional<TableError> error_;
+  std::string errorTitle_;
+  std::function<void()> changed_;
+};
+
+// The horse numbers of the race card's rows in their display order (column 1).
+std::vector<std::int16_t> RaceCardHorses(const GridModel& raceCard);
+
+}  // namespace tw

@@ -1,0 +1,101 @@
+#pragma once
+// frmYosou, the prediction window ("予想"): the eight bracket-quinella, quinella, exacta and trio
+// picks of one model for the race loaded in the race card, with their current odds, the hits
+// marked when the results are in, five status panels, and "買目追加", which turns the selected
+// pick cells into bets through the race card's host. The desktop draws Grid(), the menus and
+// the panels, forwards presses and commands here and redraws when the grid tells it.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/settings/settings.h"
+#include "patdata/readers/race.h"
+#include "program/main_window_state.h"
+#include "program/status_bar.h"
+#include "windows/grid/grid_model.h"
+#include "windows/race_card/race_card_model.h"
+
+namespace tw {
+
+class Dialogs;
+
+class FrmYosou {
+ public:
+  static constexpr int kWidthTwips = 8380;
+  static constexpr int kHeightTwips = 3485;
+  static constexpr int kColumns = 9;
+  static constexpr int kRows = 8;
+  static constexpr int kPanels = 5;
+  static constexpr int kPanelWidthTwips = 1650;
+  static constexpr const char* kCaption = "予想";
+  static constexpr const char* kHonCaption = "本紙予想";
+  static constexpr const char* kAnaCaption = "馬の穴";
+  // Command ids, as Run takes them.
+  static constexpr const char* kPredictionMenu = "Menu_Y";
+  static constexpr const char* kShowHon = "Menu_Y(1)";
+  static constexpr const char* kShowAna = "Menu_Y(2)";
+  static constexpr const char* kAddBets = "Menu_B";
+  static constexpr const char* kClose = "Menu_C";
+  // Hit backgrounds: bracket; quinella, exacta and trio; wide.
+  static constexpr Rgb kBracketHit = 0xC0FFC0;
+  static constexpr Rgb kPairHit = 0xC0FFFF;
+  static constexpr Rgb kWideHit = 0xFFC0C0;
+
+  // The race is the main window's current race (it stays the same object while readers are
+  // replaced); settings give the PAT type. race, settings, dialogs and host must outlive the window.
+  FrmYosou(const RaceState& race, const Settings& settings, Dialogs& dialogs, RaceCardHost& host);
+
+  GridModel& Grid() { return grid_; }  // MSFlexGrid1
+  const GridModel& Grid() const { return grid_; }
+  const std::string& Caption() const { return caption_; }
+  const std::vector<StatusPanel>& Panels() const { return panels_; }
+  const std::vector<MenuItem>& Menus() const { return menus_; }
+  int WidthTwips() const { return kWidthTwips; }
+  int HeightTwips() const { return kHeightTwips; }
+  // The window sits in the middle of the screen and has no task-bar entry.
+  bool CentredOnScreen() const { return true; }
+  // The model shown last: 1 本紙, 2 馬の穴; 0 before the first.
+  int Model() const { return model_; }
+
+  // Clears the grid to its header and eight empty rows, runs the model (1 YosouHon, 2 YosouAna)
+  // on the race, fills the picks and the odds that are loaded and, with the results loaded,
+  // marks the hits and sets the five panels. A cell that fails stays empty; the first failure is
+  // kept for Shown. Other model numbers do nothing.
+  void ShowPrediction(int model);
+  // A live reload made fresh readers of the same race current: the model shown runs again on
+  // them, and a pick that was selected stays selected where it is still picked. No message: the
+  // user did not ask for this fill.
+  void Reload();
+  // The window is on the screen: a failure of the last fill is reported now, once, as
+  // "Err <number> <description>" with the warning icon.
+  void Shown();
+
+  // "Menu_Y(1)", "Menu_Y(2)", "Menu_B", "Menu_C". True when the window is to close.
+  bool Run(const std::string& id);
+  // "買目追加": every selected cell becomes one bet (columns left to right, rows top to bottom)
+  // and turns white; then UpdateBetTotals once.
+  void AddSelectedBets();
+
+ private:
+  struct FillError {
+    int number = 0;
+    std::string description;
+  };
+  void Build();
+  void OnPress(const GridPress& press);
+  void MarkHits(const SeiReader& sei, std::vector<bool>& hits);
+
+  const RaceState& race_;
+  const Settings& settings_;
+  Dialogs& dialogs_;
+  RaceCardHost& host_;
+  GridModel grid_;
+  std::string caption_ = kCaption;
+  std::vector<StatusPanel> panels_;
+  std::vector<MenuItem> menus_;
+  int model_ = 0;
+  std::optional<FillError> error_;
+};
+
+}  // namespace tw
