@@ -35,7 +35,7 @@
 #include <memory>
 #include <string>
 
-#include "app/desktop/batch_window.h"
+#include "app/desktop/day_verification_window.h"
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/season_window.h"
 #include "common/drawn_vs_headless.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/desktop/batch_window.h"
+#include "app/desktop/day_verification_window.h"
 #include "app/desktop/jockey_window.h"
 #include "app/desktop/kit/window_places.h"
 #include "app/desktop/main_window.h"

@@ -1,4 +1,4 @@
-#include "app/desktop/batch_window.h"
+#include "app/desktop/day_verification_window.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>

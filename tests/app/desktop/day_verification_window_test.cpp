@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/desktop/batch_window.h"
+#include "app/desktop/day_verification_window.h"
 #include "app/desktop/demo_day_session.h"
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/kit/window_fit.h"
