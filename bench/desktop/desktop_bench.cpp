@@ -60,7 +60,7 @@ void BM_StartHeadless(benchmark::State& state) {
   Measure(state, "start_headless", [] {
     Fixture f(Home());
     f.services.ShowMainWindow = [&f](AppState& s) {
-      auto frm = std::make_unique<tw::FrmMain>(s, f.services, f.more);
+      auto frm = std::make_unique<tw::MainWindowModel>(s, f.services, f.more);
       // No settings file here: the folders are set as the file would set them.
       s.PatDir = s.OddsDir = kDemo;
       frm->LoadMeetingList();
@@ -85,7 +85,7 @@ void BM_StartDrawn(benchmark::State& state) {
   });
 }
 
-void Fill(tw::FrmMain& frm) {
+void Fill(tw::MainWindowModel& frm) {
   frm.Run("Menu_F1(1)");
   for (int i = 0; i < 900; ++i)
     frm.AddBet(i % 2 ? "馬連" : "単勝", std::to_string(1 + i % 18), std::to_string(1 + (i + 5) % 18), "", "12.3");
@@ -94,7 +94,7 @@ void Fill(tw::FrmMain& frm) {
 
 void BM_FillHeadless(benchmark::State& state) {
   Fixture f(Home());
-  tw::FrmMain frm(f.state, f.services, f.more);
+  tw::MainWindowModel frm(f.state, f.services, f.more);
   frm.LoadMeetingList();
   frm.SelectMeeting(1);
   frm.SelectRace(11);
@@ -113,7 +113,7 @@ struct DrawnDay {
     frm().SelectMeeting(1);
   }
   ~DrawnDay() { f.state.instanceLock.reset(); }
-  tw::FrmMain& frm() { return *session.Frm(); }
+  tw::MainWindowModel& frm() { return *session.Frm(); }
 
   Fixture f{Home()};
   tw::DesktopSession session{f.services, f.more};
@@ -135,7 +135,7 @@ constexpr int kFullRace = 10;
 void BM_RaceLoadEngine(benchmark::State& state) {
   Fixture f(Home());
   f.state.PatDir = f.state.OddsDir = kDemo;
-  tw::FrmMain frm(f.state, f.services, f.more);
+  tw::MainWindowModel frm(f.state, f.services, f.more);
   frm.LoadMeetingList();
   const std::string key = tw::RaceKeyFor(f.state.mainWindow.combo1Items.at(1), kFullRace);
   tw::RaceState race;
@@ -172,13 +172,13 @@ class NoBets : public tw::RaceCardHost {
 void BM_TrioListHeadless(benchmark::State& state) {
   Fixture f(Home());
   f.state.PatDir = f.state.OddsDir = kDemo;
-  tw::FrmMain frm(f.state, f.services, f.more);
+  tw::MainWindowModel frm(f.state, f.services, f.more);
   frm.LoadMeetingList();
   tw::RaceState race;
   tw::LoadRace(race, tw::RaceKeyFor(f.state.mainWindow.combo1Items.at(1), kFullRace), false,
                tw::RaceFolders{kDemo, "", 0});
   NoBets host;
-  tw::FrmNinki3 trio(race, f.state.settings, f.platform.dialogs, host);
+  tw::TrioPopularityModel trio(race, f.state.settings, f.platform.dialogs, host);
   Measure(state, "trio_list_headless", [&] {
     trio.ShowPopularityList();
     benchmark::DoNotOptimize(trio.Grid().Text(1, 2));
@@ -196,7 +196,7 @@ void BM_TrioListDrawn(benchmark::State& state) {
     return;
   }
   Measure(state, "trio_list_drawn", [&] {
-    window->Model().Run(tw::FrmNinki3::kPopularity);
+    window->Model().Run(tw::TrioPopularityModel::kPopularity);
     const QPixmap frame = window->grab();
     benchmark::DoNotOptimize(frame.cacheKey());
   });
@@ -214,7 +214,7 @@ struct MatrixRace {
   tw::RaceState race;
   tw::Settings settings;
   NoBets host;
-  tw::FrmOddsMatrix matrix{tw::OddsMatrixKind::Uma, race, settings, host};
+  tw::OddsMatrixModel matrix{tw::OddsMatrixKind::Uma, race, settings, host};
 };
 
 void BM_MatrixFillHeadless(benchmark::State& state) {

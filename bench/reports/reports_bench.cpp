@@ -115,17 +115,17 @@ constexpr const char* kBatchCommand = "Menu_YH(0)";  // 予想 > 本紙 > 馬連
 
 void BM_BatchHeadless(benchmark::State& state) {
   Fixture f;
-  std::unique_ptr<FrmMain> frm;
-  std::unique_ptr<FrmZen> zen;
+  std::unique_ptr<MainWindowModel> frm;
+  std::unique_ptr<DayVerificationModel> zen;
   f.services.ShowMainWindow = [](AppState&) {};  // the model is made below, once the batch window is hooked up
   f.StartOnDay();
   ZenServices services;
   services.table = [&] { return frm->LastBatch(); };
   services.patType = [] { return 0; };
   services.programFolder = Home();
-  zen = std::make_unique<FrmZen>(f.state.settings, f.platform.dialogs, services);
-  f.more.ShowBatchWindow = [&](const BatchWindow& window) { zen->Show(window); };
-  frm = std::make_unique<FrmMain>(f.state, f.services, f.more);
+  zen = std::make_unique<DayVerificationModel>(f.state.settings, f.platform.dialogs, services);
+  f.more.ShowDayVerification = [&](const DayVerificationContent& window) { zen->Show(window); };
+  frm = std::make_unique<MainWindowModel>(f.state, f.services, f.more);
   frm->LoadMeetingList();
   Measure(state, "batch_headless", [&] {
     frm->Run(kBatchCommand);

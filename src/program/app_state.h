@@ -34,7 +34,7 @@ struct AppState {
   std::string SaveDir;
   std::string AppTitle;
   std::string VersionText;
-  MainWindowModel mainWindow;
+  MainWindowState mainWindow;
 
   std::filesystem::path SettingsFile() const { return SettingsFilePath(programFolder); }
   std::filesystem::path TxtFolder() const { return programFolder / "Txt"; }

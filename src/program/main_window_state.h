@@ -28,7 +28,7 @@ struct ToolBarButton {
   std::string disabledTip;  // why it is not available yet
 };
 
-struct MainWindowModel {
+struct MainWindowState {
   // Fixed size in the normal state, in twips (15 twips are one pixel).
   static constexpr int kWidthTwips = 7365;
   static constexpr int kHeightTwips = 4960;

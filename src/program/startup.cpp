@@ -53,7 +53,7 @@ StartResult Main(AppState& state, AppServices& services) {
   state.SaveDir = state.settings.SaveDir();
   state.AppTitle = AppTitleFor(state.settings.PatType);
 
-  MainWindowModel& window = state.mainWindow;
+  MainWindowState& window = state.mainWindow;
   Try([&] { window.statusPanels = BuildStatusPanels(StatusDateText(services.clock.Now()), state.VersionText); });
   Try([&] {
     window.combo2Items = Combo2Items();

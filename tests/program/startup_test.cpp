@@ -109,7 +109,7 @@ TEST_F(StartupTest, WithoutSettingsFile) {
   EXPECT_EQ(state_.AppTitle, "Tarnwick for PAT v50");
   EXPECT_EQ(state_.VersionText, "5.0.6");
   EXPECT_EQ(state_.settings, Settings{});
-  const MainWindowModel& w = state_.mainWindow;
+  const MainWindowState& w = state_.mainWindow;
   EXPECT_EQ(w.caption, "Tarnwick for PAT v50");
   EXPECT_TRUE(w.visible);
   EXPECT_EQ(w.combo1Items, (std::vector<std::string>{"開催馬場"}));

@@ -188,7 +188,7 @@ ReportKind ReportOf(const std::string& report) {
 // The report, records, exports of one batch table as JSON.
 json BatchJson(const BatchTable& table, BatchModel model, ReportKind report, int patType, const Options& o,
                std::ostream& err, int& status) {
-  BatchWindow window;
+  DayVerificationContent window;
   ShowBatchReport(table, model, report, patType, window);
   json out;
   out["caption"] = window.caption;

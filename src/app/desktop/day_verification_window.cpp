@@ -14,7 +14,7 @@
 
 namespace tw {
 
-ZenWindow::ZenWindow(FrmZen& zen, QWidget* parent)
+DayVerificationWindow::DayVerificationWindow(DayVerificationModel& zen, QWidget* parent)
     : QMainWindow(parent, Qt::Tool), zen_(zen), commands_([this](const std::string& id) { Run(id); }) {
   setObjectName("frmZen");
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -43,7 +43,7 @@ ZenWindow::ZenWindow(FrmZen& zen, QWidget* parent)
   Refresh();
 }
 
-void ZenWindow::Refresh() {
+void DayVerificationWindow::Refresh() {
   setWindowTitle(Q(zen_.Caption()));
   commands_.Refresh(zen_.Menus());
   ShowStatusPanelTexts(panels_, zen_.Panels());
@@ -52,7 +52,7 @@ void ZenWindow::Refresh() {
   FitWindow(*this, QSize(TwipsToPixels(zen_.WidthTwips()), TwipsToPixels(zen_.HeightTwips())));
 }
 
-void ZenWindow::ShowReport(const BatchWindow& window) {
+void DayVerificationWindow::ShowReport(const DayVerificationContent& window) {
   zen_.Show(window);
   Refresh();
   if (!placed_) {
@@ -64,13 +64,13 @@ void ZenWindow::ShowReport(const BatchWindow& window) {
   zen_.Shown();
 }
 
-void ZenWindow::Run(const std::string& id) {
+void DayVerificationWindow::Run(const std::string& id) {
   const bool close = zen_.Run(id);
   Refresh();
   if (close) this->close();
 }
 
-void ZenWindow::closeEvent(QCloseEvent* event) {
+void DayVerificationWindow::closeEvent(QCloseEvent* event) {
   const WindowPosition position = ReadWindowPosition(*this);
   zen_.Closing(position.state == WindowShowState::Normal, position.topTwips);
   placed_ = false;

@@ -1,5 +1,5 @@
 #pragma once
-// frmZen drawn from the headless FrmZen with the window kit: the menus 出力, 予想, 買目追加 and
+// frmZen drawn from the headless DayVerificationModel with the window kit: the menus 出力, 予想, 買目追加 and
 // 閉じる, the summary grid above the detail grid and the six status panels, 12000 x 6045 twips at
 // the left edge of the screen and the stored top edge; the detail grid takes the height the
 // summary leaves. Closing it stores its top edge.
@@ -15,19 +15,19 @@ namespace tw {
 
 class GridView;
 
-class ZenWindow : public QMainWindow {
+class DayVerificationWindow : public QMainWindow {
  public:
   // The model must outlive the window.
-  explicit ZenWindow(FrmZen& zen, QWidget* parent = nullptr);
+  explicit DayVerificationWindow(DayVerificationModel& zen, QWidget* parent = nullptr);
 
-  FrmZen& Model() { return zen_; }
+  DayVerificationModel& Model() { return zen_; }
   GridView* Summary() const { return summary_; }
   GridView* Detail() const { return detail_; }
-  // The action of a command id (FrmZen::kExportCsv, ...); null for an unknown id.
+  // The action of a command id (DayVerificationModel::kExportCsv, ...); null for an unknown id.
   QAction* CommandAction(const std::string& id) const { return commands_.Action(id); }
   const std::vector<QLabel*>& Panels() const { return panels_; }
   // Shows a report of the batch (StartBatch) and brings the window up.
-  void ShowReport(const BatchWindow& window);
+  void ShowReport(const DayVerificationContent& window);
   // Caption, menus and panel texts as the model has them now.
   void Refresh();
 
@@ -37,7 +37,7 @@ class ZenWindow : public QMainWindow {
  private:
   void Run(const std::string& id);
 
-  FrmZen& zen_;
+  DayVerificationModel& zen_;
   CommandSet commands_;
   GridView* summary_ = nullptr;
   GridView* detail_ = nullptr;

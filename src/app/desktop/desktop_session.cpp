@@ -15,12 +15,12 @@ DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) 
   services_.ShowMainWindow = [this](AppState& state) {
     state_ = &state;
     places_ = std::make_unique<WindowPlaces>(state.settings);
-    frm_ = std::make_unique<FrmMain>(state, services_, more_);
+    frm_ = std::make_unique<MainWindowModel>(state, services_, more_);
     window_ = std::make_unique<MainWindow>(*frm_, state, services_);
     if (onWindowMade) onWindowMade(*window_);
     window_->show();
   };
-  more_.ShowBatchWindow = [this](const BatchWindow& batch) { ShowBatchWindow(batch); };
+  more_.ShowDayVerification = [this](const DayVerificationContent& batch) { ShowDayVerification(batch); };
   more_.extraCommands.emplace_back(kSeasonWindowCommand, [this] { ShowSeasonWindow(); });
   // 初期設定: frmSet over the main window, unless the caller brings its own.
   if (!more_.ShowSettingsDialog) {
@@ -78,7 +78,7 @@ void DesktopSession::ShowSeasonWindow() {
   season_->activateWindow();
 }
 
-void DesktopSession::ShowBatchWindow(const BatchWindow& batch) {
+void DesktopSession::ShowDayVerification(const DayVerificationContent& batch) {
   if (!frm_ || state_ == nullptr) return;
   if (!batch_) {
     ZenServices zen;
@@ -91,13 +91,13 @@ void DesktopSession::ShowBatchWindow(const BatchWindow& batch) {
       return frm_->Bets().AppendBatchBet(race, type, first, second, third, odds);
     };
     zen.updateBetTotals = [this] { frm_->UpdateBetTotals(); };
-    batchModel_ = std::make_unique<FrmZen>(state_->settings, services_.dialogs, std::move(zen));
-    batch_ = std::make_unique<ZenWindow>(*batchModel_, window_.get());
+    batchModel_ = std::make_unique<DayVerificationModel>(state_->settings, services_.dialogs, std::move(zen));
+    batch_ = std::make_unique<DayVerificationWindow>(*batchModel_, window_.get());
   }
   batch_->ShowReport(batch);
 }
 
-void DesktopSession::CloseBatchWindow() {
+void DesktopSession::CloseDayVerification() {
   if (batch_ && batch_->isVisible()) batch_->close();
 }
 
@@ -123,9 +123,9 @@ void DesktopSession::MakeRaceCard() {
     oddsWatch_.reset();
     raceCard_.reset();
     raceCardModel_.reset();
-    raceCardHost_ = std::make_unique<FrmMainRaceCardHost>(*frm_);
-    raceCardModel_ = std::make_unique<FrmDen>(state_->settings, state_->OddsDir, services_.dialogs, *raceCardHost_,
-                                              MakeRaceCardViews());
+    raceCardHost_ = std::make_unique<MainWindowModelRaceCardHost>(*frm_);
+    raceCardModel_ = std::make_unique<RaceCardModel>(state_->settings, state_->OddsDir, services_.dialogs,
+                                                     *raceCardHost_, MakeRaceCardViews());
     raceCard_ = std::make_unique<RaceCardWindow>(*raceCardModel_, window_.get());
     // A reload that the race card accepted makes its fresh readers the current ones, and every
     // window of the race shows them.
@@ -144,7 +144,7 @@ void DesktopSession::CloseRaceCard() {
 
 void DesktopSession::CloseRaceWindows() {
   CloseRaceCardWindows();
-  CloseBatchWindow();
+  CloseDayVerification();
   if (season_ && season_->isVisible()) season_->close();
 }
 
@@ -174,11 +174,13 @@ RaceCardViews DesktopSession::MakeRaceCardViews() {
   views.ShowOddsWindow = [this](int which) { ShowOddsWindow(which); };
   views.CloseOtherWindows = [this] { CloseRaceCardWindows(); };
   views.ShowAxisView = [this](int n, int horse) {
-    ShowPopularity([n, horse](FrmNinki& ninki) { return ninki.ShowAxisView(n, horse); });
+    ShowPopularity([n, horse](PopularityTableModel& ninki) { return ninki.ShowAxisView(n, horse); });
   };
-  views.ShowBoxView = [this](int n) { ShowPopularity([n](FrmNinki& ninki) { return ninki.ShowBoxView(n); }); };
+  views.ShowBoxView = [this](int n) {
+    ShowPopularity([n](PopularityTableModel& ninki) { return ninki.ShowBoxView(n); });
+  };
   views.ShowPopularityView = [this](int n) {
-    ShowPopularity([n](FrmNinki& ninki) { return ninki.ShowPopularityView(n); });
+    ShowPopularity([n](PopularityTableModel& ninki) { return ninki.ShowPopularityView(n); });
   };
   views.ShowTrioPopularity = [this] { ShowTrioPopularity(); };
   views.OpenSavedOdds = [this] { OpenSavedOdds(); };
@@ -212,7 +214,8 @@ PredictionWindow* DesktopSession::Prediction() const {
 void DesktopSession::ShowPrediction(int model) {
   if (!frm_ || state_ == nullptr || !raceCardHost_) return;
   if (!prediction_) {
-    predictionModel_ = std::make_unique<FrmYosou>(frm_->Race(), state_->settings, services_.dialogs, *raceCardHost_);
+    predictionModel_ =
+        std::make_unique<PredictionPicksModel>(frm_->Race(), state_->settings, services_.dialogs, *raceCardHost_);
     prediction_ = std::make_unique<PredictionWindow>(*predictionModel_, window_.get());
   }
   prediction_->ShowPrediction(model);
@@ -239,8 +242,8 @@ void DesktopSession::ShowOddsWindow(int which) {
   if (!window || window->Closed()) {
     window.reset();
     const auto kind = static_cast<OddsMatrixKind>(which);
-    model = std::make_unique<FrmOddsMatrix>(kind, frm_->Race(), state_->settings, *raceCardHost_,
-                                            oddsMatrixHooks ? oddsMatrixHooks(kind) : OddsMatrixHooks{});
+    model = std::make_unique<OddsMatrixModel>(kind, frm_->Race(), state_->settings, *raceCardHost_,
+                                              oddsMatrixHooks ? oddsMatrixHooks(kind) : OddsMatrixHooks{});
     window = std::make_unique<OddsMatrixWindow>(*model, window_.get());
   }
   window->show();
@@ -265,7 +268,7 @@ void DesktopSession::ShowResults() {
   // A hidden results window keeps its content; a closed one is made anew from the current race.
   if (!results_ || results_->Closed()) {
     results_.reset();
-    resultsModel_ = std::make_unique<FrmSei>(state_->settings, services_.dialogs, frm_->Race());
+    resultsModel_ = std::make_unique<ResultsModel>(state_->settings, services_.dialogs, frm_->Race());
     results_ = std::make_unique<ResultsWindow>(*resultsModel_, window_.get());
   }
   results_->show();
@@ -282,7 +285,7 @@ void DesktopSession::CloseResults() {
 void DesktopSession::ShowJockeyMounts(const std::string& jockey) {
   if (!frm_ || state_ == nullptr) return;
   if (!jockeys_) {
-    jockeyModel_ = std::make_unique<FrmKisi>(state_->settings, jockeyTable_, [this](int race) {
+    jockeyModel_ = std::make_unique<JockeyRidesModel>(state_->settings, jockeyTable_, [this](int race) {
       if (frm_) frm_->SelectRace(race);
     });
     jockeys_ = std::make_unique<JockeyWindow>(*jockeyModel_, window_.get());
@@ -322,13 +325,13 @@ int DesktopSession::HorseUnderPointer() const {
   return horse > 0 ? horse : 1;
 }
 
-void DesktopSession::ShowPopularity(const std::function<bool(FrmNinki&)>& fill) {
+void DesktopSession::ShowPopularity(const std::function<bool(PopularityTableModel&)>& fill) {
   if (!frm_ || state_ == nullptr || !raceCardHost_ || !raceCardModel_) return;
   // Made on first use; a window the user closed is made anew.
   if (!ninki_ || ninki_->Closed()) {
     ninki_.reset();
-    ninkiModel_ = std::make_unique<FrmNinki>(frm_->Race(), raceCardModel_->Grid(), state_->settings, services_.dialogs,
-                                             *raceCardHost_, HorseUnderPointer());
+    ninkiModel_ = std::make_unique<PopularityTableModel>(frm_->Race(), raceCardModel_->Grid(), state_->settings,
+                                                         services_.dialogs, *raceCardHost_, HorseUnderPointer());
     ninki_ = std::make_unique<PopularityWindow>(*ninkiModel_, window_.get());
   }
   if (fill(*ninkiModel_)) ninki_->ShowTable();
@@ -338,7 +341,8 @@ void DesktopSession::ShowTrioPopularity() {
   if (!frm_ || state_ == nullptr || !raceCardHost_) return;
   if (!ninki3_ || ninki3_->Closed()) {
     ninki3_.reset();
-    ninki3Model_ = std::make_unique<FrmNinki3>(frm_->Race(), state_->settings, services_.dialogs, *raceCardHost_);
+    ninki3Model_ =
+        std::make_unique<TrioPopularityModel>(frm_->Race(), state_->settings, services_.dialogs, *raceCardHost_);
     ninki3_ = std::make_unique<TrioPopularityWindow>(*ninki3Model_, window_.get());
   }
   ninki3_->show();

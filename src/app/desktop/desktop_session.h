@@ -29,14 +29,14 @@ class DesktopSession {
   DesktopSession(AppServices& services, MainWindowServices& more);
   ~DesktopSession();
 
-  FrmMain* Frm() const { return frm_.get(); }
+  MainWindowModel* Frm() const { return frm_.get(); }
   MainWindow* Window() const { return window_.get(); }
   // The batch window (frmZen) once a batch was shown.
-  ZenWindow* Batch() const { return batch_.get(); }
+  DayVerificationWindow* Batch() const { return batch_.get(); }
   AppServices& Services() const { return services_; }
   // The race card while it is open (null before the first race and after it was closed).
   RaceCardWindow* RaceCard() const;
-  FrmDen* RaceCardModel() const { return RaceCard() != nullptr ? raceCardModel_.get() : nullptr; }
+  RaceCardModel* RaceCardModel() const { return RaceCard() != nullptr ? raceCardModel_.get() : nullptr; }
   // What follows the shown live race's odds files (null before the first race).
   LiveOddsWatch* OddsWatch() const { return oddsWatch_.get(); }
   // The results window while it is shown, and the jockey window while it is shown.
@@ -88,12 +88,12 @@ class DesktopSession {
   void ShowJockeyMounts(const std::string& jockey);
   void CloseJockeyWindow();
   void BuildJockeys(int meeting);
-  void ShowBatchWindow(const BatchWindow& batch);
-  void CloseBatchWindow();
+  void ShowDayVerification(const DayVerificationContent& batch);
+  void CloseDayVerification();
   // シーズン集計: the season window, made on first use.
   void ShowSeasonWindow();
   // A popularity table of frmNinki (made on first use, refilled by later tables), and frmNinki3.
-  void ShowPopularity(const std::function<bool(FrmNinki&)>& fill);
+  void ShowPopularity(const std::function<bool(PopularityTableModel&)>& fill);
   void ShowTrioPopularity();
   void ClosePopularityWindows();
   // The horse of the race-card row under the pointer; 1 over the header or elsewhere.
@@ -102,28 +102,28 @@ class DesktopSession {
   AppServices& services_;
   MainWindowServices& more_;
   AppState* state_ = nullptr;  // the state the main window was made on
-  std::unique_ptr<FrmMain> frm_;
+  std::unique_ptr<MainWindowModel> frm_;
   std::unique_ptr<MainWindow> window_;
-  std::unique_ptr<FrmMainRaceCardHost> raceCardHost_;
-  std::unique_ptr<FrmDen> raceCardModel_;
+  std::unique_ptr<MainWindowModelRaceCardHost> raceCardHost_;
+  std::unique_ptr<RaceCardModel> raceCardModel_;
   std::unique_ptr<RaceCardWindow> raceCard_;
   QtFileWatcher oddsWatcher_;
   std::unique_ptr<LiveOddsWatch> oddsWatch_;  // goes before the race card it refills
-  std::unique_ptr<FrmSei> resultsModel_;
+  std::unique_ptr<ResultsModel> resultsModel_;
   std::unique_ptr<ResultsWindow> results_;
-  std::unique_ptr<FrmYosou> predictionModel_;
+  std::unique_ptr<PredictionPicksModel> predictionModel_;
   std::unique_ptr<PredictionWindow> prediction_;
-  std::array<std::unique_ptr<FrmOddsMatrix>, 5> oddsModels_;
+  std::array<std::unique_ptr<OddsMatrixModel>, 5> oddsModels_;
   std::array<std::unique_ptr<OddsMatrixWindow>, 5> oddsWindows_;  // go before their models
   JockeyTable jockeyTable_;
-  std::unique_ptr<FrmKisi> jockeyModel_;
+  std::unique_ptr<JockeyRidesModel> jockeyModel_;
   std::unique_ptr<JockeyWindow> jockeys_;
-  std::unique_ptr<FrmZen> batchModel_;
-  std::unique_ptr<ZenWindow> batch_;
+  std::unique_ptr<DayVerificationModel> batchModel_;
+  std::unique_ptr<DayVerificationWindow> batch_;
   std::unique_ptr<SeasonWindow> season_;
-  std::unique_ptr<FrmNinki> ninkiModel_;
+  std::unique_ptr<PopularityTableModel> ninkiModel_;
   std::unique_ptr<PopularityWindow> ninki_;
-  std::unique_ptr<FrmNinki3> ninki3Model_;
+  std::unique_ptr<TrioPopularityModel> ninki3Model_;
   std::unique_ptr<TrioPopularityWindow> ninki3_;
   // Where the windows open and how large; destroyed before them, so that their moves on the way
   // out are not kept.

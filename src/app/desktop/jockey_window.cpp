@@ -11,7 +11,7 @@
 
 namespace tw {
 
-JockeyWindow::JockeyWindow(FrmKisi& kisi, QWidget* parent) : QMainWindow(parent, Qt::Window), kisi_(kisi) {
+JockeyWindow::JockeyWindow(JockeyRidesModel& kisi, QWidget* parent) : QMainWindow(parent, Qt::Window), kisi_(kisi) {
   setObjectName("frmKisi");
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle(Q(kisi_.Caption()));

@@ -1,5 +1,5 @@
 #pragma once
-// frmKisi drawn from the headless FrmKisi with the window kit: the rides grid and three status
+// frmKisi drawn from the headless JockeyRidesModel with the window kit: the rides grid and three status
 // panels. Presses and double clicks go to the model; the size follows the model's rides.
 #include <QMainWindow>
 #include <vector>
@@ -15,9 +15,9 @@ class GridView;
 class JockeyWindow : public QMainWindow {
  public:
   // The model must outlive the window.
-  explicit JockeyWindow(FrmKisi& kisi, QWidget* parent = nullptr);
+  explicit JockeyWindow(JockeyRidesModel& kisi, QWidget* parent = nullptr);
 
-  FrmKisi& Model() { return kisi_; }
+  JockeyRidesModel& Model() { return kisi_; }
   GridView* Grid() const { return grid_; }
   const std::vector<QLabel*>& Panels() const { return panels_; }
 
@@ -28,7 +28,7 @@ class JockeyWindow : public QMainWindow {
   void OnChange(JockeyWindowChange change);
   QSize DesignSize() const;
 
-  FrmKisi& kisi_;
+  JockeyRidesModel& kisi_;
   GridView* grid_ = nullptr;
   std::vector<QLabel*> panels_;
 };

@@ -34,7 +34,7 @@ void Place(QWidget* widget, int left, int top, int width, int height) {
 }
 
 // The design size and the bet list's design width; a wider window gives the list the difference.
-const QSize kDesignSize(TwipsToPixels(MainWindowModel::kWidthTwips), TwipsToPixels(MainWindowModel::kHeightTwips));
+const QSize kDesignSize(TwipsToPixels(MainWindowState::kWidthTwips), TwipsToPixels(MainWindowState::kHeightTwips));
 constexpr int kListWidthTwips = 5775;
 
 // Keypad order on the buttons' face: 7 8 9 / 4 5 6 / 1 2 3 / 0 C.
@@ -42,9 +42,9 @@ constexpr int kKeypadRows[4][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {0, kClearKe
 
 }  // namespace
 
-MainWindow::MainWindow(FrmMain& frm, AppState& state, AppServices& services)
+MainWindow::MainWindow(MainWindowModel& frm, AppState& state, AppServices& services)
     : frm_(frm), state_(state), services_(services) {
-  const MainWindowModel& model = state_.mainWindow;
+  const MainWindowState& model = state_.mainWindow;
   // A normal window without a maximise button.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -152,7 +152,7 @@ void MainWindow::BuildBetArea(QWidget* body) {
 }
 
 void MainWindow::RefreshSelectors() {
-  const MainWindowModel& model = state_.mainWindow;
+  const MainWindowState& model = state_.mainWindow;
   const QSignalBlocker block1(combo1_);
   const QSignalBlocker block2(combo2_);
   combo1_->clear();
@@ -224,7 +224,7 @@ void MainWindow::RunCommand(const std::string& id) {
 }
 
 void MainWindow::UpdateModelFromWindow() {
-  MainWindowModel& model = state_.mainWindow;
+  MainWindowState& model = state_.mainWindow;
   const WindowPosition position = ReadWindowPosition(*this);
   model.state = position.state;
   model.topTwips = position.topTwips;

@@ -1,7 +1,7 @@
 #pragma once
-// frmMain drawn from the headless FrmMain: tool bars, selectors, the bet list, the amount box with
+// frmMain drawn from the headless MainWindowModel: tool bars, selectors, the bet list, the amount box with
 // its keypad, the investment buttons, the menus and the status panels. It forwards every click to
-// FrmMain and redraws when the model changes; it decides nothing itself.
+// MainWindowModel and redraws when the model changes; it decides nothing itself.
 #include <QMainWindow>
 
 #include "app/desktop/kit/commands.h"
@@ -20,7 +20,7 @@ class BetListView;
 
 class MainWindow : public QMainWindow {
  public:
-  MainWindow(FrmMain& frm, AppState& state, AppServices& services);
+  MainWindow(MainWindowModel& frm, AppState& state, AppServices& services);
 
   // Copies the window's position (in twips) and state into the model.
   void UpdateModelFromWindow();
@@ -49,7 +49,7 @@ class MainWindow : public QMainWindow {
   // Keeps the right-hand controls at the right edge and lets the bet list fill the rest.
   void LayOut();
 
-  FrmMain& frm_;
+  MainWindowModel& frm_;
   AppState& state_;
   AppServices& services_;
   QComboBox* combo1_ = nullptr;

@@ -21,7 +21,7 @@
 
 namespace tw {
 
-OddsMatrixWindow::OddsMatrixWindow(FrmOddsMatrix& matrix, QWidget* parent)
+OddsMatrixWindow::OddsMatrixWindow(OddsMatrixModel& matrix, QWidget* parent)
     : QMainWindow(parent, Qt::Window), matrix_(matrix) {
   setObjectName(matrix_.Name());
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -76,7 +76,7 @@ QWidget* OddsMatrixWindow::BuildStrip() {
   if (matrix_.HasAxisList()) {
     combo1_ = new QComboBox(strip);
     combo1_->setObjectName("Combo1");
-    combo1_->setToolTip(Q(FrmOddsMatrix::kAxisCaption));
+    combo1_->setToolTip(Q(OddsMatrixModel::kAxisCaption));
     for (const std::string& entry : matrix_.AxisEntries()) combo1_->addItem(Q(entry));
     row->addWidget(combo1_);
     row->addSpacing(6);

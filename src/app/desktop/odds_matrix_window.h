@@ -1,5 +1,5 @@
 #pragma once
-// frmWak, frmUma, frmWide, frmTan and frmFuk3 drawn from the headless FrmOddsMatrix with the
+// frmWak, frmUma, frmWide, frmTan and frmFuk3 drawn from the headless OddsMatrixModel with the
 // window kit: the strip Picture1 at the top with the arrangement buttons Option1 (toggle
 // buttons), the command buttons Command1 and the value toggle, frmFuk3's axis list Combo1, the
 // grid MSFlexGrid1 and the status bar. It forwards presses and commands and redraws when the
@@ -27,12 +27,12 @@ class OddsMatrixWindow : public QMainWindow {
   static constexpr int kStripPixels = 24;
 
   // The model must outlive the window.
-  explicit OddsMatrixWindow(FrmOddsMatrix& matrix, QWidget* parent = nullptr);
+  explicit OddsMatrixWindow(OddsMatrixModel& matrix, QWidget* parent = nullptr);
   ~OddsMatrixWindow() override;
 
-  FrmOddsMatrix& Model() { return matrix_; }
+  OddsMatrixModel& Model() { return matrix_; }
   GridView* Grid() const { return grid_; }
-  // Option1(i) and the command buttons ("Command1(0)", ..., FrmOddsMatrix::kValueCommand).
+  // Option1(i) and the command buttons ("Command1(0)", ..., OddsMatrixModel::kValueCommand).
   QAbstractButton* Option(int i) const;
   QAbstractButton* Command(const std::string& id) const;
   QComboBox* AxisList() const { return combo1_; }  // frmFuk3 only, else null
@@ -56,7 +56,7 @@ class OddsMatrixWindow : public QMainWindow {
   QSize DesignSize() const;
   void RunCommand(const std::string& id);
 
-  FrmOddsMatrix& matrix_;
+  OddsMatrixModel& matrix_;
   GridView* grid_ = nullptr;
   QButtonGroup* options_ = nullptr;
   std::vector<std::pair<std::string, QAbstractButton*>> commands_;

@@ -19,7 +19,7 @@
 
 namespace tw {
 
-PopularityWindow::PopularityWindow(FrmNinki& ninki, QWidget* parent)
+PopularityWindow::PopularityWindow(PopularityTableModel& ninki, QWidget* parent)
     : QMainWindow(parent, Qt::Window), ninki_(ninki), commands_([this](const std::string& id) { Run(id); }) {
   setObjectName("frmNinki");
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -124,7 +124,7 @@ void PopularityWindow::ShowTable() {
 
 void PopularityWindow::Run(const std::string& id) {
   const bool close = ninki_.Run(id);
-  if (id != FrmNinki::kAddBets) modelSize_ = QSize();  // a table command sets the size again
+  if (id != PopularityTableModel::kAddBets) modelSize_ = QSize();  // a table command sets the size again
   Refresh();
   if (close) this->close();
 }

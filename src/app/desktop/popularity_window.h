@@ -1,5 +1,5 @@
 #pragma once
-// frmNinki drawn from the headless FrmNinki with the window kit: the menus オッズ and 閉じる, the
+// frmNinki drawn from the headless PopularityTableModel with the window kit: the menus オッズ and 閉じる, the
 // tool bars (先頭, 前へ, 次へ, 後頭; 買目追加, 閉じる) with the toggles 単 and 複 beside them, the
 // popularity grid filling the room down to the four status panels. It forwards presses, toggles
 // and commands to the model and redraws when the model changes.
@@ -22,11 +22,11 @@ class GridView;
 class PopularityWindow : public QMainWindow {
  public:
   // The model must outlive the window.
-  explicit PopularityWindow(FrmNinki& ninki, QWidget* parent = nullptr);
+  explicit PopularityWindow(PopularityTableModel& ninki, QWidget* parent = nullptr);
 
-  FrmNinki& Model() { return ninki_; }
+  PopularityTableModel& Model() { return ninki_; }
   GridView* Grid() const { return grid_; }
-  // The action of a command id (FrmNinki::kNext, kAddBets, ...); null for an unknown id.
+  // The action of a command id (PopularityTableModel::kNext, kAddBets, ...); null for an unknown id.
   QAction* CommandAction(const std::string& id) const { return commands_.Action(id); }
   QToolButton* WinCheck() const { return checks_[0]; }
   QToolButton* PlaceCheck() const { return checks_[1]; }
@@ -46,7 +46,7 @@ class PopularityWindow : public QMainWindow {
   void Run(const std::string& id);
   void FitLastPanel();
 
-  FrmNinki& ninki_;
+  PopularityTableModel& ninki_;
   CommandSet commands_;
   GridView* grid_ = nullptr;
   QToolButton* checks_[2] = {nullptr, nullptr};

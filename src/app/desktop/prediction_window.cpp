@@ -11,7 +11,7 @@
 
 namespace tw {
 
-PredictionWindow::PredictionWindow(FrmYosou& yosou, QWidget* parent)
+PredictionWindow::PredictionWindow(PredictionPicksModel& yosou, QWidget* parent)
     : QMainWindow(parent, Qt::Tool), yosou_(yosou), commands_([this](const std::string& id) { Run(id); }) {
   setObjectName("frmYosou");
   setAttribute(Qt::WA_DeleteOnClose, false);

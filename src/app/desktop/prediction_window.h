@@ -1,5 +1,5 @@
 #pragma once
-// frmYosou drawn from the headless FrmYosou with the window kit: the menus 予想 (本紙, 馬の穴),
+// frmYosou drawn from the headless PredictionPicksModel with the window kit: the menus 予想 (本紙, 馬の穴),
 // 買目追加 and 閉じる, the pick grid and the five status panels, as a tool window at the size of
 // its grid. 閉じる hides it; it keeps the last prediction until it is closed.
 #include <QMainWindow>
@@ -17,11 +17,11 @@ class GridView;
 class PredictionWindow : public QMainWindow {
  public:
   // The model must outlive the window.
-  explicit PredictionWindow(FrmYosou& yosou, QWidget* parent = nullptr);
+  explicit PredictionWindow(PredictionPicksModel& yosou, QWidget* parent = nullptr);
 
-  FrmYosou& Model() { return yosou_; }
+  PredictionPicksModel& Model() { return yosou_; }
   GridView* Grid() const { return grid_; }
-  // The action of a command id (FrmYosou::kShowHon, kAddBets, ...); null for an unknown id.
+  // The action of a command id (PredictionPicksModel::kShowHon, kAddBets, ...); null for an unknown id.
   QAction* CommandAction(const std::string& id) const { return commands_.Action(id); }
   const std::vector<QLabel*>& Panels() const { return panels_; }
   // Caption and panel texts as the model has them now.
@@ -32,7 +32,7 @@ class PredictionWindow : public QMainWindow {
  private:
   void Run(const std::string& id);
 
-  FrmYosou& yosou_;
+  PredictionPicksModel& yosou_;
   CommandSet commands_;
   GridView* grid_ = nullptr;
   std::vector<QLabel*> panels_;

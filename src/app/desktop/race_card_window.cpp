@@ -25,7 +25,7 @@
 namespace tw {
 namespace {}  // namespace
 
-RaceCardWindow::RaceCardWindow(FrmDen& den, QWidget* parent) : QMainWindow(parent, Qt::Window), den_(den) {
+RaceCardWindow::RaceCardWindow(RaceCardModel& den, QWidget* parent) : QMainWindow(parent, Qt::Window), den_(den) {
   setObjectName("frmDen");
   setAttribute(Qt::WA_DeleteOnClose, false);
   commands_.AddMenus(menuBar(), nullptr, den_.Menus());

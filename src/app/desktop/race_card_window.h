@@ -1,5 +1,5 @@
 #pragma once
-// frmDen drawn from the headless FrmDen with the window kit: the menus, the tool-bar strip
+// frmDen drawn from the headless RaceCardModel with the window kit: the menus, the tool-bar strip
 // (Toolbar1 .. Toolbar6 and the saved-race list Combo1), the grid and the six status panels. It
 // forwards every press and command to the model and redraws when the model changes.
 #include <QMainWindow>
@@ -24,9 +24,9 @@ namespace tw {
 class GridView;
 
 // The race card's view of frmMain: its race selector and its bet list.
-class FrmMainRaceCardHost : public RaceCardHost {
+class MainWindowModelRaceCardHost : public RaceCardHost {
  public:
-  explicit FrmMainRaceCardHost(FrmMain& frm) : frm_(frm) {}
+  explicit MainWindowModelRaceCardHost(MainWindowModel& frm) : frm_(frm) {}
   int RaceEntry() const override { return frm_.Model().combo2Index; }
   int RaceEntryCount() const override { return static_cast<int>(frm_.Model().combo2Items.size()); }
   void ChooseRaceEntry(int entry) override { frm_.SelectRace(entry); }
@@ -37,15 +37,15 @@ class FrmMainRaceCardHost : public RaceCardHost {
   void UpdateBetTotals() override { frm_.UpdateBetTotals(); }
 
  private:
-  FrmMain& frm_;
+  MainWindowModel& frm_;
 };
 
 class RaceCardWindow : public QMainWindow {
  public:
   // The model must outlive the window.
-  explicit RaceCardWindow(FrmDen& den, QWidget* parent = nullptr);
+  explicit RaceCardWindow(RaceCardModel& den, QWidget* parent = nullptr);
 
-  FrmDen& Model() { return den_; }
+  RaceCardModel& Model() { return den_; }
   GridView* Grid() const { return grid_; }
   // The action of a command id ("Toolbar6(1)", "Menu_O1(0)", ...); null for an unknown id.
   QAction* CommandAction(const std::string& id) const;
@@ -75,7 +75,7 @@ class RaceCardWindow : public QMainWindow {
   void OnChange(RaceCardChange change);
   void RunCommand(const std::string& id);
 
-  FrmDen& den_;
+  RaceCardModel& den_;
   GridView* grid_ = nullptr;
   RaceShapeChart* shapeChart_ = nullptr;
   GridSubscription shapeFollow_;

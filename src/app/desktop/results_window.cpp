@@ -14,7 +14,7 @@
 
 namespace tw {
 
-ResultsWindow::ResultsWindow(FrmSei& sei, QWidget* parent) : QMainWindow(parent, Qt::Window), sei_(sei) {
+ResultsWindow::ResultsWindow(ResultsModel& sei, QWidget* parent) : QMainWindow(parent, Qt::Window), sei_(sei) {
   setObjectName("frmSei");
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle(Q(sei_.Caption()));
@@ -26,7 +26,7 @@ ResultsWindow::ResultsWindow(FrmSei& sei, QWidget* parent) : QMainWindow(parent,
     connect(action, &QAction::triggered, this, [this, id] {
       if (sei_.Run(id)) hide();
     });
-    if (item.id == FrmSei::kClose) close_ = action;
+    if (item.id == ResultsModel::kClose) close_ = action;
   }
 
   auto* body = new QWidget(this);

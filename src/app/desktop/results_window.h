@@ -1,5 +1,5 @@
 #pragma once
-// frmSei drawn from the headless FrmSei with the window kit: the menu item "閉じる(&C)", the finish
+// frmSei drawn from the headless ResultsModel with the window kit: the menu item "閉じる(&C)", the finish
 // grid above the payout grid, and the four status panels, at a fixed size. "閉じる" hides the
 // window (it keeps its content); the close box closes it and stores its position.
 #include <QMainWindow>
@@ -17,9 +17,9 @@ class GridView;
 class ResultsWindow : public QMainWindow {
  public:
   // The model must outlive the window.
-  explicit ResultsWindow(FrmSei& sei, QWidget* parent = nullptr);
+  explicit ResultsWindow(ResultsModel& sei, QWidget* parent = nullptr);
 
-  FrmSei& Model() { return sei_; }
+  ResultsModel& Model() { return sei_; }
   GridView* FinishGrid() const { return finish_; }
   GridView* PayoutGrid() const { return payouts_; }
   QAction* CloseAction() const { return close_; }
@@ -31,7 +31,7 @@ class ResultsWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  FrmSei& sei_;
+  ResultsModel& sei_;
   GridView* finish_ = nullptr;
   GridView* payouts_ = nullptr;
   QAction* close_ = nullptr;

@@ -34,7 +34,7 @@ bool Save(QWidget& widget, const std::filesystem::path& file) {
 // The popularity windows on 東京 10R (18 runners, every file), opened from the race card: the
 // axis view of horse 5, the box of four marked horses, the popularity list; the trio window on its
 // popularity list and on the box of four chosen horses.
-bool SavePopularityWindows(DesktopSession& session, FrmMain& frm, const std::filesystem::path& folder) {
+bool SavePopularityWindows(DesktopSession& session, MainWindowModel& frm, const std::filesystem::path& folder) {
   frm.SelectRace(10);
   RaceCardWindow* card = session.RaceCard();
   if (card == nullptr || card->Model().Grid().DataRowCount() < 13) return false;
@@ -46,7 +46,7 @@ bool SavePopularityWindows(DesktopSession& session, FrmMain& frm, const std::fil
     GridModel& grid = ninki->Model().Grid();
     grid.Press(2, 2, MouseButton::Left);
     grid.Press(9, 4, MouseButton::Left);
-    ninki->Model().SetChecked(FrmNinki::kWinCheck, true);
+    ninki->Model().SetChecked(PopularityTableModel::kWinCheck, true);
   }
   save(session.Popularity(), "popularity_axis.png");
   for (int row : {2, 5, 9, 13}) cardGrid.Press(row, 1, MouseButton::Left);
@@ -62,7 +62,7 @@ bool SavePopularityWindows(DesktopSession& session, FrmMain& frm, const std::fil
   if (trio != nullptr) {
     for (int horse : {3, 7, 12, 15}) trio->Model().SetChecked(horse - 1, true);
     trio->RefreshList();
-    trio->Model().Run(FrmNinki3::kBox);
+    trio->Model().Run(TrioPopularityModel::kBox);
     trio->Model().Grid().Press(2, 2, MouseButton::Left);
     save(trio, "trio_box.png");
     trio->close();
@@ -71,7 +71,7 @@ bool SavePopularityWindows(DesktopSession& session, FrmMain& frm, const std::fil
 }
 
 // A working day on the screen: the first meeting, race 11, three bets with amounts.
-void PrepareDay(FrmMain& frm) {
+void PrepareDay(MainWindowModel& frm) {
   if (frm.Model().combo1Items.size() < 2) return;
   frm.SelectMeeting(1);
   frm.SelectRace(11);
@@ -101,7 +101,7 @@ bool SaveOddsMatrices(DesktopSession& session, RaceCardWindow& card, const std::
     }
     uma->Option(0)->click();
     // 期待値: the cells tinted by their value under the fair odds, the best overlays named.
-    if (QAbstractButton* value = uma->Command(FrmOddsMatrix::kValueCommand)) {
+    if (QAbstractButton* value = uma->Command(OddsMatrixModel::kValueCommand)) {
       value->click();
       ok = Save(*uma, folder / "odds_uma_value.png") && ok;
       value->click();
@@ -173,7 +173,7 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
                       const std::filesystem::path& seasonFolder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  FrmMain* frm = session.Frm();
+  MainWindowModel* frm = session.Frm();
   MainWindow* window = session.Window();
   if (frm == nullptr || window == nullptr) return false;
   PrepareDay(*frm);
@@ -242,7 +242,7 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
 
   // The batch report of the day (本紙, 馬連), as the prediction menu shows it.
   frm->Run("Menu_YH(0)");
-  if (ZenWindow* batch = session.Batch()) {
+  if (DayVerificationWindow* batch = session.Batch()) {
     ok = Save(*batch, folder / "batch_report.png") && ok;
     batch->close();
   } else {
@@ -253,7 +253,7 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
 
   // 初期設定, one picture per tab; closed with Cancel, so nothing is stored.
   {
-    FrmSet frmSet(state, session.Services().dialogs);
+    SettingsDialogModel frmSet(state, session.Services().dialogs);
     SettingsDialog dialog(frmSet, window);
     dialog.show();
     const char* const kFiles[4] = {"settings.png", "settings_2.png", "settings_3.png", "settings_4.png"};

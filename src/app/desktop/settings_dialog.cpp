@@ -73,7 +73,7 @@ void PlaceUnderNames(QGroupBox* frame, const std::vector<QWidget*>& controls, in
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(FrmSet& frm, QWidget* parent) : QDialog(parent), frm_(frm) {
+SettingsDialog::SettingsDialog(SettingsDialogModel& frm, QWidget* parent) : QDialog(parent), frm_(frm) {
   const SettingsDialogModel& model = frm_.Model();
   setObjectName("frmSet");
   setWindowTitle(Q(model.caption));
@@ -322,7 +322,7 @@ void SettingsDialog::reject() {
 }
 
 bool ShowSettingsDialog(QWidget* parent, AppState& state, Dialogs& dialogs) {
-  FrmSet frm(state, dialogs);
+  SettingsDialogModel frm(state, dialogs);
   SettingsDialog dialog(frm, parent);
   dialog.exec();
   return frm.Model().accepted;

@@ -1,7 +1,7 @@
 #pragma once
-// frmSet drawn from the headless FrmSet: the tab control SSTab1 with the folder rows and the
-// options, OK and Cancel. Every edit and press goes to FrmSet; the dialog redraws what FrmSet
-// changed and closes when FrmSet closes. It decides nothing itself. The PIN and the A-PAT number
+// frmSet drawn from the headless SettingsDialogModel: the tab control SSTab1 with the folder rows and the
+// options, OK and Cancel. Every edit and press goes to SettingsDialogModel; the dialog redraws what SettingsDialogModel
+// changed and closes when SettingsDialogModel closes. It decides nothing itself. The PIN and the A-PAT number
 // are drawn as password fields.
 #include <QDialog>
 #include <array>
@@ -23,7 +23,7 @@ class SettingsDialog : public QDialog {
   // The widgets carry the control names of the window ("SSTab1", "Text1_0", "Command1_0",
   // "Text2_2", "Option1_1", "Check1" .. "Check5", "Combo1_2", "Text3_0" .. "Text3_2", "OKButton",
   // "CancelButton").
-  SettingsDialog(FrmSet& frm, QWidget* parent = nullptr);
+  SettingsDialog(SettingsDialogModel& frm, QWidget* parent = nullptr);
   ~SettingsDialog() override;
 
   QTabWidget* Tabs() const { return tabs_; }
@@ -42,7 +42,7 @@ class SettingsDialog : public QDialog {
   void DrawOptions();
   void DrawWeb();
 
-  FrmSet& frm_;
+  SettingsDialogModel& frm_;
   QTabWidget* tabs_ = nullptr;
   std::array<QLineEdit*, 5> folderBoxes_{};
   std::array<QLineEdit*, 5> privateBoxes_{};

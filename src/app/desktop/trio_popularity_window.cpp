@@ -18,7 +18,7 @@
 
 namespace tw {
 
-TrioPopularityWindow::TrioPopularityWindow(FrmNinki3& ninki3, QWidget* parent)
+TrioPopularityWindow::TrioPopularityWindow(TrioPopularityModel& ninki3, QWidget* parent)
     : QMainWindow(parent, Qt::Window), ninki3_(ninki3), commands_([this](const std::string& id) { Run(id); }) {
   setObjectName("frmNinki3");
   setAttribute(Qt::WA_DeleteOnClose, false);

@@ -1,5 +1,5 @@
 #pragma once
-// frmNinki3 drawn from the headless FrmNinki3 with the window kit: the menus ｵｯｽﾞ and 買目, the tool
+// frmNinki3 drawn from the headless TrioPopularityModel with the window kit: the menus ｵｯｽﾞ and 買目, the tool
 // bars (軸馬, ボックス, 人気; チェック解除, 買目追加, 閉じる), the horse list List1 with a check box per
 // horse beside the trio grid. The width stays at the model's; the height is the user's. It
 // forwards checks, presses and commands to the model and redraws from it.
@@ -18,9 +18,9 @@ class GridView;
 class TrioPopularityWindow : public QMainWindow {
  public:
   // The model must outlive the window.
-  explicit TrioPopularityWindow(FrmNinki3& ninki3, QWidget* parent = nullptr);
+  explicit TrioPopularityWindow(TrioPopularityModel& ninki3, QWidget* parent = nullptr);
 
-  FrmNinki3& Model() { return ninki3_; }
+  TrioPopularityModel& Model() { return ninki3_; }
   GridView* Grid() const { return grid_; }
   QListWidget* Horses() const { return list_; }
   QAction* CommandAction(const std::string& id) const { return commands_.Action(id); }
@@ -35,7 +35,7 @@ class TrioPopularityWindow : public QMainWindow {
  private:
   void Run(const std::string& id);
 
-  FrmNinki3& ninki3_;
+  TrioPopularityModel& ninki3_;
   CommandSet commands_;
   QListWidget* list_ = nullptr;
   GridView* grid_ = nullptr;

@@ -64,7 +64,8 @@ bool RunBatchFromChosenArchive(BatchRunner& runner, BatchModel model, const std:
   return true;
 }
 
-void ShowBatchReport(const BatchTable& table, BatchModel model, ReportKind report, int patType, BatchWindow& window) {
+void ShowBatchReport(const BatchTable& table, BatchModel model, ReportKind report, int patType,
+                     DayVerificationContent& window) {
   window.report = BuildReport(table, report, patType);
   window.model = model;
   if (model == BatchModel::Ana)
@@ -74,7 +75,7 @@ void ShowBatchReport(const BatchTable& table, BatchModel model, ReportKind repor
 }
 
 bool StartBatch(BatchRunner& runner, BatchModel model, int source, ReportKind report, const BatchSources& sources,
-                BatchWindow& window) {
+                DayVerificationContent& window) {
   try {
     if (source == 0) {
       runner.RunBatchFromPat(model, sources.meetings, sources.progress);

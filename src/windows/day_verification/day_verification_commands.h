@@ -19,7 +19,7 @@ class Progress;
 class Shell;
 
 // What the batch window (frmZen) shows.
-struct BatchWindow {
+struct DayVerificationContent {
   bool shown = false;
   std::string caption;         // "本紙予想" or "馬の穴"
   bool honMenuEnabled = true;  // 予想 > 本紙
@@ -57,7 +57,8 @@ ArchiveResult RunBatchFromArchiveFile(BatchRunner& runner, BatchModel model, con
 
 // Rebuilds the report from the existing table and shows the window (caption by model; for
 // 馬の穴 the header of column 11 names the axis popularity).
-void ShowBatchReport(const BatchTable& table, BatchModel model, ReportKind report, int patType, BatchWindow& window);
+void ShowBatchReport(const BatchTable& table, BatchModel model, ReportKind report, int patType,
+                     DayVerificationContent& window);
 
 struct BatchSources {
   std::vector<BatchMeeting> meetings;  // source 0
@@ -71,7 +72,7 @@ struct BatchSources {
 // ends the command with "一括予想 ERR " & number & " " & description (warning icon); the records
 // written before it stay. Returns false when nothing was shown (cancel or error).
 bool StartBatch(BatchRunner& runner, BatchModel model, int source, ReportKind report, const BatchSources& sources,
-                BatchWindow& window);
+                DayVerificationContent& window);
 
 // VORN形式: runs the batch from the PAT folder and writes the VORN text (nothing when no race was
 // recorded). Errors give "VORN ERR " & number & " " & description (warning icon); a text the editor

@@ -11,15 +11,15 @@
 namespace tw {
 namespace {
 
-constexpr int kPanelWidths[FrmZen::kPanels] = {1800, 1800, 1800, 1500, 1500, 1500};
+constexpr int kPanelWidths[DayVerificationModel::kPanels] = {1800, 1800, 1800, 1500, 1500, 1500};
 
 bool Blank(const std::string& text) { return Trim(text).empty(); }
 
 // green -> orange -> white -> green; any other colour starts the cycle at green.
 Rgb NextColour(Rgb current) {
-  if (current == FrmZen::kGreen) return FrmZen::kOrange;
-  if (current == FrmZen::kOrange) return FrmZen::kWhite;
-  return FrmZen::kGreen;
+  if (current == DayVerificationModel::kGreen) return DayVerificationModel::kOrange;
+  if (current == DayVerificationModel::kOrange) return DayVerificationModel::kWhite;
+  return DayVerificationModel::kGreen;
 }
 
 std::string Part(const std::string& text, std::size_t pos, std::size_t len) {
@@ -38,12 +38,12 @@ MenuItem Item(std::string id, std::string caption, bool enabled = true) {
 
 }  // namespace
 
-std::string FrmZen::ReportCommand(BatchModel model, ReportKind report) {
+std::string DayVerificationModel::ReportCommand(BatchModel model, ReportKind report) {
   return std::string(model == BatchModel::Hon ? kHonMenu : kAnaMenu) + "(" + std::to_string(static_cast<int>(report)) +
          ")";
 }
 
-FrmZen::FrmZen(Settings& settings, Dialogs& dialogs, ZenServices services)
+DayVerificationModel::DayVerificationModel(Settings& settings, Dialogs& dialogs, ZenServices services)
     : settings_(settings), dialogs_(dialogs), services_(std::move(services)) {
   summary_ = EmptySummaryGrid();
   const auto texts = InitialStatusTexts();
@@ -75,7 +75,7 @@ FrmZen::FrmZen(Settings& settings, Dialogs& dialogs, ZenServices services)
   menus_ = {output, prediction, bets, Item(kClose, "閉じる(&C)")};
 }
 
-void FrmZen::Show(const BatchWindow& window) {
+void DayVerificationModel::Show(const DayVerificationContent& window) {
   window_ = window;
   caption_ = window.caption;
   // A disabled model item takes its three reports with it.
@@ -96,26 +96,26 @@ void FrmZen::Show(const BatchWindow& window) {
   }
 }
 
-void FrmZen::Shown() {
+void DayVerificationModel::Shown() {
   if (pendingError_.empty()) return;
   const std::string text = std::move(pendingError_);
   pendingError_.clear();
   dialogs_.ShowMessage(text, "", MessageIcon::Warning, MessageButtons::Ok);
 }
 
-bool FrmZen::QuinellaReport() const {
+bool DayVerificationModel::QuinellaReport() const {
   if (detail_.ColumnCount() <= 12 || detail_.RowCount() == 0) return true;
   const std::string& header = detail_.Text(0, 12);
   return header != "馬単" && header != "３連複";
 }
 
-const BatchRecord* FrmZen::RecordOf(int row) const {
+const BatchRecord* DayVerificationModel::RecordOf(int row) const {
   const BatchTable* table = services_.table ? services_.table() : nullptr;
   if (table == nullptr || row < 1 || row > table->BatchCount()) return nullptr;
   return &table->Records[static_cast<std::size_t>(row - 1)];
 }
 
-std::string FrmZen::ToolTipAt(int row, int col) const {
+std::string DayVerificationModel::ToolTipAt(int row, int col) const {
   if (!QuinellaReport() || !detail_.Contains(row, col) || row < detail_.FixedRows()) return {};
   const std::string& text = detail_.Text(row, col);
   if (text.empty()) return {};
@@ -138,12 +138,12 @@ std::string FrmZen::ToolTipAt(int row, int col) const {
   return ToFullWidth(tip);
 }
 
-void FrmZen::SetToolTips() {
+void DayVerificationModel::SetToolTips() {
   for (int r = detail_.FixedRows(); r < detail_.RowCount(); ++r)
     for (int c = 0; c < detail_.ColumnCount(); ++c) detail_.Cell(r, c).toolTip = ToolTipAt(r, c);
 }
 
-void FrmZen::OnPress(const GridPress& press) {
+void DayVerificationModel::OnPress(const GridPress& press) {
   const int row = press.row;
   const int col = press.col;
   if (row < detail_.FixedRows() || !detail_.Contains(row, col) || Blank(detail_.Text(row, col))) return;
@@ -157,14 +157,14 @@ void FrmZen::OnPress(const GridPress& press) {
   }
 }
 
-void FrmZen::ColourPicks(Rgb colour) {
+void DayVerificationModel::ColourPicks(Rgb colour) {
   GridUpdate update(detail_);
   for (int r = detail_.FixedRows(); r < detail_.RowCount(); ++r)
     for (int c = 3; c <= 10 && c < detail_.ColumnCount(); ++c)
       if (!Blank(detail_.Text(r, c))) detail_.SetBack(r, c, colour);
 }
 
-void FrmZen::AddColouredBets() {
+void DayVerificationModel::AddColouredBets() {
   const bool quinella = QuinellaReport();
   const std::string reportType = detail_.ColumnCount() > 12 ? detail_.Text(0, 12) : std::string();
   GridUpdate update(detail_);
@@ -208,7 +208,7 @@ void FrmZen::AddColouredBets() {
   if (services_.updateBetTotals) services_.updateBetTotals();
 }
 
-bool FrmZen::Run(const std::string& id) {
+bool DayVerificationModel::Run(const std::string& id) {
   if (id == kClose) return true;
   if (id == kExportCsv) {
     const BatchTable* table = services_.table ? services_.table() : nullptr;
@@ -229,7 +229,7 @@ bool FrmZen::Run(const std::string& id) {
         if (sub == nullptr || !sub->enabled) return false;
         if (services_.closeRaceCard) services_.closeRaceCard();
         const BatchTable* table = services_.table ? services_.table() : nullptr;
-        BatchWindow next = window_;
+        DayVerificationContent next = window_;
         try {
           ShowBatchReport(table ? *table : BatchTable{}, model, report, services_.patType ? services_.patType() : 0,
                           next);
@@ -244,7 +244,7 @@ bool FrmZen::Run(const std::string& id) {
   return false;
 }
 
-void FrmZen::Closing(bool normalState, int topTwips) {
+void DayVerificationModel::Closing(bool normalState, int topTwips) {
   if (!normalState) return;
   settings_.frmZenTop = static_cast<std::int16_t>(topTwips > 0 ? (topTwips > 32767 ? 32767 : topTwips) : 0);
 }

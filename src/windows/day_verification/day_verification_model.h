@@ -39,7 +39,7 @@ struct ZenServices {
   std::function<void()> updateBetTotals;
 };
 
-class FrmZen {
+class DayVerificationModel {
  public:
   static constexpr int kWidthTwips = 12000;
   static constexpr int kHeightTwips = 6045;
@@ -66,7 +66,7 @@ class FrmZen {
 
   // settings give the top edge ("frmZenTop=") and take it back on close; dialogs show the
   // export and error messages. Both must outlive the window.
-  FrmZen(Settings& settings, Dialogs& dialogs, ZenServices services);
+  DayVerificationModel(Settings& settings, Dialogs& dialogs, ZenServices services);
 
   GridModel& Summary() { return summary_; }  // MSFlexGrid2
   const GridModel& Summary() const { return summary_; }
@@ -84,7 +84,7 @@ class FrmZen {
 
   // Takes over a report (StartBatch or ShowBatchReport): the detail grid always, the summary grid
   // and panels only when the report formed a venue group; the menu's enabled items and caption.
-  void Show(const BatchWindow& window);
+  void Show(const DayVerificationContent& window);
   // A rebuilt report shown while the window was on the screen failed: told now, once.
   void Shown();
 
@@ -109,7 +109,7 @@ class FrmZen {
   Settings& settings_;
   Dialogs& dialogs_;
   ZenServices services_;
-  BatchWindow window_;
+  DayVerificationContent window_;
   GridModel summary_;
   GridModel detail_;
   std::string caption_;

@@ -20,7 +20,7 @@ std::vector<GridColumn> Columns() {
 
 std::vector<StatusPanel> BuildPanels() {
   // The first three widths of the text, in steps of five characters; panel 2 raised.
-  const std::string widths = FrmKisi::kStatusWidths;
+  const std::string widths = JockeyRidesModel::kStatusWidths;
   std::vector<StatusPanel> panels;
   for (int i = 0; i < 3; ++i) {
     StatusPanel panel;
@@ -40,7 +40,8 @@ std::int16_t ClampPosition(int twips) {
 
 }  // namespace
 
-FrmKisi::FrmKisi(Settings& settings, const JockeyTable& table, std::function<void(int race)> chooseRace)
+JockeyRidesModel::JockeyRidesModel(Settings& settings, const JockeyTable& table,
+                                   std::function<void(int race)> chooseRace)
     : settings_(settings), table_(table), chooseRace_(std::move(chooseRace)) {
   grid_.Setup(Columns(), CellAlign::CentreCentre, 10);
   grid_.SetScrollBars(ScrollBars::None);
@@ -52,7 +53,7 @@ FrmKisi::FrmKisi(Settings& settings, const JockeyTable& table, std::function<voi
   leftTwips_ = settings_.frmKisiLeft;
 }
 
-void FrmKisi::ShowJockeyRides(const std::string& name) {
+void JockeyRidesModel::ShowJockeyRides(const std::string& name) {
   const Jockey* found = nullptr;
   {
     GridUpdate update(grid_);
@@ -90,7 +91,7 @@ void FrmKisi::ShowJockeyRides(const std::string& name) {
   Notify(JockeyWindowChange::Size);
 }
 
-void FrmKisi::Closing(WindowShowState state, int topTwips, int leftTwips) {
+void JockeyRidesModel::Closing(WindowShowState state, int topTwips, int leftTwips) {
   if (state != WindowShowState::Normal) return;
   topTwips_ = ClampPosition(topTwips);
   leftTwips_ = ClampPosition(leftTwips);
@@ -98,13 +99,13 @@ void FrmKisi::Closing(WindowShowState state, int topTwips, int leftTwips) {
   settings_.frmKisiLeft = static_cast<std::int16_t>(leftTwips_);
 }
 
-void FrmKisi::OnPress(const GridPress& press) {
+void JockeyRidesModel::OnPress(const GridPress& press) {
   // Every press makes its cell current (the grid does so for the left button).
   if (press.button != MouseButton::Left) grid_.SetCurrent(press.row, press.col);
   if (grid_.RowCount() >= 2 && press.row == 0) grid_.SortOnHeaderPress(press.row, press.col);
 }
 
-void FrmKisi::OnDoubleClick(CellPos cell) {
+void JockeyRidesModel::OnDoubleClick(CellPos cell) {
   // The double-clicked cell is the current one (its first press made it so).
   grid_.SetCurrent(cell.row, cell.col);
   const int row = grid_.Current().row;
@@ -113,7 +114,7 @@ void FrmKisi::OnDoubleClick(CellPos cell) {
   if (n >= 1 && n <= 12 && chooseRace_) chooseRace_(static_cast<int>(n));
 }
 
-void FrmKisi::Notify(JockeyWindowChange change) {
+void JockeyRidesModel::Notify(JockeyWindowChange change) {
   if (changed_) changed_(change);
 }
 

@@ -16,7 +16,7 @@ namespace tw {
 
 enum class JockeyWindowChange { Size, Status };
 
-class FrmKisi {
+class JockeyRidesModel {
  public:
   static constexpr int kColumns = 8;
   static constexpr int kWidthTwips = 7400;
@@ -27,7 +27,7 @@ class FrmKisi {
   // The load: position from settings.frmKisiTop / frmKisiLeft, the grid with its header row only.
   // chooseRace sets the main window's race selector to a race number 1..12 (which loads it).
   // settings and table must outlive the window.
-  FrmKisi(Settings& settings, const JockeyTable& table, std::function<void(int race)> chooseRace);
+  JockeyRidesModel(Settings& settings, const JockeyTable& table, std::function<void(int race)> chooseRace);
 
   GridModel& Grid() { return grid_; }
   const GridModel& Grid() const { return grid_; }

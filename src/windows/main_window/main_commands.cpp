@@ -87,7 +87,7 @@ void SetAmountMenuCaptions(std::vector<MenuItem>& menus, const std::array<std::s
     }
 }
 
-void ApplyEnabledState(MainWindowModel& model, const std::function<bool(const std::string&)>& enabled) {
+void ApplyEnabledState(MainWindowState& model, const std::function<bool(const std::string&)>& enabled) {
   Apply(model.menus, enabled);
   for (auto& bar : model.toolbars)
     for (ToolBarButton& button : bar) {

@@ -31,7 +31,7 @@ void SetAmountMenuCaptions(std::vector<MenuItem>& menus, const std::array<std::s
 
 // Sets every menu item's and tool-bar button's enabled state (and the tip of those waiting for a
 // later release) from the rule given.
-void ApplyEnabledState(MainWindowModel& model, const std::function<bool(const std::string&)>& enabled);
+void ApplyEnabledState(MainWindowState& model, const std::function<bool(const std::string&)>& enabled);
 
 // "De-" + anything + ".jra", letters in any case (the PAT files come from Windows).
 bool MatchesPatFilePattern(std::string_view name, std::string_view prefix);

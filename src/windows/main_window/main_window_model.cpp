@@ -60,14 +60,14 @@ std::string RaceKeyFor(const std::string& meetingCaption, int raceNumber) {
   return code + EncodeUtf8(head.substr(2, 1)) + digits[raceNumber];
 }
 
-FrmMain::FrmMain(AppState& state, AppServices& services, MainWindowServices& more)
+MainWindowModel::MainWindowModel(AppState& state, AppServices& services, MainWindowServices& more)
     : state_(state),
       services_(services),
       more_(more),
       bets_(services.dialogs, more.beeper, state.settings.Money),
       kept_(state.programFolder) {
   CreateReaders(race_, state_.settings.PatType);
-  MainWindowModel& model = state_.mainWindow;
+  MainWindowState& model = state_.mainWindow;
   model.toolbars = MainToolBars();
   model.menus = MainMenus();
   RefreshAmountMenu();
@@ -75,7 +75,7 @@ FrmMain::FrmMain(AppState& state, AppServices& services, MainWindowServices& mor
   SyncStatusPanels();
 }
 
-void FrmMain::Notify(MainWindowChange change) {
+void MainWindowModel::Notify(MainWindowChange change) {
   // Every change of the bet list passes here: the kept copy follows it.
   if (change == MainWindowChange::BetList) {
     const std::string failure = kept_.Keep(bets_.List());
@@ -87,12 +87,12 @@ void FrmMain::Notify(MainWindowChange change) {
   if (changed_) changed_(change);
 }
 
-void FrmMain::ShowMessage(std::string text) {
+void MainWindowModel::ShowMessage(std::string text) {
   message_ = std::move(text);
   Notify(MainWindowChange::Message);
 }
 
-bool FrmMain::Enabled(const std::string& id) const {
+bool MainWindowModel::Enabled(const std::string& id) const {
   // The PAT software's commands, when a driver for the PAT type is there.
   if (PatActionOf(id) >= 0) return HasPatDriver(services_.patDrivers, state_.settings.PatType);
   // Commands of other modules wired in by the program (the browser logins among them).
@@ -104,7 +104,7 @@ bool FrmMain::Enabled(const std::string& id) const {
   return IsMainWindowCommand(id);
 }
 
-bool FrmMain::Run(const std::string& id) {
+bool MainWindowModel::Run(const std::string& id) {
   if (!Enabled(id)) return false;
   for (const auto& [extra, run] : more_.extraCommands)
     if (extra == id) {
@@ -161,13 +161,13 @@ bool FrmMain::Run(const std::string& id) {
   return false;
 }
 
-void FrmMain::LaunchProgram(int index) {
+void MainWindowModel::LaunchProgram(int index) {
   if (more_.windows == nullptr) return;
   LauncherServices launcher{*more_.windows, more_.shell, services_.dialogs, services_.clock};
   LaunchSupportProgram(index, state_, launcher);
 }
 
-void FrmMain::LoadMeetingList(int ksInfo) {
+void MainWindowModel::LoadMeetingList(int ksInfo) {
   more_.progress.Open();
   more_.progress.SetLabel(kMeetingListProgressLabel);
   more_.progress.SetMaximum(100);
@@ -177,7 +177,7 @@ void FrmMain::LoadMeetingList(int ksInfo) {
   LoadMeetings(ksInfo, meetings_, state_.PatDir, state_.OddsDir, scratch);
   more_.progress.SetValue(100);
   more_.progress.Close();
-  MainWindowModel& model = state_.mainWindow;
+  MainWindowState& model = state_.mainWindow;
   model.combo1Items =
       meetings_.SelectorItems.empty() ? std::vector<std::string>{kMeetingSelectorFirstItem} : meetings_.SelectorItems;
   model.combo1Index = 0;
@@ -188,8 +188,8 @@ void FrmMain::LoadMeetingList(int ksInfo) {
   Notify(MainWindowChange::Selectors);
 }
 
-void FrmMain::SelectMeeting(int index) {
-  MainWindowModel& model = state_.mainWindow;
+void MainWindowModel::SelectMeeting(int index) {
+  MainWindowState& model = state_.mainWindow;
   if (index < 0 || index >= static_cast<int>(model.combo1Items.size())) return;
   model.combo1Index = index;
   if (index == 0) return;
@@ -199,8 +199,8 @@ void FrmMain::SelectMeeting(int index) {
   Notify(MainWindowChange::Selectors);
 }
 
-void FrmMain::SelectRace(int index) {
-  MainWindowModel& model = state_.mainWindow;
+void MainWindowModel::SelectRace(int index) {
+  MainWindowState& model = state_.mainWindow;
   if (index < 0 || index >= static_cast<int>(model.combo2Items.size())) return;
   model.combo2Index = index;
   if (model.combo1Index <= 0 || index == 0) return;
@@ -221,45 +221,45 @@ void FrmMain::SelectRace(int index) {
                                   "", MessageIcon::Warning, MessageButtons::Ok);
 }
 
-void FrmMain::OpenRace(const std::string& key, bool saved) {
+void MainWindowModel::OpenRace(const std::string& key, bool saved) {
   if (more_.CloseRaceWindows) more_.CloseRaceWindows();
   LoadRace(race_, key, saved, RaceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType});
   NoteIncompleteFiles();
 }
 
-bool FrmMain::AddBet(std::string_view betType, std::string_view first, std::string_view second, std::string_view third,
-                     std::string_view odds) {
+bool MainWindowModel::AddBet(std::string_view betType, std::string_view first, std::string_view second,
+                             std::string_view third, std::string_view odds) {
   return bets_.AddBet(BetRaceOf(*race_.CurWak), betType, first, second, third, odds);
 }
 
-void FrmMain::UpdateBetTotals() {
+void MainWindowModel::UpdateBetTotals() {
   bets_.UpdateBetTotals();
   SyncStatusPanels();
   Notify(MainWindowChange::BetList);
 }
 
-void FrmMain::SetChecked(std::size_t row, bool checked) {
+void MainWindowModel::SetChecked(std::size_t row, bool checked) {
   if (row >= bets_.List().Size()) return;
   bets_.List().At(row).checked = checked;
   Notify(MainWindowChange::BetList);
 }
 
-void FrmMain::SetSelection(const std::vector<std::size_t>& rows) {
+void MainWindowModel::SetSelection(const std::vector<std::size_t>& rows) {
   BetList& list = bets_.List();
   for (std::size_t i = 0; i < list.Size(); ++i) list.At(i).selected = false;
   for (std::size_t row : rows)
     if (row < list.Size()) list.At(row).selected = true;
 }
 
-void FrmMain::DoubleClickRow(std::size_t row) {
+void MainWindowModel::DoubleClickRow(std::size_t row) {
   if (row >= bets_.List().Size()) return;
   bets_.List().ToggleChecked(row);
   Notify(MainWindowChange::BetList);
 }
 
-void FrmMain::EditAmountText(const std::string& text) { bets_.EditAmount(text); }
+void MainWindowModel::EditAmountText(const std::string& text) { bets_.EditAmount(text); }
 
-void FrmMain::FinishAmountEntry() {
+void MainWindowModel::FinishAmountEntry() {
   const std::string typed = bets_.Amount().Text();
   if (!bets_.FinishAmount() && !Trim(typed).empty()) {
     std::u32string shown = DecodeUtf8(typed);
@@ -271,18 +271,18 @@ void FrmMain::FinishAmountEntry() {
   Notify(MainWindowChange::Amount);
 }
 
-void FrmMain::SetAmountText(const std::string& text) {
+void MainWindowModel::SetAmountText(const std::string& text) {
   EditAmountText(text);
   FinishAmountEntry();
 }
 
-void FrmMain::PressKeypad(int index) {
+void MainWindowModel::PressKeypad(int index) {
   bets_.PressKeypad(index);
   RefreshAmountMenu();
   Notify(MainWindowChange::Amount);
 }
 
-void FrmMain::ApplyAmountCommand(int item) {
+void MainWindowModel::ApplyAmountCommand(int item) {
   if (item < 0 || item > 10 || item == 5 || item == 8) return;
   // The menu's amounts follow the finished entry, not a half-typed one.
   if (item <= 4) FinishAmountEntry();
@@ -291,7 +291,7 @@ void FrmMain::ApplyAmountCommand(int item) {
   Notify(MainWindowChange::BetList);
 }
 
-void FrmMain::Invest(int which) {
+void MainWindowModel::Invest(int which) {
   if (which != 0 && which != 1) return;
   FinishAmountEntry();  // the budget is the amount in force
   bets_.Invest(which);
@@ -299,11 +299,11 @@ void FrmMain::Invest(int which) {
   Notify(MainWindowChange::BetList);
 }
 
-std::string FrmMain::MeetingDate() const {
+std::string MainWindowModel::MeetingDate() const {
   return meetings_.Rows.empty() ? std::string() : meetings_.Rows.front().DateText;
 }
 
-void FrmMain::SyncStatusPanels() {
+void MainWindowModel::SyncStatusPanels() {
   std::vector<StatusPanel>& panels = state_.mainWindow.statusPanels;
   if (panels.size() >= 4) {
     panels[2].text = bets_.Status().count;
@@ -313,18 +313,18 @@ void FrmMain::SyncStatusPanels() {
   state_.mainWindow.raceNotice = raceNotice_;
 }
 
-void FrmMain::NoteIncompleteFiles() {
+void MainWindowModel::NoteIncompleteFiles() {
   std::vector<std::string> names;
   for (const IncompleteFile& file : race_.IncompleteFiles) names.push_back(file.name);
   raceNotice_ = IncompleteFilesText(names);
 }
 
-void FrmMain::RefreshAmountMenu() {
+void MainWindowModel::RefreshAmountMenu() {
   SetAmountMenuCaptions(state_.mainWindow.menus, bets_.Amount().MenuCaptions());
   Notify(MainWindowChange::Menus);
 }
 
-void FrmMain::SaveBetFile() {
+void MainWindowModel::SaveBetFile() {
   const BetFileResult result = bets_.WriteBetFile(state_.settings.PatBet(), MeetingDate());
   SyncStatusPanels();
   Notify(MainWindowChange::BetList);
@@ -332,14 +332,14 @@ void FrmMain::SaveBetFile() {
     ShowMessage("買目を保存しました: " + fs::path(result.path).filename().string());
 }
 
-void FrmMain::StartKeepingBets() {
+void MainWindowModel::StartKeepingBets() {
   if (!kept_.Start(bets_.List(), services_.dialogs)) return;
   UpdateBetTotals();
 }
 
-void FrmMain::EndKeepingBets() { kept_.End(); }
+void MainWindowModel::EndKeepingBets() { kept_.End(); }
 
-void FrmMain::SaveOdds() {
+void MainWindowModel::SaveOdds() {
   const SavedOddsFolders folders = SavedFolders();
   if (state_.SaveDir.empty()) {
     services_.dialogs.ShowMessage(kNoSaveDirMessage, "", MessageIcon::Warning, MessageButtons::Ok);
@@ -369,7 +369,7 @@ void FrmMain::SaveOdds() {
   }
 }
 
-SavedOddsFolders FrmMain::SavedFolders() const {
+SavedOddsFolders MainWindowModel::SavedFolders() const {
   SavedOddsFolders folders;
   folders.OddsDir = state_.OddsDir;
   folders.SaveDir = state_.SaveDir;
@@ -377,7 +377,7 @@ SavedOddsFolders FrmMain::SavedFolders() const {
   return folders;
 }
 
-std::optional<std::vector<std::string>> FrmMain::OpenSavedOdds() {
+std::optional<std::vector<std::string>> MainWindowModel::OpenSavedOdds() {
   Dialogs& dialogs = services_.dialogs;
   if (state_.SaveDir.empty()) {
     dialogs.ShowMessage(kNoSaveDirMessage, "", MessageIcon::Warning, MessageButtons::Ok);
@@ -417,7 +417,7 @@ std::optional<std::vector<std::string>> FrmMain::OpenSavedOdds() {
   return races;
 }
 
-void FrmMain::OpenSavedRace(const std::string& savedKey) {
+void MainWindowModel::OpenSavedRace(const std::string& savedKey) {
   // The key names files of the unpack folder: a plain name, never a path.
   if (savedKey.empty() || savedKey.find_first_of("/\\") != std::string::npos ||
       savedKey.find("..") != std::string::npos || savedKey.find('\0') != std::string::npos)
@@ -430,9 +430,9 @@ void FrmMain::OpenSavedRace(const std::string& savedKey) {
   if (more_.ShowRaceCard) more_.ShowRaceCard();
 }
 
-void FrmMain::ShowVotingReport() { GetFile(state_.PatDir).Pat_Info(services_.dialogs); }
+void MainWindowModel::ShowVotingReport() { GetFile(state_.PatDir).Pat_Info(services_.dialogs); }
 
-void FrmMain::RunPrediction(const std::string& id) {
+void MainWindowModel::RunPrediction(const std::string& id) {
   const int index = IndexOf(id);
   const BatchModel model = StartsWith(id, "Menu_YA(")   ? BatchModel::Ana
                            : StartsWith(id, "Menu_Y3(") ? (index == 1 ? BatchModel::Ana : BatchModel::Hon)
@@ -465,14 +465,14 @@ void FrmMain::RunPrediction(const std::string& id) {
   if (more_.CloseRaceCard) more_.CloseRaceCard();
   // The last batch is replaced only by a batch that ran and is shown.
   auto runner = std::make_unique<BatchRunner>(raceFolders);
-  BatchWindow window = batchWindow_;
+  DayVerificationContent window = batchWindow_;
   if (!StartBatch(*runner, model, source, report, sources, window)) return;
   batchRunner_ = std::move(runner);
   batchWindow_ = std::move(window);
-  if (more_.ShowBatchWindow) more_.ShowBatchWindow(batchWindow_);
+  if (more_.ShowDayVerification) more_.ShowDayVerification(batchWindow_);
 }
 
-void FrmMain::DeletePatOddsFiles(const std::string& patDir) {
+void MainWindowModel::DeletePatOddsFiles(const std::string& patDir) {
   static const char* const kPrefixes[] = {"De-", "Zo-", "Uo-", "So-", "Yo-", "Qo-", "Ks-", "Ut-", "Uy-"};
   const fs::path folder = patDir.empty() ? fs::path(".") : fs::path(patDir);
   std::error_code ec;

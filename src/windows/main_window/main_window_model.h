@@ -54,7 +54,7 @@ struct MainWindowServices {
   // race card was closed.
   std::function<void(int meeting)> BuildJockeyList;
   // Shows the batch report window.
-  std::function<void(const BatchWindow& window)> ShowBatchWindow;
+  std::function<void(const DayVerificationContent& window)> ShowDayVerification;
   // The outside commands of other modules, by command id (launcher, web links, PAT software):
   // an id listed here is enabled and runs its function.
   std::vector<std::pair<std::string, std::function<void()>>> extraCommands;
@@ -65,15 +65,15 @@ struct MainWindowServices {
 // What a part of the window needs to redraw; Message: a new Message() for the status bar.
 enum class MainWindowChange { Selectors, BetList, Amount, Status, Menus, Message };
 
-class FrmMain {
+class MainWindowModel {
  public:
-  FrmMain(AppState& state, AppServices& services, MainWindowServices& more);
+  MainWindowModel(AppState& state, AppServices& services, MainWindowServices& more);
 
   BetDesk& Bets() { return bets_; }
   const BetDesk& Bets() const { return bets_; }
   MeetingTable& Meetings() { return meetings_; }
   RaceState& Race() { return race_; }
-  const MainWindowModel& Model() const { return state_.mainWindow; }
+  const MainWindowState& Model() const { return state_.mainWindow; }
 
   // Called with what changed after every command.
   void SetChangeListener(std::function<void(MainWindowChange)> listener) { changed_ = std::move(listener); }
@@ -177,7 +177,7 @@ class FrmMain {
   MeetingTable meetings_;
   RaceState race_;
   std::unique_ptr<BatchRunner> batchRunner_;  // the last batch, kept with its table until the next
-  BatchWindow batchWindow_;
+  DayVerificationContent batchWindow_;
   std::string raceText_;
   std::string message_;
   std::string raceNotice_;

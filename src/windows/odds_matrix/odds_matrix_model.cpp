@@ -95,8 +95,8 @@ std::string FirstCharacters(const std::string& text, std::size_t count) {
   return text.substr(0, at);
 }
 
-FrmOddsMatrix::FrmOddsMatrix(OddsMatrixKind kind, const RaceState& race, Settings& settings, RaceCardHost& host,
-                             OddsMatrixHooks hooks)
+OddsMatrixModel::OddsMatrixModel(OddsMatrixKind kind, const RaceState& race, Settings& settings, RaceCardHost& host,
+                                 OddsMatrixHooks hooks)
     : kind_(kind), race_(race), settings_(settings), host_(host), hooks_(std::move(hooks)) {
   const Member& member = MemberOf(kind_);
   caption_ = member.caption;
@@ -162,10 +162,10 @@ FrmOddsMatrix::FrmOddsMatrix(OddsMatrixKind kind, const RaceState& race, Setting
   ChooseOption(stored >= 0 && stored < static_cast<int>(options_.size()) ? stored : 0);
 }
 
-const char* FrmOddsMatrix::Name() const { return MemberOf(kind_).name; }
-const char* FrmOddsMatrix::BetType() const { return MemberOf(kind_).betType; }
+const char* OddsMatrixModel::Name() const { return MemberOf(kind_).name; }
+const char* OddsMatrixModel::BetType() const { return MemberOf(kind_).betType; }
 
-void FrmOddsMatrix::BuildCommands() {
+void OddsMatrixModel::BuildCommands() {
   auto command = [](std::string id, std::string caption) {
     MatrixCommand c;
     c.id = std::move(id);
@@ -188,14 +188,14 @@ void FrmOddsMatrix::BuildCommands() {
   }
 }
 
-bool FrmOddsMatrix::Enabled(const std::string& id) const {
+bool OddsMatrixModel::Enabled(const std::string& id) const {
   if (id == kValueCommand) return ValueTintAvailable();
   if (kind_ == OddsMatrixKind::Wide) return id == "Command1(0)" || id == "Command1(1)";
   if (id == "Command1(0)") return static_cast<bool>(hooks_.print);
   return id == "Command1(1)" || id == "Command1(2)";
 }
 
-bool FrmOddsMatrix::Run(const std::string& id) {
+bool OddsMatrixModel::Run(const std::string& id) {
   if (!Enabled(id)) return false;
   const bool wide = kind_ == OddsMatrixKind::Wide;
   if (id == kValueCommand) {
@@ -213,17 +213,17 @@ bool FrmOddsMatrix::Run(const std::string& id) {
   return id == (wide ? "Command1(1)" : "Command1(2)");
 }
 
-bool FrmOddsMatrix::Print() {
+bool OddsMatrixModel::Print() {
   if (!hooks_.print || kind_ == OddsMatrixKind::Wide) return false;
   hooks_.print(PrintOrientation(), PrintZoom());
   return true;
 }
 
-void FrmOddsMatrix::Notify(OddsMatrixChange change) {
+void OddsMatrixModel::Notify(OddsMatrixChange change) {
   if (changed_) changed_(change);
 }
 
-bool FrmOddsMatrix::Loaded() const {
+bool OddsMatrixModel::Loaded() const {
   switch (kind_) {
     case OddsMatrixKind::Wak:
       return race_.WakLoaded && race_.CurWak;
@@ -239,11 +239,11 @@ bool FrmOddsMatrix::Loaded() const {
   return false;
 }
 
-int FrmOddsMatrix::Size() const {
+int OddsMatrixModel::Size() const {
   return kind_ == OddsMatrixKind::Wak ? kWakMatrixSize : std::clamp(race_.RunnerCount, 0, 18);
 }
 
-void FrmOddsMatrix::ChooseOption(int i) {
+void OddsMatrixModel::ChooseOption(int i) {
   if (i < 0 || i >= static_cast<int>(options_.size())) return;
   mode_ = i;
   if (kind_ == OddsMatrixKind::Wak)
@@ -253,7 +253,7 @@ void FrmOddsMatrix::ChooseOption(int i) {
   Fill();
 }
 
-void FrmOddsMatrix::ChooseAxisEntry(int entry) {
+void OddsMatrixModel::ChooseAxisEntry(int entry) {
   if (kind_ != OddsMatrixKind::Fuk3 || entry < 0 || entry >= static_cast<int>(axisEntries_.size())) return;
   axisEntry_ = entry;
   if (entry == 0) {
@@ -267,7 +267,7 @@ void FrmOddsMatrix::ChooseAxisEntry(int entry) {
   Notify(OddsMatrixChange::Commands);
 }
 
-void FrmOddsMatrix::Order(std::vector<int>& columns, std::vector<int>& rows) {
+void OddsMatrixModel::Order(std::vector<int>& columns, std::vector<int>& rows) {
   const int n = Size();
   columns = rows = Identity(n);
   const RaceOddsSource odds(race_);
@@ -328,7 +328,7 @@ void FrmOddsMatrix::Order(std::vector<int>& columns, std::vector<int>& rows) {
   }
 }
 
-std::string FrmOddsMatrix::CellText(int a, int b) const {
+std::string OddsMatrixModel::CellText(int a, int b) const {
   const int n = Size();
   if (a < 1 || a > n || b < 1 || b > n) return {};
   switch (kind_) {
@@ -353,7 +353,7 @@ std::string FrmOddsMatrix::CellText(int a, int b) const {
   return {};
 }
 
-void FrmOddsMatrix::Fill() {
+void OddsMatrixModel::Fill() {
   if (!Loaded()) return;
   const Member& member = MemberOf(kind_);
   const int n = Size();
@@ -395,7 +395,7 @@ void FrmOddsMatrix::Fill() {
   SetStatus();
 }
 
-void FrmOddsMatrix::Reload() {
+void OddsMatrixModel::Reload() {
   // A cell stands for the combination of its column and row numbers (the axis stays).
   const CellKey combination = [](const GridModel& grid, CellPos cell) {
     const std::string text(Trim(grid.Text(cell.row, cell.col)));
@@ -407,7 +407,7 @@ void FrmOddsMatrix::Reload() {
   SelectKeys(grid_, selected, combination);
 }
 
-void FrmOddsMatrix::SetStatus() {
+void OddsMatrixModel::SetStatus() {
   auto set = [this](std::size_t panel, std::string text) {
     if (panel < panels_.size()) panels_[panel].text = std::move(text);
   };
@@ -458,7 +458,7 @@ void FrmOddsMatrix::SetStatus() {
   Notify(OddsMatrixChange::Status);
 }
 
-std::string FrmOddsMatrix::Label(int a, int b) const {
+std::string OddsMatrixModel::Label(int a, int b) const {
   switch (kind_) {
     case OddsMatrixKind::Wak:
       return std::to_string(std::min(a, b)) + "-" + std::to_string(std::max(a, b));
@@ -476,7 +476,7 @@ std::string FrmOddsMatrix::Label(int a, int b) const {
   return {};
 }
 
-std::optional<CellValue> FrmOddsMatrix::ValueOf(int row, int col) const {
+std::optional<CellValue> OddsMatrixModel::ValueOf(int row, int col) const {
   if (!hooks_.value || !grid_.IsDataCell(row, col)) return std::nullopt;
   const int n = Size();
   const int a = static_cast<int>(IntegerValue(grid_.Text(0, col)));
@@ -490,13 +490,13 @@ std::optional<CellValue> FrmOddsMatrix::ValueOf(int row, int col) const {
   return hooks_.value(a, b, 0);
 }
 
-Rgb FrmOddsMatrix::PlainBack(int row, int col) const {
+Rgb OddsMatrixModel::PlainBack(int row, int col) const {
   if (!valueTint_ || Blank(grid_.Text(row, col))) return colour::kWhite;
   const std::optional<CellValue> v = ValueOf(row, col);
   return v ? TintColour(v->tint) : colour::kWhite;
 }
 
-void FrmOddsMatrix::ApplyTint() {
+void OddsMatrixModel::ApplyTint() {
   GridUpdate update(grid_);
   overlays_.clear();
   std::set<std::string> listed;
@@ -526,7 +526,7 @@ void FrmOddsMatrix::ApplyTint() {
                    [](const Overlay& x, const Overlay& y) { return x.value > y.value; });
 }
 
-void FrmOddsMatrix::SetValueTint(bool on) {
+void OddsMatrixModel::SetValueTint(bool on) {
   if (!ValueTintAvailable()) on = false;
   if (on == valueTint_) return;
   valueTint_ = on;
@@ -536,7 +536,7 @@ void FrmOddsMatrix::SetValueTint(bool on) {
   Notify(OddsMatrixChange::Commands);
 }
 
-void FrmOddsMatrix::OnPress(const GridPress& press) {
+void OddsMatrixModel::OnPress(const GridPress& press) {
   if (grid_.DataRowCount() >= 1 && press.row == 0) {
     grid_.SortOnHeaderPress(press.row, press.col);
     return;
@@ -556,7 +556,7 @@ void FrmOddsMatrix::OnPress(const GridPress& press) {
   }
 }
 
-void FrmOddsMatrix::AddSelectedBets() {
+void OddsMatrixModel::AddSelectedBets() {
   GridUpdate update(grid_);
   const bool trio = kind_ == OddsMatrixKind::Fuk3;
   for (const CellPos& cell : grid_.SelectedCells()) {
@@ -573,7 +573,7 @@ void FrmOddsMatrix::AddSelectedBets() {
   host_.UpdateBetTotals();
 }
 
-void FrmOddsMatrix::Closing(WindowShowState state, int topTwips, int leftTwips) {
+void OddsMatrixModel::Closing(WindowShowState state, int topTwips, int leftTwips) {
   if (state != WindowShowState::Normal) return;
   topTwips_ = ClampPosition(topTwips);
   leftTwips_ = ClampPosition(leftTwips);

@@ -61,7 +61,7 @@ struct MatrixCommand {
   std::string tip;  // why a disabled command is not available
 };
 
-class FrmOddsMatrix {
+class OddsMatrixModel {
  public:
   static constexpr const char* kValueCommand = "Value";
   static constexpr const char* kValueCaption = "期待値";
@@ -74,8 +74,8 @@ class FrmOddsMatrix {
   // the window reads the mode and its position from settings and stores them there. race,
   // settings and host must outlive the window. Creation fills the matrix once (in frmFuk3 with
   // axis horse 1), then chooses the stored arrangement, which fills it again.
-  FrmOddsMatrix(OddsMatrixKind kind, const RaceState& race, Settings& settings, RaceCardHost& host,
-                OddsMatrixHooks hooks = {});
+  OddsMatrixModel(OddsMatrixKind kind, const RaceState& race, Settings& settings, RaceCardHost& host,
+                  OddsMatrixHooks hooks = {});
 
   OddsMatrixKind Kind() const { return kind_; }
   // "frmWak", "frmUma", "frmWide", "frmTan", "frmFuk3".

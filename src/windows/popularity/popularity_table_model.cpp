@@ -31,10 +31,10 @@ constexpr int kMaxRunners = 18;
 
 std::vector<GridColumn> Columns() {
   using A = CellAlign;
-  const std::array<int, FrmNinki::kColumns> widths = {500, 800, 800, 800, 800, 800, 700, 800, 800};
+  const std::array<int, PopularityTableModel::kColumns> widths = {500, 800, 800, 800, 800, 800, 700, 800, 800};
   std::vector<GridColumn> columns;
   PopularityTable headers;
-  for (int c = 0; c < FrmNinki::kColumns; ++c) {
+  for (int c = 0; c < PopularityTableModel::kColumns; ++c) {
     const bool odds = c >= kBracketOdds && c <= kWideHigh;
     columns.push_back(
         {headers.Text(0, c), widths[static_cast<std::size_t>(c)], odds ? A::RightBottom : A::CentreBottom});
@@ -62,8 +62,8 @@ std::vector<std::int16_t> RaceCardHorses(const GridModel& raceCard) {
   return horses;
 }
 
-FrmNinki::FrmNinki(const RaceState& race, GridModel& raceCard, Settings& settings, Dialogs& dialogs, RaceCardHost& host,
-                   int currentHorse)
+PopularityTableModel::PopularityTableModel(const RaceState& race, GridModel& raceCard, Settings& settings,
+                                           Dialogs& dialogs, RaceCardHost& host, int currentHorse)
     : race_(race), raceCard_(raceCard), settings_(settings), dialogs_(dialogs), host_(host) {
   current_ = std::max(currentHorse, 1);
   topTwips_ = settings_.frmNinkiTop;
@@ -88,21 +88,21 @@ FrmNinki::FrmNinki(const RaceState& race, GridModel& raceCard, Settings& setting
   grid_.SetPressHandler([this](const GridPress& press) { OnPress(press); });
 }
 
-void FrmNinki::Build() {
+void PopularityTableModel::Build() {
   grid_.Setup(Columns(), CellAlign::CentreCentre, 10);
   grid_.SetCurrentHighlight(kCurrentHighlight);
 }
 
-void FrmNinki::SetWidth(int twips) {
+void PopularityTableModel::SetWidth(int twips) {
   widthTwips_ = twips;
   panels_[3].widthTwips = std::max(widthTwips_ - kFixedPanelsTwips, 0);
 }
 
-void FrmNinki::SetPanels(const std::vector<std::string>& texts) {
+void PopularityTableModel::SetPanels(const std::vector<std::string>& texts) {
   for (std::size_t i = 0; i < panels_.size(); ++i) panels_[i].text = i < texts.size() ? texts[i] : std::string();
 }
 
-void FrmNinki::Fill(const PopularityView& view) {
+void PopularityTableModel::Fill(const PopularityView& view) {
   const PopularityTable& table = view.table;
   GridUpdate update(grid_);
   Build();
@@ -120,7 +120,7 @@ void FrmNinki::Fill(const PopularityView& view) {
   error_ = view.lastError;
 }
 
-std::vector<std::string> FrmNinki::RaceInfoPanels(bool exactaBased) const {
+std::vector<std::string> PopularityTableModel::RaceInfoPanels(bool exactaBased) const {
   std::vector<std::string> texts(4);
   if (race_.CurWak) {
     const pWak& wak = *race_.CurWak;
@@ -137,7 +137,7 @@ std::vector<std::string> FrmNinki::RaceInfoPanels(bool exactaBased) const {
   return texts;
 }
 
-bool FrmNinki::ShowAxisView(int n, int axis) {
+bool PopularityTableModel::ShowAxisView(int n, int axis) {
   const RaceOddsSource odds(race_);
   std::int16_t x = static_cast<std::int16_t>(std::clamp(axis, 0, kMaxRunners));
   const std::vector<std::int16_t> horses = RaceCardHorses(raceCard_);
@@ -167,7 +167,7 @@ bool FrmNinki::ShowAxisView(int n, int axis) {
   return true;
 }
 
-bool FrmNinki::ShowBoxView(int n) {
+bool PopularityTableModel::ShowBoxView(int n) {
   const RaceOddsSource odds(race_);
   // The marks of race-card rows 1..n, consumed by the table whatever it shows.
   std::vector<RaceCardMark> marks;
@@ -193,7 +193,7 @@ bool FrmNinki::ShowBoxView(int n) {
   return true;
 }
 
-void FrmNinki::ShowBox(int n, const PopularityView& view) {
+void PopularityTableModel::ShowBox(int n, const PopularityView& view) {
   runners_ = std::clamp(n, 0, kMaxRunners);
   table_ = Table::Box;
   errorTitle_ = "ボックス Err ";
@@ -206,7 +206,7 @@ void FrmNinki::ShowBox(int n, const PopularityView& view) {
   Notify();
 }
 
-bool FrmNinki::ShowPopularityView(int n) {
+bool PopularityTableModel::ShowPopularityView(int n) {
   const RaceOddsSource odds(race_);
   const PopularityView view = tw::ShowPopularityView(odds, n);
   if (view.outcome != PopularityView::Outcome::Shown) return false;
@@ -229,7 +229,7 @@ bool FrmNinki::ShowPopularityView(int n) {
   return true;
 }
 
-void FrmNinki::Reported() {
+void PopularityTableModel::Reported() {
   if (!error_) return;
   const TableError error = *error_;
   error_.reset();
@@ -237,7 +237,7 @@ void FrmNinki::Reported() {
                        MessageButtons::Ok);
 }
 
-void FrmNinki::Reload() {
+void PopularityTableModel::Reload() {
   // An odds cell stands for its column and the combinations its row shows (one exacta row and its
   // reverse share their quinella).
   const CellKey combination = [](const GridModel& grid, CellPos cell) {
@@ -267,14 +267,14 @@ void FrmNinki::Reload() {
   SelectKeys(grid_, selected, combination);
 }
 
-bool FrmNinki::Enabled(const std::string& id) const {
+bool PopularityTableModel::Enabled(const std::string& id) const {
   if (id == kFirst || id == kPrevious || id == kNext || id == kLast || id == kAxisMenu)
     return table_ != Table::None && runners_ > 0;
   if (id == kPopularityMenu) return table_ != Table::None;
   return id == kAddBets || id == kClose || id == kCloseMenu;
 }
 
-bool FrmNinki::Run(const std::string& id) {
+bool PopularityTableModel::Run(const std::string& id) {
   if (!Enabled(id)) return false;
   if (id == kFirst || id == kPrevious || id == kNext || id == kLast) {
     StepHorse(id);
@@ -288,7 +288,7 @@ bool FrmNinki::Run(const std::string& id) {
   return id == kClose || id == kCloseMenu;
 }
 
-void FrmNinki::SetChecked(const std::string& id, bool checked) {
+void PopularityTableModel::SetChecked(const std::string& id, bool checked) {
   for (ToggleBox& box : checks_)
     if (box.id == id && box.checked != checked) {
       box.checked = checked;
@@ -296,7 +296,7 @@ void FrmNinki::SetChecked(const std::string& id, bool checked) {
     }
 }
 
-void FrmNinki::StepHorse(const std::string& id) {
+void PopularityTableModel::StepHorse(const std::string& id) {
   const int n = runners_;
   if (n < 1) return;
   int horse = current_;
@@ -316,7 +316,7 @@ void FrmNinki::StepHorse(const std::string& id) {
   if (ShowAxisView(n, horse)) Reported();
 }
 
-void FrmNinki::OnPress(const GridPress& press) {
+void PopularityTableModel::OnPress(const GridPress& press) {
   if (press.row < grid_.FixedRows()) {
     grid_.SortOnHeaderPress(press.row, press.col);
     return;
@@ -330,7 +330,7 @@ void FrmNinki::OnPress(const GridPress& press) {
     grid_.SetSelected(press.row, press.col, true);
 }
 
-void FrmNinki::AddBets() {
+void PopularityTableModel::AddBets() {
   GridUpdate update(grid_);
   const std::string horse = std::to_string(current_);
   if (checks_[0].checked) {
@@ -374,7 +374,7 @@ void FrmNinki::AddBets() {
   Notify();
 }
 
-void FrmNinki::Closing(WindowShowState state, int topTwips, int leftTwips) {
+void PopularityTableModel::Closing(WindowShowState state, int topTwips, int leftTwips) {
   if (state != WindowShowState::Normal) return;
   topTwips_ = std::clamp(topTwips, 0, 32767);
   leftTwips_ = std::clamp(leftTwips, 0, 32767);
@@ -382,7 +382,7 @@ void FrmNinki::Closing(WindowShowState state, int topTwips, int leftTwips) {
   settings_.frmNinkiLeft = static_cast<std::int16_t>(leftTwips_);
 }
 
-void FrmNinki::Notify() {
+void PopularityTableModel::Notify() {
   if (changed_) changed_();
 }
 

@@ -31,7 +31,7 @@ struct ToggleBox {
   bool enabled = false;
 };
 
-class FrmNinki {
+class PopularityTableModel {
  public:
   static constexpr int kColumns = PopularityTable::kColumns;
   // Size at creation, in twips; every table sets the height, the box and popularity tables the width.
@@ -63,8 +63,8 @@ class FrmNinki {
   // raceCard the race card's grid, whose column 1 holds each row's horse number and the yellow
   // marks of the box table. currentHorse is the horse of the race-card row under the pointer.
   // All of them must outlive the window.
-  FrmNinki(const RaceState& race, GridModel& raceCard, Settings& settings, Dialogs& dialogs, RaceCardHost& host,
-           int currentHorse);
+  PopularityTableModel(const RaceState& race, GridModel& raceCard, Settings& settings, Dialogs& dialogs,
+                       RaceCardHost& host, int currentHorse);
 
   GridModel& Grid() { return grid_; }  // MSFlexGrid1
   const GridModel& Grid() const { return grid_; }

@@ -29,7 +29,8 @@ std::string PartOf(const std::string& label, std::size_t from) {
 
 }  // namespace
 
-FrmNinki3::FrmNinki3(const RaceState& race, Settings& settings, Dialogs& dialogs, RaceCardHost& host)
+TrioPopularityModel::TrioPopularityModel(const RaceState& race, Settings& settings, Dialogs& dialogs,
+                                         RaceCardHost& host)
     : race_(race), settings_(settings), dialogs_(dialogs), host_(host) {
   topTwips_ = settings_.frmUf3Top;
   leftTwips_ = settings_.frmUf3Left;
@@ -49,38 +50,38 @@ FrmNinki3::FrmNinki3(const RaceState& race, Settings& settings, Dialogs& dialogs
   ShowPopularityList();
 }
 
-void FrmNinki3::Build() {
+void TrioPopularityModel::Build() {
   grid_.Setup(Columns(), CellAlign::CentreCentre, 10);
   grid_.SetCurrentHighlight(kCurrentHighlight);
 }
 
-bool FrmNinki3::TrioLoaded() const { return race_.Fuk3Loaded && race_.CurFuk3; }
+bool TrioPopularityModel::TrioLoaded() const { return race_.Fuk3Loaded && race_.CurFuk3; }
 
-void FrmNinki3::SetChecked(int index, bool checked) {
+void TrioPopularityModel::SetChecked(int index, bool checked) {
   if (index < 0 || index >= static_cast<int>(horses_.size())) return;
   horses_[static_cast<std::size_t>(index)].checked = checked;
 }
 
-std::vector<int> FrmNinki3::ChosenHorses() const {
+std::vector<int> TrioPopularityModel::ChosenHorses() const {
   std::vector<int> chosen;
   for (const HorseEntry& entry : horses_)
     if (entry.checked) chosen.push_back(entry.horse);
   return chosen;
 }
 
-void FrmNinki3::UncheckAll() {
+void TrioPopularityModel::UncheckAll() {
   for (HorseEntry& entry : horses_) entry.checked = false;
   if (listChanged_) listChanged_();
 }
 
-void FrmNinki3::AddRow(int number, int trioIndex) {
+void TrioPopularityModel::AddRow(int number, int trioIndex) {
   const int row = grid_.AddDataRow();
   grid_.SetText(row, kNumber, std::to_string(number));
   grid_.SetText(row, kLabel, race_.CurFuk3->UmaRen(trioIndex));
   grid_.SetText(row, kOdds, race_.CurFuk3->Odds(trioIndex));
 }
 
-void FrmNinki3::ShowPopularityList() {
+void TrioPopularityModel::ShowPopularityList() {
   if (!TrioLoaded() || runners_ == 0) return;
   GridUpdate update(grid_);
   Build();
@@ -90,7 +91,7 @@ void FrmNinki3::ShowPopularityList() {
   table_ = Table::Popularity;
 }
 
-void FrmNinki3::ShowAxisTable() {
+void TrioPopularityModel::ShowAxisTable() {
   if (!TrioLoaded()) return;
   const std::vector<int> chosen = ChosenHorses();
   if (chosen.size() < 2) {
@@ -100,7 +101,7 @@ void FrmNinki3::ShowAxisTable() {
   FillAxisTable(chosen);
 }
 
-void FrmNinki3::FillAxisTable(const std::vector<int>& chosen) {
+void TrioPopularityModel::FillAxisTable(const std::vector<int>& chosen) {
   GridUpdate update(grid_);
   Build();
   const TrioOffsets& offsets = race_.CurFuk3->TrioOffsets();
@@ -113,7 +114,7 @@ void FrmNinki3::FillAxisTable(const std::vector<int>& chosen) {
   tableHorses_ = chosen;
 }
 
-void FrmNinki3::ShowBoxTable() {
+void TrioPopularityModel::ShowBoxTable() {
   if (!TrioLoaded()) return;
   const std::vector<int> chosen = ChosenHorses();
   if (chosen.size() < 2) {
@@ -123,7 +124,7 @@ void FrmNinki3::ShowBoxTable() {
   FillBoxTable(chosen);
 }
 
-void FrmNinki3::FillBoxTable(const std::vector<int>& chosen) {
+void TrioPopularityModel::FillBoxTable(const std::vector<int>& chosen) {
   GridUpdate update(grid_);
   Build();
   const TrioOffsets& offsets = race_.CurFuk3->TrioOffsets();
@@ -137,7 +138,7 @@ void FrmNinki3::FillBoxTable(const std::vector<int>& chosen) {
   tableHorses_ = chosen;
 }
 
-void FrmNinki3::Reload() {
+void TrioPopularityModel::Reload() {
   if (!TrioLoaded()) return;
   // A cell stands for its column and the trio of its row.
   const CellKey trio = [](const GridModel& grid, CellPos cell) {
@@ -163,7 +164,7 @@ void FrmNinki3::Reload() {
   SelectKeys(grid_, selected, trio);
 }
 
-void FrmNinki3::OnPress(const GridPress& press) {
+void TrioPopularityModel::OnPress(const GridPress& press) {
   if (press.row < grid_.FixedRows()) {
     grid_.SortOnHeaderPress(press.row, press.col);
     return;
@@ -181,7 +182,7 @@ void FrmNinki3::OnPress(const GridPress& press) {
   }
 }
 
-void FrmNinki3::AddBets() {
+void TrioPopularityModel::AddBets() {
   GridUpdate update(grid_);
   for (const CellPos& cell : grid_.SelectedCells()) {
     if (cell.col != kLabel && cell.col != kOdds) continue;
@@ -192,7 +193,7 @@ void FrmNinki3::AddBets() {
   host_.UpdateBetTotals();
 }
 
-bool FrmNinki3::Run(const std::string& id) {
+bool TrioPopularityModel::Run(const std::string& id) {
   if (id == kAxis || id == kAxisMenu) {
     ShowAxisTable();
   } else if (id == kBox || id == kBoxMenu) {
@@ -207,7 +208,7 @@ bool FrmNinki3::Run(const std::string& id) {
   return id == kClose;
 }
 
-void FrmNinki3::Closing(WindowShowState state, int topTwips, int leftTwips) {
+void TrioPopularityModel::Closing(WindowShowState state, int topTwips, int leftTwips) {
   if (state != WindowShowState::Normal) return;
   topTwips_ = std::clamp(topTwips, -32768, 32767);
   leftTwips_ = std::clamp(leftTwips, -32768, 32767);

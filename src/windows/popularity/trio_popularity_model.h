@@ -27,7 +27,7 @@ struct HorseEntry {
   bool operator==(const HorseEntry&) const = default;
 };
 
-class FrmNinki3 {
+class TrioPopularityModel {
  public:
   static constexpr int kColumns = 3;
   static constexpr int kWidthTwips = 3760;  // kept whatever the user does
@@ -52,7 +52,7 @@ class FrmNinki3 {
   // Made for the race loaded now (race loading closes the window): the horses of its field, the
   // position from frmUf3Top / frmUf3Left, then the popularity list. race, settings, dialogs and
   // host must outlive the window.
-  FrmNinki3(const RaceState& race, Settings& settings, Dialogs& dialogs, RaceCardHost& host);
+  TrioPopularityModel(const RaceState& race, Settings& settings, Dialogs& dialogs, RaceCardHost& host);
 
   GridModel& Grid() { return grid_; }
   const GridModel& Grid() const { return grid_; }

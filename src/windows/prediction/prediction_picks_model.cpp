@@ -57,7 +57,8 @@ bool Blank(const std::string& text) { return Trim(text).empty(); }
 
 }  // namespace
 
-FrmYosou::FrmYosou(const RaceState& race, const Settings& settings, Dialogs& dialogs, RaceCardHost& host)
+PredictionPicksModel::PredictionPicksModel(const RaceState& race, const Settings& settings, Dialogs& dialogs,
+                                           RaceCardHost& host)
     : race_(race), settings_(settings), dialogs_(dialogs), host_(host) {
   auto item = [](const char* id, const char* caption) {
     MenuItem menu;
@@ -79,14 +80,14 @@ FrmYosou::FrmYosou(const RaceState& race, const Settings& settings, Dialogs& dia
   grid_.SetPressHandler([this](const GridPress& press) { OnPress(press); });
 }
 
-void FrmYosou::Build() {
+void PredictionPicksModel::Build() {
   GridUpdate update(grid_);
   grid_.Setup(Columns(), CellAlign::CentreCentre, 10);
   grid_.SetScrollBars(ScrollBars::None);
   grid_.SetDataRows(kRows);
 }
 
-void FrmYosou::ShowPrediction(int model) {
+void PredictionPicksModel::ShowPrediction(int model) {
   if (model != 1 && model != 2) return;
   model_ = model;
   error_.reset();
@@ -184,7 +185,7 @@ void FrmYosou::ShowPrediction(int model) {
   }
 }
 
-void FrmYosou::Reload() {
+void PredictionPicksModel::Reload() {
   if (model_ == 0) return;
   // A cell stands for its column and the pick of its bet type in its row.
   const CellKey pick = [](const GridModel& grid, CellPos cell) {
@@ -201,7 +202,7 @@ void FrmYosou::Reload() {
   SelectKeys(grid_, selected, pick);
 }
 
-void FrmYosou::MarkHits(const SeiReader& sei, std::vector<bool>& hits) {
+void PredictionPicksModel::MarkHits(const SeiReader& sei, std::vector<bool>& hits) {
   for (int k = 1; k <= kRows; ++k) {
     const std::string& wak = grid_.Text(k, kWak);
     const std::string& uma = grid_.Text(k, kUmaRen);
@@ -239,7 +240,7 @@ void FrmYosou::MarkHits(const SeiReader& sei, std::vector<bool>& hits) {
   }
 }
 
-void FrmYosou::Shown() {
+void PredictionPicksModel::Shown() {
   if (!error_) return;
   const FillError error = *error_;
   error_.reset();
@@ -247,7 +248,7 @@ void FrmYosou::Shown() {
                        MessageButtons::Ok);
 }
 
-bool FrmYosou::Run(const std::string& id) {
+bool PredictionPicksModel::Run(const std::string& id) {
   if (id == kShowHon) {
     ShowPrediction(1);
     Shown();
@@ -260,14 +261,14 @@ bool FrmYosou::Run(const std::string& id) {
   return id == kClose;
 }
 
-void FrmYosou::OnPress(const GridPress& press) {
+void PredictionPicksModel::OnPress(const GridPress& press) {
   if (grid_.SortOnHeaderPress(press.row, press.col)) return;
   if (press.button != MouseButton::Left || !grid_.IsDataCell(press.row, press.col)) return;
   if (Blank(grid_.Text(press.row, press.col))) return;
   grid_.ToggleSelected(press.row, press.col);
 }
 
-void FrmYosou::AddSelectedBets() {
+void PredictionPicksModel::AddSelectedBets() {
   GridUpdate update(grid_);
   for (const CellPos& cell : grid_.SelectedCells()) {
     const int r = cell.row;

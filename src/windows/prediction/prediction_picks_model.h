@@ -20,7 +20,7 @@ namespace tw {
 
 class Dialogs;
 
-class FrmYosou {
+class PredictionPicksModel {
  public:
   static constexpr int kWidthTwips = 8380;
   static constexpr int kHeightTwips = 3485;
@@ -44,7 +44,7 @@ class FrmYosou {
 
   // The race is the main window's current race (it stays the same object while readers are
   // replaced); settings give the PAT type. race, settings, dialogs and host must outlive the window.
-  FrmYosou(const RaceState& race, const Settings& settings, Dialogs& dialogs, RaceCardHost& host);
+  PredictionPicksModel(const RaceState& race, const Settings& settings, Dialogs& dialogs, RaceCardHost& host);
 
   GridModel& Grid() { return grid_; }  // MSFlexGrid1
   const GridModel& Grid() const { return grid_; }

@@ -164,7 +164,7 @@ ReloadCheck CheckFreshRace(const RaceIdentity& shown, const RaceState& fresh, co
   return {ReloadVerdict::Shown, {}};
 }
 
-LiveOddsWatch::LiveOddsWatch(FrmDen& den, FileWatcher& watcher, const Settings& settings, AdoptHandler adopt)
+LiveOddsWatch::LiveOddsWatch(RaceCardModel& den, FileWatcher& watcher, const Settings& settings, AdoptHandler adopt)
     : den_(den), watcher_(watcher), settings_(settings), adopt_(std::move(adopt)) {}
 
 LiveOddsWatch::~LiveOddsWatch() { Stop(); }

@@ -1,7 +1,7 @@
 #pragma once
 // Following a live race while the PAT software rewrites its files during the day. The race
 // card's files are watched; when they change the race is loaded again into fresh readers and,
-// only when that load is whole and sane, the race card shows it (FrmDen::Reload) and the owner
+// only when that load is whole and sane, the race card shows it (RaceCardModel::Reload) and the owner
 // takes the fresh readers as the current ones. A file that is still being written is never
 // shown: the last good state stays and the next change is tried again.
 #include <cstdint>
@@ -90,7 +90,7 @@ class LiveOddsWatch {
   using AdoptHandler = std::function<void(RaceState&& fresh)>;
 
   // den, watcher and settings must outlive the watch. Settings.LiveOdds 0 turns it off.
-  LiveOddsWatch(FrmDen& den, FileWatcher& watcher, const Settings& settings, AdoptHandler adopt);
+  LiveOddsWatch(RaceCardModel& den, FileWatcher& watcher, const Settings& settings, AdoptHandler adopt);
   ~LiveOddsWatch();
   LiveOddsWatch(const LiveOddsWatch&) = delete;
   LiveOddsWatch& operator=(const LiveOddsWatch&) = delete;
@@ -115,7 +115,7 @@ class LiveOddsWatch {
   std::vector<std::string> PathsToWatch() const;
   void WatchFiles();
 
-  FrmDen& den_;
+  RaceCardModel& den_;
   FileWatcher& watcher_;
   const Settings& settings_;
   AdoptHandler adopt_;

@@ -57,7 +57,7 @@ std::vector<GridColumn> Columns() {
 
 std::vector<StatusPanel> BuildPanels() {
   // Four characters per panel width; panels 1-3 centred, 4-6 left-aligned.
-  const std::string widths = FrmDen::kStatusWidths;
+  const std::string widths = RaceCardModel::kStatusWidths;
   std::vector<StatusPanel> panels;
   for (int i = 0; i < 6; ++i) {
     StatusPanel panel;
@@ -208,8 +208,8 @@ bool IsMarkColour(Rgb back) {
   return std::find(std::begin(kMarks), std::end(kMarks), back) != std::end(kMarks);
 }
 
-FrmDen::FrmDen(Settings& settings, const std::string& oddsDir, Dialogs& dialogs, RaceCardHost& host,
-               RaceCardViews views)
+RaceCardModel::RaceCardModel(Settings& settings, const std::string& oddsDir, Dialogs& dialogs, RaceCardHost& host,
+                             RaceCardViews views)
     : settings_(settings), dialogs_(dialogs), host_(host), views_(std::move(views)) {
   grid_.Setup(Columns(), CellAlign::CentreCentre, 10);
   grid_.SetScrollBars(ScrollBars::None);
@@ -228,7 +228,7 @@ FrmDen::FrmDen(Settings& settings, const std::string& oddsDir, Dialogs& dialogs,
 
 // --- Commands -------------------------------------------------------------------------------
 
-bool FrmDen::Enabled(const std::string& id) const {
+bool RaceCardModel::Enabled(const std::string& id) const {
   const int k = IndexOf(id);
   const bool wak = flags_.WakLoaded;
   if (id == "Toolbar1(1)" || id == "Toolbar1(2)") return true;
@@ -261,7 +261,7 @@ bool FrmDen::Enabled(const std::string& id) const {
   return id == kAddBets || id == kClose || id == "Menu_C" || id == "Menu_F" || id == "Menu_O";
 }
 
-void FrmDen::RefreshCommands() {
+void RaceCardModel::RefreshCommands() {
   auto missingTip = [this](const std::string& id) -> std::string {
     if (StartsWith(id, "Toolbar2(")) return views_.ShowOddsWindow ? "" : kOddsWindowsTip;
     if (id == "Toolbar3(1)" || id == "Menu_O1(0)") return views_.ShowAxisView ? "" : kPopularityTip;
@@ -291,7 +291,7 @@ void FrmDen::RefreshCommands() {
   walk(menus_);
 }
 
-bool FrmDen::Run(const std::string& id) {
+bool RaceCardModel::Run(const std::string& id) {
   if (!Enabled(id)) return false;
   const int k = IndexOf(id);
   const int n = runners_;
@@ -331,34 +331,34 @@ bool FrmDen::Run(const std::string& id) {
   return false;
 }
 
-void FrmDen::PreviousRace() {
+void RaceCardModel::PreviousRace() {
   const int entry = host_.RaceEntry();
   const int last = host_.RaceEntryCount() - 1;
   if (entry < 1 || last < 1) return;
   host_.ChooseRaceEntry(entry == 1 ? last : entry - 1);
 }
 
-void FrmDen::NextRace() {
+void RaceCardModel::NextRace() {
   const int entry = host_.RaceEntry();
   const int last = host_.RaceEntryCount() - 1;
   if (entry < 1 || last < 1) return;
   host_.ChooseRaceEntry(entry >= last ? 1 : entry + 1);
 }
 
-void FrmDen::SetSavedRaces(const std::vector<std::string>& races) {
+void RaceCardModel::SetSavedRaces(const std::vector<std::string>& races) {
   savedRaces_ = {"保存オッズ"};
   savedIndex_ = 0;
   savedRaces_.insert(savedRaces_.end(), races.begin(), races.end());
   Notify(RaceCardChange::Commands);
 }
 
-void FrmDen::ChooseSavedRace(int entry) {
+void RaceCardModel::ChooseSavedRace(int entry) {
   if (entry < 1 || entry >= static_cast<int>(savedRaces_.size()) || !views_.OpenSavedRace) return;
   savedIndex_ = entry;
   views_.OpenSavedRace(savedRaces_[static_cast<std::size_t>(entry)]);
 }
 
-void FrmDen::AddBets() {
+void RaceCardModel::AddBets() {
   GridUpdate update(grid_);
   for (int col : {kWin, kPlaceLow, kPlaceHigh}) {
     for (int row = 1; row < grid_.RowCount(); ++row) {
@@ -370,7 +370,7 @@ void FrmDen::AddBets() {
   host_.UpdateBetTotals();
 }
 
-void FrmDen::Closing(WindowShowState state, int topTwips, int leftTwips) {
+void RaceCardModel::Closing(WindowShowState state, int topTwips, int leftTwips) {
   if (views_.CloseOtherWindows) views_.CloseOtherWindows();
   if (state != WindowShowState::Normal) return;
   topTwips_ = ClampPosition(topTwips);
@@ -379,12 +379,12 @@ void FrmDen::Closing(WindowShowState state, int topTwips, int leftTwips) {
   settings_.frmDenLeft = static_cast<std::int16_t>(leftTwips_);
 }
 
-int FrmDen::HorseOfRow(int row) const {
+int RaceCardModel::HorseOfRow(int row) const {
   if (row < grid_.FixedRows() || row >= grid_.RowCount()) return 0;
   return static_cast<int>(IntegerValue(grid_.Text(row, kHorse)));
 }
 
-int FrmDen::RowOfHorse(int horse) const {
+int RaceCardModel::RowOfHorse(int horse) const {
   for (int row = grid_.FixedRows(); row < grid_.RowCount(); ++row)
     if (horse > 0 && HorseOfRow(row) == horse) return row;
   return 0;
@@ -392,7 +392,7 @@ int FrmDen::RowOfHorse(int horse) const {
 
 // --- Mouse ----------------------------------------------------------------------------------
 
-void FrmDen::OnPress(const GridPress& press) {
+void RaceCardModel::OnPress(const GridPress& press) {
   // Every press makes its cell current (the grid does so for the left button).
   if (press.button != MouseButton::Left) grid_.SetCurrent(press.row, press.col);
   if (grid_.DataRowCount() < 1) return;
@@ -413,7 +413,7 @@ void FrmDen::OnPress(const GridPress& press) {
   }
 }
 
-void FrmDen::OnDoubleClick(CellPos cell) {
+void RaceCardModel::OnDoubleClick(CellPos cell) {
   if (cell.row < grid_.FixedRows() || cell.row >= grid_.RowCount()) return;
   if (cell.col != kPopularity && cell.col != kShare && cell.col != kGap) return;
   if (!views_.ShowAxisView || !flags_.WakLoaded) return;
@@ -422,7 +422,7 @@ void FrmDen::OnDoubleClick(CellPos cell) {
 
 // --- Fill -----------------------------------------------------------------------------------
 
-void FrmDen::OpenRace(const RaceState& race, int patType) {
+void RaceCardModel::OpenRace(const RaceState& race, int patType) {
   flags_ = ThisRaceFlags(race);
   patType_ = patType;
   RefreshCommands();
@@ -450,7 +450,7 @@ void FrmDen::OpenRace(const RaceState& race, int patType) {
   openingOdds_ = shownOdds_;
 }
 
-bool FrmDen::Reload(const RaceState& race) {
+bool RaceCardModel::Reload(const RaceState& race) {
   if (!flags_.WakLoaded || !race.WakLoaded || !race.CurWak || runners_ < 1) return false;
   if (std::clamp(race.RunnerCount, 0, 18) != runners_) return false;
 
@@ -494,17 +494,17 @@ bool FrmDen::Reload(const RaceState& race) {
   return true;
 }
 
-OddsMove FrmDen::WinOddsMove(int horse) const {
+OddsMove RaceCardModel::WinOddsMove(int horse) const {
   if (horse < 1 || horse >= static_cast<int>(moves_.size())) return OddsMove::None;
   return moves_[static_cast<std::size_t>(horse)];
 }
 
-std::string FrmDen::OpeningWinOdds(int horse) const {
+std::string RaceCardModel::OpeningWinOdds(int horse) const {
   if (horse < 1 || horse >= static_cast<int>(openingOdds_.size())) return {};
   return openingOdds_[static_cast<std::size_t>(horse)];
 }
 
-void FrmDen::RememberFill(const RaceState& race) {
+void RaceCardModel::RememberFill(const RaceState& race) {
   const int n = runners_;
   fillBacks_.assign(static_cast<std::size_t>(n + 1), {});
   shownOdds_.assign(static_cast<std::size_t>(n + 1), std::string());
@@ -516,7 +516,7 @@ void FrmDen::RememberFill(const RaceState& race) {
   }
 }
 
-void FrmDen::ShowOddsMovement(const std::vector<std::string>& before) {
+void RaceCardModel::ShowOddsMovement(const std::vector<std::string>& before) {
   // Right after the fill: row h is horse h.
   auto shown = [](const std::string& odds) { return odds.empty() ? std::string("なし") : odds; };
   for (int h = 1; h <= runners_ && h < grid_.RowCount(); ++h) {
@@ -540,14 +540,14 @@ void FrmDen::ShowOddsMovement(const std::vector<std::string>& before) {
   }
 }
 
-void FrmDen::RememberSort(int col) {
+void RaceCardModel::RememberSort(int col) {
   // Sorting by a column again makes the earlier sort by it count for nothing: the rows end the
   // same with or without it.
   sortColumns_.erase(std::remove(sortColumns_.begin(), sortColumns_.end(), col), sortColumns_.end());
   sortColumns_.push_back(col);
 }
 
-void FrmDen::Fill(const RaceState& race, bool reloading) {
+void RaceCardModel::Fill(const RaceState& race, bool reloading) {
   error_.reset();
   // A failing step is remembered (the first failure is the one reported) and the fill goes on.
   auto step = [this](auto&& body) {
@@ -722,7 +722,7 @@ void FrmDen::Fill(const RaceState& race, bool reloading) {
                          MessageButtons::Ok);
 }
 
-void FrmDen::ShadeBrackets() {
+void RaceCardModel::ShadeBrackets() {
   if (!flags_.WakLoaded) return;
   // Row r is horse r: the shading directly follows the fill.
   for (int r = 1; r <= runners_ && r < grid_.RowCount(); ++r) {
@@ -734,7 +734,7 @@ void FrmDen::ShadeBrackets() {
   }
 }
 
-void FrmDen::Notify(RaceCardChange change) {
+void RaceCardModel::Notify(RaceCardChange change) {
   if (changed_) changed_(change);
 }
 

@@ -66,7 +66,7 @@ enum class RaceCardChange { Caption, Size, Status, Commands };
 // were not there at one of the two times.
 enum class OddsMove { None, Shortening, Drifting };
 
-class FrmDen {
+class RaceCardModel {
  public:
   static constexpr int kColumns = 15;
   // Size at creation, in twips; the height follows the runner count on every fill.
@@ -83,8 +83,8 @@ class FrmDen {
 
   // Position from settings.frmDenTop / frmDenLeft; the jockey item looks for "De-*.jra" in oddsDir.
   // settings, dialogs and host must outlive the window.
-  FrmDen(Settings& settings, const std::string& oddsDir, Dialogs& dialogs, RaceCardHost& host,
-         RaceCardViews views = {});
+  RaceCardModel(Settings& settings, const std::string& oddsDir, Dialogs& dialogs, RaceCardHost& host,
+                RaceCardViews views = {});
 
   GridModel& Grid() { return grid_; }
   const GridModel& Grid() const { return grid_; }

@@ -32,14 +32,14 @@ struct PayoutRow {
   const char* label;
   Rgb back;
 };
-constexpr PayoutRow kPayoutLabels[FrmSei::kPayoutRows] = {
+constexpr PayoutRow kPayoutLabels[ResultsModel::kPayoutRows] = {
     {"枠連", kLightCyan}, {"馬連", kLightYellow}, {"ﾜｲﾄﾞ", kLightRed},      {"ﾜｲﾄﾞ", kLightRed},
     {"馬単", kLightCyan}, {"馬単", kLightCyan},   {"３連複", kLightYellow},
 };
 
 std::vector<StatusPanel> BuildPanels() {
   // Four characters per panel width, in steps of five; every panel centred but the second.
-  const std::string widths = FrmSei::kStatusWidths;
+  const std::string widths = ResultsModel::kStatusWidths;
   std::vector<StatusPanel> panels;
   for (int i = 0; i < 4; ++i) {
     StatusPanel panel;
@@ -80,7 +80,8 @@ std::string FormatPayout(const std::string& text) {
   return value < 0 ? "-" + grouped : grouped;
 }
 
-FrmSei::FrmSei(Settings& settings, Dialogs& dialogs, const RaceState& race) : settings_(settings), dialogs_(dialogs) {
+ResultsModel::ResultsModel(Settings& settings, Dialogs& dialogs, const RaceState& race)
+    : settings_(settings), dialogs_(dialogs) {
   topTwips_ = settings_.frmSeiTop;
   leftTwips_ = settings_.frmSeiLeft;
   MenuItem close;
@@ -93,7 +94,7 @@ FrmSei::FrmSei(Settings& settings, Dialogs& dialogs, const RaceState& race) : se
   Fill(race);
 }
 
-void FrmSei::Build() {
+void ResultsModel::Build() {
   GridUpdate finishUpdate(finish_);
   finish_.Setup(FinishColumns(), CellAlign::CentreCentre, 10);
   finish_.SetScrollBars(ScrollBars::None);
@@ -116,7 +117,7 @@ void FrmSei::Build() {
   }
 }
 
-void FrmSei::Fill(const RaceState& race) {
+void ResultsModel::Fill(const RaceState& race) {
   struct FillError {
     int number = 0;
     std::string description;
@@ -197,9 +198,9 @@ void FrmSei::Fill(const RaceState& race) {
                          MessageIcon::Error, MessageButtons::Ok);
 }
 
-bool FrmSei::Run(const std::string& id) { return id == kClose; }
+bool ResultsModel::Run(const std::string& id) { return id == kClose; }
 
-void FrmSei::Closing(WindowShowState state, int topTwips, int leftTwips) {
+void ResultsModel::Closing(WindowShowState state, int topTwips, int leftTwips) {
   if (state != WindowShowState::Normal) return;
   topTwips_ = ToSetting(topTwips);
   leftTwips_ = ToSetting(leftTwips);

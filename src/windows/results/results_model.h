@@ -18,7 +18,7 @@ namespace tw {
 
 class Dialogs;
 
-class FrmSei {
+class ResultsModel {
  public:
   // Fixed size, in twips.
   static constexpr int kWidthTwips = 6415;
@@ -33,7 +33,7 @@ class FrmSei {
   // The load of the window: position from settings.frmSeiTop / frmSeiLeft, both grids, the status
   // panels and the caption from the race. A failing fill step does not stop the fill; afterwards
   // "Seiseki Err <number> <description>" is shown once. settings and dialogs must outlive it.
-  FrmSei(Settings& settings, Dialogs& dialogs, const RaceState& race);
+  ResultsModel(Settings& settings, Dialogs& dialogs, const RaceState& race);
 
   GridModel& Finish() { return finish_; }  // MSFlexGrid1
   const GridModel& Finish() const { return finish_; }

@@ -103,7 +103,7 @@ std::string NormalizedFolder(const std::string& text) {
   return IsLoneSeparator(folder) ? std::string() : folder;
 }
 
-FrmSet::FrmSet(AppState& state, Dialogs& dialogs) : state_(state), dialogs_(dialogs) {
+SettingsDialogModel::SettingsDialogModel(AppState& state, Dialogs& dialogs) : state_(state), dialogs_(dialogs) {
   const Settings& s = state_.settings;
   static const char* const kFolderCaptions[5] = {"PAT", "PATオッズ", "PATオッズ保存先", "買目ファイル送出先",
                                                  "VORNテキスト保存先"};
@@ -146,23 +146,23 @@ FrmSet::FrmSet(AppState& state, Dialogs& dialogs) : state_(state), dialogs_(dial
       {{"JRA", false, s.Web[kWebJra]}, {"HomePage", false, s.Web[kWebHomePage]}, {"E-Mail", true, s.Web[kWebMail]}}};
 }
 
-void FrmSet::Notify(SettingsDialogChange change) {
+void SettingsDialogModel::Notify(SettingsDialogChange change) {
   if (changed_) changed_(change);
 }
 
-void FrmSet::SelectTab(int tab) {
+void SettingsDialogModel::SelectTab(int tab) {
   if (!model_.open || tab < 0 || tab >= static_cast<int>(model_.tabs.size()) || tab == model_.currentTab) return;
   model_.currentTab = tab;
   Notify(SettingsDialogChange::Tab);
 }
 
-void FrmSet::SetFolderText(int row, const std::string& text) {
+void SettingsDialogModel::SetFolderText(int row, const std::string& text) {
   if (!model_.open || row < 0 || row >= 5 || model_.folders[row].text == text) return;
   model_.folders[row].text = text;
   Notify(SettingsDialogChange::Folders);
 }
 
-void FrmSet::Browse(int row) {
+void SettingsDialogModel::Browse(int row) {
   if (!model_.open || row < 0 || row >= 5) return;
   FolderRow& folder = model_.folders[row];
   // The browser starts in the stored folder, whatever the text box holds now.
@@ -179,7 +179,7 @@ void FrmSet::Browse(int row) {
   Notify(SettingsDialogChange::Folders);
 }
 
-void FrmSet::SetPrivateText(int field, const std::string& text) {
+void SettingsDialogModel::SetPrivateText(int field, const std::string& text) {
   if (!model_.open || field < 0 || field >= 5) return;
   PrivateField& f = model_.privateFields[field];
   const std::string cut = f.maxLength > 0 ? FirstChars(text, f.maxLength) : text;
@@ -188,13 +188,13 @@ void FrmSet::SetPrivateText(int field, const std::string& text) {
   Notify(SettingsDialogChange::Private);
 }
 
-void FrmSet::ChoosePatType(int index) {
+void SettingsDialogModel::ChoosePatType(int index) {
   if (!model_.open || index < 0 || index > 2 || model_.patType == index) return;
   model_.patType = index;
   Notify(SettingsDialogChange::Options);
 }
 
-void FrmSet::SetCheck(int check, bool checked) {
+void SettingsDialogModel::SetCheck(int check, bool checked) {
   if (!model_.open || check < 0 || check >= static_cast<int>(model_.checks.size()) ||
       model_.checks[check].checked == checked)
     return;
@@ -202,7 +202,7 @@ void FrmSet::SetCheck(int check, bool checked) {
   Notify(SettingsDialogChange::Options);
 }
 
-void FrmSet::SelectWait(int list, int index) {
+void SettingsDialogModel::SelectWait(int list, int index) {
   if (!model_.open || list < 0 || list >= 3) return;
   WaitList& wait = model_.waits[list];
   if (index < 0 || index >= static_cast<int>(wait.items.size()) || wait.index == index) return;
@@ -210,13 +210,13 @@ void FrmSet::SelectWait(int list, int index) {
   Notify(SettingsDialogChange::Options);
 }
 
-void FrmSet::SetWebText(int field, const std::string& text) {
+void SettingsDialogModel::SetWebText(int field, const std::string& text) {
   if (!model_.open || field < 0 || field >= 3 || model_.webFields[field].text == text) return;
   model_.webFields[field].text = text;
   Notify(SettingsDialogChange::Web);
 }
 
-bool FrmSet::AllStorable() {
+bool SettingsDialogModel::AllStorable() {
   // Everything goes into a code page 932 file: a text it cannot hold would come back as "?".
   for (int row = 0; row < 5; ++row) {
     const std::string refusal = FolderNotStorableMessage(NormalizedFolder(model_.folders[row].text));
@@ -254,7 +254,7 @@ bool FrmSet::AllStorable() {
   return true;
 }
 
-std::string FrmSet::FolderToStore(int row, const std::string& folder) {
+std::string SettingsDialogModel::FolderToStore(int row, const std::string& folder) {
   if (folder.empty()) return {};
   const std::string& caption = model_.folders[row].frameCaption;
   if (!FolderExists(folder)) {
@@ -278,7 +278,7 @@ std::string FrmSet::FolderToStore(int row, const std::string& folder) {
   return folder;
 }
 
-bool FrmSet::Ok() {
+bool SettingsDialogModel::Ok() {
   if (!model_.open) return false;
   if (!AllStorable()) return false;
 
@@ -312,14 +312,14 @@ bool FrmSet::Ok() {
   return true;
 }
 
-void FrmSet::Cancel() {
+void SettingsDialogModel::Cancel() {
   if (!model_.open) return;
   model_.open = false;
   model_.accepted = false;
   Notify(SettingsDialogChange::Closed);
 }
 
-std::string FrmSet::Describe() const {
+std::string SettingsDialogModel::Describe() const {
   std::string text = "frmSet tab=" + std::to_string(model_.currentTab);
   for (const FolderRow& folder : model_.folders) text += " " + folder.frameCaption + "=" + folder.text;
   for (const PrivateField& field : model_.privateFields)

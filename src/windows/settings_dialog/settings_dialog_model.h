@@ -90,10 +90,10 @@ struct SettingsDialogModel {
 // Which part of the dialog changed.
 enum class SettingsDialogChange { Tab, Folders, Private, Options, Web, Closed };
 
-class FrmSet {
+class SettingsDialogModel {
  public:
   // Opens the dialog on the current settings.
-  FrmSet(AppState& state, Dialogs& dialogs);
+  SettingsDialogModel(AppState& state, Dialogs& dialogs);
 
   const SettingsDialogModel& Model() const { return model_; }
   void SetChangeListener(std::function<void(SettingsDialogChange)> listener) { changed_ = std::move(listener); }

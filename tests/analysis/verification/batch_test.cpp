@@ -304,7 +304,7 @@ TEST(StartBatch, ArchiveSourceAsksForAFileAndCancelChangesNothing) {
     UnpackDemoMeeting(dir.path() / "Tmp", "京都", "8");
     return ArchiveResult{};
   };
-  BatchWindow window;
+  DayVerificationContent window;
   EXPECT_FALSE(StartBatch(runner, BatchModel::Ana, 1, ReportKind::Trio, sources, window));
   EXPECT_FALSE(window.shown);
   EXPECT_EQ(runner.Table().BatchCount(), 12);
@@ -328,7 +328,7 @@ TEST(StartBatch, ArchiveSourceAsksForAFileAndCancelChangesNothing) {
   // An archive that cannot be unpacked: the reason is shown and no (empty) report pretends success.
   sources.extract = [&](const std::string&) { return ArchiveResult::Fail("CRC mismatch in Tan-57B.jra"); };
   dialogs.openFileAnswers.push_back(dir.dir() + "京都19991024.lzh");
-  window = BatchWindow{};
+  window = DayVerificationContent{};
   EXPECT_FALSE(StartBatch(runner, BatchModel::Ana, 1, ReportKind::Trio, sources, window));
   EXPECT_FALSE(window.shown);
   ASSERT_FALSE(dialogs.messages.empty());
@@ -354,7 +354,7 @@ TEST(StartBatch, ArchiveSourceWithSavedArchives) {
   sources.dialogs = &dialogs;
   std::vector<std::string> errors;
   sources.extract = SavedOddsExtractor(saved, archiver, &errors);
-  BatchWindow window;
+  DayVerificationContent window;
   ASSERT_TRUE(StartBatch(runner, BatchModel::Hon, 1, ReportKind::Exacta, sources, window));
   EXPECT_TRUE(errors.empty());
   ASSERT_EQ(runner.Table().BatchCount(), 12);
@@ -416,7 +416,7 @@ TEST(StartBatch, PatSourceShowsTheReportWindow) {
   sources.meetings = DemoMeetings(demo);
   FakeProgress progress;
   sources.progress = &progress;
-  BatchWindow window;
+  DayVerificationContent window;
   ASSERT_TRUE(StartBatch(runner, BatchModel::Hon, 0, ReportKind::Quinella, sources, window));
   EXPECT_EQ(window.caption, "本紙予想");
   EXPECT_TRUE(window.honMenuEnabled);

@@ -19,7 +19,7 @@
 namespace tw {
 namespace {
 
-class BatchWindowTest : public DemoDaySession {
+class DayVerificationCommandsTest : public DemoDaySession {
  protected:
   void SetUp() override {
     StartOnDemoDay("tw_batch_window");
@@ -27,11 +27,11 @@ class BatchWindowTest : public DemoDaySession {
   }
 };
 
-TEST_F(BatchWindowTest, MenuRunsTheBatchAndTheWindowDrawsItsReport) {
+TEST_F(DayVerificationCommandsTest, MenuRunsTheBatchAndTheWindowDrawsItsReport) {
   EXPECT_EQ(session_.Batch(), nullptr);
   session_.Frm()->Run("Menu_YH(0)");
   QApplication::processEvents();
-  ZenWindow* window = session_.Batch();
+  DayVerificationWindow* window = session_.Batch();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->objectName(), "frmZen");
@@ -51,12 +51,13 @@ TEST_F(BatchWindowTest, MenuRunsTheBatchAndTheWindowDrawsItsReport) {
   ASSERT_EQ(window->Panels().size(), 6u);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(window->Panels()[i]->text().toStdString(), window->Model().Panels()[i].text);
   EXPECT_TRUE(window->Panels()[0]->text().startsWith("的中額 "));
-  ASSERT_NE(window->CommandAction(FrmZen::ReportCommand(BatchModel::Ana, ReportKind::Exacta)), nullptr);
-  EXPECT_FALSE(window->CommandAction(FrmZen::ReportCommand(BatchModel::Ana, ReportKind::Exacta))->isEnabled());
+  ASSERT_NE(window->CommandAction(DayVerificationModel::ReportCommand(BatchModel::Ana, ReportKind::Exacta)), nullptr);
+  EXPECT_FALSE(
+      window->CommandAction(DayVerificationModel::ReportCommand(BatchModel::Ana, ReportKind::Exacta))->isEnabled());
 
   // 馬連設定 colours the picks; the drawn cell shows it.
-  window->CommandAction(FrmZen::kColourGreen)->trigger();
-  EXPECT_EQ(detail.Cell(1, 3).back, FrmZen::kGreen);
+  window->CommandAction(DayVerificationModel::kColourGreen)->trigger();
+  EXPECT_EQ(detail.Cell(1, 3).back, DayVerificationModel::kGreen);
   QApplication::processEvents();
   const QRect cell = window->Detail()->CellRect(1, 3);
   ASSERT_FALSE(cell.isEmpty());
@@ -67,33 +68,33 @@ TEST_F(BatchWindowTest, MenuRunsTheBatchAndTheWindowDrawsItsReport) {
   int coloured = 0;
   for (int r = 1; r < detail.RowCount(); ++r)
     for (int c = 3; c <= 10; ++c)
-      if (detail.Cell(r, c).back == FrmZen::kGreen) ++coloured;
+      if (detail.Cell(r, c).back == DayVerificationModel::kGreen) ++coloured;
   ASSERT_GT(coloured, 0);
-  window->CommandAction(FrmZen::kAddBets)->trigger();
+  window->CommandAction(DayVerificationModel::kAddBets)->trigger();
   const auto& rows = session_.Frm()->Bets().List().Rows();
   ASSERT_EQ(static_cast<int>(rows.size()), coloured);
   EXPECT_EQ(rows.front().venue, "東京");
   EXPECT_EQ(rows.back().venue, "京都");
   EXPECT_EQ(rows.front().betType, "馬連");
-  EXPECT_EQ(detail.Cell(1, 3).back, FrmZen::kWhite);
+  EXPECT_EQ(detail.Cell(1, 3).back, DayVerificationModel::kWhite);
 
   // A right click on the drawn race-number cell clears a coloured row.
-  window->CommandAction(FrmZen::kColourOrange)->trigger();
+  window->CommandAction(DayVerificationModel::kColourOrange)->trigger();
   QApplication::processEvents();
   const QRect raceCell = window->Detail()->CellRect(2, 1);
   QTest::mouseClick(window->Detail()->viewport(), Qt::RightButton, {}, raceCell.center());
-  EXPECT_EQ(detail.Cell(2, 3).back, FrmZen::kWhite);
-  EXPECT_EQ(detail.Cell(3, 3).back, FrmZen::kOrange);
-  window->CommandAction(FrmZen::kColourWhite)->trigger();
+  EXPECT_EQ(detail.Cell(2, 3).back, DayVerificationModel::kWhite);
+  EXPECT_EQ(detail.Cell(3, 3).back, DayVerificationModel::kOrange);
+  window->CommandAction(DayVerificationModel::kColourWhite)->trigger();
 
   // 本紙 > 馬単 rebuilds the report in the same window.
-  window->CommandAction(FrmZen::ReportCommand(BatchModel::Hon, ReportKind::Exacta))->trigger();
+  window->CommandAction(DayVerificationModel::ReportCommand(BatchModel::Hon, ReportKind::Exacta))->trigger();
   EXPECT_EQ(session_.Batch(), window);
   EXPECT_EQ(detail.Text(0, 12), "馬単");
   EXPECT_TRUE(platform_.dialogs.messages.empty());
 
   // 閉じる hides it and keeps its top edge.
-  window->CommandAction(FrmZen::kClose)->trigger();
+  window->CommandAction(DayVerificationModel::kClose)->trigger();
   EXPECT_FALSE(window->isVisible());
   EXPECT_GE(state_.settings.frmZenTop, 0);
 }

@@ -97,7 +97,7 @@ TEST_F(OddsMatrixWindowTest, EachToolBarButtonOpensItsWindowOnceAndAnotherRaceCl
     EXPECT_EQ(first->text(), QString::fromUtf8(c.firstCommand));
     // The program wires printing and the fair odds: both buttons are on.
     EXPECT_TRUE(first->isEnabled());
-    EXPECT_TRUE(window->Command(FrmOddsMatrix::kValueCommand)->isEnabled());
+    EXPECT_TRUE(window->Command(OddsMatrixModel::kValueCommand)->isEnabled());
     EXPECT_EQ(window->AxisList() != nullptr, c.which == 5);
     // Every button of the strip lies inside the window.
     QWidget* strip = window->findChild<QWidget*>("Picture1");
@@ -208,7 +208,7 @@ TEST_F(OddsMatrixWindowTest, ValueTintShowsTheFairOddsOfTheLoadedRace) {
                         Case{4, ValuePool::UmaTan}, Case{5, ValuePool::UmaFuk3}}) {
     OddsMatrixWindow* window = OpenFromCard(card, c.which);
     ASSERT_NE(window, nullptr) << c.which;
-    QTest::mouseClick(window->Command(FrmOddsMatrix::kValueCommand), Qt::LeftButton);
+    QTest::mouseClick(window->Command(OddsMatrixModel::kValueCommand), Qt::LeftButton);
     ASSERT_TRUE(window->Model().ValueTint()) << c.which;
     const GridModel& g = window->Grid()->Grid();
     const int axis = window->Model().Axis();

@@ -61,7 +61,7 @@ TEST_F(PredictionWindowTest, ToolBarOpensThePredictionWithItsHitsAndTheMenuSwitc
   // The longshot model picked this race's exacta: its odds cell is coloured and panel 4 says so.
   int exactaRow = 0;
   for (int r = 1; r <= 8; ++r)
-    if (grid.Cell(r, 6).back == FrmYosou::kPairHit) exactaRow = r;
+    if (grid.Cell(r, 6).back == PredictionPicksModel::kPairHit) exactaRow = r;
   EXPECT_NE(exactaRow, 0);
   ASSERT_EQ(window->Panels().size(), 5u);
   EXPECT_EQ(window->Panels()[3]->text().toStdString(), "馬単的中");
@@ -72,14 +72,14 @@ TEST_F(PredictionWindowTest, ToolBarOpensThePredictionWithItsHitsAndTheMenuSwitc
   const QImage picture = window->Grid()->viewport()->grab().toImage();
   EXPECT_EQ(picture.pixelColor(hitCell.left() + 3, hitCell.top() + 3).rgb() & 0xFFFFFF, 0xC0FFFFu);
 
-  QAction* toHon = window->CommandAction(FrmYosou::kShowHon);
+  QAction* toHon = window->CommandAction(PredictionPicksModel::kShowHon);
   ASSERT_NE(toHon, nullptr);
   toHon->trigger();
   EXPECT_EQ(window->windowTitle(), "本紙予想");
   EXPECT_EQ(window->Model().Model(), 1);
   EXPECT_TRUE(platform_.dialogs.messages.empty());
 
-  QAction* close = window->CommandAction(FrmYosou::kClose);
+  QAction* close = window->CommandAction(PredictionPicksModel::kClose);
   ASSERT_NE(close, nullptr);
   close->trigger();
   EXPECT_EQ(session_.Prediction(), nullptr);
@@ -100,7 +100,7 @@ TEST_F(PredictionWindowTest, ClickedPicksBecomeBetsOfTheRaceInTheBetList) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->CellRect(2, 7).center());
   EXPECT_EQ(grid.SelectedCells().size(), 2u);
   const std::string quinella = grid.Text(1, 2), odds = grid.Text(1, 3), trio = grid.Text(2, 7);
-  window->CommandAction(FrmYosou::kAddBets)->trigger();
+  window->CommandAction(PredictionPicksModel::kAddBets)->trigger();
   const BetList& list = session_.Frm()->Bets().List();
   ASSERT_EQ(list.Size(), before + 2);
   const BetRow& q = list.At(before);

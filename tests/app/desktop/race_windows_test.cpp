@@ -141,7 +141,7 @@ TEST_F(RaceWindowsTest, OpeningAnotherRaceClosesEveryWindowButTheRaceCardAndTheJ
   const std::string pick = picks.Text(1, 2);
   ASSERT_EQ(pick.size(), 5u);
   ClickCell(prediction->Grid(), 1, 3);
-  prediction->CommandAction(FrmYosou::kAddBets)->trigger();
+  prediction->CommandAction(PredictionPicksModel::kAddBets)->trigger();
   const RaceState& race = session_.Frm()->Race();
   const int index = PairIndex(std::stoi(pick.substr(0, 2)), std::stoi(pick.substr(3, 2)), race.RunnerCount);
   EXPECT_EQ(LastBet().race, "11");
@@ -173,7 +173,7 @@ TEST_F(RaceWindowsTest, ARaceWithoutFilesLeavesNothingOfThePreviousRaceOnScreen)
   for (QLabel* panel : card->Panels()) EXPECT_TRUE(panel->text().isEmpty()) << panel->text().toStdString();
   ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
   EXPECT_NE(platform_.dialogs.messages[0].text.find("ファイルが見つかりません"), std::string::npos);
-  card->CommandAction(FrmDen::kAddBets)->trigger();
+  card->CommandAction(RaceCardModel::kAddBets)->trigger();
   EXPECT_EQ(BetCount(), 0u);
 }
 
@@ -223,7 +223,7 @@ TEST_F(RaceWindowsTest, ALiveReloadFillsTheOpenWindowsOfTheRaceFromTheFreshOdds)
   Click(card, "Toolbar2_2");
   OddsMatrixWindow* matrix = session_.OddsWindow(2);
   ASSERT_NE(matrix, nullptr);
-  QTest::mouseClick(matrix->Command(FrmOddsMatrix::kValueCommand), Qt::LeftButton);
+  QTest::mouseClick(matrix->Command(OddsMatrixModel::kValueCommand), Qt::LeftButton);
   ASSERT_TRUE(matrix->Model().ValueTint());
   const GridModel& cells = matrix->Grid()->Grid();
   ClickCell(matrix->Grid(), 1, 2);
@@ -289,13 +289,13 @@ TEST_F(RaceWindowsTest, ALiveReloadFillsTheOpenWindowsOfTheRaceFromTheFreshOdds)
   }
   ASSERT_EQ(table.SelectedCells().size(), 1u);
   EXPECT_EQ(table.Text(table.SelectedCells()[0].row, 7), popular);
-  popularity->Model().Run(FrmNinki::kAddBets);
+  popularity->Model().Run(PopularityTableModel::kAddBets);
   EXPECT_EQ(Trim(LastBet().odds), Trim(quinella(popular.substr(0, 2), popular.substr(3, 2))));
 
   // 本紙予想: its pick carries the odds of 15:40.
   ASSERT_EQ(picks.SelectedCells().size(), 1u);
   EXPECT_EQ(picks.Text(picks.SelectedCells()[0].row, 2), pick);
-  prediction->CommandAction(FrmYosou::kAddBets)->trigger();
+  prediction->CommandAction(PredictionPicksModel::kAddBets)->trigger();
   EXPECT_EQ(LastBet().odds, Trim(quinella(pick.substr(0, 2), pick.substr(3, 2))));
 }
 

@@ -1,4 +1,4 @@
-// frmSet drawn from the headless FrmSet, on the offscreen platform.
+// frmSet drawn from the headless SettingsDialogModel, on the offscreen platform.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -52,7 +52,7 @@ class SettingsDialogTest : public ::testing::Test {
 
   void Open() {
     dialog_.reset();  // before the model it draws
-    frm_ = std::make_unique<FrmSet>(state_, platform_.dialogs);
+    frm_ = std::make_unique<SettingsDialogModel>(state_, platform_.dialogs);
     dialog_ = std::make_unique<SettingsDialog>(*frm_);
     dialog_->show();
     QApplication::processEvents();
@@ -68,7 +68,7 @@ class SettingsDialogTest : public ::testing::Test {
   fs::path dir_;
   FakePlatform platform_;
   AppState state_;
-  std::unique_ptr<FrmSet> frm_;
+  std::unique_ptr<SettingsDialogModel> frm_;
   std::unique_ptr<SettingsDialog> dialog_;  // declared after frm_: goes first
 };
 

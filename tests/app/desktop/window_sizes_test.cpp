@@ -151,7 +151,7 @@ class WindowSizesTest : public DemoDaySession {
 
 TEST_F(WindowSizesTest, EveryWindowOfTheDayShowsAllOfItself) {
   ChooseMeeting(1);
-  FrmMain& frm = *session_.Frm();
+  MainWindowModel& frm = *session_.Frm();
   // Race 10: 18 runners, every file, run.
   RaceCardWindow* card = ChooseRace(10);
   ASSERT_NE(card, nullptr);
@@ -196,7 +196,7 @@ TEST_F(WindowSizesTest, EveryWindowOfTheDayShowsAllOfItself) {
   Check(trio, "trio popularity", {true, false});
   for (int horse : {3, 7, 12, 15}) trio->Model().SetChecked(horse - 1, true);
   trio->RefreshList();
-  trio->Model().Run(FrmNinki3::kBox);
+  trio->Model().Run(TrioPopularityModel::kBox);
   Check(trio, "trio box", {true, false});
   trio->close();
 

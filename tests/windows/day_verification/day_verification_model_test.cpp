@@ -51,7 +51,7 @@ class ZenTest : public ::testing::Test {
                                      std::string_view c,
                                      std::string_view odds) { return desk_.AppendBatchBet(race, type, a, b, c, odds); };
     services.updateBetTotals = [this] { ++totals_; };
-    zen_ = std::make_unique<FrmZen>(settings_, dialogs_, services);
+    zen_ = std::make_unique<DayVerificationModel>(settings_, dialogs_, services);
     zen_->Show(window_);
   }
   void TearDown() override { fs::remove_all(folder_); }
@@ -69,8 +69,8 @@ class ZenTest : public ::testing::Test {
   BetDesk desk_{dialogs_, beeper_, money_};
   Settings settings_;
   std::unique_ptr<BatchRunner> runner_;
-  BatchWindow window_;
-  std::unique_ptr<FrmZen> zen_;
+  DayVerificationContent window_;
+  std::unique_ptr<DayVerificationModel> zen_;
   int raceCardCloses_ = 0;
   int totals_ = 0;
   int patType_ = 0;
@@ -93,10 +93,10 @@ TEST_F(ZenTest, ShowsTheReportWithCaptionMenusPanelsAndPosition) {
     EXPECT_EQ(zen_->Panels()[i].alignment, PanelAlignment::Centre);
   }
   EXPECT_EQ(zen_->Panels()[0].text.rfind("的中額 ", 0), 0u);
-  EXPECT_TRUE(Menu(FrmZen::kHonMenu)->enabled);
-  EXPECT_FALSE(Menu(FrmZen::kAnaMenu)->enabled);
-  EXPECT_FALSE(Menu(FrmZen::ReportCommand(BatchModel::Ana, ReportKind::Trio))->enabled);
-  EXPECT_TRUE(Menu(FrmZen::ReportCommand(BatchModel::Hon, ReportKind::Trio))->enabled);
+  EXPECT_TRUE(Menu(DayVerificationModel::kHonMenu)->enabled);
+  EXPECT_FALSE(Menu(DayVerificationModel::kAnaMenu)->enabled);
+  EXPECT_FALSE(Menu(DayVerificationModel::ReportCommand(BatchModel::Ana, ReportKind::Trio))->enabled);
+  EXPECT_TRUE(Menu(DayVerificationModel::ReportCommand(BatchModel::Hon, ReportKind::Trio))->enabled);
   EXPECT_EQ(zen_->WidthTwips(), 12000);
   EXPECT_EQ(zen_->HeightTwips(), 6045);
   EXPECT_EQ(zen_->LeftTwips(), 1);
@@ -104,7 +104,7 @@ TEST_F(ZenTest, ShowsTheReportWithCaptionMenusPanelsAndPosition) {
 }
 
 TEST_F(ZenTest, BeforeAnyReportThePanelsHaveTheirNames) {
-  FrmZen fresh(settings_, dialogs_, ZenServices{});
+  DayVerificationModel fresh(settings_, dialogs_, ZenServices{});
   const char* names[] = {"的中額", "購入額", "利益額", "的中率", "回収率", "軸馬率"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(fresh.Panels()[i].text, names[i]);
   EXPECT_EQ(fresh.Summary().RowCount(), 1);
@@ -116,8 +116,9 @@ TEST_F(ZenTest, ColourCommandsColourEveryNonemptyPick) {
     const char* id;
     Rgb colour;
   };
-  for (const Case& c : {Case{FrmZen::kColourGreen, 0xC0FFC0}, Case{FrmZen::kColourOrange, 0xFFC080},
-                        Case{FrmZen::kColourWhite, 0xFFFFFF}}) {
+  for (const Case& c :
+       {Case{DayVerificationModel::kColourGreen, 0xC0FFC0}, Case{DayVerificationModel::kColourOrange, 0xFFC080},
+        Case{DayVerificationModel::kColourWhite, 0xFFFFFF}}) {
     EXPECT_FALSE(zen_->Run(c.id));
     int coloured = 0;
     for (int r = 1; r <= 24; ++r)
@@ -170,7 +171,7 @@ TEST_F(ZenTest, ColouredPicksBecomeBetsOfTheirOwnRaces) {
   grid.Press(13, 4, MouseButton::Left);  // pick 2 orange of the first 京都 race: ﾜｲﾄﾞ
   ASSERT_FALSE(Rec(1).IsBracketRace());
   ASSERT_FALSE(Rec(13).IsBracketRace());
-  zen_->Run(FrmZen::kAddBets);
+  zen_->Run(DayVerificationModel::kAddBets);
   const auto& rows = desk_.List().Rows();
   ASSERT_EQ(rows.size(), 3u);
   // Columns left to right within a row, rows top to bottom.
@@ -196,12 +197,12 @@ TEST_F(ZenTest, ColouredPicksBecomeBetsOfTheirOwnRaces) {
   EXPECT_EQ(Back(1, 3), 0xFFFFFFu);
   EXPECT_EQ(Back(13, 4), 0xFFFFFFu);
   // Nothing coloured any more: a second run adds nothing.
-  zen_->Run(FrmZen::kAddBets);
+  zen_->Run(DayVerificationModel::kAddBets);
   EXPECT_EQ(desk_.List().Rows().size(), 3u);
 }
 
 TEST_F(ZenTest, SwitchingToTheTrioReportBetsOnTrioWithoutOdds) {
-  zen_->Run(FrmZen::ReportCommand(BatchModel::Hon, ReportKind::Trio));
+  zen_->Run(DayVerificationModel::ReportCommand(BatchModel::Hon, ReportKind::Trio));
   EXPECT_EQ(raceCardCloses_, 1);
   EXPECT_EQ(zen_->Report(), ReportKind::Trio);
   EXPECT_EQ(zen_->Detail().Text(0, 12), "３連複");
@@ -209,7 +210,7 @@ TEST_F(ZenTest, SwitchingToTheTrioReportBetsOnTrioWithoutOdds) {
   EXPECT_EQ(zen_->ToolTipAt(1, 3), "");  // tool tips only in the quinella report
   EXPECT_EQ(zen_->Detail().Text(1, 3), Rec(1).PickUmaFuk3[0]);
   zen_->Detail().Press(1, 3, MouseButton::Left);
-  zen_->Run(FrmZen::kAddBets);
+  zen_->Run(DayVerificationModel::kAddBets);
   ASSERT_EQ(desk_.List().Rows().size(), 1u);
   const BetRow& row = desk_.List().Rows()[0];
   EXPECT_EQ(row.betType, "３連複");
@@ -221,10 +222,10 @@ TEST_F(ZenTest, SwitchingToTheTrioReportBetsOnTrioWithoutOdds) {
 }
 
 TEST_F(ZenTest, TheOtherModelsItemIsDisabled) {
-  zen_->Run(FrmZen::ReportCommand(BatchModel::Ana, ReportKind::Exacta));
+  zen_->Run(DayVerificationModel::ReportCommand(BatchModel::Ana, ReportKind::Exacta));
   EXPECT_EQ(raceCardCloses_, 0);
   EXPECT_EQ(zen_->Report(), ReportKind::Quinella);
-  zen_->Run(FrmZen::ReportCommand(BatchModel::Hon, ReportKind::Exacta));
+  zen_->Run(DayVerificationModel::ReportCommand(BatchModel::Hon, ReportKind::Exacta));
   EXPECT_EQ(zen_->Report(), ReportKind::Exacta);
   EXPECT_EQ(zen_->Detail().Text(0, 12), "馬単");
   EXPECT_TRUE(dialogs_.messages.empty());
@@ -234,7 +235,7 @@ TEST_F(ZenTest, AFullBetListRefusesEachColouredPickAndStillClearsIt) {
   for (int i = 0; i < 900; ++i) ASSERT_TRUE(desk_.AppendBatchBet({"東京", " 1", ""}, "単勝", "1", "", "", ""));
   zen_->Detail().Press(1, 3, MouseButton::Left);
   zen_->Detail().Press(2, 4, MouseButton::Left);
-  zen_->Run(FrmZen::kAddBets);
+  zen_->Run(DayVerificationModel::kAddBets);
   EXPECT_EQ(desk_.List().Rows().size(), 900u);
   EXPECT_EQ(dialogs_.MessageTexts(), (std::vector<std::string>{"最高９００ベットです。", "最高９００ベットです。"}));
   EXPECT_EQ(Back(1, 3), 0xFFFFFFu);
@@ -249,7 +250,7 @@ TEST_F(ZenTest, InABracketRaceTheHorsePairsBecomeBracketBets) {
   ASSERT_EQ(pick, Rec(row).PickUmaRen[0]);
   zen_->Detail().Press(row, 3, MouseButton::Left);
   zen_->Detail().Press(row, 3, MouseButton::Left);  // orange: still 枠連, with the wide odds
-  zen_->Run(FrmZen::kAddBets);
+  zen_->Run(DayVerificationModel::kAddBets);
   ASSERT_EQ(desk_.List().Rows().size(), 1u);
   const BetRow& bet = desk_.List().Rows()[0];
   EXPECT_EQ(bet.betType, "枠連");
@@ -260,21 +261,21 @@ TEST_F(ZenTest, InABracketRaceTheHorsePairsBecomeBracketBets) {
 }
 
 TEST_F(ZenTest, TheLongshotModelNamesTheAxisPopularityAndFollowsThePatType) {
-  BatchWindow ana;
+  DayVerificationContent ana;
   ana.honMenuEnabled = false;
   ana.anaMenuEnabled = true;
   zen_->Show(ana);
-  EXPECT_FALSE(Menu(FrmZen::kHonMenu)->enabled);
+  EXPECT_FALSE(Menu(DayVerificationModel::kHonMenu)->enabled);
   patType_ = 1;  // no wide columns in the summary
-  zen_->Run(FrmZen::ReportCommand(BatchModel::Ana, ReportKind::Quinella));
+  zen_->Run(DayVerificationModel::ReportCommand(BatchModel::Ana, ReportKind::Quinella));
   EXPECT_EQ(zen_->Caption(), "馬の穴");
   EXPECT_EQ(zen_->Model(), BatchModel::Ana);
   EXPECT_EQ(zen_->Detail().Text(0, 11), "123人気ｵｯｽﾞ 軸人気");
   EXPECT_EQ(zen_->Summary().Text(1, 7), "");
   patType_ = 0;
-  zen_->Run(FrmZen::ReportCommand(BatchModel::Ana, ReportKind::Quinella));
+  zen_->Run(DayVerificationModel::ReportCommand(BatchModel::Ana, ReportKind::Quinella));
   EXPECT_NE(zen_->Summary().Text(1, 7), "");
-  zen_->Run(FrmZen::ReportCommand(BatchModel::Ana, ReportKind::Exacta));
+  zen_->Run(DayVerificationModel::ReportCommand(BatchModel::Ana, ReportKind::Exacta));
   EXPECT_EQ(zen_->Detail().Text(0, 11), "軸人気");
 }
 
@@ -291,7 +292,7 @@ TEST_F(ZenTest, ToolTipsOfTheQuinellaReport) {
 }
 
 TEST_F(ZenTest, ExportCsvWritesTheDetailGridAndTheCaption) {
-  zen_->Run(FrmZen::kExportCsv);
+  zen_->Run(DayVerificationModel::kExportCsv);
   const fs::path path = folder_ / "Txt" / "19991024.csv";
   ASSERT_TRUE(fs::exists(path));
   ASSERT_EQ(dialogs_.messages.size(), 1u);
@@ -300,7 +301,7 @@ TEST_F(ZenTest, ExportCsvWritesTheDetailGridAndTheCaption) {
 }
 
 TEST_F(ZenTest, ClosingStoresTheTopEdgeInTheNormalStateOnly) {
-  EXPECT_TRUE(zen_->Run(FrmZen::kClose));
+  EXPECT_TRUE(zen_->Run(DayVerificationModel::kClose));
   zen_->Closing(true, 900);
   EXPECT_EQ(settings_.frmZenTop, 900);
   zen_->Closing(false, 300);

@@ -13,7 +13,7 @@ JockeyRide Ride(const std::string& race, const std::string& horse, const std::st
   return JockeyRide{race, "テスト特別 ３歳上５００万下", "武豊", " 3", horse, name, "57", "芝", "1600"};
 }
 
-class FrmKisiTest : public ::testing::Test {
+class JockeyRidesModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Jockey other{"東京", 1, {Ride(" 2", " 1", "ホカノウマ")}};
@@ -25,10 +25,10 @@ class FrmKisiTest : public ::testing::Test {
   Settings settings_;
   JockeyTable table_;
   std::vector<int> chosen_;
-  FrmKisi kisi_{settings_, table_, [this](int race) { chosen_.push_back(race); }};
+  JockeyRidesModel kisi_{settings_, table_, [this](int race) { chosen_.push_back(race); }};
 };
 
-TEST_F(FrmKisiTest, LoadsWithTheHeaderRowOnly) {
+TEST_F(JockeyRidesModelTest, LoadsWithTheHeaderRowOnly) {
   const GridModel& grid = kisi_.Grid();
   EXPECT_EQ(kisi_.Caption(), "騎手情報");
   EXPECT_EQ(kisi_.WidthTwips(), 7400);
@@ -52,7 +52,7 @@ TEST_F(FrmKisiTest, LoadsWithTheHeaderRowOnly) {
   EXPECT_EQ(kisi_.Panels()[1].bevel, PanelBevel::Raised);
 }
 
-TEST_F(FrmKisiTest, ThreeRidesSortedByRaceNumber) {
+TEST_F(JockeyRidesModelTest, ThreeRidesSortedByRaceNumber) {
   int sizeChanges = 0;
   kisi_.SetChangeListener([&](JockeyWindowChange c) { sizeChanges += c == JockeyWindowChange::Size; });
   kisi_.ShowJockeyRides("武豊");
@@ -80,7 +80,7 @@ TEST_F(FrmKisiTest, ThreeRidesSortedByRaceNumber) {
   EXPECT_EQ(sizeChanges, 1);
 }
 
-TEST_F(FrmKisiTest, UnknownNameShowsTheHeaderRowOnly) {
+TEST_F(JockeyRidesModelTest, UnknownNameShowsTheHeaderRowOnly) {
   kisi_.ShowJockeyRides("武豊");
   kisi_.ShowJockeyRides("横山");
   EXPECT_EQ(kisi_.Grid().RowCount(), 1);
@@ -89,7 +89,7 @@ TEST_F(FrmKisiTest, UnknownNameShowsTheHeaderRowOnly) {
   EXPECT_EQ(kisi_.HeightTwips(), 1035);
 }
 
-TEST_F(FrmKisiTest, DoubleClickOpensTheRaceOfTheRideAndNotTheHeader) {
+TEST_F(JockeyRidesModelTest, DoubleClickOpensTheRaceOfTheRideAndNotTheHeader) {
   kisi_.ShowJockeyRides("武豊");
   GridModel& grid = kisi_.Grid();
   grid.Press(0, 0, MouseButton::Left);
@@ -100,7 +100,7 @@ TEST_F(FrmKisiTest, DoubleClickOpensTheRaceOfTheRideAndNotTheHeader) {
   EXPECT_EQ(chosen_, std::vector<int>{11});
 }
 
-TEST_F(FrmKisiTest, HeaderPressSortsByThatColumn) {
+TEST_F(JockeyRidesModelTest, HeaderPressSortsByThatColumn) {
   kisi_.ShowJockeyRides("武豊");
   GridModel& grid = kisi_.Grid();
   grid.Press(0, 5, MouseButton::Left);  // 馬: 2, 5, 12
@@ -112,10 +112,10 @@ TEST_F(FrmKisiTest, HeaderPressSortsByThatColumn) {
   EXPECT_EQ(grid.Text(1, 6), "ウマA");
 }
 
-TEST_F(FrmKisiTest, PositionFromSettingsAndStoredOnClosing) {
+TEST_F(JockeyRidesModelTest, PositionFromSettingsAndStoredOnClosing) {
   settings_.frmKisiTop = 900;
   settings_.frmKisiLeft = 450;
-  FrmKisi kisi(settings_, table_, nullptr);
+  JockeyRidesModel kisi(settings_, table_, nullptr);
   EXPECT_EQ(kisi.TopTwips(), 900);
   EXPECT_EQ(kisi.LeftTwips(), 450);
   kisi.Closing(WindowShowState::Maximized, 10, 10);

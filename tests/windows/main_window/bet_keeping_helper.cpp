@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   state.settings.Money = argv[3];
   tw::AppServices services{platform.dialogs, platform.clock, platform.help, {}, {}, {}};
   tw::MainWindowServices more{platform.beeper, platform.progress, platform.archiver, platform.shell};
-  tw::FrmMain frm(state, services, more);
+  tw::MainWindowModel frm(state, services, more);
   frm.StartKeepingBets();
   if (!platform.dialogs.messages.empty()) return 3;  // a fresh folder asks nothing
   const int count = std::stoi(argv[2]);

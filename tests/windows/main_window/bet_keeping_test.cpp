@@ -67,14 +67,14 @@ class BetKeeping : public testing::Test {
       state.settings.Money = "1000";
       state.mainWindow.statusPanels = BuildStatusPanels("5月12日 (日)", "5.0.6");
       platform.dialogs.messageAnswers = {answer};
-      frm = std::make_unique<FrmMain>(state, services, more);
+      frm = std::make_unique<MainWindowModel>(state, services, more);
       frm->StartKeepingBets();
     }
     FakePlatform platform;
     AppState state;
     AppServices services{platform.dialogs, platform.clock, platform.help, {}, {}, {}};
     MainWindowServices more{platform.beeper, platform.progress, platform.archiver, platform.shell};
-    std::unique_ptr<FrmMain> frm;
+    std::unique_ptr<MainWindowModel> frm;
   };
 
   std::vector<std::string> Names() const {
@@ -145,7 +145,7 @@ TEST_F(BetKeeping, ANormalEndKeepsTodaysRule) {
 
 TEST_F(BetKeeping, EveryChangeOfTheListIsKept) {
   Start run(home);
-  FrmMain& frm = *run.frm;
+  MainWindowModel& frm = *run.frm;
   for (int i = 0; i < 3; ++i) frm.Bets().AddBet(kKeptRace, kWin, KeptHorse(i), "", "", "2.0");
   frm.UpdateBetTotals();
   struct Step {

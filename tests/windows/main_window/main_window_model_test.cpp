@@ -32,7 +32,7 @@ std::string ReadAll(const fs::path& file) {
   return s.str();
 }
 
-class FrmMainTest : public ::testing::Test {
+class MainWindowModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     home_ = fs::temp_directory_path() / ("tw_frmmain_" + std::to_string(::getpid()) + "_" +
@@ -50,10 +50,10 @@ class FrmMainTest : public ::testing::Test {
     state_.mainWindow.combo2Items = Combo2Items();
     state_.mainWindow.combo2Index = 0;
     more_.ShowSettingsDialog = [this] { calls_.push_back("settings"); };
-    more_.ShowBatchWindow = [this](const BatchWindow& w) { calls_.push_back("batch:" + w.caption); };
+    more_.ShowDayVerification = [this](const DayVerificationContent& w) { calls_.push_back("batch:" + w.caption); };
     more_.ShowRaceCard = [this] { calls_.push_back("card:" + frm_->Race().RaceKey); };
     more_.CloseRaceCard = [this] { calls_.push_back("close card"); };
-    frm_ = std::make_unique<FrmMain>(state_, services_, more_);
+    frm_ = std::make_unique<MainWindowModel>(state_, services_, more_);
     frm_->SetChangeListener([this](MainWindowChange) { ++changes_; });
   }
   void TearDown() override { fs::remove_all(home_); }
@@ -71,7 +71,7 @@ class FrmMainTest : public ::testing::Test {
   AppState state_;
   AppServices services_{platform_.dialogs, platform_.clock, platform_.help, {}, {}, {}};
   MainWindowServices more_{platform_.beeper, platform_.progress, platform_.archiver, platform_.shell};
-  std::unique_ptr<FrmMain> frm_;
+  std::unique_ptr<MainWindowModel> frm_;
   std::vector<std::string> calls_;
   int changes_ = 0;
 };
@@ -85,7 +85,7 @@ TEST(RaceKey, VenueCodeDayDigitAndHexRace) {
   EXPECT_EQ(RaceKeyFor("東", 1), "");
 }
 
-TEST_F(FrmMainTest, ChoosingAMeetingResetsTheRaceAndARaceLoadsIt) {
+TEST_F(MainWindowModelTest, ChoosingAMeetingResetsTheRaceAndARaceLoadsIt) {
   ChooseFirstMeetingAndRace(10);
   const std::string caption = state_.mainWindow.combo1Items[1];
   EXPECT_EQ(frm_->Race().RaceKey, RaceKeyFor(caption, 10));
@@ -121,7 +121,7 @@ TEST_F(FrmMainTest, ChoosingAMeetingResetsTheRaceAndARaceLoadsIt) {
   EXPECT_TRUE(platform_.dialogs.messages.empty());
 }
 
-TEST_F(FrmMainTest, AMeetingWhoseFilesVanishedGivesAMessageAndKeepsTheBets) {
+TEST_F(MainWindowModelTest, AMeetingWhoseFilesVanishedGivesAMessageAndKeepsTheBets) {
   frm_->LoadMeetingList();
   frm_->Bets().AddBet(BetRace{"東京", "11", "x"}, "馬連", "3", "7", "", "12.3");
   state_.OddsDir = (home_ / "empty").string() + "/";
@@ -135,7 +135,7 @@ TEST_F(FrmMainTest, AMeetingWhoseFilesVanishedGivesAMessageAndKeepsTheBets) {
 
 // A file of the chosen race that is cut short or still unwritten is not shown as real: the race
 // loads without it and the status bar names it.
-TEST_F(FrmMainTest, ARaceWithIncompleteFilesLoadsWithoutThemAndTheStatusBarNamesThem) {
+TEST_F(MainWindowModelTest, ARaceWithIncompleteFilesLoadsWithoutThemAndTheStatusBarNamesThem) {
   frm_->LoadMeetingList();
   frm_->SelectMeeting(1);
   const std::string key = RaceKeyFor(state_.mainWindow.combo1Items[1], 10);
@@ -187,7 +187,7 @@ TEST_F(FrmMainTest, ARaceWithIncompleteFilesLoadsWithoutThemAndTheStatusBarNames
 // Every race opening closes the windows of the race shown before its readers are replaced, and
 // the race card follows: filled with the new race, emptied when its files are missing; then no
 // bet can be added under a race that is not there.
-TEST_F(FrmMainTest, OpeningARaceClosesTheWindowsOfTheOldOneAndARaceWithoutFilesTakesNoBet) {
+TEST_F(MainWindowModelTest, OpeningARaceClosesTheWindowsOfTheOldOneAndARaceWithoutFilesTakesNoBet) {
   more_.CloseRaceWindows = [this] { calls_.push_back("close windows:" + frm_->Race().RaceKey); };
   ChooseFirstMeetingAndRace(10);
   const std::string caption = state_.mainWindow.combo1Items[1];
@@ -212,7 +212,7 @@ TEST_F(FrmMainTest, OpeningARaceClosesTheWindowsOfTheOldOneAndARaceWithoutFilesT
 
 // Reading the meeting list reads the odds files into readers of its own: the race on the race
 // card stays the current one, and its bets keep their race.
-TEST_F(FrmMainTest, RefreshingTheMeetingsKeepsTheShownRaceCurrent) {
+TEST_F(MainWindowModelTest, RefreshingTheMeetingsKeepsTheShownRaceCurrent) {
   ChooseFirstMeetingAndRace(10);
   const std::string shown = frm_->Race().RaceKey;
   const std::string win = frm_->Race().CurWak->Tan(1);
@@ -224,7 +224,7 @@ TEST_F(FrmMainTest, RefreshingTheMeetingsKeepsTheShownRaceCurrent) {
   EXPECT_EQ(frm_->Bets().List().At(0).race, "10");
 }
 
-TEST_F(FrmMainTest, BetsAmountsAndSavingTheBetFile) {
+TEST_F(MainWindowModelTest, BetsAmountsAndSavingTheBetFile) {
   frm_->StartKeepingBets();
   ChooseFirstMeetingAndRace(11);
   frm_->PressKeypad(kClearKey);
@@ -263,7 +263,7 @@ TEST_F(FrmMainTest, BetsAmountsAndSavingTheBetFile) {
 
 // The amount box is free while typing; the rule applies when the entry is finished, and what the
 // menu and the investment buttons use is the finished amount.
-TEST_F(FrmMainTest, AmountEntriesAreFinishedBeforeTheyAreUsed) {
+TEST_F(MainWindowModelTest, AmountEntriesAreFinishedBeforeTheyAreUsed) {
   frm_->SetAmountText("1000");
   frm_->Bets().AddBet(BetRace{"東京", "11", "x"}, "単勝", "5", "", "", "2.0");
   frm_->UpdateBetTotals();
@@ -295,7 +295,7 @@ TEST_F(FrmMainTest, AmountEntriesAreFinishedBeforeTheyAreUsed) {
   EXPECT_EQ(frm_->Bets().List().At(0).amount, "999900");
 }
 
-TEST_F(FrmMainTest, SavingIntoAMissingFolderKeepsTheList) {
+TEST_F(MainWindowModelTest, SavingIntoAMissingFolderKeepsTheList) {
   ChooseFirstMeetingAndRace(1);
   frm_->AddBet("複勝", "2", "", "", "1.5");
   state_.settings.PatBet() = (home_ / "gone").string() + "/";
@@ -305,7 +305,7 @@ TEST_F(FrmMainTest, SavingIntoAMissingFolderKeepsTheList) {
   EXPECT_EQ(frm_->Bets().List().Size(), 1u);
 }
 
-TEST_F(FrmMainTest, InvestmentButtonsAndNewList) {
+TEST_F(MainWindowModelTest, InvestmentButtonsAndNewList) {
   ChooseFirstMeetingAndRace(2);
   frm_->SetAmountText("1000");
   frm_->AddBet("単勝", "1", "", "", "2.0");
@@ -321,25 +321,25 @@ TEST_F(FrmMainTest, InvestmentButtonsAndNewList) {
   EXPECT_EQ(state_.mainWindow.statusPanels[3].text, "合計金額");
 }
 
-TEST_F(FrmMainTest, DeletePatOddsFilesRemovesOnlyThePatFilesOfThePatFolder) {
+TEST_F(MainWindowModelTest, DeletePatOddsFilesRemovesOnlyThePatFilesOfThePatFolder) {
   const fs::path pat = home_ / "pat";
   fs::create_directories(pat / "De-folder.jra");
   for (const char* name : {"De-571.jra", "zo-571.JRA", "Qo-1.jra", "Uy-a.jra", "Ut-571.jra", "Ks-59471.jra",
                            "Xx-571.jra", "De-571.txt", "notes.txt", "De-.jra"})
     std::ofstream(pat / name) << "x";
   fs::create_symlink(home_ / "bet", pat / "So-link.jra");
-  FrmMain::DeletePatOddsFiles(pat.string() + "/");
+  MainWindowModel::DeletePatOddsFiles(pat.string() + "/");
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(pat)) left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"De-571.txt", "De-folder.jra", "So-link.jra", "Xx-571.jra", "notes.txt"}));
   EXPECT_TRUE(fs::is_directory(home_ / "bet"));
   // No files: nothing happens, no message.
-  FrmMain::DeletePatOddsFiles((home_ / "none").string() + "/");
+  MainWindowModel::DeletePatOddsFiles((home_ / "none").string() + "/");
   EXPECT_TRUE(platform_.dialogs.messages.empty());
 }
 
-TEST_F(FrmMainTest, CommandsOfLaterReleasesAreDisabledWithAReason) {
+TEST_F(MainWindowModelTest, CommandsOfLaterReleasesAreDisabledWithAReason) {
   for (const char* id : {"Toolbar2(1)", "Toolbar2(2)", "Menu_O1(1)", "Menu_O1(4)", "Menu_O1(0)", "Menu_L1(0)"}) {
     SCOPED_TRACE(id);
     EXPECT_FALSE(frm_->Enabled(id));
@@ -359,10 +359,10 @@ TEST_F(FrmMainTest, CommandsOfLaterReleasesAreDisabledWithAReason) {
   EXPECT_EQ(state_.mainWindow.toolbars[3][2].tip, "閉じる");
 }
 
-TEST_F(FrmMainTest, OutsideCommandsRunWhereGiven) {
+TEST_F(MainWindowModelTest, OutsideCommandsRunWhereGiven) {
   int launched = 0;
   more_.extraCommands.push_back({"Menu_O1(7)", [&] { ++launched; }});
-  FrmMain frm(state_, services_, more_);
+  MainWindowModel frm(state_, services_, more_);
   EXPECT_TRUE(frm.Enabled("Menu_O1(7)"));
   EXPECT_FALSE(frm.Enabled("Menu_O1(8)"));
   frm.Run("Menu_O1(7)");
@@ -371,11 +371,11 @@ TEST_F(FrmMainTest, OutsideCommandsRunWhereGiven) {
 
 // The browser logins come in as outside commands: given, the iPAT menu and "A-PAT CLUB" are
 // enabled, without their "later release" tip, and run what was given.
-TEST_F(FrmMainTest, BrowserLoginsGivenAsOutsideCommandsEnableTheIpatMenu) {
+TEST_F(MainWindowModelTest, BrowserLoginsGivenAsOutsideCommandsEnableTheIpatMenu) {
   std::vector<std::string> ran;
   for (const char* id : {"Menu_L1(0)", "Menu_L1(8)", "Menu_O1(0)"})
     more_.extraCommands.push_back({id, [&ran, id] { ran.push_back(id); }});
-  FrmMain frm(state_, services_, more_);
+  MainWindowModel frm(state_, services_, more_);
   EXPECT_TRUE(FindMenuItem(state_.mainWindow.menus, "Menu_L")->enabled);
   EXPECT_TRUE(FindMenuItem(state_.mainWindow.menus, "Menu_L1(8)")->tip.empty());
   EXPECT_FALSE(frm.Enabled("Menu_L1(1)"));
@@ -387,11 +387,11 @@ TEST_F(FrmMainTest, BrowserLoginsGivenAsOutsideCommandsEnableTheIpatMenu) {
 }
 
 // The PAT commands run ControlPat on the driver of the PAT type, once the drivers are there.
-TEST_F(FrmMainTest, PatCommandsDriveThePatSoftwareOfThePatType) {
+TEST_F(MainWindowModelTest, PatCommandsDriveThePatSoftwareOfThePatType) {
   auto log = std::make_shared<FakePatDriverLog>();
   services_.patDrivers = FakePatDriverMakers(log);
   state_.settings.PatType = 1;
-  FrmMain frm(state_, services_, more_);
+  MainWindowModel frm(state_, services_, more_);
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"Toolbar2(1)", "PAT98.Pat_Start(0)"}, {"Menu_O1(1)", "PAT98.Pat_Start(0)"}, {"Menu_O1(4)", "PAT98.Pat_Start(2)"},
       {"Menu_O1(5)", "PAT98.Pat_Start(3)"},  {"Toolbar2(2)", "PAT98.Pat_Close"},   {"Menu_O1(2)", "PAT98.Pat_Close"}};
@@ -411,12 +411,12 @@ TEST_F(FrmMainTest, PatCommandsDriveThePatSoftwareOfThePatType) {
 }
 
 // The support-program button and items, help and the web links go to the launcher.
-TEST_F(FrmMainTest, SupportProgramsHelpAndWebLinksRunTheLauncher) {
+TEST_F(MainWindowModelTest, SupportProgramsHelpAndWebLinksRunTheLauncher) {
   const std::vector<std::string> ids = {"Toolbar2(3)", "Menu_O1(7)", "Menu_O1(8)", "Toolbar4(2)", "Menu_H1(0)",
                                         "Menu_H1(1)",  "Menu_H1(3)", "Menu_H1(5)", "Menu_H1(6)"};
   {
     // Without the window service the programs cannot be looked for, so they are not started.
-    FrmMain frm(state_, services_, more_);
+    MainWindowModel frm(state_, services_, more_);
     for (const char* id : {"Toolbar2(3)", "Menu_O1(7)", "Menu_O1(8)"}) {
       SCOPED_TRACE(id);
       EXPECT_FALSE(frm.Enabled(id));
@@ -427,7 +427,7 @@ TEST_F(FrmMainTest, SupportProgramsHelpAndWebLinksRunTheLauncher) {
   }
   more_.windows = &platform_.windows;
   state_.settings.PatType = 1;
-  FrmMain frm(state_, services_, more_);
+  MainWindowModel frm(state_, services_, more_);
   for (const std::string& id : ids) {
     SCOPED_TRACE(id);
     EXPECT_TRUE(frm.Enabled(id));
@@ -477,7 +477,7 @@ TEST_F(FrmMainTest, SupportProgramsHelpAndWebLinksRunTheLauncher) {
   EXPECT_NE(platform_.dialogs.messages[1].text.find("file:///etc/passwd"), std::string::npos);
 }
 
-TEST_F(FrmMainTest, HelpVersionSettingsAndClose) {
+TEST_F(MainWindowModelTest, HelpVersionSettingsAndClose) {
   frm_->Run("Toolbar4(2)");
   frm_->Run("Menu_H1(1)");
   EXPECT_EQ(platform_.help.calls, (std::vector<std::string>{"Contents", "KeywordIndex"}));
@@ -489,7 +489,7 @@ TEST_F(FrmMainTest, HelpVersionSettingsAndClose) {
   EXPECT_TRUE(frm_->Run("Toolbar4(3)"));
 }
 
-TEST_F(FrmMainTest, PredictionMenuRunsTheBatchOverTheDayAndShowsTheReport) {
+TEST_F(MainWindowModelTest, PredictionMenuRunsTheBatchOverTheDayAndShowsTheReport) {
   frm_->LoadMeetingList();
   frm_->Run("Menu_YH(0)");
   // The race card closes before the batch runs.
@@ -505,7 +505,7 @@ TEST_F(FrmMainTest, PredictionMenuRunsTheBatchOverTheDayAndShowsTheReport) {
 // 検証 asks for its archive before anything changes: a cancel keeps the race card, the last batch
 // (which the batch window shows and bets from) and its window as they were. The VORN text is
 // written from a run of its own.
-TEST_F(FrmMainTest, CancellingTheVerificationArchiveKeepsTheLastBatch) {
+TEST_F(MainWindowModelTest, CancellingTheVerificationArchiveKeepsTheLastBatch) {
   frm_->LoadMeetingList();
   frm_->Run("Menu_YH(0)");
   const BatchTable* last = frm_->LastBatch();
@@ -526,7 +526,7 @@ TEST_F(FrmMainTest, CancellingTheVerificationArchiveKeepsTheLastBatch) {
   EXPECT_EQ(frm_->LastBatch()->BatchCount(), races);
 }
 
-TEST_F(FrmMainTest, VotingReportButtonShowsTheReport) {
+TEST_F(MainWindowModelTest, VotingReportButtonShowsTheReport) {
   frm_->Run("Toolbar4(1)");
   ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
   EXPECT_EQ(platform_.dialogs.messages[0].icon, MessageIcon::Information);
@@ -537,10 +537,10 @@ TEST_F(FrmMainTest, VotingReportButtonShowsTheReport) {
 
 // The main window and the race card over real archives, made from a copy of the demo day: the
 // race card's "保存オッズ読込" lists an archive's races, choosing one loads it in saved mode.
-class SavedOddsTest : public FrmMainTest, public RaceCardHost {
+class SavedOddsTest : public MainWindowModelTest, public RaceCardHost {
  protected:
   void SetUp() override {
-    FrmMainTest::SetUp();
+    MainWindowModelTest::SetUp();
     const fs::path pat = home_ / "pat";
     fs::create_directories(pat);
     for (const auto& e : fs::directory_iterator(TW_DEMO_DIR))
@@ -565,13 +565,13 @@ class SavedOddsTest : public FrmMainTest, public RaceCardHost {
       if (den_) den_->OpenRace(frm_->Race(), state_.settings.PatType);
     };
     lzhMore_.CloseRaceCard = [this] { calls_.push_back("close card"); };
-    frm_ = std::make_unique<FrmMain>(state_, services_, lzhMore_);
+    frm_ = std::make_unique<MainWindowModel>(state_, services_, lzhMore_);
     RaceCardViews views;
     views.OpenSavedOdds = [this] {
       if (auto races = frm_->OpenSavedOdds()) den_->SetSavedRaces(*races);
     };
     views.OpenSavedRace = [this](const std::string& key) { frm_->OpenSavedRace(key); };
-    den_ = std::make_unique<FrmDen>(state_.settings, state_.OddsDir, platform_.dialogs, *this, views);
+    den_ = std::make_unique<RaceCardModel>(state_.settings, state_.OddsDir, platform_.dialogs, *this, views);
   }
 
   int RaceEntry() const override { return state_.mainWindow.combo2Index; }
@@ -594,7 +594,7 @@ class SavedOddsTest : public FrmMainTest, public RaceCardHost {
 
   LzhArchiver lzh_;
   MainWindowServices lzhMore_{platform_.beeper, platform_.progress, lzh_, platform_.shell};
-  std::unique_ptr<FrmDen> den_;
+  std::unique_ptr<RaceCardModel> den_;
   fs::path kyoto_, tokyo_;
 };
 

@@ -135,24 +135,24 @@ class OddsMatrixTest : public ::testing::Test {
     race_.RunnerCount = n;
   }
 
-  std::unique_ptr<FrmOddsMatrix> Open(OddsMatrixKind kind, OddsMatrixHooks hooks = {}) {
-    return std::make_unique<FrmOddsMatrix>(kind, race_, settings_, host_, std::move(hooks));
+  std::unique_ptr<OddsMatrixModel> Open(OddsMatrixKind kind, OddsMatrixHooks hooks = {}) {
+    return std::make_unique<OddsMatrixModel>(kind, race_, settings_, host_, std::move(hooks));
   }
 
   // The numbers heading the columns / rows as shown now.
-  static std::vector<int> ColumnHeads(const FrmOddsMatrix& w) {
+  static std::vector<int> ColumnHeads(const OddsMatrixModel& w) {
     std::vector<int> heads;
     for (int c = 1; c < w.Grid().ColumnCount(); ++c)
       heads.push_back(static_cast<int>(IntegerValue(w.Grid().Text(0, c))));
     return heads;
   }
-  static std::vector<int> RowHeads(const FrmOddsMatrix& w) {
+  static std::vector<int> RowHeads(const OddsMatrixModel& w) {
     std::vector<int> heads;
     for (int r = 1; r < w.Grid().RowCount(); ++r) heads.push_back(static_cast<int>(IntegerValue(w.Grid().Text(r, 0))));
     return heads;
   }
   // The data cell under the column headed `column` in the row headed `row`.
-  static CellPos Where(const FrmOddsMatrix& w, int column, int row) {
+  static CellPos Where(const OddsMatrixModel& w, int column, int row) {
     CellPos p;
     for (int c = 1; c < w.Grid().ColumnCount(); ++c)
       if (IntegerValue(w.Grid().Text(0, c)) == column) p.col = c;
@@ -160,11 +160,11 @@ class OddsMatrixTest : public ::testing::Test {
       if (IntegerValue(w.Grid().Text(r, 0)) == row) p.row = r;
     return p;
   }
-  static std::string At(const FrmOddsMatrix& w, int column, int row) {
+  static std::string At(const OddsMatrixModel& w, int column, int row) {
     const CellPos p = Where(w, column, row);
     return std::string(Trim(w.Grid().Text(p.row, p.col)));
   }
-  static void Click(FrmOddsMatrix& w, int column, int row, MouseButton button = MouseButton::Left) {
+  static void Click(OddsMatrixModel& w, int column, int row, MouseButton button = MouseButton::Left) {
     const CellPos p = Where(w, column, row);
     w.Grid().Press(p.row, p.col, button);
   }
@@ -411,7 +411,7 @@ TEST_F(OddsMatrixTest, BlankAndScratchedCellsAreNotSelectable) {
   auto fuk3 = Open(OddsMatrixKind::Fuk3);
   auto uma = Open(OddsMatrixKind::Uma);
   struct Case {
-    FrmOddsMatrix* w;
+    OddsMatrixModel* w;
     int column, row;
     bool selectable;
   };
@@ -724,7 +724,7 @@ TEST_F(OddsMatrixTest, ValueTintColoursCellsListsOverlaysAndKeepsTheSelection) {
   EXPECT_TRUE(toggle.enabled && toggle.checkable && !toggle.checked);
 
   w->Grid().Press(3, 2, MouseButton::Left);  // 2 first, 3 second, selected before the tint
-  EXPECT_FALSE(w->Run(FrmOddsMatrix::kValueCommand));
+  EXPECT_FALSE(w->Run(OddsMatrixModel::kValueCommand));
   EXPECT_TRUE(w->ValueTint());
   EXPECT_TRUE(w->Commands().back().checked);
   for (const auto& [key, count] : asked) {
@@ -747,7 +747,7 @@ TEST_F(OddsMatrixTest, ValueTintColoursCellsListsOverlaysAndKeepsTheSelection) {
   // A refill keeps the tint; switching it off whitens every cell and empties the panel.
   w->ChooseOption(4);
   EXPECT_EQ(w->Grid().Cell(Where(*w, 4, 1).row, Where(*w, 4, 1).col).back, 0xC0FFC0u);
-  w->Run(FrmOddsMatrix::kValueCommand);
+  w->Run(OddsMatrixModel::kValueCommand);
   for (int r = 1; r <= 4; ++r)
     for (int c = 1; c <= 4; ++c) {
       EXPECT_EQ(w->Grid().Cell(r, c).back, colour::kWhite);
@@ -829,7 +829,7 @@ TEST(OddsMatrixDemoDay, EveryCellOfEveryMemberAndModeHoldsTheReadersOddsOfItsCom
     Settings settings;
     RecordingHost host;
     for (int kind = 1; kind <= 5; ++kind) {
-      FrmOddsMatrix w(static_cast<OddsMatrixKind>(kind), race, settings, host);
+      OddsMatrixModel w(static_cast<OddsMatrixKind>(kind), race, settings, host);
       const bool wak = kind == 1;
       const int size = wak ? 8 : n;
       std::vector<int> axes{0};

@@ -52,7 +52,7 @@ class PopularityTest : public ::testing::Test {
     const std::string folder = day.string() + "/";
     LoadRace(race_, kRace, false, RaceFolders{folder, folder, 0});
     ASSERT_TRUE(race_.WakLoaded);
-    den_ = std::make_unique<FrmDen>(settings_, folder, dialogs_, host_);
+    den_ = std::make_unique<RaceCardModel>(settings_, folder, dialogs_, host_);
     den_->OpenRace(race_, 0);
     dialogs_.messages.clear();
     n_ = race_.RunnerCount;
@@ -64,12 +64,12 @@ class PopularityTest : public ::testing::Test {
     fs::copy(kDemo, copy_);
     return copy_;
   }
-  FrmNinki& Ninki(int current = 1) {
-    ninki_ = std::make_unique<FrmNinki>(race_, den_->Grid(), settings_, dialogs_, host_, current);
+  PopularityTableModel& Ninki(int current = 1) {
+    ninki_ = std::make_unique<PopularityTableModel>(race_, den_->Grid(), settings_, dialogs_, host_, current);
     return *ninki_;
   }
-  FrmNinki3& Ninki3() {
-    ninki3_ = std::make_unique<FrmNinki3>(race_, settings_, dialogs_, host_);
+  TrioPopularityModel& Ninki3() {
+    ninki3_ = std::make_unique<TrioPopularityModel>(race_, settings_, dialogs_, host_);
     return *ninki3_;
   }
   int TrioIndexOf(int a, int b, int c) const { return TrioIndex(race_.CurFuk3->TrioOffsets(), a, b, c, n_); }
@@ -79,9 +79,9 @@ class PopularityTest : public ::testing::Test {
   FakeDialogs dialogs_;
   RecordingHost host_;
   RaceState race_;
-  std::unique_ptr<FrmDen> den_;
-  std::unique_ptr<FrmNinki> ninki_;
-  std::unique_ptr<FrmNinki3> ninki3_;
+  std::unique_ptr<RaceCardModel> den_;
+  std::unique_ptr<PopularityTableModel> ninki_;
+  std::unique_ptr<TrioPopularityModel> ninki3_;
   int n_ = 0;
 };
 
@@ -90,15 +90,15 @@ class PopularityTest : public ::testing::Test {
 TEST_F(PopularityTest, AxisViewSetsCaptionHeightPanelsAndTheToggles) {
   Load();
   ASSERT_EQ(n_, 18);
-  FrmNinki& w = Ninki();
-  EXPECT_EQ(w.Shown(), FrmNinki::Table::None);
+  PopularityTableModel& w = Ninki();
+  EXPECT_EQ(w.Shown(), PopularityTableModel::Table::None);
   EXPECT_EQ(w.Panels()[0].text, "人気");
   EXPECT_EQ(w.WidthTwips(), 4695);
   EXPECT_EQ(w.HeightTwips(), 6305);
   ASSERT_TRUE(w.ShowAxisView(n_, 5));
   w.Reported();
   EXPECT_TRUE(dialogs_.messages.empty());
-  EXPECT_EQ(w.Shown(), FrmNinki::Table::Axis);
+  EXPECT_EQ(w.Shown(), PopularityTableModel::Table::Axis);
   EXPECT_EQ(w.CurrentHorse(), 5);
   const std::string expectedCaption = ToFullWidth("3枠 5番 " + race_.CurDen->Bamei(5));
   EXPECT_EQ(w.Caption(), expectedCaption);
@@ -136,12 +136,12 @@ TEST_F(PopularityTest, AxisViewSetsCaptionHeightPanelsAndTheToggles) {
 
 TEST_F(PopularityTest, BoxAndPopularityTablesSetTheirOwnWindowAndDisableTheToggles) {
   Load();
-  FrmNinki& w = Ninki();
+  PopularityTableModel& w = Ninki();
   // Three horses marked on the race card: three pairs, marks consumed.
   for (int row : {2, 5, 9}) den_->Grid().Press(row, 1, MouseButton::Left);
   ASSERT_EQ(den_->Grid().Cell(5, 1).back, 0xFFFF00u);
   ASSERT_TRUE(w.ShowBoxView(n_));
-  EXPECT_EQ(w.Shown(), FrmNinki::Table::Box);
+  EXPECT_EQ(w.Shown(), PopularityTableModel::Table::Box);
   EXPECT_EQ(w.Grid().DataRowCount(), 3);
   EXPECT_EQ(w.Grid().Text(0, 0), "No");
   EXPECT_EQ(w.Grid().Text(1, 7), "02-05");
@@ -160,7 +160,7 @@ TEST_F(PopularityTest, BoxAndPopularityTablesSetTheirOwnWindowAndDisableTheToggl
 
   // The demo race has exacta odds: the popularity table is the exacta-based one.
   ASSERT_TRUE(w.ShowPopularityView(n_));
-  EXPECT_EQ(w.Shown(), FrmNinki::Table::Popularity);
+  EXPECT_EQ(w.Shown(), PopularityTableModel::Table::Popularity);
   EXPECT_EQ(w.Grid().DataRowCount(), 18 * 17);
   EXPECT_EQ(w.Grid().Text(0, 0), "人気");
   EXPECT_EQ(w.Grid().Text(1, 0), "1");
@@ -174,14 +174,14 @@ TEST_F(PopularityTest, BoxAndPopularityTablesSetTheirOwnWindowAndDisableTheToggl
 
 TEST_F(PopularityTest, BoxViewWithOneMarkedHorseShowsTheMessageAndConsumesTheMark) {
   Load();
-  FrmNinki& w = Ninki();
+  PopularityTableModel& w = Ninki();
   den_->Grid().Press(4, 1, MouseButton::Left);
   EXPECT_FALSE(w.ShowBoxView(n_));
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_EQ(dialogs_.messages[0].text, "馬番を２以上指定してください");
   EXPECT_EQ(dialogs_.messages[0].icon, MessageIcon::Error);
   EXPECT_EQ(den_->Grid().Cell(4, 1).back, colour::kWhite);
-  EXPECT_EQ(w.Shown(), FrmNinki::Table::None);
+  EXPECT_EQ(w.Shown(), PopularityTableModel::Table::None);
 }
 
 TEST_F(PopularityTest, HorseStepsWrapAtBothEnds) {
@@ -191,14 +191,15 @@ TEST_F(PopularityTest, HorseStepsWrapAtBothEnds) {
     const char* id;
     int to;
   };
-  const Case cases[] = {{18, FrmNinki::kNext, 1},    {1, FrmNinki::kPrevious, 18}, {5, FrmNinki::kNext, 6},
-                        {5, FrmNinki::kPrevious, 4}, {7, FrmNinki::kFirst, 1},     {7, FrmNinki::kLast, 18}};
+  const Case cases[] = {{18, PopularityTableModel::kNext, 1}, {1, PopularityTableModel::kPrevious, 18},
+                        {5, PopularityTableModel::kNext, 6},  {5, PopularityTableModel::kPrevious, 4},
+                        {7, PopularityTableModel::kFirst, 1}, {7, PopularityTableModel::kLast, 18}};
   for (const Case& c : cases) {
-    FrmNinki& w = Ninki();
+    PopularityTableModel& w = Ninki();
     ASSERT_TRUE(w.ShowAxisView(n_, c.from));
     EXPECT_FALSE(w.Run(c.id));
     EXPECT_EQ(w.CurrentHorse(), c.to) << c.from << " " << c.id;
-    EXPECT_EQ(w.Shown(), FrmNinki::Table::Axis);
+    EXPECT_EQ(w.Shown(), PopularityTableModel::Table::Axis);
     // The axis horse's own row is the empty one.
     EXPECT_EQ(w.Grid().Text(c.to, 2), "") << c.id;
     EXPECT_EQ(w.Caption().find(ToFullWidth(std::to_string(c.to) + "番")) != std::string::npos, true) << w.Caption();
@@ -207,18 +208,18 @@ TEST_F(PopularityTest, HorseStepsWrapAtBothEnds) {
 
 TEST_F(PopularityTest, StepsFollowTheAxisHorseAfterAnotherTableAndTheAxisMenu) {
   Load();
-  FrmNinki& w = Ninki(9);  // the pointer was over the race card row of horse 9
+  PopularityTableModel& w = Ninki(9);  // the pointer was over the race card row of horse 9
   ASSERT_TRUE(w.ShowPopularityView(n_));
   EXPECT_EQ(w.CurrentHorse(), 9);
-  w.Run(FrmNinki::kAxisMenu);
-  EXPECT_EQ(w.Shown(), FrmNinki::Table::Axis);
+  w.Run(PopularityTableModel::kAxisMenu);
+  EXPECT_EQ(w.Shown(), PopularityTableModel::Table::Axis);
   EXPECT_EQ(w.CurrentHorse(), 9);
-  w.Run(FrmNinki::kNext);
+  w.Run(PopularityTableModel::kNext);
   EXPECT_EQ(w.CurrentHorse(), 10);
-  w.Run(FrmNinki::kPopularityMenu);
-  EXPECT_EQ(w.Shown(), FrmNinki::Table::Popularity);
-  EXPECT_TRUE(w.Run(FrmNinki::kClose));
-  EXPECT_TRUE(w.Run(FrmNinki::kCloseMenu));
+  w.Run(PopularityTableModel::kPopularityMenu);
+  EXPECT_EQ(w.Shown(), PopularityTableModel::Table::Popularity);
+  EXPECT_TRUE(w.Run(PopularityTableModel::kClose));
+  EXPECT_TRUE(w.Run(PopularityTableModel::kCloseMenu));
 }
 
 TEST_F(PopularityTest, AxisRowsFollowTheRaceCardOrder) {
@@ -226,24 +227,24 @@ TEST_F(PopularityTest, AxisRowsFollowTheRaceCardOrder) {
   den_->Grid().SortOnHeaderPress(0, 9);  // the card sorted by win odds
   const std::vector<std::int16_t> horses = RaceCardHorses(den_->Grid());
   ASSERT_EQ(horses.size(), 18u);
-  FrmNinki& w = Ninki();
+  PopularityTableModel& w = Ninki();
   ASSERT_TRUE(w.ShowAxisView(n_, 1));
   for (int row = 1; row <= 18; ++row) EXPECT_EQ(Num(w.Grid().Text(row, 0)), horses[static_cast<std::size_t>(row - 1)]);
 }
 
 TEST_F(PopularityTest, WinAndPlaceTogglesAddTheBetsOfTheCurrentHorseAndClear) {
   Load();
-  FrmNinki& w = Ninki();
+  PopularityTableModel& w = Ninki();
   ASSERT_TRUE(w.ShowAxisView(n_, 5));
-  w.SetChecked(FrmNinki::kWinCheck, true);
-  w.Run(FrmNinki::kAddBets);
+  w.SetChecked(PopularityTableModel::kWinCheck, true);
+  w.Run(PopularityTableModel::kAddBets);
   ASSERT_EQ(host_.bets.size(), 1u);
   EXPECT_EQ(host_.bets[0], (Bet{"単勝", "5", "", "", race_.CurWak->Tan(5)}));
   EXPECT_FALSE(w.WinCheck().checked);
   EXPECT_EQ(host_.totals, 1);
 
-  w.SetChecked(FrmNinki::kWinCheck, true);
-  w.SetChecked(FrmNinki::kPlaceCheck, true);
+  w.SetChecked(PopularityTableModel::kWinCheck, true);
+  w.SetChecked(PopularityTableModel::kPlaceCheck, true);
   w.Grid().Press(7, 2, MouseButton::Left);
   w.AddBets();
   ASSERT_EQ(host_.bets.size(), 4u);
@@ -257,7 +258,7 @@ TEST_F(PopularityTest, WinAndPlaceTogglesAddTheBetsOfTheCurrentHorseAndClear) {
 
 TEST_F(PopularityTest, OnlyOddsCellsCanBeSelected) {
   Load();
-  FrmNinki& w = Ninki();
+  PopularityTableModel& w = Ninki();
   ASSERT_TRUE(w.ShowAxisView(n_, 5));
   GridModel& g = w.Grid();
   for (int col = 0; col < 9; ++col) {
@@ -277,7 +278,7 @@ TEST_F(PopularityTest, OnlyOddsCellsCanBeSelected) {
 
 TEST_F(PopularityTest, HeaderPressSortsTheRows) {
   Load();
-  FrmNinki& w = Ninki();
+  PopularityTableModel& w = Ninki();
   ASSERT_TRUE(w.ShowAxisView(n_, 5));
   w.Grid().Press(0, 2, MouseButton::Left);
   for (int row = 1; row < 17; ++row)
@@ -302,7 +303,7 @@ TEST_F(PopularityTest, AddBetsFromEveryTableAndColumnGivesTheBetOfTheLabel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.table) + " column " + std::to_string(c.col));
-    FrmNinki& w = Ninki();
+    PopularityTableModel& w = Ninki();
     const std::string table = c.table;
     if (table == "axis") {
       ASSERT_TRUE(w.ShowAxisView(n_, 12));
@@ -387,30 +388,30 @@ TEST_F(PopularityTest, EachBetEndsInTheBetListAsMeant) {
   const int pair = PairIndex(2, 12, n_);
   struct Case {
     const char* what;
-    std::function<void(FrmNinki&, GridModel&)> choose;
+    std::function<void(PopularityTableModel&, GridModel&)> choose;
     Bet expected;
   };
   const Case cases[] = {
       {"単",
-       [](FrmNinki& w, GridModel&) { w.SetChecked(FrmNinki::kWinCheck, true); },
+       [](PopularityTableModel& w, GridModel&) { w.SetChecked(PopularityTableModel::kWinCheck, true); },
        {"単勝", "12", "", "", wak.Tan(12)}},
       {"複",
-       [](FrmNinki& w, GridModel&) { w.SetChecked(FrmNinki::kPlaceCheck, true); },
+       [](PopularityTableModel& w, GridModel&) { w.SetChecked(PopularityTableModel::kPlaceCheck, true); },
        {"複勝", "12", "", "", wak.FukL(12)}},
       {"枠連",
-       [](FrmNinki&, GridModel& g) { g.Press(2, 1, MouseButton::Left); },
+       [](PopularityTableModel&, GridModel& g) { g.Press(2, 1, MouseButton::Left); },
        {"枠連", "1", "6", "", wak.Odds(BracketPairIndex(1, 6)) + " "}},
       {"馬連",
-       [](FrmNinki&, GridModel& g) { g.Press(2, 2, MouseButton::Left); },
+       [](PopularityTableModel&, GridModel& g) { g.Press(2, 2, MouseButton::Left); },
        {"馬連", "2", "12", "", race_.CurUma->Odds(pair)}},
       {"馬単",
-       [](FrmNinki&, GridModel& g) { g.Press(2, 3, MouseButton::Left); },
+       [](PopularityTableModel&, GridModel& g) { g.Press(2, 3, MouseButton::Left); },
        {"馬単", "12", "2", "", race_.CurTan->Odds(ExactaIndex(12, 2, n_))}},
       {"ﾜｲﾄﾞL",
-       [](FrmNinki&, GridModel& g) { g.Press(2, 4, MouseButton::Left); },
+       [](PopularityTableModel&, GridModel& g) { g.Press(2, 4, MouseButton::Left); },
        {"ﾜｲﾄﾞ", "2", "12", "", race_.CurUma->WideL(pair)}},
       {"ﾜｲﾄﾞH",
-       [](FrmNinki&, GridModel& g) { g.Press(2, 5, MouseButton::Left); },
+       [](PopularityTableModel&, GridModel& g) { g.Press(2, 5, MouseButton::Left); },
        {"ﾜｲﾄﾞ", "2", "12", "", race_.CurUma->WideH(pair)}},
   };
   ASSERT_EQ(BracketOf(2, n_), 1);
@@ -418,7 +419,7 @@ TEST_F(PopularityTest, EachBetEndsInTheBetListAsMeant) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     desk.List().Clear();
-    FrmNinki w(race_, den_->Grid(), settings_, dialogs_, host, 1);
+    PopularityTableModel w(race_, den_->Grid(), settings_, dialogs_, host, 1);
     ASSERT_TRUE(w.ShowAxisView(n_, 12));
     c.choose(w, w.Grid());
     w.AddBets();
@@ -431,9 +432,9 @@ TEST_F(PopularityTest, EachBetEndsInTheBetListAsMeant) {
 
   // A trio from the trio window: the numbers of its label in order.
   desk.List().Clear();
-  FrmNinki3 trio(race_, settings_, dialogs_, host);
+  TrioPopularityModel trio(race_, settings_, dialogs_, host);
   for (int horse : {12, 7, 3}) trio.SetChecked(horse - 1, true);
-  trio.Run(FrmNinki3::kBox);
+  trio.Run(TrioPopularityModel::kBox);
   trio.Grid().Press(1, 2, MouseButton::Left);
   trio.AddBets();
   ASSERT_EQ(desk.List().Size(), 1u);
@@ -444,12 +445,12 @@ TEST_F(PopularityTest, EachBetEndsInTheBetListAsMeant) {
 
 TEST_F(PopularityTest, WideLowerCellOfThePopularityListAddsAWideBetAtTheLowerOdds) {
   Load();
-  FrmNinki& w = Ninki();
+  PopularityTableModel& w = Ninki();
   ASSERT_TRUE(w.ShowPopularityView(n_));
   const std::string pair = w.Grid().Text(1, 7);
   ASSERT_EQ(pair.size(), 5u);
   w.Grid().Press(1, 4, MouseButton::Left);
-  w.Run(FrmNinki::kAddBets);
+  w.Run(PopularityTableModel::kAddBets);
   const int a = Num(pair.substr(0, 2)), b = Num(pair.substr(3, 2));
   ASSERT_EQ(host_.bets.size(), 1u);
   EXPECT_EQ(host_.bets[0],
@@ -461,7 +462,7 @@ TEST_F(PopularityTest, ReaderErrorsAreReportedOnceUnderTheTablesTitle) {
   fs::remove(day / "Uo-57A.jra");  // exacta odds without quinella odds
   Load(day);
   ASSERT_FALSE(race_.UmaLoaded);
-  FrmNinki& w = Ninki();
+  PopularityTableModel& w = Ninki();
   ASSERT_TRUE(w.ShowPopularityView(n_));
   EXPECT_TRUE(dialogs_.messages.empty());
   w.Reported();
@@ -477,7 +478,7 @@ TEST_F(PopularityTest, ClosingStoresThePositionWithNegativeValuesAsZero) {
   Load();
   settings_.frmNinkiTop = 300;
   settings_.frmNinkiLeft = 450;
-  FrmNinki& w = Ninki();
+  PopularityTableModel& w = Ninki();
   EXPECT_EQ(w.TopTwips(), 300);
   EXPECT_EQ(w.LeftTwips(), 450);
   w.Closing(WindowShowState::Minimized, 900, 900);
@@ -491,14 +492,14 @@ TEST_F(PopularityTest, ClosingStoresThePositionWithNegativeValuesAsZero) {
 
 TEST_F(PopularityTest, TrioWindowOpensOnThePopularityListSortedByOdds) {
   Load();
-  FrmNinki3& w = Ninki3();
+  TrioPopularityModel& w = Ninki3();
   EXPECT_EQ(w.Caption(), "３連複");
   EXPECT_EQ(w.WidthTwips(), 3760);
   EXPECT_EQ(w.HeightTwips(), 5025);
   ASSERT_EQ(w.Horses().size(), 18u);
   EXPECT_EQ(w.Horses()[6].text, " 7");
   EXPECT_EQ(w.Horses()[11].text, "12");
-  EXPECT_EQ(w.Shown(), FrmNinki3::Table::Popularity);
+  EXPECT_EQ(w.Shown(), TrioPopularityModel::Table::Popularity);
   const GridModel& g = w.Grid();
   ASSERT_EQ(g.ColumnCount(), 3);
   EXPECT_EQ(g.Text(0, 0), "番号");
@@ -518,11 +519,11 @@ TEST_F(PopularityTest, TrioWindowOpensOnThePopularityListSortedByOdds) {
 
 TEST_F(PopularityTest, TrioAxisTableUsesTheFirstTwoChosenHorses) {
   Load();
-  FrmNinki3& w = Ninki3();
+  TrioPopularityModel& w = Ninki3();
   for (int horse : {3, 7, 12}) w.SetChecked(horse - 1, true);
   EXPECT_EQ(w.ChosenHorses(), (std::vector<int>{3, 7, 12}));
-  w.Run(FrmNinki3::kAxis);
-  EXPECT_EQ(w.Shown(), FrmNinki3::Table::Axis);
+  w.Run(TrioPopularityModel::kAxis);
+  EXPECT_EQ(w.Shown(), TrioPopularityModel::Table::Axis);
   const GridModel& g = w.Grid();
   ASSERT_EQ(g.DataRowCount(), 16);
   int row = 0;
@@ -538,42 +539,42 @@ TEST_F(PopularityTest, TrioAxisTableUsesTheFirstTwoChosenHorses) {
 
 TEST_F(PopularityTest, TrioTablesWithTooFewChosenHorses) {
   Load();
-  FrmNinki3& w = Ninki3();
+  TrioPopularityModel& w = Ninki3();
   w.SetChecked(4, true);
-  w.Run(FrmNinki3::kAxisMenu);
-  w.Run(FrmNinki3::kBoxMenu);
+  w.Run(TrioPopularityModel::kAxisMenu);
+  w.Run(TrioPopularityModel::kBoxMenu);
   ASSERT_EQ(dialogs_.messages.size(), 2u);
   EXPECT_EQ(dialogs_.messages[0].text, "馬番を２頭指定してください");
   EXPECT_EQ(dialogs_.messages[1].text, "馬番を２以上指定してください");
   EXPECT_EQ(dialogs_.messages[1].icon, MessageIcon::Error);
   // The table stays as it was.
-  EXPECT_EQ(w.Shown(), FrmNinki3::Table::Popularity);
+  EXPECT_EQ(w.Shown(), TrioPopularityModel::Table::Popularity);
   EXPECT_EQ(w.Grid().DataRowCount(), 816);
 
   // Exactly two: an empty box table and no message.
   w.SetChecked(9, true);
-  w.Run(FrmNinki3::kBox);
-  EXPECT_EQ(w.Shown(), FrmNinki3::Table::Box);
+  w.Run(TrioPopularityModel::kBox);
+  EXPECT_EQ(w.Shown(), TrioPopularityModel::Table::Box);
   EXPECT_EQ(w.Grid().DataRowCount(), 0);
   EXPECT_EQ(dialogs_.messages.size(), 2u);
 
   // Four: four trios in list order.
   w.SetChecked(0, true);
   w.SetChecked(17, true);
-  w.Run(FrmNinki3::kBox);
+  w.Run(TrioPopularityModel::kBox);
   ASSERT_EQ(w.Grid().DataRowCount(), 4);
   EXPECT_EQ(w.Grid().Text(1, 1), "01-05-10");
   EXPECT_EQ(w.Grid().Text(4, 1), "05-10-18");
 
-  w.Run(FrmNinki3::kUncheck);
+  w.Run(TrioPopularityModel::kUncheck);
   EXPECT_TRUE(w.ChosenHorses().empty());
 }
 
 TEST_F(PopularityTest, TrioAddBetsSelectionAndTheRightButton) {
   Load();
-  FrmNinki3& w = Ninki3();
+  TrioPopularityModel& w = Ninki3();
   for (int horse : {12, 3, 7}) w.SetChecked(horse - 1, true);
-  w.Run(FrmNinki3::kBox);
+  w.Run(TrioPopularityModel::kBox);
   ASSERT_EQ(w.Grid().DataRowCount(), 1);
   GridModel& g = w.Grid();
   g.Press(1, 0, MouseButton::Left);  // the number column cannot be selected
@@ -584,14 +585,14 @@ TEST_F(PopularityTest, TrioAddBetsSelectionAndTheRightButton) {
   g.Press(1, 2, MouseButton::Right);  // the right button unselects
   EXPECT_FALSE(g.IsSelected(1, 2));
   g.Press(1, 2, MouseButton::Left);
-  w.Run(FrmNinki3::kAddBetsMenu);
+  w.Run(TrioPopularityModel::kAddBetsMenu);
   const std::string odds = race_.CurFuk3->Odds(TrioIndexOf(3, 7, 12));
   ASSERT_EQ(host_.bets.size(), 2u);  // label and odds cells: two bets
   EXPECT_EQ(host_.bets[0], (Bet{"３連複", "03", "07", "12", odds}));
   EXPECT_EQ(host_.bets[1], host_.bets[0]);
   EXPECT_EQ(host_.totals, 1);
   EXPECT_TRUE(g.SelectedCells().empty());
-  w.Run(FrmNinki3::kAddBets);
+  w.Run(TrioPopularityModel::kAddBets);
   EXPECT_EQ(host_.bets.size(), 2u);
   EXPECT_EQ(host_.totals, 2);
 }
@@ -609,7 +610,7 @@ TEST_F(PopularityTest, TrioOddsTextsThatAreNotNumbers) {
   Load(day);
   ASSERT_TRUE(race_.Fuk3Loaded);
   ASSERT_EQ(Trim(race_.CurFuk3->Odds(1)), "ﾄﾘｹｼ");
-  FrmNinki3& w = Ninki3();
+  TrioPopularityModel& w = Ninki3();
   GridModel& g = w.Grid();
   ASSERT_EQ(g.DataRowCount(), 816);
   // Numbers first, then the other texts by code, blank odds last.
@@ -631,12 +632,13 @@ TEST_F(PopularityTest, TrioWindowWithoutTrioOddsStaysEmpty) {
   fs::remove(day / "Yo-57A.jra");
   Load(day);
   ASSERT_FALSE(race_.Fuk3Loaded);
-  FrmNinki3& w = Ninki3();
+  TrioPopularityModel& w = Ninki3();
   EXPECT_EQ(w.Grid().DataRowCount(), 0);
   for (int horse : {1, 2, 3}) w.SetChecked(horse - 1, true);
-  for (const char* id : {FrmNinki3::kAxis, FrmNinki3::kBox, FrmNinki3::kPopularity}) w.Run(id);
+  for (const char* id : {TrioPopularityModel::kAxis, TrioPopularityModel::kBox, TrioPopularityModel::kPopularity})
+    w.Run(id);
   EXPECT_EQ(w.Grid().DataRowCount(), 0);
-  EXPECT_EQ(w.Shown(), FrmNinki3::Table::None);
+  EXPECT_EQ(w.Shown(), TrioPopularityModel::Table::None);
   EXPECT_TRUE(dialogs_.messages.empty());
 }
 
@@ -646,15 +648,15 @@ TEST_F(PopularityTest, TrioWindowWithoutTrioOddsStaysEmpty) {
 TEST_F(PopularityTest, AReloadRemakesTheBoxTablesFromTheFreshOddsForTheSameHorses) {
   const fs::path day = CopyDay();
   Load(day);
-  FrmNinki& pairs = Ninki();
+  PopularityTableModel& pairs = Ninki();
   for (int row : {2, 5, 9}) den_->Grid().Press(row, 1, MouseButton::Left);
   ASSERT_TRUE(pairs.ShowBoxView(n_));
   ASSERT_EQ(pairs.Grid().Text(3, 7), "05-09");
   pairs.Grid().Press(3, 2, MouseButton::Left);
   ASSERT_TRUE(pairs.Grid().IsSelected(3, 2));
-  FrmNinki3& trios = Ninki3();
+  TrioPopularityModel& trios = Ninki3();
   for (int horse : {3, 7, 12, 15}) trios.SetChecked(horse - 1, true);
-  trios.Run(FrmNinki3::kBox);
+  trios.Run(TrioPopularityModel::kBox);
   ASSERT_EQ(trios.Grid().DataRowCount(), 4);
   const std::string trio = trios.Grid().Text(2, 1);
   trios.Grid().Press(2, 2, MouseButton::Left);
@@ -704,12 +706,12 @@ TEST_F(PopularityTest, AReloadRemakesTheBoxTablesFromTheFreshOddsForTheSameHorse
 TEST_F(PopularityTest, TrioHeaderPressSortsAndClosingStoresNegativePositions) {
   Load();
   settings_.frmUf3Top = -45;
-  FrmNinki3& w = Ninki3();
+  TrioPopularityModel& w = Ninki3();
   EXPECT_EQ(w.TopTwips(), -45);
   w.Grid().Press(0, 1, MouseButton::Left);
   EXPECT_EQ(w.Grid().Text(1, 1), "01-02-03");
   EXPECT_EQ(w.Grid().Text(816, 1), "16-17-18");
-  EXPECT_TRUE(w.Run(FrmNinki3::kClose));
+  EXPECT_TRUE(w.Run(TrioPopularityModel::kClose));
   w.Closing(WindowShowState::Normal, -300, -15);
   EXPECT_EQ(settings_.frmUf3Top, -300);
   EXPECT_EQ(settings_.frmUf3Left, -15);

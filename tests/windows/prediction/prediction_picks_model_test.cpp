@@ -90,7 +90,7 @@ std::vector<int> Unique(std::vector<int> rows) {
   return rows;
 }
 
-class FrmYosouTest : public ::testing::Test {
+class PredictionPicksModelTest : public ::testing::Test {
  protected:
   void Load(const std::string& key) { LoadRace(race_, key, false, RaceFolders{kDemo, kDemo, 0}); }
 
@@ -113,8 +113,8 @@ TEST(SameExactaTest, ComparesTheTwoHorseNumbersInOrder) {
   for (const Case& c : cases) EXPECT_EQ(SameExacta(c.pick, c.result), c.same) << c.pick << " / " << c.result;
 }
 
-TEST_F(FrmYosouTest, StartsAsAnEmptyGridOfNineColumnsAndEightRows) {
-  FrmYosou yosou(race_, settings_, dialogs_, host_);
+TEST_F(PredictionPicksModelTest, StartsAsAnEmptyGridOfNineColumnsAndEightRows) {
+  PredictionPicksModel yosou(race_, settings_, dialogs_, host_);
   EXPECT_EQ(yosou.Caption(), "予想");
   EXPECT_EQ(yosou.WidthTwips(), 8380);
   EXPECT_EQ(yosou.HeightTwips(), 3485);
@@ -140,11 +140,11 @@ TEST_F(FrmYosouTest, StartsAsAnEmptyGridOfNineColumnsAndEightRows) {
   for (const StatusPanel& p : yosou.Panels()) EXPECT_EQ(p.alignment, PanelAlignment::Centre);
 }
 
-TEST_F(FrmYosouTest, FillsEachModelsPicksWithTheOddsOfTheLoadedReaders) {
+TEST_F(PredictionPicksModelTest, FillsEachModelsPicksWithTheOddsOfTheLoadedReaders) {
   Load("57A");
   ASSERT_TRUE(race_.WakLoaded && race_.UmaLoaded && race_.TanLoaded && race_.Fuk3Loaded);
   const int n = race_.RunnerCount;
-  FrmYosou yosou(race_, settings_, dialogs_, host_);
+  PredictionPicksModel yosou(race_, settings_, dialogs_, host_);
   for (int model : {1, 2}) {
     yosou.ShowPrediction(model);
     EXPECT_EQ(yosou.Caption(), model == 1 ? "本紙予想" : "馬の穴");
@@ -189,11 +189,11 @@ TEST_F(FrmYosouTest, FillsEachModelsPicksWithTheOddsOfTheLoadedReaders) {
   EXPECT_TRUE(dialogs_.messages.empty());
 }
 
-TEST_F(FrmYosouTest, OddsOfTypesNotLoadedStayEmpty) {
+TEST_F(PredictionPicksModelTest, OddsOfTypesNotLoadedStayEmpty) {
   Load("57A");
   race_.UmaLoaded = false;
   race_.TanLoaded = false;
-  FrmYosou yosou(race_, settings_, dialogs_, host_);
+  PredictionPicksModel yosou(race_, settings_, dialogs_, host_);
   yosou.ShowPrediction(1);
   const auto m = RunModel(race_, 1);
   for (int k = 1; k <= 8; ++k) {
@@ -204,7 +204,7 @@ TEST_F(FrmYosouTest, OddsOfTypesNotLoadedStayEmpty) {
 
 // Every finished race of the demo day under both models: each hit cell and panel as the results'
 // horse numbers say, and the day holds a hit of every type, the exacta included.
-TEST_F(FrmYosouTest, MarksTheHitsOfEveryBetTypeOnTheDemoDay) {
+TEST_F(PredictionPicksModelTest, MarksTheHitsOfEveryBetTypeOnTheDemoDay) {
   int bracket = 0, quinella = 0, wide = 0, exacta = 0, trio = 0, finished = 0;
   std::string exactaRace;
   for (const char* key : kKeys) {
@@ -212,7 +212,7 @@ TEST_F(FrmYosouTest, MarksTheHitsOfEveryBetTypeOnTheDemoDay) {
     LoadRace(race, key, false, RaceFolders{kDemo, kDemo, 0});
     if (!race.SeiLoaded) continue;
     ++finished;
-    FrmYosou yosou(race, settings_, dialogs_, host_);
+    PredictionPicksModel yosou(race, settings_, dialogs_, host_);
     for (int model : {1, 2}) {
       SCOPED_TRACE(std::string(key) + " model " + std::to_string(model));
       yosou.ShowPrediction(model);
@@ -260,10 +260,10 @@ namespace {
 
 // Race 3 of the first venue: the longshot model picked the exacta that won. The results write it
 // "aa-bb", the pick reads "aa>bb"; it is a hit all the same.
-TEST_F(FrmYosouTest, AnExactaPickedInOrderIsAHit) {
+TEST_F(PredictionPicksModelTest, AnExactaPickedInOrderIsAHit) {
   Load("573");
   ASSERT_TRUE(race_.SeiLoaded);
-  FrmYosou yosou(race_, settings_, dialogs_, host_);
+  PredictionPicksModel yosou(race_, settings_, dialogs_, host_);
   yosou.ShowPrediction(2);
   const std::vector<int> rows = RowsColoured(yosou.Grid(), 6, 0xC0FFFF);
   ASSERT_EQ(rows.size(), 1u);
@@ -276,9 +276,9 @@ TEST_F(FrmYosouTest, AnExactaPickedInOrderIsAHit) {
   EXPECT_EQ(yosou.Panels()[3].text, "馬単的中");
 }
 
-TEST_F(FrmYosouTest, LeftPressTogglesANonBlankCellAndAHeaderPressSorts) {
+TEST_F(PredictionPicksModelTest, LeftPressTogglesANonBlankCellAndAHeaderPressSorts) {
   Load("57A");
-  FrmYosou yosou(race_, settings_, dialogs_, host_);
+  PredictionPicksModel yosou(race_, settings_, dialogs_, host_);
   yosou.ShowPrediction(1);
   GridModel& g = yosou.Grid();
   ASSERT_FALSE(g.Text(1, 3).empty());
@@ -314,16 +314,16 @@ TEST_F(FrmYosouTest, LeftPressTogglesANonBlankCellAndAHeaderPressSorts) {
   EXPECT_EQ(before, after);
 }
 
-TEST_F(FrmYosouTest, AddBetsTurnsEverySelectedCellIntoItsBet) {
+TEST_F(PredictionPicksModelTest, AddBetsTurnsEverySelectedCellIntoItsBet) {
   Load("57A");
-  FrmYosou yosou(race_, settings_, dialogs_, host_);
+  PredictionPicksModel yosou(race_, settings_, dialogs_, host_);
   yosou.ShowPrediction(1);
   GridModel& g = yosou.Grid();
   for (int c : {0, 2, 5, 7}) ASSERT_FALSE(g.Text(1, c).empty()) << c;
   for (int c = 0; c < 9; ++c) g.Press(1, c, MouseButton::Left);
   g.Press(2, 4, MouseButton::Left);
   const std::string w = g.Text(1, 0), u = g.Text(1, 2), t = g.Text(1, 5), f = g.Text(1, 7), u2 = g.Text(2, 2);
-  ASSERT_FALSE(yosou.Run(FrmYosou::kAddBets));
+  ASSERT_FALSE(yosou.Run(PredictionPicksModel::kAddBets));
   const std::vector<Bet> expected = {
       {"枠連", w.substr(0, 1), w.substr(w.size() - 1), "", g.Text(1, 1)},
       {"枠連", w.substr(0, 1), w.substr(w.size() - 1), "", g.Text(1, 1)},
@@ -346,29 +346,29 @@ TEST_F(FrmYosouTest, AddBetsTurnsEverySelectedCellIntoItsBet) {
   EXPECT_EQ(host_.totals, 2);
 }
 
-TEST_F(FrmYosouTest, TheMenuSwitchesModelsAndClosesTheWindow) {
+TEST_F(PredictionPicksModelTest, TheMenuSwitchesModelsAndClosesTheWindow) {
   Load("57A");
-  FrmYosou yosou(race_, settings_, dialogs_, host_);
+  PredictionPicksModel yosou(race_, settings_, dialogs_, host_);
   yosou.ShowPrediction(1);
   yosou.Grid().Press(1, 2, MouseButton::Left);
-  EXPECT_FALSE(yosou.Run(FrmYosou::kShowAna));
+  EXPECT_FALSE(yosou.Run(PredictionPicksModel::kShowAna));
   EXPECT_EQ(yosou.Caption(), "馬の穴");
   const auto ana = RunModel(race_, 2);
   for (int k = 1; k <= 8; ++k) EXPECT_EQ(yosou.Grid().Text(k, 7), ana->UmaFuk3(k));
   EXPECT_TRUE(yosou.Grid().SelectedCells().empty());
-  EXPECT_FALSE(yosou.Run(FrmYosou::kShowHon));
+  EXPECT_FALSE(yosou.Run(PredictionPicksModel::kShowHon));
   EXPECT_EQ(yosou.Caption(), "本紙予想");
-  EXPECT_TRUE(yosou.Run(FrmYosou::kClose));
+  EXPECT_TRUE(yosou.Run(PredictionPicksModel::kClose));
   ASSERT_EQ(yosou.Menus().size(), 3u);
   EXPECT_EQ(yosou.Menus()[0].items.size(), 2u);
   EXPECT_TRUE(dialogs_.messages.empty());
 }
 
-TEST_F(FrmYosouTest, AnotherPatTypeLeavesTheWideMissEmptyAndNoResultsLeaveEveryPanelEmpty) {
+TEST_F(PredictionPicksModelTest, AnotherPatTypeLeavesTheWideMissEmptyAndNoResultsLeaveEveryPanelEmpty) {
   Load("57A");
   race_.RunnerCount = 18;
   settings_.PatType = 1;
-  FrmYosou yosou(race_, settings_, dialogs_, host_);
+  PredictionPicksModel yosou(race_, settings_, dialogs_, host_);
   yosou.ShowPrediction(1);
   const Expected e = ExpectedHits(race_, *RunModel(race_, 1));
   EXPECT_EQ(yosou.Panels()[2].text, e.wide.empty() ? "" : "ワイド的中");
@@ -380,8 +380,8 @@ TEST_F(FrmYosouTest, AnotherPatTypeLeavesTheWideMissEmptyAndNoResultsLeaveEveryP
   for (int c = 0; c < 9; ++c) EXPECT_TRUE(RowsColoured(yosou.Grid(), c, 0xFFFFFF).size() == 8u);
 }
 
-TEST_F(FrmYosouTest, AFailedFillIsReportedOnceWhenTheWindowIsShown) {
-  FrmYosou yosou(race_, settings_, dialogs_, host_);
+TEST_F(PredictionPicksModelTest, AFailedFillIsReportedOnceWhenTheWindowIsShown) {
+  PredictionPicksModel yosou(race_, settings_, dialogs_, host_);
   race_.CurWak.reset();
   yosou.ShowPrediction(2);
   EXPECT_EQ(yosou.Caption(), "馬の穴");

@@ -80,7 +80,7 @@ TEST(RaceCardBadFiles, ShowsWhatItCanOfTheChosenRaceAndNeverAnother) {
   Settings intactSettings;
   FakeDialogs intactDialogs;
   NoHost intactHost;
-  FrmDen intactCard(intactSettings, kDemo.string() + "/", intactDialogs, intactHost);
+  RaceCardModel intactCard(intactSettings, kDemo.string() + "/", intactDialogs, intactHost);
   intactCard.OpenRace(intact, 0);
 
   for (const Damage& c : cases) {
@@ -93,7 +93,7 @@ TEST(RaceCardBadFiles, ShowsWhatItCanOfTheChosenRaceAndNeverAnother) {
     Settings settings;
     FakeDialogs dialogs;
     NoHost host;
-    FrmDen den(settings, day.string() + "/", dialogs, host);
+    RaceCardModel den(settings, day.string() + "/", dialogs, host);
     // The card showed another race first: nothing of it may stay.
     den.OpenRace(other, 0);
     RaceState race;

@@ -91,7 +91,7 @@ class OddsWatchTest : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     folders_ = RaceFolders{dir_.string() + "/", dir_.string() + "/", 0};
     CopyRace();
-    den_ = std::make_unique<FrmDen>(settings_, folders_.OddsDir, dialogs_, host_);
+    den_ = std::make_unique<RaceCardModel>(settings_, folders_.OddsDir, dialogs_, host_);
     watch_ = std::make_unique<LiveOddsWatch>(*den_, watcher_, settings_, [this](RaceState&& fresh) {
       current_ = std::move(fresh);
       ++adopted_;
@@ -130,7 +130,7 @@ class OddsWatchTest : public ::testing::Test {
   FakeDialogs dialogs_;
   CountingHost host_;
   FakeFileWatcher watcher_;
-  std::unique_ptr<FrmDen> den_;
+  std::unique_ptr<RaceCardModel> den_;
   std::unique_ptr<LiveOddsWatch> watch_;
   RaceState current_;
   int adopted_ = 0;
@@ -210,8 +210,8 @@ TEST_F(OddsWatchTest, NewOddsShowTheirMovementAndKeepMarksSelectionSortAndCurren
   EXPECT_EQ(den_->Panels()[2].text, "取得 10:15");
   EXPECT_EQ(den_->WinOddsMove(2), OddsMove::Shortening);
   EXPECT_EQ(den_->WinOddsMove(5), OddsMove::Drifting);
-  EXPECT_EQ(Grid().Cell(Row(2), kWinCol).fore, FrmDen::kShorteningFore);
-  EXPECT_EQ(Grid().Cell(Row(5), kWinCol).fore, FrmDen::kDriftingFore);
+  EXPECT_EQ(Grid().Cell(Row(2), kWinCol).fore, RaceCardModel::kShorteningFore);
+  EXPECT_EQ(Grid().Cell(Row(5), kWinCol).fore, RaceCardModel::kDriftingFore);
   EXPECT_EQ(Grid().Cell(Row(2), kWinCol).toolTip, "開いた時 7.9\n前回 7.9\n今回 5.0 ↓");
   EXPECT_EQ(Grid().Cell(Row(5), kWinCol).toolTip, "開いた時 30.4\n前回 30.4\n今回 41.2 ↑");
   for (int h : {1, 3, 4, 18}) {

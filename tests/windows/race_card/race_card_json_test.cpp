@@ -72,7 +72,7 @@ TEST(RaceCardJson, EveryDemoRaceShowsItsJsonValues) {
     Settings settings;
     FakeDialogs dialogs;
     NoHost host;
-    FrmDen den(settings, kDemo, dialogs, host);
+    RaceCardModel den(settings, kDemo, dialogs, host);
     den.OpenRace(race, 0);
     EXPECT_TRUE(dialogs.messages.empty());
 

@@ -23,7 +23,7 @@ using testing::RecordingHost;
 const std::string kDemo = std::string(TW_DEMO_DIR) + "/";
 constexpr const char* kScratched = "ﾄﾘｹｼ";
 
-class FrmDenTest : public ::testing::Test {
+class RaceCardModelTest : public ::testing::Test {
  protected:
   // Loads a live race of the demo day (PAT type 0) and opens it in the window.
   void Open(const std::string& key) {
@@ -44,30 +44,30 @@ class FrmDenTest : public ::testing::Test {
     views.ShowAxisView = [this](int n, int horse) { axisViews_.emplace_back(n, horse); };
     return views;
   }
-  FrmDen den_{settings_, kDemo, dialogs_, host_, Views()};
+  RaceCardModel den_{settings_, kDemo, dialogs_, host_, Views()};
   RaceState race_;
 };
 
-TEST_F(FrmDenTest, ColumnsAtCreation) {
+TEST_F(RaceCardModelTest, ColumnsAtCreation) {
   struct Col {
     const char* header;
     int width;
     HorizontalAlign align;
   };
   using H = HorizontalAlign;
-  const Col expected[FrmDen::kColumns] = {
+  const Col expected[RaceCardModel::kColumns] = {
       {"枠番", 500, H::Centre}, {"馬番", 500, H::Centre}, {"本紙", 500, H::Centre}, {"穴党", 500, H::Centre},
       {"馬名", 1600, H::Left},  {"騎手", 900, H::Left},   {"斤量", 600, H::Centre}, {"馬体", 600, H::Centre},
       {"増減", 600, H::Centre}, {"単勝", 800, H::Right},  {"複勝L", 800, H::Right}, {"複勝H", 800, H::Right},
       {"人気", 500, H::Centre}, {"指数", 800, H::Centre}, {"差異", 500, H::Centre},
   };
   const GridModel& grid = den_.Grid();
-  ASSERT_EQ(grid.ColumnCount(), FrmDen::kColumns);
+  ASSERT_EQ(grid.ColumnCount(), RaceCardModel::kColumns);
   EXPECT_EQ(grid.RowCount(), 1);
   EXPECT_EQ(grid.FixedColumns(), 0);
   EXPECT_EQ(grid.Bars(), ScrollBars::None);
   EXPECT_EQ(grid.CurrentHighlight(), std::optional<Rgb>(0x0000FF));
-  for (int c = 0; c < FrmDen::kColumns; ++c) {
+  for (int c = 0; c < RaceCardModel::kColumns; ++c) {
     SCOPED_TRACE(c);
     EXPECT_EQ(grid.Column(c).header, expected[c].header);
     EXPECT_EQ(grid.Text(0, c), expected[c].header);
@@ -90,9 +90,9 @@ TEST_F(FrmDenTest, ColumnsAtCreation) {
 }
 
 // Every cell of every runner against the loaded readers and an independent run of both models.
-class FrmDenRaces : public FrmDenTest, public ::testing::WithParamInterface<const char*> {};
+class RaceCardModelRaces : public RaceCardModelTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(FrmDenRaces, CellsShowTheLoadedReaders) {
+TEST_P(RaceCardModelRaces, CellsShowTheLoadedReaders) {
   Open(GetParam());
   const int n = race_.RunnerCount;
   ASSERT_GE(n, 8);
@@ -164,9 +164,9 @@ TEST_P(FrmDenRaces, CellsShowTheLoadedReaders) {
   EXPECT_EQ(den_.PanelToolTip(), hon.Caption() + " 標準値" + hon.TanStd());
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoDay, FrmDenRaces, ::testing::Values("571", "572", "578", "57A", "57B", "87C"));
+INSTANTIATE_TEST_SUITE_P(DemoDay, RaceCardModelRaces, ::testing::Values("571", "572", "578", "57A", "57B", "87C"));
 
-TEST_F(FrmDenTest, AScratchedHorseShowsTorikeshiAndNoGap) {
+TEST_F(RaceCardModelTest, AScratchedHorseShowsTorikeshiAndNoGap) {
   Open("572");  // horse 8 of 12 is scratched
   EXPECT_EQ(race_.RunnerCount, 12);
   for (int c : {7, 8, 9, 10, 11}) EXPECT_EQ(Text(8, c), kScratched) << c;
@@ -178,7 +178,7 @@ TEST_F(FrmDenTest, AScratchedHorseShowsTorikeshiAndNoGap) {
   EXPECT_EQ(den_.Panels()[0].text, "東京2R");
 }
 
-TEST_F(FrmDenTest, ResultsAppendPositionsAndColourTheFirstThree) {
+TEST_F(RaceCardModelTest, ResultsAppendPositionsAndColourTheFirstThree) {
   Open("57A");
   ASSERT_TRUE(race_.SeiLoaded);
   const SeiReader& sei = *race_.CurSei;
@@ -204,7 +204,7 @@ TEST_F(FrmDenTest, ResultsAppendPositionsAndColourTheFirstThree) {
   }
 }
 
-TEST_F(FrmDenTest, LeftPressesMarkAndClear) {
+TEST_F(RaceCardModelTest, LeftPressesMarkAndClear) {
   Open("571");
   GridModel& grid = den_.Grid();
   struct Case {
@@ -257,7 +257,7 @@ TEST_F(FrmDenTest, LeftPressesMarkAndClear) {
   EXPECT_EQ(Back(blank, 3), 0xFFFFFFu);
 }
 
-TEST_F(FrmDenTest, RightPressAsksForThePopupMenu) {
+TEST_F(RaceCardModelTest, RightPressAsksForThePopupMenu) {
   Open("571");
   std::vector<CellPos> popups;
   den_.SetPopupListener([&](CellPos cell) { popups.push_back(cell); });
@@ -268,7 +268,7 @@ TEST_F(FrmDenTest, RightPressAsksForThePopupMenu) {
   EXPECT_EQ(Back(3, 4), 0xFFFFFFu);
 }
 
-TEST_F(FrmDenTest, BracketShadingAndItsPresses) {
+TEST_F(RaceCardModelTest, BracketShadingAndItsPresses) {
   settings_.DenColor = 1;
   Open("57A");  // 18 runners: horses 7 and 8 are bracket 4
   const int n = race_.RunnerCount;
@@ -290,7 +290,7 @@ TEST_F(FrmDenTest, BracketShadingAndItsPresses) {
   EXPECT_EQ(Back(5, 1), 0xFFFF00u);
 }
 
-TEST_F(FrmDenTest, SortedRowsKeepTheirHorseForDoubleClickAndBets) {
+TEST_F(RaceCardModelTest, SortedRowsKeepTheirHorseForDoubleClickAndBets) {
   Open("572");
   GridModel& grid = den_.Grid();
   const int n = race_.RunnerCount;
@@ -320,8 +320,8 @@ TEST_F(FrmDenTest, SortedRowsKeepTheirHorseForDoubleClickAndBets) {
   grid.Press(3, 11, MouseButton::Left);
   grid.Press(3, 10, MouseButton::Left);
   grid.Press(4, 4, MouseButton::Left);  // a name mark is no bet
-  ASSERT_TRUE(den_.Enabled(FrmDen::kAddBets));
-  EXPECT_FALSE(den_.Run(FrmDen::kAddBets));
+  ASSERT_TRUE(den_.Enabled(RaceCardModel::kAddBets));
+  EXPECT_FALSE(den_.Run(RaceCardModel::kAddBets));
   const std::vector<Bet> expected = {
       {"単勝", Text(1, 1), "", "", Text(1, 9)},
       {"単勝", Text(2, 1), "", "", Text(2, 9)},
@@ -342,7 +342,7 @@ TEST_F(FrmDenTest, SortedRowsKeepTheirHorseForDoubleClickAndBets) {
   EXPECT_EQ(host_.totals, 2);
 }
 
-TEST_F(FrmDenTest, PreviousAndNextWrapInTheRaceSelector) {
+TEST_F(RaceCardModelTest, PreviousAndNextWrapInTheRaceSelector) {
   struct Case {
     int entry;
     const char* id;
@@ -366,7 +366,7 @@ TEST_F(FrmDenTest, PreviousAndNextWrapInTheRaceSelector) {
   EXPECT_TRUE(host_.chosen.empty());
 }
 
-TEST_F(FrmDenTest, ButtonsFollowTheLoadedFlagsAndTheWindowsThatExist) {
+TEST_F(RaceCardModelTest, ButtonsFollowTheLoadedFlagsAndTheWindowsThatExist) {
   // Without the other windows, their buttons are disabled and say why.
   Open("571");
   for (const auto& bar : den_.ToolBars())
@@ -394,7 +394,7 @@ TEST_F(FrmDenTest, ButtonsFollowTheLoadedFlagsAndTheWindowsThatExist) {
   views.ShowResults = [&] { opened.push_back("results"); };
   views.OpenSavedOdds = [&] { opened.push_back("saved"); };
   views.ShowPrediction = [&](int m) { opened.push_back("predict" + std::to_string(m)); };
-  FrmDen den(settings, kDemo, dialogs, host, views);
+  RaceCardModel den(settings, kDemo, dialogs, host, views);
 
   RaceState race;
   LoadRace(race, "57B", false, RaceFolders{kDemo, kDemo, 2});  // PAT type 2: no wide window
@@ -427,7 +427,7 @@ TEST_F(FrmDenTest, ButtonsFollowTheLoadedFlagsAndTheWindowsThatExist) {
   EXPECT_EQ(den.Grid().RowCount(), 1);
 }
 
-TEST_F(FrmDenTest, AFailingStepIsReportedAfterTheFill) {
+TEST_F(RaceCardModelTest, AFailingStepIsReportedAfterTheFill) {
   // Win odds that hold no number: the main model cannot key the race.
   CreateReaders(race_, 0);
   race_.WakLoaded = true;
@@ -451,10 +451,10 @@ TEST_F(FrmDenTest, AFailingStepIsReportedAfterTheFill) {
   EXPECT_EQ(dialogs_.messages.size(), 1u);
 }
 
-TEST_F(FrmDenTest, ClosingStoresTheNormalPosition) {
+TEST_F(RaceCardModelTest, ClosingStoresTheNormalPosition) {
   settings_.frmDenTop = 300;
   settings_.frmDenLeft = 450;
-  FrmDen den(settings_, kDemo, dialogs_, host_);
+  RaceCardModel den(settings_, kDemo, dialogs_, host_);
   EXPECT_EQ(den.TopTwips(), 300);
   EXPECT_EQ(den.LeftTwips(), 450);
   EXPECT_TRUE(den.Run("Toolbar6(2)"));
@@ -466,12 +466,12 @@ TEST_F(FrmDenTest, ClosingStoresTheNormalPosition) {
   EXPECT_EQ(settings_.frmDenLeft, 2250);
 }
 
-TEST_F(FrmDenTest, JockeyItemNeedsRaceCardFilesInTheOddsFolder) {
+TEST_F(RaceCardModelTest, JockeyItemNeedsRaceCardFilesInTheOddsFolder) {
   RaceCardViews views;
   std::vector<std::string> jockeys;
   views.ShowJockeyMounts = [&](const std::string& name) { jockeys.push_back(name); };
-  FrmDen withFiles(settings_, kDemo, dialogs_, host_, views);
-  FrmDen without(settings_, std::string(TW_SOURCE_DIR) + "/src/", dialogs_, host_, views);
+  RaceCardModel withFiles(settings_, kDemo, dialogs_, host_, views);
+  RaceCardModel without(settings_, std::string(TW_SOURCE_DIR) + "/src/", dialogs_, host_, views);
   EXPECT_TRUE(withFiles.Enabled("Menu_O1(4)"));
   EXPECT_FALSE(without.Enabled("Menu_O1(4)"));
   LoadRace(race_, "571", false, RaceFolders{kDemo, kDemo, 0});

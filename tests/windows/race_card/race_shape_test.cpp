@@ -84,7 +84,7 @@ TEST(RaceShape, TheRaceCardKeepsTheShapeOfItsLastFillAndNoneWithoutWinOdds) {
   FakeDialogs dialogs;
   NoHost host;
   Settings settings;
-  FrmDen den(settings, kDemo, dialogs, host);
+  RaceCardModel den(settings, kDemo, dialogs, host);
   RaceState race;
   LoadRace(race, "57B", false, RaceFolders{kDemo, kDemo, 0});
   den.OpenRace(race, 0);

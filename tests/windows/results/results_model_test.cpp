@@ -34,7 +34,7 @@ std::string Grouped(long long yen) {
   return out;
 }
 
-class FrmSeiTest : public ::testing::Test {
+class ResultsModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("tw_frm_sei_" + std::to_string(::getpid()));
@@ -59,7 +59,7 @@ class FrmSeiTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(FrmSeiTest, DemoRaceShowsFinishersPayoutsAndWeather) {
+TEST_F(ResultsModelTest, DemoRaceShowsFinishersPayoutsAndWeather) {
   LoadRace(race_, "571", false, RaceFolders{kDemo, kDemo, 0});
   ASSERT_TRUE(race_.SeiLoaded);
   std::ifstream in(kDemo + "day.json");
@@ -68,7 +68,7 @@ TEST_F(FrmSeiTest, DemoRaceShowsFinishersPayoutsAndWeather) {
   const json& summary = meeting["races"][0];
   ASSERT_EQ(summary["key"], "571");
 
-  FrmSei sei(settings_, dialogs_, race_);
+  ResultsModel sei(settings_, dialogs_, race_);
   EXPECT_EQ(sei.Caption(), "成績表");
   EXPECT_TRUE(dialogs_.messages.empty());
   const GridModel& finish = sei.Finish();
@@ -133,11 +133,11 @@ TEST_F(FrmSeiTest, DemoRaceShowsFinishersPayoutsAndWeather) {
   EXPECT_EQ(sei.HeightTwips(), 4960);
 }
 
-TEST_F(FrmSeiTest, RaceNotRunShowsRowNumbersLabelsAndNoWeather) {
+TEST_F(ResultsModelTest, RaceNotRunShowsRowNumbersLabelsAndNoWeather) {
   LoadRace(race_, "57B", false, RaceFolders{kDemo, kDemo, 0});
   ASSERT_TRUE(race_.WakLoaded);
   ASSERT_FALSE(race_.SeiLoaded);
-  FrmSei sei(settings_, dialogs_, race_);
+  ResultsModel sei(settings_, dialogs_, race_);
   EXPECT_EQ(sei.Caption(), "勝馬投票券");
   for (int row = 1; row <= 5; ++row) {
     EXPECT_EQ(sei.Finish().Text(row, 0), std::to_string(row));
@@ -159,7 +159,7 @@ struct VersionCase {
   std::vector<bool> filled;
 };
 
-TEST_F(FrmSeiTest, EachVersionFillsTheRowsItCarries) {
+TEST_F(ResultsModelTest, EachVersionFillsTheRowsItCarries) {
   const std::vector<VersionCase> cases = {
       {0, {true, true, true, true, true, true, true}},
       {1, {true, true, true, true, false, false, false}},
@@ -184,7 +184,7 @@ TEST_F(FrmSeiTest, EachVersionFillsTheRowsItCarries) {
       fields["UmaFuk3Haito"] = {"4560", "7890", "100000"};
     }
     LoadResults(c.patType, fields, 8);
-    FrmSei sei(settings_, dialogs_, race_);
+    ResultsModel sei(settings_, dialogs_, race_);
     for (int row = 1; row <= 7; ++row)
       for (int col = 1; col <= 6; ++col)
         EXPECT_EQ(sei.Payouts().Text(row, col).empty(), !c.filled[row - 1]) << row << "," << col;
@@ -199,7 +199,7 @@ TEST_F(FrmSeiTest, EachVersionFillsTheRowsItCarries) {
   }
 }
 
-TEST_F(FrmSeiTest, Win95ResultsColourOnlyHorsesOfTheFieldAndShowTwoWinPayouts) {
+TEST_F(ResultsModelTest, Win95ResultsColourOnlyHorsesOfTheFieldAndShowTwoWinPayouts) {
   LoadResults(2,
               {{"Tenki", "晴"},
                {"Babajoutai", "良"},
@@ -211,7 +211,7 @@ TEST_F(FrmSeiTest, Win95ResultsColourOnlyHorsesOfTheFieldAndShowTwoWinPayouts) {
                {"TanHaito", {"260", "12340", "990"}},
                {"FukHaito", {"110", "1230", "", "450", "abc"}}},
               10);
-  FrmSei sei(settings_, dialogs_, race_);
+  ResultsModel sei(settings_, dialogs_, race_);
   const GridModel& finish = sei.Finish();
   EXPECT_EQ(sei.Caption(), "成績表");
   // Horse 3 and 10 belong to the field of ten; 12 is outside it and 0 is none.
@@ -236,10 +236,10 @@ TEST_F(FrmSeiTest, Win95ResultsColourOnlyHorsesOfTheFieldAndShowTwoWinPayouts) {
   EXPECT_TRUE(dialogs_.messages.empty());
 }
 
-TEST_F(FrmSeiTest, MissingReadersAreReportedOnceAfterTheFill) {
+TEST_F(ResultsModelTest, MissingReadersAreReportedOnceAfterTheFill) {
   LoadResults(1, {{"Chakjun", {"1"}}, {"ChakUma", {"2"}}, {"TanHaito", {"500"}}}, 6);
   race_.CurWak.reset();
-  FrmSei sei(settings_, dialogs_, race_);
+  ResultsModel sei(settings_, dialogs_, race_);
   EXPECT_EQ(sei.Finish().Text(1, 4), "500");  // the fill went on after the failing panel step
   EXPECT_EQ(sei.Panels()[0].text, "");
   ASSERT_EQ(dialogs_.messages.size(), 1u);
@@ -247,10 +247,10 @@ TEST_F(FrmSeiTest, MissingReadersAreReportedOnceAfterTheFill) {
   EXPECT_EQ(dialogs_.messages[0].buttons, MessageButtons::Ok);
 }
 
-TEST_F(FrmSeiTest, PositionComesFromAndGoesToTheSettings) {
+TEST_F(ResultsModelTest, PositionComesFromAndGoesToTheSettings) {
   settings_.frmSeiTop = 1200;
   settings_.frmSeiLeft = -300;
-  FrmSei sei(settings_, dialogs_, race_);
+  ResultsModel sei(settings_, dialogs_, race_);
   EXPECT_EQ(sei.TopTwips(), 1200);
   EXPECT_EQ(sei.LeftTwips(), -300);
   EXPECT_TRUE(sei.Run("Menu_C"));

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kNotStorable = "/tmp/馬🐎";  // the horse emoji has no code page 932 form
 
-class FrmSetTest : public ::testing::Test {
+class SettingsDialogModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("tw_frmset_" + std::to_string(::getpid()) + "_" +
@@ -46,7 +46,7 @@ class FrmSetTest : public ::testing::Test {
   FakeDialogs dialogs_;
 };
 
-TEST_F(FrmSetTest, OpensWithTheCaptionsListsAndStoredValues) {
+TEST_F(SettingsDialogModelTest, OpensWithTheCaptionsListsAndStoredValues) {
   Settings& s = state_.settings;
   s.PatDir() = "/pat/";
   s.Vorn() = "/vorn/";
@@ -61,7 +61,7 @@ TEST_F(FrmSetTest, OpensWithTheCaptionsListsAndStoredValues) {
   s.Waits = {3, 9, 18};
   s.Web[kWebHomePage] = "https://keiba.example.jp/";
 
-  FrmSet frm(state_, dialogs_);
+  SettingsDialogModel frm(state_, dialogs_);
   const SettingsDialogModel& m = frm.Model();
   EXPECT_EQ(m.caption, "フォルダ設定");
   EXPECT_EQ(TwipsToPixels(m.kWidthTwips), 409);
@@ -138,7 +138,7 @@ TEST_F(FrmSetTest, OpensWithTheCaptionsListsAndStoredValues) {
 // The live odds switch and the web addresses are stored by OK like every other control; an
 // address that the help menu could not open, or that would not stay one line of the settings
 // file, is refused on the web tab and nothing is stored.
-TEST_F(FrmSetTest, LiveOddsAndTheWebAddressesAreStoredOrRefused) {
+TEST_F(SettingsDialogModelTest, LiveOddsAndTheWebAddressesAreStoredOrRefused) {
   struct Case {
     int field;
     std::string typed;
@@ -173,7 +173,7 @@ TEST_F(FrmSetTest, LiveOddsAndTheWebAddressesAreStoredOrRefused) {
     fs::remove(state_.SettingsFile());
     state_.settings = fresh;
     dialogs_.messages.clear();
-    FrmSet frm(state_, dialogs_);
+    SettingsDialogModel frm(state_, dialogs_);
     for (int row = 0; row < 5; ++row) frm.SetFolderText(row, "");  // no folder suggested by the dialog
     frm.SetCheck(kCheckLiveOdds, false);
     frm.SetWebText(c.field, c.typed);
@@ -203,18 +203,18 @@ TEST_F(FrmSetTest, LiveOddsAndTheWebAddressesAreStoredOrRefused) {
   }
 }
 
-TEST_F(FrmSetTest, TheRowOfThePatFolderSuggestsLzhBelowTheProgramFolder) {
-  FrmSet frm(state_, dialogs_);
+TEST_F(SettingsDialogModelTest, TheRowOfThePatFolderSuggestsLzhBelowTheProgramFolder) {
+  SettingsDialogModel frm(state_, dialogs_);
   EXPECT_EQ(frm.Model().folders[kPatDir].text, state_.programFolder.string() + "/Lzh/");
   EXPECT_EQ(SuggestedFolder("/opt/tw/", kPatDir), "/opt/tw/Lzh/");
   EXPECT_EQ(SuggestedFolder("/opt/tw", kVorn), "/opt/tw/");
 }
 
-TEST_F(FrmSetTest, ValuesOutsideTheListsSelectNothingAndOkKeepsThem) {
+TEST_F(SettingsDialogModelTest, ValuesOutsideTheListsSelectNothingAndOkKeepsThem) {
   state_.settings.PatType = 7;
   state_.settings.Waits = {-1, 10, 19};
   state_.settings.Kido = 2;
-  FrmSet frm(state_, dialogs_);
+  SettingsDialogModel frm(state_, dialogs_);
   EXPECT_EQ(frm.Model().patType, -1);
   for (const WaitList& wait : frm.Model().waits) EXPECT_EQ(wait.index, -1);
   EXPECT_FALSE(frm.Model().checks[kCheckKido].checked);
@@ -239,7 +239,7 @@ struct FolderCase {
   std::vector<std::string> createdAfter;  // folders that exist after OK
 };
 
-class FrmSetFolderTest : public FrmSetTest, public ::testing::WithParamInterface<FolderCase> {
+class SettingsDialogModelFolderTest : public SettingsDialogModelTest, public ::testing::WithParamInterface<FolderCase> {
  protected:
   std::string At(const std::string& text) const {
     std::string out = text;
@@ -309,13 +309,13 @@ std::vector<FolderCase> FolderCases() {
   };
 }
 
-TEST_P(FrmSetFolderTest, OkStoresTheRow) {
+TEST_P(SettingsDialogModelFolderTest, OkStoresTheRow) {
   const FolderCase& c = GetParam();
   for (const std::string& folder : c.existing) fs::create_directories(At(folder));
   for (const std::string& file : c.files) std::ofstream(At(file)) << "x";
   for (MessageResult answer : c.answers) dialogs_.messageAnswers.push_back(answer);
 
-  FrmSet frm(state_, dialogs_);
+  SettingsDialogModel frm(state_, dialogs_);
   for (int row = 0; row < 5; ++row) frm.SetFolderText(row, row == c.row ? At(c.typed) : "");
   ASSERT_TRUE(frm.Ok());
 
@@ -334,11 +334,11 @@ TEST_P(FrmSetFolderTest, OkStoresTheRow) {
   EXPECT_TRUE(frm.Model().accepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, FrmSetFolderTest, ::testing::ValuesIn(FolderCases()),
+INSTANTIATE_TEST_SUITE_P(Rows, SettingsDialogModelFolderTest, ::testing::ValuesIn(FolderCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FrmSetTest, EveryRowIsAskedAboutInOrder) {
-  FrmSet frm(state_, dialogs_);
+TEST_F(SettingsDialogModelTest, EveryRowIsAskedAboutInOrder) {
+  SettingsDialogModel frm(state_, dialogs_);
   for (int row = 0; row < 5; ++row) frm.SetFolderText(row, Folder("r" + std::to_string(row)));
   dialogs_.messageAnswers = {MessageResult::Yes, MessageResult::No, MessageResult::Yes, MessageResult::No,
                              MessageResult::Yes};
@@ -357,13 +357,13 @@ TEST_F(FrmSetTest, EveryRowIsAskedAboutInOrder) {
 
 // A folder that code page 932 cannot hold, or that breaks its line of the settings file (and so
 // could forge other settings), is refused where it is typed.
-TEST_F(FrmSetTest, AFolderTheSettingsFileCannotHoldIsRefusedAndNothingIsStored) {
+TEST_F(SettingsDialogModelTest, AFolderTheSettingsFileCannotHoldIsRefusedAndNothingIsStored) {
   for (const std::string& bad : {std::string(kNotStorable), std::string("/tmp/x\nPatType=2\nx"),
                                  std::string("/tmp/x\rPatType=2"), std::string("/tmp/x\0y", 8)}) {
     SCOPED_TRACE(bad);
     dialogs_.messages.clear();
     state_.settings.PatBet() = "/old/";
-    FrmSet frm(state_, dialogs_);
+    SettingsDialogModel frm(state_, dialogs_);
     frm.SetFolderText(kPatDir, Folder("new"));
     frm.SetFolderText(kVorn, bad);
     EXPECT_FALSE(frm.Ok());
@@ -385,11 +385,11 @@ TEST_F(FrmSetTest, AFolderTheSettingsFileCannotHoldIsRefusedAndNothingIsStored) 
   }
 }
 
-TEST_F(FrmSetTest, APrivateTextTheSettingsFileCannotHoldIsRefusedWithoutShowingIt) {
+TEST_F(SettingsDialogModelTest, APrivateTextTheSettingsFileCannotHoldIsRefusedWithoutShowingIt) {
   for (const std::string& bad : {std::string("ab🐎cd"), std::string("ab\nPatType=2"), std::string("ab\0cd", 5)}) {
     SCOPED_TRACE(bad.size());
     dialogs_.messages.clear();
-    FrmSet frm(state_, dialogs_);
+    SettingsDialogModel frm(state_, dialogs_);
     frm.SetPrivateText(kAPat, bad);
     EXPECT_FALSE(frm.Ok());
     ASSERT_EQ(dialogs_.messages.size(), 1u);
@@ -401,12 +401,12 @@ TEST_F(FrmSetTest, APrivateTextTheSettingsFileCannotHoldIsRefusedWithoutShowingI
   }
 }
 
-TEST_F(FrmSetTest, OkStoresEveryControlWritesTheFileAndKeepsTheTitle) {
+TEST_F(SettingsDialogModelTest, OkStoresEveryControlWritesTheFileAndKeepsTheTitle) {
   Make("pat");
   Make("odds");
   state_.settings.Money = "1000";
   state_.settings.frmDenTop = 300;
-  FrmSet frm(state_, dialogs_);
+  SettingsDialogModel frm(state_, dialogs_);
   frm.SetFolderText(kPatDir, Folder("pat"));
   frm.SetFolderText(kOddsDir, (dir_ / "odds").string());
   for (int row : {kSaveDir, kPatBet, kVorn}) frm.SetFolderText(row, "");
@@ -446,9 +446,9 @@ TEST_F(FrmSetTest, OkStoresEveryControlWritesTheFileAndKeepsTheTitle) {
   EXPECT_EQ(first, "Tarnwick for PAT v50\r");
 }
 
-TEST_F(FrmSetTest, CancelStoresNothing) {
+TEST_F(SettingsDialogModelTest, CancelStoresNothing) {
   const Settings before = state_.settings;
-  FrmSet frm(state_, dialogs_);
+  SettingsDialogModel frm(state_, dialogs_);
   frm.SetFolderText(kPatDir, Folder("x"));
   frm.SetPrivateText(kPassWord, "1111");
   frm.ChoosePatType(2);
@@ -465,9 +465,9 @@ TEST_F(FrmSetTest, CancelStoresNothing) {
   EXPECT_EQ(state_.settings, before);
 }
 
-TEST_F(FrmSetTest, ASettingsFileThatCouldNotBeReadIsNotWrittenOverButSaidSo) {
+TEST_F(SettingsDialogModelTest, ASettingsFileThatCouldNotBeReadIsNotWrittenOverButSaidSo) {
   state_.settingsWritable = false;
-  FrmSet frm(state_, dialogs_);
+  SettingsDialogModel frm(state_, dialogs_);
   for (int row = 0; row < 5; ++row) frm.SetFolderText(row, "");
   frm.SetCheck(kCheckKido, true);
   ASSERT_TRUE(frm.Ok());
@@ -478,9 +478,9 @@ TEST_F(FrmSetTest, ASettingsFileThatCouldNotBeReadIsNotWrittenOverButSaidSo) {
   EXPECT_FALSE(frm.Model().open);
 }
 
-TEST_F(FrmSetTest, BrowseStartsInTheStoredFolderAndReplacesTheText) {
+TEST_F(SettingsDialogModelTest, BrowseStartsInTheStoredFolderAndReplacesTheText) {
   state_.settings.SaveDir() = "/stored/save/";
-  FrmSet frm(state_, dialogs_);
+  SettingsDialogModel frm(state_, dialogs_);
   frm.SetFolderText(kSaveDir, "/typed/since/");
   dialogs_.folderAnswers = {"/chosen/one"};
   frm.Browse(kSaveDir);
@@ -496,7 +496,7 @@ TEST_F(FrmSetTest, BrowseStartsInTheStoredFolderAndReplacesTheText) {
   EXPECT_EQ(dialogs_.folderRequests[1].title, "買目ファイル送出先のフォルダを選択してください。");
 }
 
-TEST_F(FrmSetTest, BrowseAnswersThatLeaveTheText) {
+TEST_F(SettingsDialogModelTest, BrowseAnswersThatLeaveTheText) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
       {"", {}},                                                                     // cancelled
       {"/", {}},                                                                    // a lone separator counts as empty
@@ -504,7 +504,7 @@ TEST_F(FrmSetTest, BrowseAnswersThatLeaveTheText) {
   };
   for (const auto& [answer, messages] : cases) {
     FakeDialogs dialogs;
-    FrmSet frm(state_, dialogs);
+    SettingsDialogModel frm(state_, dialogs);
     frm.SetFolderText(kVorn, "/kept/");
     dialogs.folderAnswers = {answer};
     frm.Browse(kVorn);
@@ -514,8 +514,8 @@ TEST_F(FrmSetTest, BrowseAnswersThatLeaveTheText) {
   }
 }
 
-TEST_F(FrmSetTest, PrivateFieldsAreCutToTheirLength) {
-  FrmSet frm(state_, dialogs_);
+TEST_F(SettingsDialogModelTest, PrivateFieldsAreCutToTheirLength) {
+  SettingsDialogModel frm(state_, dialogs_);
   const std::vector<std::tuple<int, std::string, std::string>> cases = {
       {kPatNum, "123456789", "12345678"},
       {kPatNum, "１２３４５６７８９", "１２３４５６７８"},  // characters, not bytes
@@ -530,9 +530,9 @@ TEST_F(FrmSetTest, PrivateFieldsAreCutToTheirLength) {
   }
 }
 
-TEST_F(FrmSetTest, DescribeNeverShowsAPrivateValue) {
+TEST_F(SettingsDialogModelTest, DescribeNeverShowsAPrivateValue) {
   state_.settings.Private = {"INETSECRET", "31415926", "2718", "PARSSECRET", "APATSECRET"};
-  FrmSet frm(state_, dialogs_);
+  SettingsDialogModel frm(state_, dialogs_);
   frm.SetPrivateText(kPassWord, "5772");
   const std::string text = frm.Describe();
   for (const char* secret : {"INETSECRET", "31415926", "2718", "5772", "PARSSECRET", "APATSECRET"})
@@ -541,8 +541,8 @@ TEST_F(FrmSetTest, DescribeNeverShowsAPrivateValue) {
   EXPECT_NE(text.find("PAT="), std::string::npos);
 }
 
-TEST_F(FrmSetTest, EditsAreNotifiedOncePerChange) {
-  FrmSet frm(state_, dialogs_);
+TEST_F(SettingsDialogModelTest, EditsAreNotifiedOncePerChange) {
+  SettingsDialogModel frm(state_, dialogs_);
   std::vector<SettingsDialogChange> changes;
   frm.SetChangeListener([&](SettingsDialogChange c) { changes.push_back(c); });
   frm.SelectTab(kOptionTab);
