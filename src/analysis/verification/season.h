@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/verification/archive_batch.h"
 #include "analysis/verification/batch_run.h"
 #include "analysis/verification/verification_report.h"
-#include "windows/day_verification/day_verification_commands.h"
 
 namespace tw {
 

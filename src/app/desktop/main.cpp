@@ -85,10 +85,20 @@ int main(int argc, char** argv) {
   // The PAT software, driven through the windows of the X display; one request at a time. A new
   // voting report rebuilds the meeting list from the source the settings choose.
   tw::PatRequestGate patGate;
-  services.patDrivers = tw::PatAutomationMakers(state, {windows, shell, clock, dialogs, patGate, [&] {
-                                                          if (services.LoadMeetings)
-                                                            services.LoadMeetings(state, state.settings.KsInfo);
-                                                        }});
+  // The settings are read for each request, so a change in the settings dialog counts at once.
+  const auto patAccess = [&state] {
+    tw::PatAccess access;
+    access.patDir = state.PatDir;
+    access.patNum = state.settings.PatNum();
+    access.passWord = state.settings.PassWord();
+    access.waitStart = state.settings.WaitStart();
+    access.waitSend = state.settings.WaitSend();
+    return access;
+  };
+  services.patDrivers = tw::PatAutomationMakers(patAccess, {windows, shell, clock, dialogs, patGate, [&] {
+                                                              if (services.LoadMeetings)
+                                                                services.LoadMeetings(state, state.settings.KsInfo);
+                                                            }});
   tw::MainWindowServices more{beeper, progress, archiver, shell};
   more.windows = &windows;
   tw::DesktopSession session(services, more);

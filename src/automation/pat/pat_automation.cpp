@@ -12,7 +12,6 @@
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "platform/window_service.h"
-#include "program/app_state.h"
 
 namespace tw {
 
@@ -386,16 +385,10 @@ PatOutcome PatAutomationDriver::Close() {
   return PatOutcome::Done;
 }
 
-PatDriverMakers PatAutomationMakers(const AppState& state, PatDriverServices services) {
-  const auto maker = [&state, services](const PatVersion& version) {
-    return [&state, services, &version]() -> std::unique_ptr<PatDriver> {
-      PatAccess access;
-      access.patDir = state.PatDir;
-      access.patNum = state.settings.PatNum();
-      access.passWord = state.settings.PassWord();
-      access.waitStart = state.settings.WaitStart();
-      access.waitSend = state.settings.WaitSend();
-      return std::make_unique<PatAutomationDriver>(version, std::move(access), services);
+PatDriverMakers PatAutomationMakers(PatAccessSource access, PatDriverServices services) {
+  const auto maker = [access, services](const PatVersion& version) {
+    return [access, services, &version]() -> std::unique_ptr<PatDriver> {
+      return std::make_unique<PatAutomationDriver>(version, access(), services);
     };
   };
   PatDriverMakers makers;

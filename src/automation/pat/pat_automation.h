@@ -25,7 +25,6 @@ class Clock;
 class Dialogs;
 class Shell;
 class WindowService;
-struct AppState;
 
 struct PatVersion {
   const char* name;            // "PAT50"
@@ -145,8 +144,11 @@ class PatAutomationDriver : public PatDriver {
 // The first file of the folder named "Uy-?.jra" (any letter case), in name order; nullopt when none.
 std::optional<std::filesystem::path> FindVotingReport(const std::filesystem::path& folder);
 
-// Makers of the three drivers over the run's state and services (the settings are read when a
-// driver is made, i.e. for each request).
-PatDriverMakers PatAutomationMakers(const AppState& state, PatDriverServices services);
+// What a driver reads from the settings, asked for when a driver is made (for each request), so
+// that a change in the settings dialog counts from the next request on.
+using PatAccessSource = std::function<PatAccess()>;
+
+// Makers of the three drivers over the settings and the services.
+PatDriverMakers PatAutomationMakers(PatAccessSource access, PatDriverServices services);
 
 }  // namespace tw

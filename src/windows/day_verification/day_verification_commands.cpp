@@ -25,24 +25,6 @@ std::vector<BatchMeeting> BatchMeetingsOf(const MeetingTable& table) {
   return meetings;
 }
 
-ArchiveExtractor SavedOddsExtractor(const SavedOddsFolders& folders, Archiver& archiver,
-                                    std::vector<std::string>* errors) {
-  return [folders, &archiver, errors](const std::string& archive) {
-    const ArchiveResult result = ExtractArchive(folders, archiver, archive);
-    if (!result.ok && errors) errors->push_back(archive + ": " + result.error);
-    return result;
-  };
-}
-
-ArchiveResult RunBatchFromArchiveFile(BatchRunner& runner, BatchModel model, const std::string& archivePath,
-                                      const ArchiveExtractor& extract) {
-  runner.Table().Clear();
-  ArchiveResult unpacked;
-  if (extract) unpacked = extract(archivePath);
-  if (unpacked.ok) runner.RunBatchFromUnpackedArchive(model);
-  return unpacked;
-}
-
 std::string ChooseBatchArchive(Dialogs& dialogs, const std::string& saveDir) {
   return dialogs.ChooseOpenFile("ファイルを開く", saveDir, "Lha ﾌｧｲﾙ (*.lzh)");
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/verification/archive_batch.h"
 #include "analysis/verification/batch_run.h"
 #include "analysis/verification/exports.h"
 #include "analysis/verification/verification_report.h"
@@ -31,15 +32,6 @@ struct DayVerificationContent {
 // The meetings of the meeting list as the batch reads them.
 std::vector<BatchMeeting> BatchMeetingsOf(const MeetingTable& table);
 
-// Unpacks an archive into the unpack folder (SaveDir + "Tmp/"); not ok (with the reason) when it
-// could not.
-using ArchiveExtractor = std::function<ArchiveResult(const std::string& archivePath)>;
-
-// The extractor of the saved-odds module (ExtractArchive) over an archiver. Errors also go to
-// errors when given.
-ArchiveExtractor SavedOddsExtractor(const SavedOddsFolders& folders, Archiver& archiver,
-                                    std::vector<std::string>* errors = nullptr);
-
 // The archive of 検証: the open dialog (title "ファイルを開く", starting in saveDir, LZH files);
 // empty when it was cancelled.
 std::string ChooseBatchArchive(Dialogs& dialogs, const std::string& saveDir);
@@ -50,11 +42,6 @@ bool RunBatchFromArchive(BatchRunner& runner, BatchModel model, Dialogs& dialogs
 // The same for an archive the user has chosen already.
 bool RunBatchFromChosenArchive(BatchRunner& runner, BatchModel model, const std::string& archivePath, Dialogs& dialogs,
                                const ArchiveExtractor& extract);
-// The same for a known archive path (the command line). The table is emptied first; the result
-// is the unpacking's: when the archive could not be unpacked no race is run.
-ArchiveResult RunBatchFromArchiveFile(BatchRunner& runner, BatchModel model, const std::string& archivePath,
-                                      const ArchiveExtractor& extract);
-
 // Rebuilds the report from the existing table and shows the window (caption by model; for
 // 馬の穴 the header of column 11 names the axis popularity).
 void ShowBatchReport(const BatchTable& table, BatchModel model, ReportKind report, int patType,
