@@ -8,7 +8,7 @@
 
 #include "analysis/verification/archive_batch.h"
 #include "analysis/verification/batch_run.h"
-#include "analysis/verification/verification_report.h"
+#include "windows/day_verification/verification_report.h"
 
 namespace tw {
 

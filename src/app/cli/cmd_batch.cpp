@@ -12,7 +12,6 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
-#include "analysis/verification/exports.h"
 #include "analysis/verification/season.h"
 #include "app/cli/command.h"
 #include "app/cli/options.h"
@@ -22,6 +21,7 @@
 #include "platform/lzh/lzh_archiver.h"
 #include "platform/progress.h"
 #include "windows/day_verification/day_verification_commands.h"
+#include "windows/day_verification/exports.h"
 
 namespace tw::cli {
 namespace {

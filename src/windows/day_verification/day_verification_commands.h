@@ -8,10 +8,10 @@
 
 #include "analysis/verification/archive_batch.h"
 #include "analysis/verification/batch_run.h"
-#include "analysis/verification/exports.h"
-#include "analysis/verification/verification_report.h"
 #include "patdata/meetings/meetings.h"
 #include "patdata/saved/saved_odds.h"
+#include "windows/day_verification/exports.h"
+#include "windows/day_verification/verification_report.h"
 
 namespace tw {
 

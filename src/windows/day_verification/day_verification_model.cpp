@@ -3,10 +3,10 @@
 #include <exception>
 #include <utility>
 
-#include "analysis/verification/exports.h"
 #include "base/text/numbers.h"
 #include "base/text/width.h"
 #include "platform/dialogs.h"
+#include "windows/day_verification/exports.h"
 
 namespace tw {
 namespace {

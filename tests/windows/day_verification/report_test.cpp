@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/verification/report_format.h"
-#include "analysis/verification/verification_report.h"
+#include "windows/day_verification/verification_report.h"
 
 namespace tw {
 namespace {

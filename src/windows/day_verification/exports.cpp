@@ -1,4 +1,4 @@
-#include "analysis/verification/exports.h"
+#include "windows/day_verification/exports.h"
 
 #include <cmath>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "analysis/verification/verification_report.h"
+#include "windows/day_verification/verification_report.h"
 
 #include "analysis/prediction/prediction_model.h"
 #include "analysis/verification/report_format.h"

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "analysis/verification/exports.h"
-#include "analysis/verification/verification_report.h"
 #include "base/text/cp932.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_shell.h"
+#include "windows/day_verification/exports.h"
+#include "windows/day_verification/verification_report.h"
 
 namespace tw {
 namespace {
