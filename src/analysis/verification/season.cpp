@@ -27,8 +27,8 @@ std::string SeasonLine::ReturnRate() const {
   return purchase == 0 ? std::string() : FormatOneDecimal(double(payout) / double(purchase) * 100.0);
 }
 
-void SeasonSummary::Add(const BatchReport& report) {
-  for (const VenueGroup& g : report.groups) {
+void SeasonSummary::Add(const BatchScore& score) {
+  for (const VenueGroup& g : score.groups) {
     auto it = std::find_if(venues.begin(), venues.end(), [&](const SeasonLine& l) { return l.venue == g.venue; });
     if (it == venues.end()) {
       venues.push_back(SeasonLine{g.venue});
@@ -87,7 +87,7 @@ SeasonResult RunSeason(BatchRunner& runner, BatchModel model, ReportKind report,
       break;
     }
     const ArchiveResult unpacked = RunBatchFromArchiveFile(runner, model, file, extract);
-    const BatchReport rep = BuildReport(runner.Table(), report, runner.Folders().PatType);
+    const BatchScore rep = ScoreBatch(runner.Table(), report);
     SeasonArchive archive;
     if (!unpacked.ok) archive.error = unpacked.error.empty() ? "cannot be unpacked" : unpacked.error;
     archive.file = std::filesystem::path(file).filename().string();

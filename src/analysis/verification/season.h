@@ -8,7 +8,7 @@
 
 #include "analysis/verification/archive_batch.h"
 #include "analysis/verification/batch_run.h"
-#include "windows/day_verification/verification_report.h"
+#include "analysis/verification/verification_score.h"
 
 namespace tw {
 
@@ -28,8 +28,8 @@ struct SeasonLine {
 struct SeasonSummary {
   std::vector<SeasonLine> venues;  // in the order the venues first appeared
   SeasonLine total{"合計"};
-  // Adds the venue groups of one report.
-  void Add(const BatchReport& report);
+  // Adds the venue groups of one archive.
+  void Add(const BatchScore& score);
 };
 
 struct SeasonArchive {

@@ -1,6 +1,5 @@
 #include "windows/day_verification/verification_report.h"
 
-#include "analysis/prediction/prediction_model.h"
 #include "analysis/verification/report_format.h"
 #include "base/text/numbers.h"
 
@@ -111,102 +110,21 @@ void FillExactaTrioRow(GridModel& grid, int row, const BatchRecord& rec, ReportK
   grid.Cell(row, 30).text = rec.RaceNo + "R " + rec.RaceTitle;
 }
 
-// Does the result combination hold the horse? Pair results are tested on their first and last two
-// characters, trios also on characters 4-5.
-bool ResultHolds(const std::string& result, const std::string& horse2, bool trio) {
-  if (result.empty()) return false;
-  if (FirstChars(result, 2) == horse2 || LastChars(result, 2) == horse2) return true;
-  return trio && MidChars(result, 4, 2) == horse2;
-}
-
-bool BracketResultHolds(const std::string& result, const std::string& horse) {
-  if (result.empty() || horse.empty()) return false;
-  return FirstChars(result, 1) == horse || LastChars(result, 1) == horse;
-}
-
 void MarkHit(GridModel& grid, int row, int pick, int result, Rgb payoutText) {
   if (pick >= 0) grid.Cell(row, 3 + pick).back = kPickHit;
   grid.Cell(row, result).back = kResultHit;
   grid.Cell(row, result + 1).fore = payoutText;
 }
 
-// Scores one race that has picks and results; counters go to `group` when there is one.
-void ScoreRace(GridModel& grid, int row, const BatchRecord& rec, ReportKind kind, VenueGroup* group) {
-  VenueGroup scratch;
-  VenueGroup& g = group ? *group : scratch;
-  g.races += 1;
-
-  if (kind == ReportKind::Quinella && rec.IsBracketRace()) {
-    for (int k = 0; k < 3; ++k) {
-      if (BracketResultHolds(rec.ResWakRen[k], rec.AxisHorse)) {
-        grid.Cell(row, 2).back = kAxisHit;
-        g.axisHits += 1;
-      }
-      if (BracketResultHolds(rec.ResWakRen[k], rec.SecondHorse)) grid.Cell(row, 1).back = kSecondHit;
-    }
-    for (int k = 0; k < 8; ++k) {
-      const std::string& p = rec.PickWakRen[k];
-      if (p.empty()) continue;
-      g.bets += 1;
-      for (int j = 0; j < 3; ++j) {
-        if (rec.ResWakRen[j] != p) continue;
-        MarkHit(grid, row, k, 12 + 2 * j, kPayoutHitText);
-        g.hits += 1;
-        g.pay += static_cast<std::int32_t>(PayoutValue(rec.ResWakHaito[j]));
-      }
-    }
-    return;
-  }
-
-  const std::string axis = RightAlign2(rec.AxisHorse);
-  const std::string second = RightAlign2(rec.SecondHorse);
-  const bool trio = kind == ReportKind::Trio;
-  for (int k = 0; k < 3; ++k) {
-    const std::string& result = kind == ReportKind::Quinella ? rec.ResUmaRen[k]
-                                : kind == ReportKind::Exacta ? rec.ResUmaTan[k]
-                                                             : rec.ResUmaFuk3[k];
-    if (ResultHolds(result, axis, trio)) {
-      grid.Cell(row, 2).back = kAxisHit;
-      g.axisHits += 1;
-    }
-    if (ResultHolds(result, second, trio)) grid.Cell(row, 1).back = kSecondHit;
-  }
-
-  for (int k = 0; k < 8; ++k) {
-    const std::string& p = kind == ReportKind::Quinella ? rec.PickUmaRen[k]
-                           : kind == ReportKind::Exacta ? rec.PickUmaTan[k]
-                                                        : rec.PickUmaFuk3[k];
-    if (p.empty()) continue;
-    g.bets += 1;
-    if (kind == ReportKind::Quinella) {
-      g.wideBets += 1;
-      for (int j = 0; j < 3; ++j) {
-        if (rec.ResUmaRen[j] != p) continue;
-        MarkHit(grid, row, k, 12 + 2 * j, kPayoutHitText);
-        g.hits += 1;
-        g.pay += static_cast<std::int32_t>(PayoutValue(rec.ResUmaHaito[j]));
-      }
-      for (int j = 0; j < 6; ++j) {
-        if (rec.ResWideRen[j] != p) continue;
-        MarkHit(grid, row, -1, 18 + 2 * j, kWidePayoutHitText);
-        g.wideHits += 1;
-        g.widePay += static_cast<std::int32_t>(PayoutValue(rec.ResWideHaito[j]));
-      }
-    } else if (kind == ReportKind::Exacta) {
-      for (int j = 0; j < 6; ++j) {
-        if (!SameExacta(p, rec.ResUmaTan[j])) continue;
-        MarkHit(grid, row, k, 12 + 2 * j, kPayoutHitText);
-        g.hits += 1;
-        g.pay += static_cast<std::int32_t>(PayoutValue(rec.ResUmaTanHaito[j]));
-      }
-    } else {
-      for (int j = 0; j < 3; ++j) {
-        if (rec.ResUmaFuk3[j] != p) continue;
-        MarkHit(grid, row, k, 12 + 2 * j, kPayoutHitText);
-        g.hits += 1;
-        g.pay += static_cast<std::int32_t>(PayoutValue(rec.ResUmaFuk3Haito[j]));
-      }
-    }
+// The colours of a scored race: axis and second horse, each hit pick, its result and payout.
+void ColourRace(GridModel& grid, int row, const RaceScore& score) {
+  if (score.axisHit) grid.Cell(row, 2).back = kAxisHit;
+  if (score.secondHit) grid.Cell(row, 1).back = kSecondHit;
+  for (const PickHit& hit : score.hits) {
+    if (hit.wide)
+      MarkHit(grid, row, -1, 18 + 2 * hit.slot, kWidePayoutHitText);
+    else
+      MarkHit(grid, row, hit.pick, 12 + 2 * hit.slot, kPayoutHitText);
   }
 }
 
@@ -221,7 +139,7 @@ void BuildSummary(BatchReport& report, int batchCount, bool wideColumns) {
   grid = EmptySummaryGrid();
   const int groupCount = static_cast<int>(report.groups.size());
   grid.SetDataRows(groupCount + 1);
-  ReportTotals& t = report.totals;
+  const ReportTotals& t = report.totals;
   for (int g = 0; g < groupCount; ++g) {
     const VenueGroup& v = report.groups[g];
     const int row = g + 1;
@@ -244,14 +162,6 @@ void BuildSummary(BatchReport& report, int batchCount, bool wideColumns) {
       SetRate(grid.Cell(row, 10), v.wideHits, v.races);
       SetRate(grid.Cell(row, 11), v.widePay, widePurchase);
     }
-    t.pay += v.pay;
-    t.purchase += purchase;
-    t.hits += v.hits;
-    t.races += v.races;
-    t.axisHits += v.axisHits;
-    t.widePay += v.widePay;
-    t.widePurchase += widePurchase;
-    t.wideHits += v.wideHits;
   }
   const int total = groupCount + 1;
   grid.Cell(total, 0).text = "合計";
@@ -312,6 +222,7 @@ GridModel EmptySummaryGrid() {
 }
 
 BatchReport BuildReport(const BatchTable& table, ReportKind kind, int patType) {
+  BatchScore score = ScoreBatch(table, kind);
   BatchReport report;
   report.kind = kind;
   report.status = InitialStatusTexts();
@@ -325,19 +236,13 @@ BatchReport BuildReport(const BatchTable& table, ReportKind kind, int patType) {
       FillQuinellaRow(report.detail, r, rec);
     else
       FillExactaTrioRow(report.detail, r, rec, kind);
+    const RaceScore& race = score.races[static_cast<std::size_t>(r - 1)];
+    if (race.group >= 0) report.detail.Cell(r, 0).back = VenueColour(score.groups[race.group].venue);
+    if (race.scored) ColourRace(report.detail, r, race);
   }
 
-  VenueGroup* current = nullptr;
-  for (int r = 1; r <= n; ++r) {
-    const BatchRecord& rec = table.Records[r - 1];
-    if ((current == nullptr || rec.Venue != current->venue) && rec.DayMark == "1") {
-      report.groups.push_back(VenueGroup{rec.Venue});
-      current = &report.groups.back();
-    }
-    if (current != nullptr) report.detail.Cell(r, 0).back = VenueColour(current->venue);
-    if (rec.Predicted && rec.HasResults) ScoreRace(report.detail, r, rec, kind, current);
-  }
-
+  report.groups = std::move(score.groups);
+  report.totals = score.totals;
   if (!report.groups.empty()) BuildSummary(report, n, kind == ReportKind::Quinella && patType == 0);
   return report;
 }

@@ -7,30 +7,10 @@
 #include <vector>
 
 #include "analysis/verification/batch_table.h"
+#include "analysis/verification/verification_score.h"
 #include "windows/grid/grid_model.h"
 
 namespace tw {
-
-enum class ReportKind { Quinella = 0, Exacta = 1, Trio = 2 };
-
-// Counters of one venue group, for the report's own bet type (quinella or bracket quinella in the
-// quinella report, exacta or trio in the others) and, in the quinella report, for wide.
-struct VenueGroup {
-  std::string venue;
-  std::int32_t races = 0;
-  std::int32_t axisHits = 0;
-  std::int32_t hits = 0;
-  std::int32_t bets = 0;
-  std::int32_t pay = 0;
-  std::int32_t wideHits = 0;
-  std::int32_t wideBets = 0;
-  std::int32_t widePay = 0;
-};
-
-struct ReportTotals {
-  std::int64_t pay = 0, purchase = 0, hits = 0, races = 0, axisHits = 0;
-  std::int64_t widePay = 0, widePurchase = 0, wideHits = 0;
-};
 
 struct BatchReport {
   ReportKind kind = ReportKind::Quinella;
