@@ -74,7 +74,7 @@ void PlaceUnderNames(QGroupBox* frame, const std::vector<QWidget*>& controls, in
 }  // namespace
 
 SettingsDialog::SettingsDialog(SettingsDialogModel& frm, QWidget* parent) : QDialog(parent), frm_(frm) {
-  const SettingsDialogModel& model = frm_.Model();
+  const SettingsDialogContent& model = frm_.Model();
   setObjectName("frmSet");
   setWindowTitle(Q(model.caption));
   // A fixed border with the close box only.
@@ -121,8 +121,8 @@ SettingsDialog::SettingsDialog(SettingsDialogModel& frm, QWidget* parent) : QDia
 
   // The window's own size, grown where the texts of this desktop need more room.
   const QSize hint = sizeHint();
-  setFixedSize(std::max(TwipsToPixels(SettingsDialogModel::kWidthTwips), hint.width()),
-               std::max(TwipsToPixels(SettingsDialogModel::kHeightTwips), hint.height()));
+  setFixedSize(std::max(TwipsToPixels(SettingsDialogContent::kWidthTwips), hint.width()),
+               std::max(TwipsToPixels(SettingsDialogContent::kHeightTwips), hint.height()));
   if (QScreen* screen = parent != nullptr ? parent->screen() : this->screen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
@@ -132,7 +132,7 @@ SettingsDialog::SettingsDialog(SettingsDialogModel& frm, QWidget* parent) : QDia
 SettingsDialog::~SettingsDialog() { frm_.SetChangeListener({}); }
 
 QWidget* SettingsDialog::BuildFolderTab(int tab) {
-  const SettingsDialogModel& model = frm_.Model();
+  const SettingsDialogContent& model = frm_.Model();
   auto* page = new QWidget;
   auto* column = new QVBoxLayout(page);
   for (int row = 0; row < 5; ++row) {
@@ -158,7 +158,7 @@ QWidget* SettingsDialog::BuildFolderTab(int tab) {
 }
 
 QWidget* SettingsDialog::BuildPrivateFrame(int index) {
-  const SettingsDialogModel& model = frm_.Model();
+  const SettingsDialogContent& model = frm_.Model();
   auto* frame = new QGroupBox(Q(model.frames[index].caption));
   frame->setObjectName(ControlName("Frame2", index));
   std::vector<QWidget*> controls;
@@ -178,7 +178,7 @@ QWidget* SettingsDialog::BuildPrivateFrame(int index) {
 }
 
 QWidget* SettingsDialog::BuildOptionTab() {
-  const SettingsDialogModel& model = frm_.Model();
+  const SettingsDialogContent& model = frm_.Model();
   auto* page = new QWidget;
   auto* grid = new QGridLayout(page);
 
@@ -242,7 +242,7 @@ QWidget* SettingsDialog::BuildOptionTab() {
 }
 
 QWidget* SettingsDialog::BuildWebTab() {
-  const SettingsDialogModel& model = frm_.Model();
+  const SettingsDialogContent& model = frm_.Model();
   auto* page = new QWidget;
   auto* column = new QVBoxLayout(page);
   auto* note = new QLabel(Q(model.webNote), page);
@@ -273,7 +273,7 @@ void SettingsDialog::DrawPrivate() {
 }
 
 void SettingsDialog::DrawOptions() {
-  const SettingsDialogModel& model = frm_.Model();
+  const SettingsDialogContent& model = frm_.Model();
   drawing_ = true;
   // No button is chosen when the stored type is none of the three.
   patTypeGroup_->setExclusive(model.patType >= 0);

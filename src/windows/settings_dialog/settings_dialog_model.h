@@ -61,7 +61,7 @@ struct WaitList {
   int index = -1;  // none selected when the stored wait is outside the list
 };
 
-struct SettingsDialogModel {
+struct SettingsDialogContent {
   static constexpr int kWidthTwips = 6135;
   static constexpr int kHeightTwips = 4520;
 
@@ -95,7 +95,7 @@ class SettingsDialogModel {
   // Opens the dialog on the current settings.
   SettingsDialogModel(AppState& state, Dialogs& dialogs);
 
-  const SettingsDialogModel& Model() const { return model_; }
+  const SettingsDialogContent& Model() const { return model_; }
   void SetChangeListener(std::function<void(SettingsDialogChange)> listener) { changed_ = std::move(listener); }
 
   void SelectTab(int tab);
@@ -131,7 +131,7 @@ class SettingsDialogModel {
 
   AppState& state_;
   Dialogs& dialogs_;
-  SettingsDialogModel model_;
+  SettingsDialogContent model_;
   std::function<void(SettingsDialogChange)> changed_;
 };
 

@@ -62,7 +62,7 @@ TEST_F(SettingsDialogModelTest, OpensWithTheCaptionsListsAndStoredValues) {
   s.Web[kWebHomePage] = "https://keiba.example.jp/";
 
   SettingsDialogModel frm(state_, dialogs_);
-  const SettingsDialogModel& m = frm.Model();
+  const SettingsDialogContent& m = frm.Model();
   EXPECT_EQ(m.caption, "フォルダ設定");
   EXPECT_EQ(TwipsToPixels(m.kWidthTwips), 409);
   EXPECT_EQ(m.tabs, (std::array<std::string, 4>{"PATﾌｫﾙﾀﾞ", "BETﾌｫﾙﾀﾞ", "ｵﾌﾟｼｮﾝ", "ﾘﾝｸ"}));
