@@ -36,7 +36,6 @@ class DesktopSession {
   AppServices& Services() const { return services_; }
   // The race card while it is open (null before the first race and after it was closed).
   RaceCardWindow* RaceCard() const;
-  RaceCardModel* RaceCardModel() const { return RaceCard() != nullptr ? raceCardModel_.get() : nullptr; }
   // What follows the shown live race's odds files (null before the first race).
   LiveOddsWatch* OddsWatch() const { return oddsWatch_.get(); }
   // The results window while it is shown, and the jockey window while it is shown.
