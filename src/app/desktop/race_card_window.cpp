@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/desktop/kit/accessible_names.h"
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/kit/status_panels.h"
 #include "app/desktop/kit/tool_icons.h"
@@ -40,6 +41,7 @@ RaceCardWindow::RaceCardWindow(FrmDen& den, QWidget* parent) : QMainWindow(paren
   row->setSpacing(0);
   grid_ = new GridView(den_.Grid(), body);
   grid_->setObjectName("MSFlexGrid1");
+  SetAccessibleName(grid_, Q(FrmDen::kCaption));
   row->addWidget(grid_, 1);
   // The win-pool shape the model read, beside the runners; it follows every fill and reload.
   shapeChart_ = new RaceShapeChart(body);
@@ -88,6 +90,7 @@ QWidget* RaceCardWindow::BuildToolStrip() {
     if (b == 3) {
       combo1_ = new QComboBox(strip);
       combo1_->setObjectName("Combo1");
+      SetAccessibleName(combo1_, QString::fromUtf8("保存レース"));
       combo1_->setMinimumContentsLength(8);
       row->addWidget(combo1_);
       connect(combo1_, &QComboBox::activated, this, [this](int entry) { den_.ChooseSavedRace(entry); });
