@@ -101,7 +101,7 @@ QWidget* RaceCardWindow::BuildToolStrip() {
 }
 
 void RaceCardWindow::Refresh() {
-  setWindowTitle(Q(den_.Caption()));
+  ShowCaption();
   FitWindow(*this, DesignSize());
   shapeChart_->SetShape(den_.Shape());
   RefreshCommands();
@@ -122,15 +122,28 @@ void RaceCardWindow::RefreshCommands() {
   combo1_->setCurrentIndex(den_.SavedRaceIndex());
 }
 
+void RaceCardWindow::ShowCaption() {
+  const QString caption = Q(den_.Caption());
+  setWindowTitle(caption);
+  // Found by what it is as well as by its race's date: "出馬表 東京 99年 10月 24日 4回 7日".
+  const QString card = Q(FrmDen::kCaption);
+  SetAccessibleName(this, caption == card ? card : card + ' ' + caption);
+}
+
 void RaceCardWindow::RefreshStatus() {
   ShowStatusPanelTexts(panels_, den_.Panels());
   if (panels_.size() >= 6) panels_[5]->setToolTip(Q(den_.PanelToolTip()));
+  // The race it shows, as its first and fifth panels say: "東京11R 天皇賞".
+  QStringList race;
+  for (std::size_t i : {std::size_t{0}, std::size_t{4}})
+    if (i < den_.Panels().size() && !den_.Panels()[i].text.empty()) race.append(Q(den_.Panels()[i].text).trimmed());
+  setAccessibleDescription(race.join(' '));
 }
 
 void RaceCardWindow::OnChange(RaceCardChange change) {
   switch (change) {
     case RaceCardChange::Caption:
-      setWindowTitle(Q(den_.Caption()));
+      ShowCaption();
       break;
     case RaceCardChange::Size:
       FitWindow(*this, DesignSize());
