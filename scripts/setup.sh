@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev fonts-ipafont-gothic qt6-translations-l10n
   xvfb xauth x11-utils imagemagick chromium chromium-driver lhasa jlha-utils python3
   librsvg2-bin desktop-file-utils appstream dpkg-dev man-db groff-base poppler-utils
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 )
 missing=()
 for p in "${packages[@]}"; do

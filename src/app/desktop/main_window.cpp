@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/desktop/bet_list_view.h"
+#include "app/desktop/kit/accessible_names.h"
 #include "app/desktop/kit/status_panels.h"
 #include "app/desktop/kit/window_fit.h"
 #include "app/desktop/kit/window_position.h"
@@ -83,9 +84,11 @@ void MainWindow::BuildToolBars(QWidget* body) {
 
   combo1_ = new QComboBox(body);
   combo1_->setObjectName("Combo1");
+  SetAccessibleName(combo1_, QString::fromUtf8("開催"));
   Place(combo1_, 3840, 45, 1095, 330);
   combo2_ = new QComboBox(body);
   combo2_->setObjectName("Combo2");
+  SetAccessibleName(combo2_, QString::fromUtf8("レース"));
   Place(combo2_, 5040, 45, 735, 330);
   RefreshSelectors();
   connect(combo1_, &QComboBox::activated, this, [this](int i) { frm_.SelectMeeting(i); });
@@ -111,6 +114,7 @@ void MainWindow::BuildBetArea(QWidget* body) {
   grid->setSpacing(2);
   amount_ = new QLineEdit(frame1);
   amount_->setObjectName("Text1");
+  SetAccessibleName(amount_, QString::fromUtf8("投票額"));
   amount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   QFont amountFont = amount_->font();
   amountFont.setPointSize(10);

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/desktop/kit/accessible_names.h"
 #include "app/desktop/kit/commands.h"
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/kit/status_panels.h"
@@ -77,6 +78,7 @@ QWidget* OddsMatrixWindow::BuildStrip() {
     combo1_ = new QComboBox(strip);
     combo1_->setObjectName("Combo1");
     combo1_->setToolTip(Q(OddsMatrixModel::kAxisCaption));
+    SetAccessibleName(combo1_, Q(OddsMatrixModel::kAxisCaption));
     for (const std::string& entry : matrix_.AxisEntries()) combo1_->addItem(Q(entry));
     row->addWidget(combo1_);
     row->addSpacing(6);

@@ -45,6 +45,7 @@ PopularityWindow::PopularityWindow(PopularityTableModel& ninki, QWidget* parent)
       button->setObjectName(Q(boxes[i]->id));
       button->setText(Q(boxes[i]->caption));
       button->setToolTip(Q(boxes[i]->tip));
+      button->setAccessibleName(Q(boxes[i]->tip));
       button->setCheckable(true);
       button->setFixedSize(24, 24);
       button->setStyleSheet("QToolButton:checked{background:#FFE0B0;border:1px solid #C8701E;border-radius:2px}");

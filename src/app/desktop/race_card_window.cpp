@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/desktop/kit/accessible_names.h"
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/kit/status_panels.h"
 #include "app/desktop/kit/tool_icons.h"
@@ -40,6 +41,7 @@ RaceCardWindow::RaceCardWindow(RaceCardModel& den, QWidget* parent) : QMainWindo
   row->setSpacing(0);
   grid_ = new GridView(den_.Grid(), body);
   grid_->setObjectName("MSFlexGrid1");
+  SetAccessibleName(grid_, Q(RaceCardModel::kCaption));
   row->addWidget(grid_, 1);
   // The win-pool shape the model read, beside the runners; it follows every fill and reload.
   shapeChart_ = new RaceShapeChart(body);
@@ -88,6 +90,7 @@ QWidget* RaceCardWindow::BuildToolStrip() {
     if (b == 3) {
       combo1_ = new QComboBox(strip);
       combo1_->setObjectName("Combo1");
+      SetAccessibleName(combo1_, QString::fromUtf8("保存レース"));
       combo1_->setMinimumContentsLength(8);
       row->addWidget(combo1_);
       connect(combo1_, &QComboBox::activated, this, [this](int entry) { den_.ChooseSavedRace(entry); });
@@ -98,7 +101,7 @@ QWidget* RaceCardWindow::BuildToolStrip() {
 }
 
 void RaceCardWindow::Refresh() {
-  setWindowTitle(Q(den_.Caption()));
+  ShowCaption();
   FitWindow(*this, DesignSize());
   shapeChart_->SetShape(den_.Shape());
   RefreshCommands();
@@ -119,15 +122,28 @@ void RaceCardWindow::RefreshCommands() {
   combo1_->setCurrentIndex(den_.SavedRaceIndex());
 }
 
+void RaceCardWindow::ShowCaption() {
+  const QString caption = Q(den_.Caption());
+  setWindowTitle(caption);
+  // Found by what it is as well as by its race's date: "出馬表 東京 99年 10月 24日 4回 7日".
+  const QString card = Q(RaceCardModel::kCaption);
+  SetAccessibleName(this, caption == card ? card : card + ' ' + caption);
+}
+
 void RaceCardWindow::RefreshStatus() {
   ShowStatusPanelTexts(panels_, den_.Panels());
   if (panels_.size() >= 6) panels_[5]->setToolTip(Q(den_.PanelToolTip()));
+  // The race it shows, as its first and fifth panels say: "東京11R 天皇賞".
+  QStringList race;
+  for (std::size_t i : {std::size_t{0}, std::size_t{4}})
+    if (i < den_.Panels().size() && !den_.Panels()[i].text.empty()) race.append(Q(den_.Panels()[i].text).trimmed());
+  setAccessibleDescription(race.join(' '));
 }
 
 void RaceCardWindow::OnChange(RaceCardChange change) {
   switch (change) {
     case RaceCardChange::Caption:
-      setWindowTitle(Q(den_.Caption()));
+      ShowCaption();
       break;
     case RaceCardChange::Size:
       FitWindow(*this, DesignSize());

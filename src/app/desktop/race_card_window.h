@@ -68,6 +68,8 @@ class RaceCardWindow : public QMainWindow {
 
  private:
   QWidget* BuildToolStrip();
+  // The caption and, for screen readers and test robots, the window's name.
+  void ShowCaption();
   // The design size: the race card's width and the shape chart beside it, the model's height.
   QSize DesignSize() const;
   void RefreshCommands();

@@ -20,6 +20,7 @@
 #include <QValueAxis>
 #include <algorithm>
 
+#include "app/desktop/kit/accessible_names.h"
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/kit/window_fit.h"
 #include "platform/dialogs.h"
@@ -62,8 +63,10 @@ SeasonWindow::SeasonWindow(Dialogs& dialogs, SeasonWork work, QWidget* parent)
   auto* bar = new QHBoxLayout();
   model_ = new QComboBox(central);
   model_->addItems({QStringLiteral("本紙"), QStringLiteral("馬の穴")});
+  SetAccessibleName(model_, QStringLiteral("予想"));
   report_ = new QComboBox(central);
   report_->addItems({QStringLiteral("馬連"), QStringLiteral("馬単"), QStringLiteral("３連複")});
+  SetAccessibleName(report_, QStringLiteral("券種"));
   choose_ = new QPushButton(QStringLiteral("フォルダ選択..."), central);
   progress_ = new QProgressBar(central);
   progress_->setRange(0, 1);

@@ -1,4 +1,5 @@
 // The Qt main window drawn from the headless frmMain, on the offscreen platform.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -93,6 +94,26 @@ TEST_F(MainWindowTest, DrawsTheModel) {
   EXPECT_TRUE(window_->CommandAction("Toolbar2(1)")->toolTip().startsWith(QString::fromUtf8("PAT起動（")));
   ASSERT_NE(Action(QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ")), nullptr);
   EXPECT_TRUE(Action(QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ"))->isEnabled());
+}
+
+// Screen readers and test robots are told what the selectors, the amount box and the tool-bar
+// buttons are for; what the window shows stays as it was.
+TEST_F(MainWindowTest, ControlsAreNamedForWhatTheyAre) {
+  auto named = [](QWidget* widget) {
+    QAccessibleInterface* iface = widget != nullptr ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    return iface != nullptr ? iface->text(QAccessible::Name) : QString("(none)");
+  };
+  auto* combo1 = window_->findChild<QComboBox*>("Combo1");
+  auto* combo2 = window_->findChild<QComboBox*>("Combo2");
+  EXPECT_EQ(named(combo1), QString::fromUtf8("開催"));
+  EXPECT_EQ(named(combo2), QString::fromUtf8("レース"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(combo2)->text(QAccessible::Description), QString::fromUtf8("発走"));
+  EXPECT_EQ(combo1->currentText(), QString::fromUtf8("開催馬場"));
+  EXPECT_EQ(named(window_->AmountBox()), QString::fromUtf8("投票額"));
+  EXPECT_EQ(named(window_->findChild<QWidget*>("Toolbar1_1")), QString::fromUtf8("買目ファイル"));
+  EXPECT_EQ(window_->findChild<QWidget*>("Toolbar1_1")->toolTip(), "");
+  EXPECT_EQ(named(window_->findChild<QWidget*>("Toolbar1_2")), QString::fromUtf8("保存"));
+  EXPECT_EQ(named(window_->findChild<QWidget*>("Toolbar2_1")), QString::fromUtf8("PAT起動"));
 }
 
 TEST_F(MainWindowTest, MenusRunCoreCommandsAndCloseRunsTheEnd) {

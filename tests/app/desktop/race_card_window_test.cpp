@@ -1,4 +1,5 @@
 // The race card drawn from the headless frmDen, opened by the main window, on the offscreen platform.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -98,6 +99,52 @@ TEST_F(RaceCardWindowTest, ChoosingARaceShowsItsRunners) {
   auto* combo = window->findChild<QComboBox*>("Combo1");
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(combo->itemText(0), QString::fromUtf8("保存オッズ"));
+}
+
+// A screen reader or a test robot finds the card by what it is and reads its runners as a table.
+TEST_F(RaceCardWindowTest, TheCardIsNamedAndItsGridIsATable) {
+  RaceCardWindow* window = ChooseRace(11);
+  ASSERT_NE(window, nullptr);
+  const RaceState& race = session_.Frm()->Race();
+  ASSERT_TRUE(race.WakLoaded);
+  QAccessibleInterface* card = QAccessible::queryAccessibleInterface(window);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->text(QAccessible::Name),
+            QString::fromUtf8("出馬表 ") + QString::fromStdString(race.CurWak->DateCaption()));
+  EXPECT_EQ(window->windowTitle(), QString::fromStdString(race.CurWak->DateCaption()));  // the caption as before
+  EXPECT_TRUE(card->text(QAccessible::Description).startsWith(QString::fromUtf8("東京11R ")));
+  auto named = [](QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name); };
+  EXPECT_EQ(named(Button(window, "Toolbar4_1")), QString::fromUtf8("成績"));
+  EXPECT_EQ(Button(window, "Toolbar4_1")->toolTip(), "");
+  EXPECT_EQ(named(Button(window, "Toolbar6_1")), QString::fromUtf8("買目追加"));
+  EXPECT_EQ(named(window->SavedRaces()), QString::fromUtf8("保存レース"));
+
+  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(window->Grid());
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(grid->tableInterface(), nullptr) << "the race card's grid is no table";
+  EXPECT_EQ(grid->text(QAccessible::Name), QString::fromUtf8("出馬表"));
+  QAccessibleTableInterface* table = grid->tableInterface();
+  ASSERT_EQ(table->rowCount(), race.RunnerCount);
+  ASSERT_EQ(table->columnCount(), 15);
+  EXPECT_EQ(table->columnDescription(9), QString::fromUtf8("単勝"));
+  for (int h = 1; h <= race.RunnerCount; ++h) {
+    EXPECT_EQ(table->cellAt(h - 1, 1)->text(QAccessible::Name), QString::number(h));
+    EXPECT_EQ(table->cellAt(h - 1, 9)->text(QAccessible::Name).trimmed(),
+              QString::fromStdString(race.CurWak->Tan(h)).trimmed());
+  }
+  // Selecting horse 5's win odds through the table marks it as a press does; 買目追加 takes it.
+  QAccessibleInterface* win5 = table->cellAt(4, 9);
+  win5->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(window->Grid()->Grid().IsSelected(5, 9));
+  EXPECT_TRUE(win5->state().selected);
+  EXPECT_EQ(table->selectedCellCount(), 1);
+  QTest::mouseClick(Button(window, "Toolbar6_1"), Qt::LeftButton);
+  const BetList& bets = session_.Frm()->Bets().List();
+  ASSERT_EQ(bets.Size(), 1u);
+  EXPECT_EQ(bets.At(0).betType, "単勝");
+  EXPECT_EQ(bets.At(0).first, "5");
+  EXPECT_EQ(bets.At(0).odds, window->Grid()->Grid().Text(5, 9));
+  EXPECT_FALSE(win5->state().selected);
 }
 
 TEST_F(RaceCardWindowTest, APressAndAddBetsPutsTheBetOnTheMainWindowsList) {

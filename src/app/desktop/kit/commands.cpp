@@ -60,7 +60,11 @@ QToolBar* CommandSet::AddToolBar(QWidget* parent, int number, const std::vector<
     action->setObjectName(CommandObjectName(button.id));
     action->setEnabled(button.enabled);
     action->setToolTip(CommandTip(button.tip, button.enabled, button.disabledTip));
-    if (QWidget* widget = bar->widgetForAction(action)) widget->setObjectName(CommandObjectName(button.id));
+    if (QWidget* widget = bar->widgetForAction(action)) {
+      widget->setObjectName(CommandObjectName(button.id));
+      // What a screen reader says of the button: its tool tip, or what its picture stands for.
+      widget->setAccessibleName(button.tip.empty() ? ToolIconMeaning(button.icon) : Q(button.tip));
+    }
     const std::string id = button.id;
     actions_[id] = action;
     QObject::connect(action, &QAction::triggered, action, [this, id] { run_(id); });

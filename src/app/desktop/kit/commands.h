@@ -29,7 +29,8 @@ class CommandSet {
 
   // Adds the items below parent, or as the menu bar's own menus when parent is null.
   void AddMenus(QMenuBar* bar, QMenu* parent, const std::vector<MenuItem>& items);
-  // A fixed tool bar "ToolbarN" with the buttons' pictures (iconSize pixels square).
+  // A fixed tool bar "ToolbarN" with the buttons' pictures (iconSize pixels square); each button's
+  // accessible name is its tool tip, or what its picture stands for where it has none.
   QToolBar* AddToolBar(QWidget* parent, int number, const std::vector<ToolBarButton>& buttons, int iconSize);
 
   // Captions, enabled states and tool tips as the model has them now.

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include "app/desktop/kit/grid_accessible.h"
 #include "app/desktop/kit/grid_painter.h"
 #include "app/desktop/kit/window_fit.h"
 
@@ -30,6 +31,8 @@ Qt::ScrollBarPolicy Policy(bool allowed) { return allowed ? Qt::ScrollBarAsNeede
 }  // namespace
 
 GridView::GridView(GridModel& grid, QWidget* parent) : QAbstractScrollArea(parent), adapter_(grid) {
+  // Screen readers and test robots read the grid as a table (grid_accessible.h).
+  InstallGridAccessibility();
   setFocusPolicy(Qt::ClickFocus);
   viewport()->setMouseTracking(true);
   // The model's one notification per change arrives here as one signal.

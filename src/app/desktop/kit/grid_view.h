@@ -2,7 +2,8 @@
 // The one Qt view of every grid: draws a grid model through its item-model adapter and forwards
 // left presses, right presses and double clicks on a cell to the model. It decides nothing; it
 // redraws when the model tells it that something changed, with its columns widened where a text
-// would not fit (grid_geometry.h).
+// would not fit (grid_geometry.h). Screen readers and test robots read it as a table
+// (grid_accessible.h).
 #include <QAbstractScrollArea>
 #include <optional>
 

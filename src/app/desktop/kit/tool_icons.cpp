@@ -12,45 +12,46 @@ struct Picture {
   const char* name;
   const char* glyph;  // one character, UTF-8
   QRgb tile;
+  const char* meaning;  // what the picture stands for, for a screen reader
 };
 
 // Colours by kind: bet file blue, PAT software green/red, saved odds brown, information grey-blue.
 constexpr Picture kPictures[] = {
-    {"bet-file", "券", 0x5B7DB1},
-    {"document-save", "保", 0x2F6DB5},
-    {"document-new", "新", 0x2F6DB5},
-    {"pat-start", "起", 0x2E8B3A},
-    {"pat-close", "終", 0xC0392B},
-    {"support-program", "支", 0x7A5BA8},
-    {"archive-open", "開", 0x9A6B2F},
-    {"archive-save", "蔵", 0x9A6B2F},
-    {"view-refresh", "更", 0x1E8C8C},
-    {"voting-report", "要", 0x56708A},
-    {"help-contents", "？", 0x56708A},
-    {"window-close", "閉", 0x7F7F7F},
+    {"bet-file", "券", 0x5B7DB1, "買目ファイル"},
+    {"document-save", "保", 0x2F6DB5, "保存"},
+    {"document-new", "新", 0x2F6DB5, "新規"},
+    {"pat-start", "起", 0x2E8B3A, "PAT起動"},
+    {"pat-close", "終", 0xC0392B, "PAT閉じる"},
+    {"support-program", "支", 0x7A5BA8, "投票支援ソフト"},
+    {"archive-open", "開", 0x9A6B2F, "保存オッズ開く"},
+    {"archive-save", "蔵", 0x9A6B2F, "PATオッズ保存"},
+    {"view-refresh", "更", 0x1E8C8C, "開催情報の更新"},
+    {"voting-report", "要", 0x56708A, "投票要項"},
+    {"help-contents", "？", 0x56708A, "ヘルプ"},
+    {"window-close", "閉", 0x7F7F7F, "閉じる"},
     // The race card: race steps teal, odds windows by bet type, popularity orange, results and
     // predictions purple, adding bets red.
-    {"race-previous", "前", 0x1E8C8C},
-    {"race-next", "次", 0x1E8C8C},
-    {"odds-bracket", "枠", 0x3A6FB0},
-    {"odds-quinella", "連", 0x3A6FB0},
-    {"odds-wide", "ワ", 0x3A6FB0},
-    {"odds-exacta", "単", 0x3A6FB0},
-    {"odds-trio", "３", 0x3A6FB0},
-    {"axis-view", "軸", 0xC8701E},
-    {"box-view", "箱", 0xC8701E},
-    {"popularity-view", "人", 0xC8701E},
-    {"trio-popularity", "三", 0xC8701E},
-    {"results", "成", 0x7A5BA8},
-    {"predict-main", "本", 0x7A5BA8},
-    {"predict-longshot", "穴", 0x7A5BA8},
-    {"bet-add", "買", 0xC0392B},
+    {"race-previous", "前", 0x1E8C8C, "前のレース"},
+    {"race-next", "次", 0x1E8C8C, "次のレース"},
+    {"odds-bracket", "枠", 0x3A6FB0, "枠連"},
+    {"odds-quinella", "連", 0x3A6FB0, "馬連"},
+    {"odds-wide", "ワ", 0x3A6FB0, "ワイド"},
+    {"odds-exacta", "単", 0x3A6FB0, "馬単"},
+    {"odds-trio", "３", 0x3A6FB0, "３連複"},
+    {"axis-view", "軸", 0xC8701E, "軸流し"},
+    {"box-view", "箱", 0xC8701E, "ボックス"},
+    {"popularity-view", "人", 0xC8701E, "人気順"},
+    {"trio-popularity", "三", 0xC8701E, "３連複人気"},
+    {"results", "成", 0x7A5BA8, "成績"},
+    {"predict-main", "本", 0x7A5BA8, "本紙予想"},
+    {"predict-longshot", "穴", 0x7A5BA8, "馬の穴"},
+    {"bet-add", "買", 0xC0392B, "買目追加"},
     // The popularity windows: the horse steps teal like the race steps, clearing the checks grey.
-    {"horse-first", "先", 0x1E8C8C},
-    {"horse-previous", "前", 0x1E8C8C},
-    {"horse-next", "次", 0x1E8C8C},
-    {"horse-last", "後", 0x1E8C8C},
-    {"check-clear", "解", 0x7F7F7F},
+    {"horse-first", "先", 0x1E8C8C, "先頭"},
+    {"horse-previous", "前", 0x1E8C8C, "前へ"},
+    {"horse-next", "次", 0x1E8C8C, "次へ"},
+    {"horse-last", "後", 0x1E8C8C, "後頭"},
+    {"check-clear", "解", 0x7F7F7F, "チェック解除"},
 };
 
 QPixmap Tile(const Picture& picture, int size) {
@@ -80,6 +81,12 @@ QIcon ToolIcon(const std::string& name, QStyle* style) {
     return icon;
   }
   return style != nullptr ? style->standardIcon(QStyle::SP_FileIcon) : QIcon();
+}
+
+QString ToolIconMeaning(const std::string& name) {
+  for (const Picture& picture : kPictures)
+    if (name == picture.name) return QString::fromUtf8(picture.meaning);
+  return {};
 }
 
 }  // namespace tw
