@@ -323,8 +323,8 @@ TEST_P(PatAutomationTest, TheSecretsGoOnlyIntoTheActiveLoginWindow) {
       // Activation seems to work, but another window holds the focus when the keys would go.
       w.windows.beforeStroke = [&](const KeyStroke&) { w.windows.active = w.stranger; };
     }
+    int strokes = 0;  // lives as long as the driver that the counting hook runs in
     if (trouble == FocusStolenMidway) {
-      int strokes = 0;
       w.windows.beforeStroke = [&](const KeyStroke&) {
         if (++strokes == 2) w.windows.active = w.stranger;  // after the number, before the Tab
       };
