@@ -108,7 +108,7 @@ TEST_F(DemoHomeTest, MissingDemoFolderIsRefusedAndLeavesNothingBehind) {
 // A folder name that breaks its line would write lines of its own into the settings file (here
 // one that makes the program start as PAT95): refused, with nothing made.
 TEST_F(DemoHomeTest, AFolderNameWithALineBreakIsRefusedBeforeAnythingIsMade) {
-  for (const std::string name :
+  for (const std::string& name :
        {std::string("x\nPatType=2\nx"), std::string("x\rPatType=2"), std::string("x\0PatType=2", 11)}) {
     SCOPED_TRACE(name.size());
     const fs::path home = dir_ / name;

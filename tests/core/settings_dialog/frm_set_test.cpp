@@ -359,7 +359,7 @@ TEST_F(FrmSetTest, EveryRowIsAskedAboutInOrder) {
 // could forge other settings), is refused where it is typed.
 TEST_F(FrmSetTest, AFolderTheSettingsFileCannotHoldIsRefusedAndNothingIsStored) {
   for (const std::string& bad : {std::string(kNotStorable), std::string("/tmp/x\nPatType=2\nx"),
-                                std::string("/tmp/x\rPatType=2"), std::string("/tmp/x\0y", 8)}) {
+                                 std::string("/tmp/x\rPatType=2"), std::string("/tmp/x\0y", 8)}) {
     SCOPED_TRACE(bad);
     dialogs_.messages.clear();
     state_.settings.PatBet() = "/old/";
