@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/x11/x11_window_service.h"
+#include "sleeping_clock.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -136,7 +137,10 @@ class PatEndToEnd : public ::testing::Test {
   }
 
   fs::path folder_, keys_;
-  X11WindowService windows_;
+  // The window service waits with a clock of its own: the driver's clock runs the test's doings
+  // (onPause), which themselves wait for windows.
+  testing::SleepingClock waits_;
+  X11WindowService windows_{waits_};
   MorningClock clock_;
   FakeDialogs dialogs_;
   PatRequestGate gate_;

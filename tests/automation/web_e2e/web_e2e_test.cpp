@@ -85,7 +85,7 @@ class WebE2e : public ::testing::Test {
     settings_.SiteHosts = {site_->Host(), site_->Host(), site_->Host()};
   }
   void Run(const std::string& id) {
-    launcher_ = std::make_unique<WebDriverLauncher>(options_);
+    launcher_ = std::make_unique<WebDriverLauncher>(options_, clock_);
     logins_ = std::make_unique<WebLogins>(settings_, WebLoginServices{*launcher_, clock_, dialogs_, [] {}});
     for (auto& [command, run] : logins_->Commands())
       if (command == id) return run();
@@ -301,7 +301,7 @@ TEST_F(WebE2e, TheReleasedWindowsProfileGoesOnceTheBrowserHasEnded) {
     ASSERT_TRUE(EndBrowsers());
     // The next start of the program comes well after the browser has ended.
     fs::last_write_time(profile, fs::file_time_type::clock::now() - std::chrono::hours(1));
-    WebDriverLauncher next(options_);
+    WebDriverLauncher next(options_, clock_);
     EXPECT_FALSE(fs::exists(profile)) << "left behind at the next start";
   }
 }
