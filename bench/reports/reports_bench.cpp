@@ -153,6 +153,7 @@ struct NoProgress : Progress {
   void SetLabel(const std::string&) override {}
   void SetMaximum(int) override {}
   void SetValue(int) override {}
+  void OfferCancel(std::function<void()>) override {}
   void Close() override {}
 };
 

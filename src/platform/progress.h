@@ -1,5 +1,7 @@
 #pragma once
-// The small progress window that long tasks show.
+// The small progress window that long tasks show. A maximum of 0 shows a busy bar (a task that
+// cannot say how far it is).
+#include <functional>
 #include <string>
 
 namespace tw {
@@ -13,6 +15,9 @@ class Progress {
   virtual void SetMaximum(int maximum) = 0;
   // Sets the value and lets the window redraw.
   virtual void SetValue(int value) = 0;
+  // Lets the user stop the task of the open window: a 中止 button on it, and the Escape key in
+  // any window of the program; onCancel runs when they do. Close takes the offer back.
+  virtual void OfferCancel(std::function<void()> onCancel) = 0;
   virtual void Close() = 0;
 };
 

@@ -44,6 +44,8 @@ class TerminalProgress : public Progress {
          << std::string(static_cast<std::size_t>(width - filled), '.') << "] " << value_ << "/" << maximum_
          << std::flush;
   }
+  // A terminal stops a command with Ctrl-C: there is nothing to offer.
+  void OfferCancel(std::function<void()>) override {}
   void Close() override { err_ << "\n" << std::flush; }
 
  private:

@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
   tw::QtProgress progress;
   tw::QtBeeper beeper;
   tw::LzhArchiver archiver;
-  tw::X11WindowService windows;  // the display of $DISPLAY, opened when first asked
+  // The display of $DISPLAY, opened when first asked; its waits keep the windows live.
+  tw::X11WindowService windows(clock);
 
   tw::AppServices services{dialogs, clock, help, {}, {}, {}};
   // The PAT software, driven through the windows of the X display; one request at a time. A new
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
   // The iPAT and A-PAT logins in a Chromium window driven through ChromeDriver. Made at the start
   // and destroyed at the end, the launcher removes each time the temporary profiles of browsers that
   // have ended (the windows left to the user may outlive the program).
-  tw::WebDriverLauncher browsers;
+  tw::WebDriverLauncher browsers({}, clock);
   tw::WebLogins webLogins(state.settings, {browsers, clock, dialogs, [&session] {
                                              if (tw::MainWindow* window = session.Window()) {
                                                window->raise();

@@ -15,7 +15,7 @@ void FakeClock::Set(int year, int month, int day, int hour, int minute, int seco
 
 void FakeClock::Pause(int milliseconds) {
   pauses.push_back(milliseconds);
-  if (milliseconds > 0) now += std::chrono::milliseconds{milliseconds};
+  if (milliseconds > 0 && !StopRequested()) now += std::chrono::milliseconds{milliseconds};
   ProcessEvents();
 }
 

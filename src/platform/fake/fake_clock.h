@@ -1,5 +1,6 @@
 #pragma once
-// A clock that a test sets; Pause advances it at once instead of sleeping.
+// A clock that a test sets; Pause advances it at once instead of sleeping (by nothing once a stop
+// was requested: such a pause ends at once).
 #include <chrono>
 #include <functional>
 #include <vector>
@@ -13,7 +14,7 @@ class FakeClock : public Clock {
   using TimePoint = std::chrono::system_clock::time_point;
 
   TimePoint now{};             // what Now answers; Pause moves it forward
-  std::vector<int> pauses;     // every Pause, in milliseconds
+  std::vector<int> pauses;     // every Pause, in milliseconds (those cut short by a stop too)
   int processEventsCount = 0;  // ProcessEvents calls, including the one inside each Pause
   // Runs whenever events are processed (inside Pause too): a test's stand-in for window events.
   std::function<void()> onProcessEvents;

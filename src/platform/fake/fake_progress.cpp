@@ -4,6 +4,7 @@ namespace tw {
 
 void FakeProgress::Open() {
   calls.push_back("Open");
+  onCancel = nullptr;
   isOpen = true;
   maximum = 100;
   value = 0;
@@ -26,9 +27,23 @@ void FakeProgress::SetValue(int newValue) {
   value = newValue;
 }
 
+void FakeProgress::OfferCancel(std::function<void()> cancel) {
+  calls.push_back("OfferCancel");
+  onCancel = std::move(cancel);
+}
+
 void FakeProgress::Close() {
   calls.push_back("Close");
   isOpen = false;
+  onCancel = nullptr;
+}
+
+bool FakeProgress::Cancel() {
+  if (!isOpen || !onCancel) return false;
+  // A copy: the task may close the window (and drop the offer) from inside.
+  const std::function<void()> cancel = onCancel;
+  cancel();
+  return true;
 }
 
 }  // namespace tw

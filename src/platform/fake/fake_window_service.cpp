@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/clock.h"
+
 namespace tw {
 
 WindowHandle FakeWindowService::AddWindow(const std::string& title, bool refusesFocus) {
@@ -48,10 +50,12 @@ bool FakeWindowService::Activate(WindowHandle window, std::chrono::milliseconds 
 bool FakeWindowService::SendKeys(WindowHandle window, const KeySequence& keys) {
   for (const KeyStroke& stroke : keys) {
     if (beforeStroke) beforeStroke(stroke);
+    if (clock != nullptr && clock->StopRequested()) return false;
     const bool exists =
         std::any_of(windows.begin(), windows.end(), [&](const Window& w) { return w.handle == window; });
     if (!exists || !IsActive(window)) return false;
     typed.push_back({window, stroke});
+    if (clock != nullptr) clock->ProcessEvents();
   }
   return true;
 }

@@ -8,6 +8,8 @@
 
 namespace tw {
 
+class Clock;
+
 class FakeWindowService : public WindowService {
  public:
   struct Window {
@@ -23,7 +25,7 @@ class FakeWindowService : public WindowService {
   WindowHandle active = 0;
   std::vector<std::string> searches;  // every title asked for, FindWindow and WaitForWindow alike
   std::vector<WindowHandle> activations;
-  std::vector<long long> waitTimeouts;
+  std::vector<long long> waitTimeouts;  // milliseconds of every bounded wait asked for
   // Every stroke typed, with the window that received it (only strokes actually sent).
   struct Typed {
     WindowHandle window = 0;
@@ -31,7 +33,10 @@ class FakeWindowService : public WindowService {
   };
   std::vector<Typed> typed;
   // Runs before each stroke is checked and sent: a test's stand-in for the user switching windows.
-  std::function<void(const KeyStroke& stroke)> beforeStroke;  // milliseconds of every bounded wait asked for
+  std::function<void(const KeyStroke& stroke)> beforeStroke;
+  // When set, SendKeys behaves as the real service does with its clock: no stroke once a stop was
+  // asked for, and the window events processed after each stroke.
+  Clock* clock = nullptr;
   // Runs once per WaitForWindow before the title is looked up: a test's stand-in for a program
   // that shows its window meanwhile.
   std::function<void(const std::string& title)> onWait;

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
 
 #include "platform/qt/qt_text.h"
 
@@ -32,6 +34,10 @@ void QtProgress::Open() {
   }
   bar_->setRange(0, 100);
   bar_->setValue(0);
+  // A task that reopens the window offers a stop again if it has one.
+  onCancel_ = nullptr;
+  if (cancel_ != nullptr) cancel_->hide();
+  if (escape_ != nullptr) escape_->setEnabled(false);
   if (mainWindow_ != nullptr) {
     const QPoint corner = mainWindow_->frameGeometry().topLeft();
     window_->move(corner.x() + Px(350), corner.y() + Px(50));
@@ -54,10 +60,33 @@ void QtProgress::SetValue(int value) {
   QCoreApplication::processEvents();
 }
 
+void QtProgress::OfferCancel(std::function<void()> onCancel) {
+  if (!window_) return;
+  onCancel_ = std::move(onCancel);
+  const auto cancel = [this] {
+    // A copy: the task may close this window from inside.
+    if (const std::function<void()> run = onCancel_) run();
+  };
+  if (cancel_ == nullptr) {
+    cancel_ = new QPushButton(QString::fromUtf8("中止"), window_.get());
+    cancel_->setGeometry(Px(4695), Px(645), Px(960), Px(300));
+    cancel_->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(cancel_, &QPushButton::clicked, window_.get(), cancel);
+    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), window_.get());
+    escape_->setContext(Qt::ApplicationShortcut);
+    QObject::connect(escape_, &QShortcut::activated, window_.get(), cancel);
+  }
+  cancel_->show();
+  escape_->setEnabled(true);
+}
+
 void QtProgress::Close() {
   window_.reset();
   bar_ = nullptr;
   label_ = nullptr;
+  cancel_ = nullptr;
+  escape_ = nullptr;
+  onCancel_ = nullptr;
 }
 
 }  // namespace tw

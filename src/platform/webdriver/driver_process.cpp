@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
+#include "platform/clock.h"
 #include "platform/webdriver/http_json.h"
 
 extern char** environ;
@@ -32,13 +32,13 @@ bool IsExecutableFile(const std::filesystem::path& path) {
 }
 
 // Waits up to `limit` for the child to end; true when it has ended (and is reaped).
-bool Reaped(pid_t pid, std::chrono::milliseconds limit) {
+bool Reaped(pid_t pid, std::chrono::milliseconds limit, Clock& clock) {
   const auto until = std::chrono::steady_clock::now() + limit;
   do {
     int status = 0;
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid || done < 0) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    clock.Pause(16);
   } while (std::chrono::steady_clock::now() < until);
   return false;
 }
@@ -76,10 +76,11 @@ bool ProcessRuns(int pid) {
   return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
 }
 
-void EndProcessGroup(int pid) {
+void EndProcessGroup(int pid, Clock& clock) {
   if (!ProcessRuns(pid)) return;
   ::kill(-pid, SIGTERM);
-  for (int i = 0; i < 100 && ProcessRuns(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (ProcessRuns(pid) && std::chrono::steady_clock::now() < until) clock.Pause(16);
   if (ProcessRuns(pid)) ::kill(-pid, SIGKILL);
 }
 
@@ -150,11 +151,11 @@ bool DriverProcess::StartOn(const std::string& driverPath, int port, std::chrono
               " で起動できませんでした（ポートが使用中か、ChromeDriver が動きません）";
       return false;
     }
-    const HttpReply reply = HttpJson("GET", BaseUrl() + "/status", nullptr, std::chrono::milliseconds(1000));
+    const HttpReply reply = HttpJson("GET", BaseUrl() + "/status", nullptr, std::chrono::milliseconds(1000), clock_);
     if (reply.delivered && reply.body.is_object() &&
         reply.body.value("value", nlohmann::json::object()).value("ready", false))
       return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    clock_.Pause(50);
   }
   Stop();
   error = "ChromeDriver が応答しません";
@@ -165,15 +166,15 @@ void DriverProcess::Stop() {
   if (pid_ <= 0) return;
   // Asked first: the driver ends at once this way (a detached browser stays), where TERM takes it
   // seconds.
-  HttpJson("GET", BaseUrl() + "/shutdown", nullptr, std::chrono::milliseconds(2000));
-  if (Reaped(pid_, std::chrono::milliseconds(1000))) {
+  HttpJson("GET", BaseUrl() + "/shutdown", nullptr, std::chrono::milliseconds(2000), clock_);
+  if (Reaped(pid_, std::chrono::milliseconds(1000), clock_)) {
     pid_ = 0;
     return;
   }
   ::kill(pid_, SIGTERM);
-  if (!Reaped(pid_, std::chrono::milliseconds(3000))) {
+  if (!Reaped(pid_, std::chrono::milliseconds(3000), clock_)) {
     ::kill(pid_, SIGKILL);
-    Reaped(pid_, std::chrono::milliseconds(2000));
+    Reaped(pid_, std::chrono::milliseconds(2000), clock_);
   }
   pid_ = 0;
 }

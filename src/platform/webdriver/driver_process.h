@@ -1,13 +1,16 @@
 #pragma once
 // The ChromeDriver process: started on a free loopback port, asked until it is ready, stopped by
 // its process id. Its output goes nowhere (it is started with logging off, so nothing a page
-// receives is written anywhere).
+// receives is written anywhere). Every wait for it goes through the clock, so the program's
+// windows stay live.
 #include <sys/types.h>
 #include <chrono>
 #include <string>
 #include <vector>
 
 namespace tw {
+
+class Clock;
 
 // The first of the candidates that is an executable file: a name with a "/" is taken as it is,
 // another is looked up in PATH. Empty when none is.
@@ -19,11 +22,11 @@ int FreeLoopbackPort();
 // Whether the process runs (one that has ended but is not reaped yet does not).
 bool ProcessRuns(int pid);
 // Ends the process group led by pid (TERM, KILL after five seconds) when it still runs.
-void EndProcessGroup(int pid);
+void EndProcessGroup(int pid, Clock& clock);
 
 class DriverProcess {
  public:
-  DriverProcess() = default;
+  explicit DriverProcess(Clock& clock) : clock_(clock) {}
   DriverProcess(const DriverProcess&) = delete;
   DriverProcess& operator=(const DriverProcess&) = delete;
   ~DriverProcess() { Stop(); }
@@ -39,6 +42,7 @@ class DriverProcess {
  private:
   bool StartOn(const std::string& driverPath, int port, std::chrono::milliseconds readyTimeout, std::string& error);
 
+  Clock& clock_;
   pid_t pid_ = 0;
   int port_ = 0;
 };

@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "platform/clock.h"
+
 namespace tw {
 namespace {
 
@@ -11,6 +13,9 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* targe
   static_cast<std::string*>(target)->append(data, size * count);
   return size * count;
 }
+
+// How long one look at the socket may keep the window's thread: about one frame.
+constexpr int kSliceMilliseconds = 15;
 
 void GlobalInit() {
   static std::once_flag once;
@@ -20,7 +25,7 @@ void GlobalInit() {
 }  // namespace
 
 HttpReply HttpJson(const std::string& method, const std::string& url, const nlohmann::json& body,
-                   std::chrono::milliseconds timeout) {
+                   std::chrono::milliseconds timeout, Clock& clock) {
   GlobalInit();
   HttpReply reply;
   CURL* curl = curl_easy_init();
@@ -46,7 +51,29 @@ HttpReply HttpJson(const std::string& method, const std::string& url, const nloh
   } else if (method != "GET") {
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
   }
-  const CURLcode code = curl_easy_perform(curl);
+  // The transfer runs in curl's multi interface, which returns between the socket's events; the
+  // easy handle's timeouts apply as they would to a blocking call.
+  CURLcode code = CURLE_FAILED_INIT;
+  if (CURLM* multi = curl_multi_init()) {
+    if (curl_multi_add_handle(multi, curl) == CURLM_OK) {
+      for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+        bool done = false;
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+          if (message->msg != CURLMSG_DONE) continue;
+          code = message->data.result;
+          done = true;
+        }
+        if (done || running == 0) break;
+        curl_multi_poll(multi, nullptr, 0, kSliceMilliseconds, nullptr);
+        clock.ProcessEvents();
+      }
+      curl_multi_remove_handle(multi, curl);
+    }
+    curl_multi_cleanup(multi);
+  }
   if (code == CURLE_OK) {
     reply.delivered = true;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);

@@ -1,12 +1,16 @@
 #pragma once
 // JSON over loopback HTTP for the WebDriver protocol (libcurl). Every call is bounded by its
-// timeout; no proxy is ever used.
+// timeout; no proxy is ever used. While an answer is awaited the program's windows go on
+// processing their events: the socket is watched in slices of about one frame, with the clock's
+// ProcessEvents between them.
 #include <chrono>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 namespace tw {
+
+class Clock;
 
 struct HttpReply {
   bool delivered = false;  // an HTTP answer came back (false: refused, timed out, unreadable)
@@ -18,6 +22,6 @@ struct HttpReply {
 
 // method "GET", "POST" or "DELETE"; body is sent for POST only.
 HttpReply HttpJson(const std::string& method, const std::string& url, const nlohmann::json& body,
-                   std::chrono::milliseconds timeout);
+                   std::chrono::milliseconds timeout, Clock& clock);
 
 }  // namespace tw

@@ -27,13 +27,15 @@ bool LosesBrowser(const std::string& error, const std::string& message) {
 }  // namespace
 
 WebDriverBrowser::WebDriverBrowser(std::unique_ptr<DriverProcess> driver, std::string session, OpenedBrowser opened,
-                                   std::chrono::milliseconds timeout, std::chrono::milliseconds pollTimeout)
+                                   std::chrono::milliseconds timeout, std::chrono::milliseconds pollTimeout,
+                                   Clock& clock)
     : driver_(std::move(driver)),
       base_(driver_->BaseUrl()),
       session_(std::move(session)),
       opened_(std::move(opened)),
       timeout_(timeout),
-      pollTimeout_(pollTimeout) {}
+      pollTimeout_(pollTimeout),
+      clock_(clock) {}
 
 WebDriverBrowser::~WebDriverBrowser() {
   if (!finished_) Quit();
@@ -53,7 +55,7 @@ std::optional<nlohmann::json> WebDriverBrowser::Send(const std::string& method, 
                                                      const nlohmann::json& body, std::chrono::milliseconds timeout,
                                                      bool poll) {
   if (gone_) return std::nullopt;
-  const HttpReply reply = HttpJson(method, base_ + "/session/" + session_ + path, body, timeout);
+  const HttpReply reply = HttpJson(method, base_ + "/session/" + session_ + path, body, timeout, clock_);
   if (!reply.delivered) {
     if (poll && reply.timedOut) {
       waiting_ = true;
@@ -155,11 +157,11 @@ void WebDriverBrowser::Quit() {
   if (finished_) return;
   finished_ = true;
   // A driver held up by a page would hold the close back as well: the process is ended instead.
-  if (!gone_ && !waiting_) HttpJson("DELETE", base_ + "/session/" + session_, nullptr, timeout_);
+  if (!gone_ && !waiting_) HttpJson("DELETE", base_ + "/session/" + session_, nullptr, timeout_, clock_);
   gone_ = true;
   driver_->Stop();
   // A browser that its driver could not close is ended by its process id.
-  EndProcessGroup(opened_.pid);
+  EndProcessGroup(opened_.pid, clock_);
   std::error_code error;
   std::filesystem::remove_all(opened_.profile, error);
 }

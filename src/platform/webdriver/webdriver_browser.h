@@ -14,6 +14,8 @@
 
 namespace tw {
 
+class Clock;
+
 // What is known of one opened browser: its main process and its temporary profile folder.
 struct OpenedBrowser {
   int pid = 0;
@@ -24,9 +26,9 @@ class WebDriverBrowser : public Browser {
  public:
   // timeout bounds every command; pollTimeout the reads that a wait repeats (title, address,
   // finding an element): the driver holds those back while a page is still coming, and such a
-  // read is answered as "not there yet" instead.
+  // read is answered as "not there yet" instead. The clock keeps the windows live meanwhile.
   WebDriverBrowser(std::unique_ptr<DriverProcess> driver, std::string session, OpenedBrowser opened,
-                   std::chrono::milliseconds timeout, std::chrono::milliseconds pollTimeout);
+                   std::chrono::milliseconds timeout, std::chrono::milliseconds pollTimeout, Clock& clock);
   ~WebDriverBrowser() override;
 
   // Puts the new window on an empty page, from which pages are loaded.
@@ -67,6 +69,7 @@ class WebDriverBrowser : public Browser {
   OpenedBrowser opened_;
   std::chrono::milliseconds timeout_;
   std::chrono::milliseconds pollTimeout_;
+  Clock& clock_;
   bool gone_ = false;
   bool waiting_ = false;  // the last read went unanswered: the driver is held up by a page
   bool finished_ = false;

@@ -56,8 +56,8 @@ nlohmann::json Capabilities(const std::string& browserPath, const std::filesyste
 
 }  // namespace
 
-WebDriverLauncher::WebDriverLauncher(WebDriverOptions options)
-    : options_(std::move(options)), root_(ProfileRoot(options_.profileRoot)) {
+WebDriverLauncher::WebDriverLauncher(WebDriverOptions options, Clock& clock)
+    : options_(std::move(options)), clock_(clock), root_(ProfileRoot(options_.profileRoot)) {
   Sweep();
 }
 
@@ -90,14 +90,15 @@ BrowserOpen WebDriverLauncher::Open() {
   if (!options_.headless && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
     return {nullptr, "ブラウザを表示する画面がありません（DISPLAY が設定されていません）。"};
 
-  auto driver = std::make_unique<DriverProcess>();
+  auto driver = std::make_unique<DriverProcess>(clock_);
   std::string error;
   if (!driver->Start(driverPath, std::chrono::milliseconds(10000), error)) return {nullptr, error + "。"};
 
   const std::filesystem::path profile = MakeProfileFolder(root_);
   if (profile.empty()) return {nullptr, "ブラウザのプロファイル用の一時フォルダを作れませんでした。"};
-  const HttpReply reply = HttpJson("POST", driver->BaseUrl() + "/session",
-                                   Capabilities(browserPath, profile, options_.headless), options_.startTimeout);
+  const HttpReply reply =
+      HttpJson("POST", driver->BaseUrl() + "/session", Capabilities(browserPath, profile, options_.headless),
+               options_.startTimeout, clock_);
   const nlohmann::json value =
       reply.body.is_object() && reply.body.contains("value") ? reply.body["value"] : nlohmann::json();
   if (!reply.delivered || reply.status != 200 || !value.is_object() || !value.contains("sessionId")) {
@@ -115,7 +116,7 @@ BrowserOpen WebDriverLauncher::Open() {
     opened.pid = value["capabilities"].value("goog:processID", 0);
   started_.push_back(profile);
   auto browser = std::make_unique<WebDriverBrowser>(std::move(driver), value["sessionId"].get<std::string>(), opened,
-                                                    options_.commandTimeout, options_.pollTimeout);
+                                                    options_.commandTimeout, options_.pollTimeout, clock_);
   browser->Start();
   return {std::move(browser), {}};
 }

@@ -5,7 +5,8 @@
 // page is kept or sent anywhere: the browser writes no session to restore (pages, form posts),
 // no history, cookies or cache into the profile. A profile stays only while its browser runs: the
 // launcher removes the profiles of ended browsers (see profile_sweep.h) when it is made, at each
-// Open and when it is destroyed.
+// Open and when it is destroyed. Every wait (for the driver, the browser, an answer) goes through
+// the clock given, so the program's windows stay live while a browser starts.
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,8 @@
 #include "platform/browser.h"
 
 namespace tw {
+
+class Clock;
 
 struct WebDriverOptions {
   // Empty: "chromedriver" in PATH, then /usr/lib/chromium/chromedriver.
@@ -32,7 +35,7 @@ struct WebDriverOptions {
 
 class WebDriverLauncher : public BrowserLauncher {
  public:
-  explicit WebDriverLauncher(WebDriverOptions options = {});
+  WebDriverLauncher(WebDriverOptions options, Clock& clock);
   ~WebDriverLauncher() override;
 
   BrowserOpen Open() override;
@@ -41,6 +44,7 @@ class WebDriverLauncher : public BrowserLauncher {
   void Sweep();
 
   WebDriverOptions options_;
+  Clock& clock_;
   std::filesystem::path root_;
   // The profiles of the browsers this launcher started that may still be there.
   std::vector<std::filesystem::path> started_;

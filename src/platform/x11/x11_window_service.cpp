@@ -17,8 +17,9 @@ extern "C" {
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "platform/clock.h"
 
 namespace tw {
 namespace {
@@ -59,7 +60,8 @@ constexpr long kNormalState = 1;
 constexpr long kIconicState = 3;
 // How deep a window manager's frames may nest the client window below a child of the root.
 constexpr int kMaxFrameDepth = 4;
-constexpr auto kPollInterval = std::chrono::milliseconds(20);
+// The pause between two looks of a wait: about one frame of the program's windows.
+constexpr auto kPollInterval = std::chrono::milliseconds(16);
 // Delay between the key events of one stroke, in microseconds.
 constexpr useconds_t kKeyDelay = 12000;
 
@@ -106,6 +108,9 @@ std::int64_t ParentProcess(std::int64_t process) {
 }  // namespace
 
 struct X11WindowService::Impl {
+  explicit Impl(Clock& c) : clock(c) {}
+
+  Clock& clock;
   std::string displayName;
   Display* display = nullptr;
   xdo_t* xdo = nullptr;
@@ -340,9 +345,19 @@ struct X11WindowService::Impl {
     }
     return false;
   }
+
+  // One pause of a wait that ends at `deadline`; false (no pause) when the deadline has passed or
+  // a stop was asked for.
+  bool PauseUntil(Steady::time_point deadline) {
+    const auto now = Steady::now();
+    if (now >= deadline || clock.StopRequested()) return false;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+    clock.Pause(static_cast<int>(std::min(left, kPollInterval).count()));
+    return true;
+  }
 };
 
-X11WindowService::X11WindowService(std::string displayName) : impl_(std::make_unique<Impl>()) {
+X11WindowService::X11WindowService(Clock& clock, std::string displayName) : impl_(std::make_unique<Impl>(clock)) {
   impl_->displayName = std::move(displayName);
 }
 
@@ -361,15 +376,14 @@ WindowHandle X11WindowService::WaitForWindow(const std::string& title, std::chro
   const auto deadline = Steady::now() + timeout;
   for (;;) {
     if (const WindowHandle window = impl_->Find(title)) return window;
-    if (Steady::now() >= deadline) return 0;
-    std::this_thread::sleep_for(std::min<Steady::duration>(kPollInterval, deadline - Steady::now()));
+    if (!impl_->PauseUntil(deadline)) return 0;
   }
 }
 
 bool X11WindowService::Activate(WindowHandle handle, std::chrono::milliseconds timeout) {
   Impl& x = *impl_;
   const auto window = static_cast<Window>(handle);
-  if (!x.Open() || !x.Exists(window)) return false;
+  if (x.clock.StopRequested() || !x.Open() || !x.Exists(window)) return false;
   const auto deadline = Steady::now() + timeout;
   if (x.WindowManagerActivates()) {
     xdo_activate_window(x.xdo, window);
@@ -377,15 +391,15 @@ bool X11WindowService::Activate(WindowHandle handle, std::chrono::milliseconds t
     // No window manager: map (a hidden window), raise, wait until it can take the focus.
     XMapRaised(x.display, window);
     XSync(x.display, False);
-    while (!x.Viewable(window) && Steady::now() < deadline) std::this_thread::sleep_for(kPollInterval);
+    while (!x.Viewable(window) && x.PauseUntil(deadline)) {
+    }
     if (!x.Viewable(window)) return false;
     xdo_focus_window(x.xdo, window);
   }
   XSync(x.display, False);
   for (;;) {
     if (x.Active(window)) return true;
-    if (Steady::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::min<Steady::duration>(kPollInterval, deadline - Steady::now()));
+    if (!x.PauseUntil(deadline)) return false;
   }
 }
 
@@ -395,18 +409,23 @@ bool X11WindowService::SendKeys(WindowHandle handle, const KeySequence& keys) {
   Impl& x = *impl_;
   const auto window = static_cast<Window>(handle);
   if (!x.Open()) return false;
+  // Before each character or key: no stop asked for, and the target has the focus. After it,
+  // the program's own windows get their turn (a stroke takes about one frame).
+  const auto mayType = [&] { return !x.clock.StopRequested() && x.Active(window); };
   for (const KeyStroke& stroke : keys) {
     if (stroke.text.empty()) {
-      if (!x.Active(window)) return false;
+      if (!mayType()) return false;
       if (xdo_send_keysequence_window(x.xdo, CURRENTWINDOW, XdoKeyName(stroke).c_str(), kKeyDelay) != XDO_SUCCESS)
         return false;
       XSync(x.display, False);
+      x.clock.ProcessEvents();
       continue;
     }
     for (const std::string& character : Utf8Characters(stroke.text)) {
-      if (!x.Active(window)) return false;
+      if (!mayType()) return false;
       if (xdo_enter_text_window(x.xdo, CURRENTWINDOW, character.c_str(), kKeyDelay) != XDO_SUCCESS) return false;
       XSync(x.display, False);
+      x.clock.ProcessEvents();
     }
   }
   return true;

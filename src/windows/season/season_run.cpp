@@ -59,6 +59,8 @@ class SeasonRun::Counter : public Progress {
   void SetLabel(const std::string&) override {}
   void SetMaximum(int maximum) override { run_.total_ = maximum; }
   void SetValue(int value) override { run_.done_ = value; }
+  // The season window stops the run with a button of its own.
+  void OfferCancel(std::function<void()>) override {}
   void Close() override {}
 
  private:

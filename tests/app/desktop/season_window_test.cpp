@@ -55,6 +55,7 @@ class SeasonWindowTest : public DemoDaySession {
     void SetLabel(const std::string&) override {}
     void SetMaximum(int) override {}
     void SetValue(int) override {}
+    void OfferCancel(std::function<void()>) override {}
     void Close() override {}
   };
 };

@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "automation/pat/pat_automation.h"
+#include "automation/pat_e2e/standin_shell.h"
 #include "platform/clock.h"
 #include "platform/fake/fake_dialogs.h"
-#include "platform/shell.h"
 #include "platform/x11/x11_window_service.h"
+#include "sleeping_clock.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -96,56 +97,6 @@ class Stranger {
   Window window_ = 0;
 };
 
-// Starts the stand-in in place of the PAT executable (no Wine needed here).
-class StandInShell : public Shell {
- public:
-  explicit StandInShell(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {}
-  ~StandInShell() override { Stop(); }
-  bool OpenUrl(const std::string&) override { return false; }
-  bool OpenInTextEditor(const std::string&) override { return false; }
-  bool StartProgram(const std::string& program, const std::vector<std::string>&, WindowState) override {
-    started.push_back(program);
-    pid_ = fork();
-    if (pid_ == 0) {
-      std::vector<char*> argv;
-      std::string standin = TW_PAT_STANDIN;
-      argv.push_back(standin.data());
-      for (std::string& a : arguments_) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(standin.c_str(), argv.data());
-      _exit(127);
-    }
-    return pid_ > 0;
-  }
-  std::int64_t LastStartedProcess() const override { return pid_ > 0 ? pid_ : 0; }
-  bool CanRunWindowsPrograms() override { return true; }
-
-  // Whether the stand-in has ended by itself within the timeout.
-  bool Ended(std::chrono::milliseconds timeout) {
-    for (auto waited = 0ms; waited < timeout; waited += 50ms) {
-      int status = 0;
-      if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = 0;
-        return true;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = 0;
-  }
-
-  std::vector<std::string> started;
-
- private:
-  std::vector<std::string> arguments_;
-  pid_t pid_ = 0;
-};
-
 struct Case {
   const PatVersion* version;
   const char* flag;
@@ -186,7 +137,10 @@ class PatEndToEnd : public ::testing::Test {
   }
 
   fs::path folder_, keys_;
-  X11WindowService windows_;
+  // The window service waits with a clock of its own: the driver's clock runs the test's doings
+  // (onPause), which themselves wait for windows.
+  testing::SleepingClock waits_;
+  X11WindowService windows_{waits_};
   MorningClock clock_;
   FakeDialogs dialogs_;
   PatRequestGate gate_;

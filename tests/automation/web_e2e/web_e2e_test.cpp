@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "automation/web/web_commands.h"
+#include "automation/web_e2e/standin_site.h"
 #include "platform/clock.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/webdriver/webdriver_launcher.h"
@@ -49,69 +50,6 @@ class TenthClock : public Clock {
   }
   std::function<void()> onPause;  // the user's doings while the program pauses
   void ProcessEvents() override {}
-};
-
-// The stand-in site, started for one test and ended by its process id.
-class StandIn {
- public:
-  StandIn(const fs::path& folder, const std::string& mode) : record_(folder / "record.jsonl") {
-    const fs::path portFile = folder / "port";
-    fs::remove(portFile);
-    std::vector<std::string> args = {TW_PYTHON3, TW_STANDIN_SITE,  "--mode",      mode,
-                                     "--record", record_.string(), "--port-file", portFile.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, TW_PYTHON3, nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
-    for (int i = 0; i < 200 && port_ == 0; ++i) {
-      std::ifstream in(portFile);
-      if (!(in >> port_)) port_ = 0;
-      if (port_ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-  }
-  ~StandIn() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  int port() const { return port_; }
-  std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
-
-  std::vector<json> Requests() const {
-    std::vector<json> requests;
-    std::ifstream in(record_);
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty()) requests.push_back(json::parse(line, nullptr, false));
-    return requests;
-  }
-  std::vector<json> Posts() const {
-    std::vector<json> posts;
-    for (const json& r : Requests())
-      if (r.value("method", "") == "POST") posts.push_back(r);
-    return posts;
-  }
-  // Waits (at most ten seconds) until a POST to the path has arrived; the browser sends the last
-  // form after the command has handed it over.
-  std::optional<json> WaitForPost(const std::string& path) const {
-    for (int i = 0; i < 400; ++i) {
-      for (const json& r : Posts())
-        if (r.value("path", "") == path) return r;
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return std::nullopt;
-  }
-  std::string RecordText() const {
-    std::ifstream in(record_);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
-
- private:
-  fs::path record_;
-  pid_t pid_ = 0;
-  int port_ = 0;
 };
 
 class WebE2e : public ::testing::Test {
@@ -147,7 +85,7 @@ class WebE2e : public ::testing::Test {
     settings_.SiteHosts = {site_->Host(), site_->Host(), site_->Host()};
   }
   void Run(const std::string& id) {
-    launcher_ = std::make_unique<WebDriverLauncher>(options_);
+    launcher_ = std::make_unique<WebDriverLauncher>(options_, clock_);
     logins_ = std::make_unique<WebLogins>(settings_, WebLoginServices{*launcher_, clock_, dialogs_, [] {}});
     for (auto& [command, run] : logins_->Commands())
       if (command == id) return run();
@@ -163,38 +101,8 @@ class WebE2e : public ::testing::Test {
     }
   }
 
-  // The browser processes started on a profile in this test's folder, by process id; true for a
-  // browser's main process (its helpers carry "--type=").
-  std::map<pid_t, bool> BrowserProcesses() const {
-    const std::string mark = "--user-data-dir=" + folder_.string() + "/";
-    std::map<pid_t, bool> found;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-      const std::string name = entry.path().filename().string();
-      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-      const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (line.find(mark) == std::string::npos) continue;
-      bool main = true;
-      for (std::size_t start = 0; start < line.size();) {
-        const std::size_t end = std::min(line.find('\0', start), line.size());
-        if (line.compare(start, 7, "--type=") == 0 || line.find(" --type=", start) < end) main = false;
-        start = end + 1;
-      }
-      found[static_cast<pid_t>(std::stol(name))] = main;
-    }
-    return found;
-  }
-  // Ends every browser of this test as its user would and waits until none of its processes is
-  // left; false when some had to be killed or still run.
-  bool EndBrowsers() {
-    for (const auto& [pid, main] : BrowserProcesses())
-      if (main) ::kill(pid, SIGTERM);
-    for (int i = 0; i < 400 && !BrowserProcesses().empty(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (BrowserProcesses().empty()) return true;
-    for (const auto& [pid, main] : BrowserProcesses()) ::kill(pid, SIGKILL);
-    return false;
-  }
+  std::map<pid_t, bool> BrowserProcesses() const { return BrowserProcessesOn(folder_); }
+  bool EndBrowsers() { return EndBrowsersOn(folder_); }
   // The temporary profiles in this test's folder.
   std::set<fs::path> Profiles() const {
     std::set<fs::path> profiles;
@@ -393,7 +301,7 @@ TEST_F(WebE2e, TheReleasedWindowsProfileGoesOnceTheBrowserHasEnded) {
     ASSERT_TRUE(EndBrowsers());
     // The next start of the program comes well after the browser has ended.
     fs::last_write_time(profile, fs::file_time_type::clock::now() - std::chrono::hours(1));
-    WebDriverLauncher next(options_);
+    WebDriverLauncher next(options_, clock_);
     EXPECT_FALSE(fs::exists(profile)) << "left behind at the next start";
   }
 }

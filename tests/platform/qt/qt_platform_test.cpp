@@ -3,11 +3,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
@@ -195,6 +198,85 @@ TEST(QtClockPause, ProcessesPendingEvents) {
   EXPECT_TRUE(fired);
   EXPECT_GE(clock.Now(), before);
   QtBeeper().Beep();  // must not fail without a sound device
+}
+
+// A pause runs the window's events for its whole length: a timer keeps firing during it (a pause
+// that sleeps and then handles what is pending once lets it fire once at most).
+TEST(QtClockPause, KeepsProcessingEventsForItsWholeLength) {
+  QtClock clock;
+  QTimer ticker;
+  ticker.setInterval(10);
+  int ticks = 0;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  ticker.start();
+  clock.Pause(300);
+  EXPECT_GE(ticks, 10);
+}
+
+// A stop ends the pauses that run now, nested ones included, and every later one at once, until
+// it is cleared.
+TEST(QtClockPause, AStopEndsThePausesAtOnce) {
+  QtClock clock;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  bool innerEnded = false;
+  QTimer::singleShot(20, [&] {
+    QTimer::singleShot(20, [&] { clock.RequestStop(); });
+    clock.Pause(60000);  // a wait inside the wait, as when a command runs during a pause
+    innerEnded = true;
+  });
+  clock.Pause(60000);
+  EXPECT_TRUE(innerEnded);
+  EXPECT_LT(elapsed.elapsed(), 30000);
+  EXPECT_TRUE(clock.StopRequested());
+  elapsed.restart();
+  bool fired = false;
+  QTimer::singleShot(0, [&] { fired = true; });
+  clock.Pause(60000);  // stopped: returns at once, after handling what is pending
+  EXPECT_LT(elapsed.elapsed(), 30000);
+  EXPECT_TRUE(fired);
+  clock.ClearStop();
+  bool ran = false;
+  QTimer::singleShot(30, [&] { ran = true; });
+  clock.Pause(200);
+  EXPECT_TRUE(ran);
+}
+
+// A task that can be stopped: the progress window gets a 中止 button below the bar, right of the
+// label, and Escape in another window of the program stops it too. Reopened without the offer,
+// the window is as before.
+TEST(QtProgressWindow, OffersAStopWithAButtonAndEscape) {
+  QMainWindow main;
+  main.resize(491, 331);
+  main.show();
+  QtProgress progress(&main);
+  progress.Open();
+  EXPECT_EQ(progress.CancelButton(), nullptr);
+  int stops = 0;
+  progress.SetMaximum(0);
+  progress.OfferCancel([&] { ++stops; });
+  QPushButton* button = progress.CancelButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->isVisible());
+  EXPECT_EQ(button->text(), QString::fromUtf8("中止"));
+  EXPECT_TRUE(progress.Window()->rect().contains(button->geometry()));
+  EXPECT_FALSE(button->geometry().intersects(progress.Bar()->geometry()));
+  EXPECT_FALSE(button->geometry().intersects(progress.Label()->geometry()));
+  EXPECT_EQ(progress.Bar()->geometry(), QRect(8, 8, 369, 33));
+  EXPECT_EQ(progress.Label()->geometry(), QRect(120, 48, 153, 17));
+  EXPECT_EQ(progress.Bar()->maximum(), 0);  // busy
+  button->click();
+  EXPECT_EQ(stops, 1);
+  main.activateWindow();
+  QTest::keyClick(&main, Qt::Key_Escape);
+  EXPECT_EQ(stops, 2);
+  // Reopened for a task without a stop: no button, and Escape does nothing.
+  progress.Open();
+  EXPECT_FALSE(progress.CancelButton() != nullptr && progress.CancelButton()->isVisible());
+  QTest::keyClick(&main, Qt::Key_Escape);
+  EXPECT_EQ(stops, 2);
+  progress.Close();
+  EXPECT_EQ(progress.CancelButton(), nullptr);
 }
 
 TEST(QtShellCommand, ExeGoesThroughWine) {

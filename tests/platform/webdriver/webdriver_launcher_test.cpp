@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/webdriver/driver_process.h"
+#include "sleeping_clock.h"
 
 namespace tw {
 namespace {
@@ -46,7 +47,8 @@ class WebDriverLauncherTest : public ::testing::Test {
   std::string OpenError(WebDriverOptions options) {
     options.headless = true;
     options.profileRoot = folder_;
-    WebDriverLauncher launcher(options);
+    testing::SleepingClock clock;
+    WebDriverLauncher launcher(options, clock);
     BrowserOpen open = launcher.Open();
     EXPECT_FALSE(open.browser);
     return open.error;
@@ -185,7 +187,8 @@ TEST_F(WebDriverLauncherTest, ANewLauncherRemovesOnlyTheProfilesOfEndedBrowsers)
 
   WebDriverOptions options;
   options.profileRoot = root;
-  WebDriverLauncher launcher(options);
+  testing::SleepingClock clock;
+  WebDriverLauncher launcher(options, clock);
 
   for (const Case* c : made) {
     SCOPED_TRACE(c->name);

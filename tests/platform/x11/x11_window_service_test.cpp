@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/x11/x11_window_service.h"
+#include "sleeping_clock.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -140,7 +141,8 @@ class X11WindowServiceTest : public ::testing::Test {
     ASSERT_TRUE(service_.Connected());
   }
   OtherProgram other_;
-  X11WindowService service_;
+  testing::SleepingClock clock_;
+  X11WindowService service_{clock_};
 };
 
 TEST_F(X11WindowServiceTest, FindsTheExactTitleInEveryForm) {
@@ -386,8 +388,50 @@ TEST_F(X11WindowServiceTest, KeysGoOnlyToTheActiveTargetWindow) {
   EXPECT_TRUE(KeysReceived(other_.display(), stranger, 1).empty());
 }
 
+// Every wait of the service goes through its clock in pauses of one frame at most, and typing lets
+// the program's windows run after every character and key: they are never held up for longer.
+TEST_F(X11WindowServiceTest, WaitsGoThroughTheClockInShortPauses) {
+  EXPECT_EQ(service_.WaitForWindow("Never shown", 300ms), 0u);
+  EXPECT_GE(clock_.pauses, 10);
+  EXPECT_GT(clock_.longestPause, 0);
+  EXPECT_LE(clock_.longestPause, 16);
+  const Window target = other_.Make("JRA PAT for Win 95", TitleForm::NetWmName);
+  XSelectInput(other_.display(), target, KeyPressMask);
+  XSync(other_.display(), False);
+  ASSERT_TRUE(service_.Activate(target, 5s));
+  EXPECT_LE(clock_.longestPause, 16);
+  clock_.eventTurns = 0;
+  EXPECT_TRUE(service_.SendKeys(target, {KeyStroke::Text("123"), KeyStroke::Key("Tab")}));
+  EXPECT_EQ(clock_.eventTurns, 4);
+  EXPECT_EQ(KeysReceived(other_.display(), target, 4), (std::vector<std::string>{"1", "2", "3", "Tab"}));
+}
+
+// A stop asked of the clock (the user's 中止) ends typing before the next character, even inside a
+// text, and every wait at once; once cleared, the service works as before.
+TEST_F(X11WindowServiceTest, AStopEndsTypingBeforeTheNextKeyAndEveryWait) {
+  const Window target = other_.Make("JRA PAT for Win 95", TitleForm::NetWmName);
+  XSelectInput(other_.display(), target, KeyPressMask);
+  XSync(other_.display(), False);
+  ASSERT_TRUE(service_.Activate(target, 5s));
+  clock_.eventTurns = 0;
+  clock_.onEvents = [this] {
+    if (clock_.eventTurns == 2) clock_.RequestStop();  // pressed while the second digit went
+  };
+  EXPECT_FALSE(service_.SendKeys(target, {KeyStroke::Text("12345678"), KeyStroke::Key("Tab")}));
+  EXPECT_EQ(KeysReceived(other_.display(), target, 8), (std::vector<std::string>{"1", "2"}));
+  clock_.onEvents = nullptr;
+  clock_.pauses = 0;
+  EXPECT_EQ(service_.WaitForWindow("Never shown", 5s), 0u);
+  EXPECT_EQ(clock_.pauses, 0);
+  EXPECT_FALSE(service_.SendKeys(target, {KeyStroke::Key("Return")}));
+  clock_.ClearStop();
+  EXPECT_TRUE(service_.SendKeys(target, {KeyStroke::Text("9")}));
+  EXPECT_EQ(KeysReceived(other_.display(), target, 2), std::vector<std::string>{"9"});
+}
+
 TEST(X11WindowServiceWithoutDisplay, AnswersNothingAndNeverWaits) {
-  X11WindowService service("127.0.0.1:5999");  // nothing listens there under the test's Xvfb
+  testing::SleepingClock clock;
+  X11WindowService service(clock, "127.0.0.1:5999");  // nothing listens there under the test's Xvfb
   EXPECT_FALSE(service.Connected());
   EXPECT_EQ(service.FindWindow(kJapaneseTitle), 0u);
   EXPECT_EQ(service.WaitForWindow(kJapaneseTitle, 100ms), 0u);

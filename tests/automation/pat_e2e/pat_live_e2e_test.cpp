@@ -1,0 +1,114 @@
+// The program's windows stay live while a PAT driver works: the real Qt clock, the real X11
+// window service and the stand-in PAT program on a real X server (Xvfb, started by the test's
+// command). A window of this process, the probe, is asked to repaint every 10 ms on the thread
+// that runs the driver; the waits of the start (for the program, for its login window, for the
+// communication, for the venue guide) must leave it answering all along.
+// GoogleTest comes before Xlib, whose macros it must not see.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "automation/pat/pat_automation.h"
+#include "automation/pat_e2e/standin_shell.h"
+#include "event_loop_probe.h"
+#include "platform/fake/fake_dialogs.h"
+#include "platform/qt/qt_clock.h"
+#include "platform/x11/x11_window_service.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The real clock, its time of day fixed on a Wednesday at 10:00 (UTC) so that the voting outline
+// is due.
+class MorningQtClock : public QtClock {
+ public:
+  std::chrono::system_clock::time_point Now() override {
+    using namespace std::chrono;
+    return sys_days{year{2026} / 5 / 13} + 10h + duration_cast<system_clock::duration>(steady_clock::now() - start_);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+class PatLive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under Xvfb (the ctest entry does)";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    folder_ = fs::path(::testing::TempDir()) / ("pat_live_" + std::to_string(getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    keys_ = folder_ / "keys.txt";
+    probe_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&probe_));
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::vector<std::string> Args(const char* version) {
+    return {"--version", version, "--keys", keys_.string(), "--folder", folder_.string()};
+  }
+  PatAccess Access(const PatVersion& version) {
+    std::ofstream(folder_ / version.executable) << "stand-in";
+    return PatAccess{folder_.string() + "/", "12345678", "4321", 1, 1};
+  }
+  // The recorded keys as "title:key" joined by blanks.
+  std::string Keys() const {
+    std::ifstream in(keys_);
+    std::string line, all;
+    while (std::getline(in, line)) {
+      const auto tab = line.find('\t');
+      all += (all.empty() ? "" : " ") + line.substr(0, tab) + ":" + line.substr(tab + 1);
+    }
+    return all;
+  }
+
+  fs::path folder_, keys_;
+  testing::EventLoopProbe probe_;
+  MorningQtClock clock_;
+  X11WindowService windows_{clock_};
+  FakeDialogs dialogs_;
+  PatRequestGate gate_;
+};
+
+std::string Repeat(const std::string& title, const std::vector<std::string>& keys) {
+  std::string all;
+  for (const std::string& k : keys) all += (all.empty() ? "" : " ") + title + ":" + k;
+  return all;
+}
+
+TEST_F(PatLive, TheWindowAnswersDuringAWholeStart) {
+  StandInShell shell(Args("98"));
+  int rebuilds = 0;
+  PatAutomationDriver driver(kPat98, Access(kPat98), {windows_, shell, clock_, dialogs_, gate_, [&] { ++rebuilds; }});
+  probe_.Start();
+  driver.Pat_Start(3);
+  probe_.Stop();
+  // The start did all its work...
+  EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.messages.front().text;
+  EXPECT_EQ(Keys(), Repeat(kPat98.loginTitle,
+                           {"1", "2", "3", "4", "5", "6", "7", "8", "{TAB}", "4", "3", "2", "1", "{TAB}", "{ENTER}"}) +
+                        " " + Repeat(kPat98.mainTitle, {"{TAB}", "{ENTER}", "{TAB}", "{ENTER}"}) + " " +
+                        Repeat(kPat98.guideTitle, {"{ENTER}"}));
+  EXPECT_EQ(rebuilds, 1);
+  // ...over seconds of waiting, and the window answered all along.
+  EXPECT_GT(probe_.Length(), 3s);
+  EXPECT_TRUE(testing::AnsweredAllAlong(probe_));
+}
+
+}  // namespace
+}  // namespace tw
