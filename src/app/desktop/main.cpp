@@ -20,6 +20,7 @@
 #include "app/desktop/screenshots.h"
 #include "automation/pat/pat_automation.h"
 #include "automation/web/web_commands.h"
+#include "core/automation_gate.h"
 #include "core/launcher/launcher.h"
 #include "core/shared_files.h"
 #include "core/startup.h"
@@ -81,32 +82,41 @@ int main(int argc, char** argv) {
   tw::LzhArchiver archiver;
   // The display of $DISPLAY, opened when first asked; its waits keep the windows live.
   tw::X11WindowService windows(clock);
+  // One automation at a time (the PAT software, the browser logins), shown in a progress window of
+  // its own (a meeting list rebuilt at the end of a PAT start uses the other one) with a 中止 button.
+  tw::QtProgress automationProgress;
+  tw::AutomationGate automations(clock, &automationProgress);
 
   tw::AppServices services{dialogs, clock, help, {}, {}, {}};
   // The PAT software, driven through the windows of the X display; one request at a time. A new
   // voting report rebuilds the meeting list from the source the settings choose.
   tw::PatRequestGate patGate;
+  patGate.automations = &automations;
   services.patDrivers = tw::PatAutomationMakers(state, {windows, shell, clock, dialogs, patGate, [&] {
                                                           if (services.LoadMeetings)
                                                             services.LoadMeetings(state, state.settings.KsInfo);
                                                         }});
   tw::MainWindowServices more{beeper, progress, archiver, shell};
   more.windows = &windows;
+  more.automations = &automations;
   tw::DesktopSession session(services, more);
   // The iPAT and A-PAT logins in a Chromium window driven through ChromeDriver. Made at the start
   // and destroyed at the end, the launcher removes each time the temporary profiles of browsers that
   // have ended (the windows left to the user may outlive the program).
   tw::WebDriverLauncher browsers({}, clock);
-  tw::WebLogins webLogins(state.settings, {browsers, clock, dialogs, [&session] {
+  tw::WebLogins webLogins(state.settings, {browsers, clock, dialogs,
+                                           [&session] {
                                              if (tw::MainWindow* window = session.Window()) {
                                                window->raise();
                                                window->activateWindow();
                                              }
-                                           }});
+                                           },
+                                           &automations});
   for (auto& command : webLogins.Commands()) more.extraCommands.push_back(std::move(command));
   session.onWindowMade = [&](tw::MainWindow& window) {
     dialogs.SetParent(&window);
     progress.SetMainWindow(&window);
+    automationProgress.SetMainWindow(&window);
   };
 
   switch (tw::Main(state, services)) {

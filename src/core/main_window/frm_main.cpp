@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "bets/bet_race.h"
+#include "core/automation_gate.h"
 #include "core/launcher/launcher.h"
 #include "core/main_window/main_commands.h"
 #include "core/status_bar.h"
@@ -106,6 +107,11 @@ bool FrmMain::Enabled(const std::string& id) const {
 
 bool FrmMain::Run(const std::string& id) {
   if (!Enabled(id)) return false;
+  // One automation at a time: the one running goes on, the user is told why nothing happens.
+  if (more_.automations != nullptr && more_.automations->Running() && IsAutomationCommand(id)) {
+    ShowMessage(more_.automations->BusyMessage());
+    return false;
+  }
   for (const auto& [extra, run] : more_.extraCommands)
     if (extra == id) {
       run();
@@ -159,6 +165,14 @@ bool FrmMain::Run(const std::string& id) {
     return true;
   }
   return false;
+}
+
+bool FrmMain::StopAutomationBeforeClosing(std::function<void()> close) {
+  AutomationGate* gate = more_.automations;
+  if (gate == nullptr || !gate->Running()) return false;
+  gate->RequestStop();
+  gate->WhenIdle(std::move(close));
+  return true;
 }
 
 void FrmMain::LaunchProgram(int index) {
