@@ -18,6 +18,7 @@
 #include "app/desktop/desktop_session.h"
 #include "app/desktop/qt_translations.h"
 #include "app/desktop/screenshots.h"
+#include "automation/gate/automation_gate.h"
 #include "automation/pat/pat_automation.h"
 #include "automation/web/web_commands.h"
 #include "platform/lzh/lzh_archiver.h"
@@ -81,11 +82,16 @@ int main(int argc, char** argv) {
   tw::LzhArchiver archiver;
   // The display of $DISPLAY, opened when first asked; its waits keep the windows live.
   tw::X11WindowService windows(clock);
+  // One automation at a time (the PAT software, the browser logins), shown in a progress window of
+  // its own (a meeting list rebuilt at the end of a PAT start uses the other one) with a 中止 button.
+  tw::QtProgress automationProgress;
+  tw::AutomationGate automations(clock, &automationProgress);
 
   tw::AppServices services{dialogs, clock, help, {}, {}, {}};
   // The PAT software, driven through the windows of the X display; one request at a time. A new
   // voting report rebuilds the meeting list from the source the settings choose.
   tw::PatRequestGate patGate;
+  patGate.automations = &automations;
   // The settings are read for each request, so a change in the settings dialog counts at once.
   const auto patAccess = [&state] {
     tw::PatAccess access;
@@ -102,21 +108,25 @@ int main(int argc, char** argv) {
                                                             }});
   tw::MainWindowServices more{beeper, progress, archiver, shell};
   more.windows = &windows;
+  more.automations = &automations;
   tw::DesktopSession session(services, more);
   // The iPAT and A-PAT logins in a Chromium window driven through ChromeDriver. Made at the start
   // and destroyed at the end, the launcher removes each time the temporary profiles of browsers that
   // have ended (the windows left to the user may outlive the program).
   tw::WebDriverLauncher browsers({}, clock);
-  tw::WebLogins webLogins(state.settings, {browsers, clock, dialogs, [&session] {
+  tw::WebLogins webLogins(state.settings, {browsers, clock, dialogs,
+                                           [&session] {
                                              if (tw::MainWindow* window = session.Window()) {
                                                window->raise();
                                                window->activateWindow();
                                              }
-                                           }});
+                                           },
+                                           &automations});
   for (auto& command : webLogins.Commands()) more.extraCommands.push_back(std::move(command));
   session.onWindowMade = [&](tw::MainWindow& window) {
     dialogs.SetParent(&window);
     progress.SetMainWindow(&window);
+    automationProgress.SetMainWindow(&window);
   };
 
   switch (tw::Main(state, services)) {

@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -250,6 +252,14 @@ void MainWindow::LayOut() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // An automation that runs is stopped first: the window closes once it has ended (a close now
+  // would leave the event loop under it).
+  if (!ended_ && frm_.StopAutomationBeforeClosing([window = QPointer<MainWindow>(this)] {
+        if (window) QTimer::singleShot(0, window.data(), [w = window.data()] { w->close(); });
+      })) {
+    event->ignore();
+    return;
+  }
   if (!ended_) {
     ended_ = true;
     UpdateModelFromWindow();

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "automation/gate/automation_gate.h"
 #include "automation/keys/key_notation.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -123,16 +124,29 @@ std::optional<fs::path> FindVotingReport(const fs::path& folder) {
                            [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
 }
 
-// Holds the gate for one request.
+// Holds the gates for one request: the PAT requests' own and, when there is one, the run's gate
+// of every automation (which shows the progress window).
 struct PatAutomationDriver::Busy {
-  explicit Busy(PatRequestGate& g) : gate(g), acquired(!g.busy) {
-    if (acquired) gate.busy = true;
+  Busy(PatRequestGate& g, const char* label) : gate(g), acquired(!g.busy) {
+    if (!acquired) return;
+    if (gate.automations != nullptr) {
+      run.emplace(*gate.automations, label, kBusyMessage);
+      if (!run->Acquired()) {
+        refusal = gate.automations->BusyMessage();
+        run.reset();
+        acquired = false;
+        return;
+      }
+    }
+    gate.busy = true;
   }
   ~Busy() {
     if (acquired) gate.busy = false;
   }
   PatRequestGate& gate;
   bool acquired;
+  std::string refusal = kBusyMessage;  // what a refused request is told
+  std::optional<AutomationRun> run;
 };
 
 PatAutomationDriver::PatAutomationDriver(const PatVersion& version, PatAccess access, PatDriverServices services)
@@ -143,24 +157,27 @@ void PatAutomationDriver::Message(const std::string& text) {
 }
 
 void PatAutomationDriver::Pat_Start(int GetYoko) {
-  Busy busy(services_.gate);
-  if (!busy.acquired) {
-    Message(kBusyMessage);
-    outcome_ = PatOutcome::Busy;
-    return;
-  }
-  outcome_ = Start(GetYoko);
+  Run(kPatStartLabel, [&] { return Start(GetYoko); });
 }
 
 void PatAutomationDriver::Pat_Close() {
-  Busy busy(services_.gate);
+  Run(kPatCloseLabel, [&] { return Close(); });
+}
+
+void PatAutomationDriver::Run(const char* label, const std::function<PatOutcome()>& request) {
+  Busy busy(services_.gate, label);
   if (!busy.acquired) {
-    Message(kBusyMessage);
+    Message(busy.refusal);
     outcome_ = PatOutcome::Busy;
     return;
   }
-  outcome_ = Close();
+  numbersCut_ = false;
+  outcome_ = request();
+  // Told while the request still holds the gates: nothing else starts before the user has read it.
+  if (outcome_ == PatOutcome::Stopped) Message(numbersCut_ ? kLoginStoppedMessage : kPatStoppedMessage);
 }
+
+bool PatAutomationDriver::Stopped() const { return services_.clock.StopRequested(); }
 
 PatOutcome PatAutomationDriver::Start(int GetYoko) {
   Clock& clock = services_.clock;
@@ -203,11 +220,14 @@ PatOutcome PatAutomationDriver::Start(int GetYoko) {
   }
 
   if (version_.pauseBeforeRunningTest > 0) clock.Pause(version_.pauseBeforeRunningTest);
+  if (Stopped()) return PatOutcome::Stopped;
   if (services_.windows.FindWindow(version_.mainTitle) != 0) {
     const PatOutcome closed = Close();
-    if (closed == PatOutcome::Communicating || closed == PatOutcome::ForeignWindow) return closed;
+    if (closed == PatOutcome::Communicating || closed == PatOutcome::ForeignWindow || closed == PatOutcome::Stopped)
+      return closed;
     clock.Pause(version_.pauseAfterClosing);
   }
+  if (Stopped()) return PatOutcome::Stopped;
 
   services_.gate.patProcess = 0;
   if (!services_.shell.StartProgram(executable.string(), {}, WindowState::Normal)) {
@@ -219,9 +239,11 @@ PatOutcome PatAutomationDriver::Start(int GetYoko) {
   clock.Pause(access_.waitStart * version_.startStep);
   if (!Login()) return outcome_;
   clock.Pause(access_.waitSend * 500);
-  // From here on a failing step is skipped: no secret is typed any more.
+  // From here on a failing step is skipped: no secret is typed any more. A stop ends the request
+  // before its next key (TypeIntoPat and every wait ask first).
   TypeIntoPat("{TAB}{ENTER}", *version_.loginTitle ? version_.loginTitle : version_.mainTitle);
   clock.Pause(100);
+  if (Stopped()) return PatOutcome::Stopped;
 
   switch (GetYoko) {
     case 1:
@@ -241,7 +263,9 @@ PatOutcome PatAutomationDriver::Start(int GetYoko) {
       break;
   }
 
+  if (Stopped()) return PatOutcome::Stopped;
   CloseVenueGuide();
+  if (Stopped()) return PatOutcome::Stopped;
 
   if (version_.activateAtEnd) {
     if (const WindowHandle main = OurWindow(version_.mainTitle)) services_.windows.Activate(main, kActivateTimeout);
@@ -262,12 +286,19 @@ bool PatAutomationDriver::Login() {
   // Only a window of the program just started takes the numbers, never another program's window
   // that carries the same title.
   WindowHandle login = 0;
-  for (int attempt = 0; attempt < kLoginTries; ++attempt) {
+  for (int attempt = 0; attempt < kLoginTries && !Stopped(); ++attempt) {
     login = OurWindow(title);
     if (login != 0) break;
     clock.Pause(1000);
   }
-  if (login == 0 || !windows.Activate(login, kActivateTimeout) || !windows.IsActive(login)) {
+  const bool active = login != 0 && !Stopped() && windows.Activate(login, kActivateTimeout) && windows.IsActive(login);
+  // A stop asked for while waiting for the window (or for its focus) ends the request here,
+  // before any of the numbers.
+  if (Stopped()) {
+    outcome_ = PatOutcome::Stopped;
+    return false;
+  }
+  if (!active) {
     std::string text = kNoLoginWindowMessage;
     if (login == 0 && OnlyForeignWindows(title)) text += "\n" + ForeignWindowMessage(title);
     Message(text);
@@ -278,6 +309,12 @@ bool PatAutomationDriver::Login() {
   const KeySequence secret = {KeyStroke::Text(access_.patNum), KeyStroke::Key("Tab"),
                               KeyStroke::Text(access_.passWord)};
   if (!windows.SendKeys(login, secret)) {
+    // The service stops before the next character once a stop is asked for.
+    if (Stopped()) {
+      outcome_ = PatOutcome::Stopped;
+      numbersCut_ = true;
+      return false;
+    }
     Message(kLoginWindowLostMessage);
     outcome_ = PatOutcome::LoginInterrupted;
     return false;
@@ -286,6 +323,7 @@ bool PatAutomationDriver::Login() {
 }
 
 bool PatAutomationDriver::TypeIntoPat(const char* notation, const std::string& preferredTitle, bool preferredFirst) {
+  if (Stopped()) return false;
   WindowService& windows = services_.windows;
   const auto intoPreferred = [&]() -> std::optional<bool> {
     const WindowHandle preferred = preferredTitle.empty() ? 0 : OurWindow(preferredTitle);
@@ -333,7 +371,7 @@ void PatAutomationDriver::FetchInWindow(bool sevenOClock) {
 
 void PatAutomationDriver::Tusin() {
   services_.clock.Pause(2000);
-  for (int attempt = 0; attempt < kCommunicatingTries; ++attempt) {
+  for (int attempt = 0; attempt < kCommunicatingTries && !Stopped(); ++attempt) {
     if (OurWindow(kCommunicatingTitle) == 0) return;
     services_.clock.Pause(1000);
   }
@@ -343,7 +381,7 @@ void PatAutomationDriver::CloseVenueGuide() {
   Clock& clock = services_.clock;
   clock.Pause(500);
   WindowHandle guide = 0;
-  for (int attempt = 0; attempt < kGuideTries; ++attempt) {
+  for (int attempt = 0; attempt < kGuideTries && !Stopped(); ++attempt) {
     guide = OurWindow(version_.guideTitle);
     if (guide != 0) break;
     clock.Pause(200);
@@ -378,11 +416,14 @@ PatOutcome PatAutomationDriver::Close() {
   }
   const WindowHandle main = OurWindow(version_.mainTitle);
   if (main == 0) return PatOutcome::NotRunning;
-  if (!windows.Activate(main, kActivateTimeout) || !windows.IsActive(main)) return PatOutcome::NotRunning;
+  const bool active = !Stopped() && windows.Activate(main, kActivateTimeout) && windows.IsActive(main);
+  if (Stopped()) return PatOutcome::Stopped;
+  if (!active) return PatOutcome::NotRunning;
   windows.SendKeys(main, Keys("%{F4}"));
   services_.clock.Pause(100);
+  if (Stopped()) return PatOutcome::Stopped;
   TypeIntoPat("y", version_.mainTitle);
-  return PatOutcome::Done;
+  return Stopped() ? PatOutcome::Stopped : PatOutcome::Done;
 }
 
 PatDriverMakers PatAutomationMakers(PatAccessSource access, PatDriverServices services) {

@@ -8,7 +8,10 @@
 // are typed only into the login window (or the main window for a version without one) after
 // activating it and finding it the active window; every later keystroke goes only to a PAT window
 // that is active at that moment (it is skipped otherwise). One request runs at a time: a second
-// one is refused with a message.
+// one is refused with a message (and, with the run's automation gate, while a browser login runs
+// too). The program's windows stay live during every wait; the user may stop the request there
+// (the clock's stop): nothing more is typed, not the rest of a number either, and the user is
+// told.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,6 +24,7 @@
 
 namespace tw {
 
+class AutomationGate;
 class Clock;
 class Dialogs;
 class Shell;
@@ -54,6 +58,13 @@ inline constexpr const char* kNoLoginWindowMessage =
 inline constexpr const char* kLoginWindowLostMessage =
     "PATのログイン画面が前面から外れたため、加入者番号と暗証番号の入力を中止しました。";
 inline constexpr const char* kBusyMessage = "PATの操作を実行中です。終わってからもう一度操作してください。";
+inline constexpr const char* kPatStoppedMessage = "PATの操作を中止しました。";
+// When the stop came while (or just before) the numbers were typed.
+inline constexpr const char* kLoginStoppedMessage =
+    "PATの操作を中止しました。加入者番号と暗証番号は最後まで入力していません。";
+// What the progress window says while a request runs.
+inline constexpr const char* kPatStartLabel = "PATを起動しています";
+inline constexpr const char* kPatCloseLabel = "PATを終了しています";
 // Shown when a window with a PAT title belongs to a program that this program did not start.
 std::string ForeignWindowMessage(const std::string& title);
 
@@ -62,6 +73,9 @@ std::string ForeignWindowMessage(const std::string& title);
 struct PatRequestGate {
   bool busy = false;
   std::int64_t patProcess = 0;
+  // The gate of every automation of the run (the browser logins too), when there is one: a request
+  // holds it while it runs, which shows the progress window with its 中止 button.
+  AutomationGate* automations = nullptr;
 };
 
 // What one request needs from the settings (copied when the driver is made).
@@ -96,6 +110,7 @@ enum class PatOutcome {
   Communicating,
   NotRunning,
   ForeignWindow,  // a window with a PAT title belongs to another program: nothing was typed
+  Stopped,        // the user stopped the request: nothing was typed after that
 };
 
 class PatAutomationDriver : public PatDriver {
@@ -111,6 +126,8 @@ class PatAutomationDriver : public PatDriver {
 
  private:
   struct Busy;
+  // Runs the request while holding the gates; a stopped request tells the user.
+  void Run(const char* label, const std::function<PatOutcome()>& request);
   PatOutcome Start(int GetYoko);
   PatOutcome Close();
   bool WithinToFive(int fromHour) const;
@@ -127,6 +144,8 @@ class PatAutomationDriver : public PatDriver {
   WindowHandle OurWindow(const std::string& title);
   // Whether a window titled `title` is on the desktop but none of them is ours.
   bool OnlyForeignWindows(const std::string& title);
+  // Whether the user asked the request to stop.
+  bool Stopped() const;
 
   const PatVersion& version_;
   PatAccess access_;
@@ -139,6 +158,7 @@ class PatAutomationDriver : public PatDriver {
   bool aprToDec_ = false;
   bool earlyDay_ = false;
   bool fetchDue_ = false;
+  bool numbersCut_ = false;  // the stop came while the numbers were being typed
 };
 
 // The first file of the folder named "Uy-?.jra" (any letter case), in name order; nullopt when none.

@@ -11,19 +11,23 @@ BrowserControl::BrowserControl(const Settings& settings, WebLoginServices servic
 
 BrowserControl::~BrowserControl() = default;
 
+bool BrowserControl::Stopped() const { return services_.clock.StopRequested(); }
+
 bool BrowserControl::OpenBrowser() {
   if (browser_) {
     browser_->Quit();
     browser_.reset();
   }
   services_.clock.Pause(100);
+  if (Stopped()) return false;
   BrowserOpen open = services_.launcher.Open();
   if (!open.browser) {
-    Tell(open.error.empty() ? std::string("ブラウザを開けませんでした。") : open.error);
+    if (!Stopped()) Tell(open.error.empty() ? std::string("ブラウザを開けませんでした。") : open.error);
     return false;
   }
   browser_ = std::move(open.browser);
   services_.clock.Pause(2000);
+  if (Stopped()) return false;
   // The window's size follows the screen; an unknown screen is taken as a large one.
   const ScreenSize screen = browser_->Screen().value_or(ScreenSize{1024, 768});
   BrowserRect rect;
@@ -41,6 +45,7 @@ int BrowserControl::WaitForTitle(const std::vector<std::string>& titles, const s
                                  bool secondPause) {
   for (int counter = 0;; ++counter) {
     services_.clock.Pause(1000);
+    if (Stopped()) return -1;
     if (!browser_ || browser_->Gone()) break;
     const std::optional<std::string> title = browser_->Title();
     if (!title) {
@@ -51,6 +56,7 @@ int BrowserControl::WaitForTitle(const std::vector<std::string>& titles, const s
       if (*title == titles[i]) return static_cast<int>(i);
     if (counter == waitLimit_) break;
     if (secondPause) services_.clock.Pause(1000);
+    if (Stopped()) return -1;
   }
   ReportConnectFailure(failureName);
   return -1;
@@ -60,6 +66,7 @@ bool BrowserControl::WaitForElement(const std::string& name, const std::string& 
   for (int counter = 0;; ++counter) {
     if (pauseFirst) services_.clock.Pause(1000);
     if (Focus(name)) return true;
+    if (Stopped()) return false;
     if (!browser_ || browser_->Gone()) break;
     if (!pauseFirst) services_.clock.Pause(1000);
     if (counter == waitLimit_) break;
@@ -68,7 +75,7 @@ bool BrowserControl::WaitForElement(const std::string& name, const std::string& 
   return false;
 }
 
-bool BrowserControl::Focus(const std::string& name) { return browser_ && browser_->FocusElement(name); }
+bool BrowserControl::Focus(const std::string& name) { return !Stopped() && browser_ && browser_->FocusElement(name); }
 
 void BrowserControl::ReportConnectFailure(const std::string& failureName) {
   Tell(failureName + kConnectFailureSuffix);
@@ -84,10 +91,10 @@ void BrowserControl::ActivateMainWindow() {
   if (services_.activateMainWindow) services_.activateMainWindow();
 }
 
-bool BrowserControl::Navigate(const std::string& url) { return browser_ && browser_->Navigate(url); }
+bool BrowserControl::Navigate(const std::string& url) { return !Stopped() && browser_ && browser_->Navigate(url); }
 
 void BrowserControl::Type(const std::string& notation) {
-  if (!browser_) return;
+  if (!browser_ || Stopped()) return;
   const KeyParse parse = ParseKeyNotation(notation);
   // The sequences are the program's own; a notation error would be a mistake here and sends nothing.
   if (parse.ok()) browser_->SendKeys(parse.keys);
@@ -96,19 +103,22 @@ void BrowserControl::Type(const std::string& notation) {
 bool BrowserControl::OnSite(const SiteAddress& site) {
   if (!browser_) return false;
   const std::optional<std::string> url = browser_->CurrentUrl();
+  // The read lets the windows run: the user may have stopped the command meanwhile.
+  if (Stopped()) return false;
   if (url && IsOnSite(*url, site)) return true;
   Tell(browser_->Gone() ? std::string(kBrowserGoneMessage) : kLeftSiteMessage + site.Origin());
   return false;
 }
 
 bool BrowserControl::TypeSecret(const std::string& value, const SiteAddress& site) {
-  if (!OnSite(site)) return false;
+  // A number goes whole in one request or not at all.
+  if (Stopped() || !OnSite(site)) return false;
   if (!value.empty()) browser_->SendKeys({KeyStroke::Text(value)});
   return true;
 }
 
 bool BrowserControl::SetSecretValue(const std::string& element, const std::string& value, const SiteAddress& site) {
-  if (!OnSite(site)) return false;
+  if (Stopped() || !OnSite(site)) return false;
   browser_->SetElementValue(element, value);
   return true;
 }

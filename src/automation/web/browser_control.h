@@ -8,6 +8,10 @@
 // browser's current address was found on the configured site, with its scheme; otherwise nothing
 // is typed and the command stops with a message. Numbers are typed as literal text (never read as
 // key notation) and appear in no message.
+//
+// The user may stop a command during any of its waits (the clock's stop): from then on nothing is
+// navigated, typed or set, every wait gives up without a message of its own, and the command
+// says once, at its end, that it stopped.
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +23,7 @@
 
 namespace tw {
 
+class AutomationGate;
 class Clock;
 class Dialogs;
 
@@ -28,6 +33,9 @@ struct WebLoginServices {
   Dialogs& dialogs;
   // Brings the program's main window to the front.
   std::function<void()> activateMainWindow;
+  // The gate of every automation of the run (the PAT software's too), when there is one: a
+  // command holds it while it runs, which shows the progress window with its 中止 button.
+  AutomationGate* automations = nullptr;
 };
 
 // Messages.
@@ -36,6 +44,9 @@ inline constexpr const char* kLeftSiteMessage =
     "ページが設定のサイトのものではない（または確かめられない）ため、番号を入力せずに中止しました。\n設定のサイト: ";
 
 inline constexpr const char* kBrowserGoneMessage = "ブラウザが閉じられたため、番号を入力せずに中止しました。";
+inline constexpr const char* kWebStoppedMessage = "ブラウザの操作を中止しました。";
+// What the progress window says while a command runs.
+inline constexpr const char* kWebRunLabel = "ブラウザを操作しています";
 
 class BrowserControl {
  public:
@@ -54,10 +65,11 @@ class BrowserControl {
   // Waits for one of the titles, tested in order in every poll: pause 1000 ms, test, and (with
   // secondPause) pause another 1000 ms before the next poll; at most BrowserWaitLimit + 1 polls.
   // Returns the index of the title found. A title that cannot be read counts as the first one.
-  // -1 after ReportConnectFailure(failureName): the limit was reached or the browser is gone.
+  // -1 after ReportConnectFailure(failureName): the limit was reached or the browser is gone;
+  // -1 without a message when the user stopped the command.
   int WaitForTitle(const std::vector<std::string>& titles, const std::string& failureName, bool secondPause = true);
   // Waits until the element can be focused: try, then pause 1000 ms (pauseFirst: pause, then try);
-  // false after ReportConnectFailure(failureName).
+  // false after ReportConnectFailure(failureName), or without a message when stopped.
   bool WaitForElement(const std::string& name, const std::string& failureName, bool pauseFirst = false);
   // One try to focus an element.
   bool Focus(const std::string& name);
@@ -81,6 +93,9 @@ class BrowserControl {
 
   const Settings& settings() const { return settings_; }
   Clock& clock() { return services_.clock; }
+  AutomationGate* automations() const { return services_.automations; }
+  // Whether the user asked the command to stop.
+  bool Stopped() const;
 
  private:
   bool OnSite(const SiteAddress& site);

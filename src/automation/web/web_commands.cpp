@@ -1,5 +1,9 @@
 #include "automation/web/web_commands.h"
 
+#include <optional>
+
+#include "automation/gate/automation_gate.h"
+
 namespace tw {
 
 int InquiryItemOf(int menuIndex) {
@@ -28,12 +32,22 @@ void WebLogins::RunOne(const std::function<void()>& command) {
     control_.Tell(kWebBusyMessage);
     return;
   }
+  std::optional<AutomationRun> run;
+  if (AutomationGate* gate = control_.automations()) {
+    run.emplace(*gate, kWebRunLabel, kWebBusyMessage);
+    if (!run->Acquired()) {
+      control_.Tell(gate->BusyMessage());
+      return;
+    }
+  }
   busy_ = true;
   struct Done {
     bool& flag;
     ~Done() { flag = false; }
   } done{busy_};
   command();
+  // Told while the command still holds the gate: nothing else starts before the user has read it.
+  if (control_.Stopped()) control_.Tell(kWebStoppedMessage);
 }
 
 std::vector<std::pair<std::string, std::function<void()>>> WebLogins::Commands() {

@@ -1,7 +1,9 @@
 #pragma once
 // The main window's iPAT menu (Menu_L1) and "A-PAT CLUB" (Menu_O1(0)) as command ids with what
 // each runs. One browser command runs at a time: another one asked for while it runs (the window
-// keeps processing events during its pauses) is refused with a message.
+// keeps processing events during its pauses) is refused with a message, and so is one asked for
+// while the run's automation gate is held by the PAT software's driver. A command the user stopped
+// says so at its end.
 #include <functional>
 #include <string>
 #include <utility>

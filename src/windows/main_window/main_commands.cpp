@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "automation/pat_driver/pat_driver.h"
 #include "bets/bet_amount.h"
 
 namespace tw {
@@ -67,6 +68,10 @@ bool IsMainWindowCommand(const std::string& id) {
 
 bool IsSupportProgramCommand(const std::string& id) {
   return id == "Toolbar2(3)" || id == "Menu_O1(7)" || id == "Menu_O1(8)";
+}
+
+bool IsAutomationCommand(const std::string& id) {
+  return PatActionOf(id) >= 0 || id == "Menu_O1(0)" || StartsWith(id, "Menu_L1(");
 }
 
 bool IsLaterCommand(const std::string& id) { return !LaterCommandTip(id).empty(); }

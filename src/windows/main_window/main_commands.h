@@ -21,6 +21,10 @@ bool IsMainWindowCommand(const std::string& id);
 // The tool-bar button and menu items that start a voting-support program or Quillet.
 bool IsSupportProgramCommand(const std::string& id);
 
+// The commands that drive other programs: the PAT software's start and close (tool bar and menu),
+// the iPAT menu and A-PAT CLUB. One of them runs at a time.
+bool IsAutomationCommand(const std::string& id);
+
 // True for a command whose window or driver is not part of this release; its item stays
 // disabled and LaterCommandTip says why.
 bool IsLaterCommand(const std::string& id);

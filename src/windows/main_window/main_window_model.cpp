@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "automation/gate/automation_gate.h"
 #include "base/text/numbers.h"
 #include "base/text/utf8.h"
 #include "base/text/width.h"
@@ -106,6 +107,11 @@ bool MainWindowModel::Enabled(const std::string& id) const {
 
 bool MainWindowModel::Run(const std::string& id) {
   if (!Enabled(id)) return false;
+  // One automation at a time: the one running goes on, the user is told why nothing happens.
+  if (more_.automations != nullptr && more_.automations->Running() && IsAutomationCommand(id)) {
+    ShowMessage(more_.automations->BusyMessage());
+    return false;
+  }
   for (const auto& [extra, run] : more_.extraCommands)
     if (extra == id) {
       run();
@@ -159,6 +165,14 @@ bool MainWindowModel::Run(const std::string& id) {
     return true;
   }
   return false;
+}
+
+bool MainWindowModel::StopAutomationBeforeClosing(std::function<void()> close) {
+  AutomationGate* gate = more_.automations;
+  if (gate == nullptr || !gate->Running()) return false;
+  gate->RequestStop();
+  gate->WhenIdle(std::move(close));
+  return true;
 }
 
 void MainWindowModel::LaunchProgram(int index) {

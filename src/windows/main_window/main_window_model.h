@@ -22,6 +22,7 @@
 namespace tw {
 
 class Archiver;
+class AutomationGate;
 class Beeper;
 class Progress;
 class Shell;
@@ -60,6 +61,10 @@ struct MainWindowServices {
   std::vector<std::pair<std::string, std::function<void()>>> extraCommands;
   // The LZH work folder of saving and unpacking archives; empty for DefaultLzhWorkFolder().
   std::filesystem::path lzhWorkFolder;
+  // The gate of the automations (the PAT software, the browser logins), when they are wired in:
+  // while one runs, another one's command is refused with a word in the status bar, and closing
+  // the window stops it first.
+  AutomationGate* automations = nullptr;
 };
 
 // What a part of the window needs to redraw; Message: a new Message() for the status bar.
@@ -82,6 +87,10 @@ class MainWindowModel {
   bool Enabled(const std::string& id) const;
   // Runs a command; returns true when it asks the main window to close.
   bool Run(const std::string& id);
+
+  // Closing the window while an automation runs: asks it to stop and runs `close` once it has
+  // ended (its last message read). False, nothing asked, when none runs.
+  bool StopAutomationBeforeClosing(std::function<void()> close);
 
   // Combo1 / Combo2 clicks.
   void SelectMeeting(int index);

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 
 #include "app/desktop/bet_list_view.h"
 #include "app/desktop/desktop_session.h"
+#include "automation/gate/automation_gate.h"
+#include "automation/pat/pat_automation.h"
 #include "platform/fake/fake_platform.h"
 #include "program/startup.h"
 
@@ -277,6 +280,49 @@ TEST_F(MainWindowTest, ClosingTheWindowDropsTheKeptBets) {
   window_->close();
   EXPECT_TRUE(window_->Ended());
   EXPECT_FALSE(fs::exists(home_ / kKeptBetsFileName));
+}
+
+// Closing the main window while the PAT software is being started: the start stops before its next
+// key (the PIN never goes), the user is told, and the window closes once the start has ended.
+TEST_F(MainWindowTest, ClosingDuringAPatStartStopsItFirst) {
+  const fs::path pat = home_ / "pat";
+  fs::create_directories(pat);
+  std::ofstream(pat / "PAT.exe") << "stand-in";
+  state_.PatDir = pat.string() + "/";
+  state_.settings.PatType = 0;
+  state_.settings.PatNum() = "12345678";
+  state_.settings.PassWord() = "4321";
+  AutomationGate automations(platform_.clock, &platform_.progress);
+  PatRequestGate patGate;
+  patGate.automations = &automations;
+  more_.automations = &automations;
+  services_.patDrivers = PatAutomationMakers(
+      state_, {platform_.windows, platform_.shell, platform_.clock, platform_.dialogs, patGate, {}});
+  platform_.windows.clock = &platform_.clock;
+  bool closeAsked = false, visibleAfterClose = false, endedAfterClose = true;
+  platform_.clock.onProcessEvents = [&] {
+    // The PAT software shows its window once started; the user closes Tarnwick after the number.
+    if (!platform_.shell.startedPrograms.empty() && platform_.windows.windows.empty())
+      platform_.windows.AddWindow("JRA PAT for Windows");
+    if (closeAsked || platform_.windows.typed.size() != 1) return;
+    closeAsked = true;
+    window_->close();
+    visibleAfterClose = window_->isVisible();
+    endedAfterClose = window_->Ended();
+  };
+  // PAT起動 (the drivers came after the window was made: the command is run as its button would).
+  EXPECT_FALSE(session_.Frm()->Run("Toolbar2(1)"));
+  EXPECT_TRUE(closeAsked);
+  EXPECT_TRUE(visibleAfterClose);
+  EXPECT_FALSE(endedAfterClose);
+  ASSERT_EQ(platform_.windows.typed.size(), 1u);
+  EXPECT_EQ(platform_.windows.typed[0].stroke, KeyStroke::Text("12345678"));
+  EXPECT_EQ(platform_.dialogs.MessageTexts(), std::vector<std::string>{kLoginStoppedMessage});
+  EXPECT_FALSE(automations.Running());
+  // The close comes right after, from the window's own events.
+  QApplication::processEvents();
+  EXPECT_TRUE(window_->Ended());
+  EXPECT_EQ(platform_.windows.typed.size(), 1u);
 }
 
 TEST_F(MainWindowTest, BetListChecksSelectionAndTotalsRoundTrip) {

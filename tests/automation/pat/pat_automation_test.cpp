@@ -11,9 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
+#include "automation/gate/automation_gate.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_dialogs.h"
+#include "platform/fake/fake_progress.h"
 #include "platform/fake/fake_shell.h"
 #include "platform/fake/fake_window_service.h"
 
@@ -105,6 +108,16 @@ struct World {
     return text;
   }
 
+  // The run's automation gate with its progress window, and a window service that keeps the
+  // windows live between strokes (and stops typing once a stop was asked for), as in the program.
+  void WithGate() {
+    automations = std::make_unique<AutomationGate>(clock, &progress);
+    gate.automations = automations.get();
+    windows.clock = &clock;
+  }
+  // The user presses 中止 on the progress window.
+  void PressStop() { EXPECT_TRUE(progress.Cancel()); }
+
   std::string LoginTitle() const { return *version.loginTitle ? version.loginTitle : version.mainTitle; }
   std::string Login() const { return "[" + LoginTitle() + "]12345678{Tab}4321{Tab}{Return}"; }
   bool SecretTyped() const {
@@ -122,6 +135,8 @@ struct World {
   FakeClock clock;
   FakeDialogs dialogs;
   PatRequestGate gate;
+  FakeProgress progress;
+  std::unique_ptr<AutomationGate> automations;
   std::function<void()> onEvents;
   int rebuilds = 0;
   static constexpr std::int64_t kStrangerProcess = 777;
@@ -462,6 +477,139 @@ TEST_P(PatAutomationTest, OneRequestAtATime) {
   EXPECT_NE(std::find(w.dialogs.MessageTexts().begin(), w.dialogs.MessageTexts().end(), kBusyMessage),
             w.dialogs.MessageTexts().end());
   EXPECT_FALSE(w.gate.busy);
+}
+
+// The user stops a start at each of its waits: nothing is typed after that (not the rest of the
+// numbers either), the start ends there, and the user is told once, with a word on the numbers
+// when they were being typed. The progress window was shown all along and is closed.
+TEST_P(PatAutomationTest, AStopEndsTheStartBeforeItsNextKey) {
+  struct Case {
+    const char* name;
+    std::function<bool(World&)> when;                        // asked at every turn of the windows' events
+    std::vector<std::pair<std::string, std::string>> typed;  // what went before the stop
+    const char* message;
+    int communicateFor = 3;  // looks at 通信 before it has gone
+    bool guide = true;       // the venue guide is shown
+    bool login = true;       // the program shows its login window
+  };
+  const std::string loginTitle = *Version().loginTitle ? Version().loginTitle : Version().mainTitle;
+  const std::pair<std::string, std::string> login{loginTitle, "12345678{Tab}4321{Tab}{Return}"};
+  const std::pair<std::string, std::string> fetch{Version().mainTitle, "{Tab}{Return}{Tab}{Return}"};
+  const auto looks = [](World& w, const std::string& title) {
+    return std::count(w.windows.searches.begin(), w.windows.searches.end(), title);
+  };
+  const auto sent = [](World& w, const char* key) {
+    return std::any_of(w.windows.typed.begin(), w.windows.typed.end(),
+                       [&](const auto& t) { return t.stroke.key == key; });
+  };
+  const std::vector<Case> cases = {
+      {"while the program starts", [](World& w) { return !w.shell.startedPrograms.empty(); }, {}, kPatStoppedMessage},
+      {"while the login window is awaited",
+       [&](World& w) { return looks(w, w.LoginTitle()) >= 3; },
+       {},
+       kPatStoppedMessage,
+       3,
+       true,
+       false},
+      {"after the subscriber number",
+       [](World& w) { return w.windows.typed.size() == 1; },
+       {{loginTitle, "12345678"}},
+       kLoginStoppedMessage},
+      {"after the Tab behind it",
+       [](World& w) { return w.windows.typed.size() == 2; },
+       {{loginTitle, "12345678{Tab}"}},
+       kLoginStoppedMessage},
+      {"after the login", [&](World& w) { return sent(w, "Return"); }, {login}, kPatStoppedMessage},
+      {"while the outline is fetched",
+       [](World& w) { return w.communicating != 0 && w.windows.typed.size() == 9; },
+       {login, fetch},
+       kPatStoppedMessage,
+       1000},
+      {"while the guide is awaited",
+       [&](World& w) { return looks(w, w.version.guideTitle) >= 3; },
+       {login, fetch},
+       kPatStoppedMessage,
+       3,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w(Version());
+    w.WithGate();
+    w.showGuide = c.guide;
+    w.showOnStart = c.login;
+    w.clock.Set(2026, 5, 13, 10);  // a Wednesday: GetYoko 3 fetches the outline
+    // The communication shows once the fetch is sent (its second Tab), for as long as the case says.
+    int tabs = 0;
+    w.windows.beforeStroke = [&](const KeyStroke& k) {
+      if (k.key == "Tab" && w.started && ++tabs == 4 && w.communicating == 0) {
+        w.communicating = w.windows.AddWindow(kCommunicatingTitle);
+        w.communicatingFor = c.communicateFor;
+      }
+    };
+    bool pressed = false;
+    std::size_t typedWhenPressed = 0;
+    w.onEvents = [&] {
+      if (pressed || !c.when(w)) return;
+      pressed = true;
+      typedWhenPressed = w.windows.typed.size();
+      w.PressStop();
+    };
+    auto driver = w.Driver();
+    driver.Pat_Start(3);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(driver.lastOutcome(), PatOutcome::Stopped);
+    EXPECT_EQ(w.windows.typed.size(), typedWhenPressed);
+    EXPECT_EQ(w.Typed(), World::Render(c.typed));
+    EXPECT_EQ(w.dialogs.MessageTexts(), std::vector<std::string>{c.message});
+    // No wait went on after the stop: each title was looked for a few times at most.
+    EXPECT_LT(looks(w, w.LoginTitle()), 10);
+    EXPECT_LT(looks(w, kCommunicatingTitle), 10);
+    EXPECT_LT(looks(w, Version().guideTitle), 10);
+    EXPECT_EQ(w.rebuilds, 0);
+    EXPECT_EQ(w.progress.labels, std::vector<std::string>{kPatStartLabel});
+    EXPECT_FALSE(w.progress.isOpen);
+    EXPECT_FALSE(w.automations->Running());
+    EXPECT_FALSE(w.clock.StopRequested());  // the next request starts afresh
+    EXPECT_FALSE(w.gate.busy);
+  }
+}
+
+// Closing the running copy: a stop between Alt+F4 and the answer leaves the answer untyped.
+TEST_P(PatAutomationTest, AStopEndsTheCloseBeforeItsAnswer) {
+  World w(Version());
+  w.WithGate();
+  w.windows.AddWindow(Version().mainTitle);
+  w.gate.patProcess = FakeWindowService::kFakeProcess;
+  w.onEvents = [&] {
+    if (w.windows.typed.size() == 1 && !w.clock.StopRequested()) w.PressStop();
+  };
+  auto driver = w.Driver();
+  driver.Pat_Close();
+  EXPECT_EQ(w.Typed(), "[" + std::string(Version().mainTitle) + "]{%F4}");
+  EXPECT_EQ(driver.lastOutcome(), PatOutcome::Stopped);
+  EXPECT_EQ(w.dialogs.MessageTexts(), std::vector<std::string>{kPatStoppedMessage});
+  EXPECT_EQ(w.progress.labels, std::vector<std::string>{kPatCloseLabel});
+}
+
+// Without a stop the gate changes nothing: the whole start, in its window, with its progress.
+TEST_P(PatAutomationTest, AStartHoldsTheGateAndShowsItsProgress) {
+  World w(Version());
+  w.WithGate();
+  w.clock.Set(2026, 5, 13, 10);
+  bool heldMeanwhile = false;
+  w.onEvents = [&] { heldMeanwhile = heldMeanwhile || (w.automations->Running() && w.progress.isOpen); };
+  auto driver = w.Driver();
+  driver.Pat_Start(0);
+  EXPECT_TRUE(heldMeanwhile);
+  EXPECT_EQ(driver.lastOutcome(), PatOutcome::Done);
+  EXPECT_TRUE(w.dialogs.messages.empty());
+  EXPECT_EQ(w.Typed(), World::Render({{w.LoginTitle(), "12345678{Tab}4321{Tab}{Return}"},
+                                      {Version().mainTitle, "{Return}"},
+                                      {Version().guideTitle, "{Return}"}}));
+  EXPECT_EQ(w.progress.calls, (std::vector<std::string>{"Open", std::string("Label:") + kPatStartLabel, "Maximum:0",
+                                                        "OfferCancel", "Close"}));
+  EXPECT_FALSE(w.automations->Running());
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, PatAutomationTest, ::testing::Values(&kPat50, &kPat98, &kPat95),

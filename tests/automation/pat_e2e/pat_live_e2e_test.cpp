@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QTest>
 
 #include <unistd.h>
@@ -15,14 +17,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "automation/gate/automation_gate.h"
 #include "automation/pat/pat_automation.h"
 #include "automation/pat_e2e/standin_shell.h"
 #include "event_loop_probe.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_progress.h"
 #include "platform/x11/x11_window_service.h"
 
 namespace tw {
@@ -39,6 +44,15 @@ class MorningQtClock : public QtClock {
     using namespace std::chrono;
     return sys_days{year{2026} / 5 / 13} + 10h + duration_cast<system_clock::duration>(steady_clock::now() - start_);
   }
+  // The window service lets the windows run after every key it typed.
+  void ProcessEvents() override {
+    QtClock::ProcessEvents();
+    ++turns;
+    if (afterTurn) afterTurn();
+  }
+
+  int turns = 0;
+  std::function<void()> afterTurn;  // the user's doings then
 
  private:
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -107,6 +121,41 @@ TEST_F(PatLive, TheWindowAnswersDuringAWholeStart) {
   EXPECT_EQ(rebuilds, 1);
   // ...over seconds of waiting, and the window answered all along.
   EXPECT_GT(probe_.Length(), 3s);
+  EXPECT_TRUE(testing::AnsweredAllAlong(probe_));
+}
+
+// The user presses 中止 on the progress window while the subscriber number is being typed: the
+// next character never goes, nor anything after it, and the user is told that the numbers were
+// not typed to the end.
+TEST_F(PatLive, StoppingWhileTheNumbersAreTypedEndsBeforeTheNextKey) {
+  StandInShell shell(Args("98"));
+  QtProgress window(&probe_);
+  AutomationGate automations(clock_, &window);
+  gate_.automations = &automations;
+  PatAutomationDriver driver(kPat98, Access(kPat98), {windows_, shell, clock_, dialogs_, gate_, {}});
+  bool pressed = false;
+  clock_.afterTurn = [&] {
+    // After the third digit: the window service has typed it and lets the windows run.
+    if (pressed || clock_.turns != 3) return;
+    pressed = true;
+    ASSERT_NE(window.Window(), nullptr);
+    ASSERT_TRUE(window.Window()->isVisible());
+    ASSERT_NE(window.CancelButton(), nullptr);
+    QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
+  };
+  probe_.Start();
+  driver.Pat_Start(3);
+  probe_.Stop();
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(driver.lastOutcome(), PatOutcome::Stopped);
+  EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{kLoginStoppedMessage});
+  EXPECT_FALSE(automations.Running());
+  EXPECT_EQ(window.Window(), nullptr);
+  // What reached the stand-in (read once it has had time to note any key still on its way).
+  const std::string typed = Repeat(kPat98.loginTitle, {"1", "2", "3"});
+  for (int i = 0; i < 100 && Keys() != typed; ++i) QTest::qWait(20);
+  QTest::qWait(500);
+  EXPECT_EQ(Keys(), typed);
   EXPECT_TRUE(testing::AnsweredAllAlong(probe_));
 }
 

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 
+#include "automation/gate/automation_gate.h"
 #include "platform/fake/fake_browser.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_dialogs.h"
+#include "platform/fake/fake_progress.h"
 
 namespace tw {
 namespace {
@@ -141,8 +143,10 @@ struct World {
   FakeClock clock;
   FakeDialogs dialogs;
   FakeBrowserLauncher launcher;
+  FakeProgress progress;
+  AutomationGate automations{clock, &progress};
   int activations = 0;
-  WebLogins logins{settings, {launcher, clock, dialogs, [this] { ++activations; }}};
+  WebLogins logins{settings, {launcher, clock, dialogs, [this] { ++activations; }, &automations}};
 };
 
 TEST(WebLogin, IpatLoginFillsTheInetIdAndLeavesTheBrowserOnTheMainMenu) {
@@ -480,6 +484,92 @@ TEST(WebLogin, EveryMenuItemHasItsCommand) {
                                            "Menu_L1(6)", "Menu_L1(8)", "Menu_L1(10)", "Menu_L1(11)", "Menu_O1(0)"}));
   for (int i = 0; i <= 11; ++i)
     EXPECT_EQ(InquiryItemOf(i), (std::vector<int>{-1, -1, 0, -1, 1, 2, 3, -1, 4, -1, 5, 6})[i]);
+}
+
+// The user stops a command at one of its waits: nothing more is navigated, set or typed (a number
+// goes whole or not at all), no failure is reported for the waits it cut short, and the user is
+// told once that it stopped. The browser stays held, as after a failure.
+TEST(WebLogin, AStopEndsTheCommandBeforeItsNextStep) {
+  struct Case {
+    const char* name;
+    const char* id;
+    // Asked at every turn of the windows' events (every pause).
+    std::function<bool(World&)> when;
+    std::vector<std::string> typed;  // what was set or typed before the stop
+    bool browser = true;             // a browser was opened
+  };
+  const auto last = [](World& w, const std::string& event) {
+    return !w.launcher.opened.empty() && !w.Browser().events.empty() && w.Browser().events.back() == event;
+  };
+  const std::vector<Case> cases = {
+      {"before the browser opens", "Menu_L1(0)", [](World& w) { return w.launcher.opened.empty(); }, {}, false},
+      {"while the browser settles", "Menu_O1(0)", [](World& w) { return !w.launcher.opened.empty(); }, {}},
+      {"while the login page comes",
+       "Menu_L1(0)",
+       [](World& w) { return !w.launcher.opened.empty() && w.site.pending == "login"; },
+       {}},
+      {"after the INET-ID was set",
+       "Menu_L1(8)",
+       [&](World& w) { return last(w, "value InetID=inet01"); },
+       {"value InetID=inet01"}},
+      {"while the inquiry login comes",
+       "Menu_L1(8)",
+       [](World& w) { return !w.launcher.opened.empty() && w.site.pending == "inquiryLogin"; },
+       {"value InetID=inet01", "keys {Tab}", "keys {Return}", "keys {Tab}", "keys {Tab}{Tab}", "keys {Return}"}},
+      {"between the subscriber number and the PIN",
+       "Menu_L1(8)",
+       [&](World& w) { return last(w, "keys 12345678"); },
+       {"value InetID=inet01", "keys {Tab}", "keys {Return}", "keys {Tab}", "keys {Tab}{Tab}", "keys {Return}",
+        "keys 12345678"}},
+      {"after the A-PAT subscriber number",
+       "Menu_O1(0)",
+       [&](World& w) { return last(w, "value KnyNo=12345678"); },
+       {"value KnyNo=12345678"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    bool pressed = false;
+    std::size_t eventsWhenPressed = 0;
+    w.clock.onProcessEvents = [&] {
+      if (pressed || !c.when(w)) return;
+      pressed = true;
+      eventsWhenPressed = w.launcher.opened.empty() ? 0 : w.Browser().events.size();
+      EXPECT_TRUE(w.progress.Cancel());
+    };
+    w.Run(c.id);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(w.dialogs.MessageTexts(), std::vector<std::string>{kWebStoppedMessage});
+    EXPECT_EQ(w.launcher.opened.size(), c.browser ? 1u : 0u);
+    EXPECT_EQ(w.progress.labels, std::vector<std::string>{kWebRunLabel});
+    EXPECT_FALSE(w.progress.isOpen);
+    EXPECT_FALSE(w.automations.Running());
+    EXPECT_FALSE(w.clock.StopRequested());
+    if (!c.browser) continue;
+    // Nothing at all went to the browser after the stop, but the reads of the waits it cut short.
+    for (std::size_t i = eventsWhenPressed; i < w.Browser().events.size(); ++i) {
+      const std::string& e = w.Browser().events[i];
+      EXPECT_TRUE(e == "title" || e == "url") << e;
+    }
+    EXPECT_EQ(w.Typed(), c.typed);
+    EXPECT_FALSE(w.Browser().released);
+    EXPECT_FALSE(w.Browser().quit);
+    // Seconds, not the minutes of the waits' limits.
+    EXPECT_LT(w.clock.TotalPausedMilliseconds(), 20000);
+  }
+}
+
+// A command holds the run's gate while it runs, with its progress window.
+TEST(WebLogin, ACommandHoldsTheGateAndShowsItsProgress) {
+  World w;
+  bool heldMeanwhile = false;
+  w.clock.onProcessEvents = [&] { heldMeanwhile = heldMeanwhile || (w.automations.Running() && w.progress.isOpen); };
+  w.Run("Menu_L1(0)");
+  EXPECT_TRUE(heldMeanwhile);
+  EXPECT_TRUE(w.dialogs.messages.empty());
+  EXPECT_TRUE(w.Browser().released);
+  EXPECT_EQ(w.progress.calls, (std::vector<std::string>{"Open", std::string("Label:") + kWebRunLabel, "Maximum:0",
+                                                        "OfferCancel", "Close"}));
 }
 
 }  // namespace

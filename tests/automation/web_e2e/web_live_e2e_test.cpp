@@ -4,6 +4,7 @@
 // that runs the login; starting the browser, the pauses between the steps and every request to
 // the driver must leave it answering all along.
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -14,11 +15,13 @@
 #include <memory>
 #include <string>
 
+#include "automation/gate/automation_gate.h"
 #include "automation/web/web_commands.h"
 #include "automation/web_e2e/standin_site.h"
 #include "event_loop_probe.h"
 #include "platform/fake/fake_dialogs.h"
 #include "platform/qt/qt_clock.h"
+#include "platform/qt/qt_progress.h"
 #include "platform/webdriver/webdriver_launcher.h"
 
 namespace tw {
@@ -58,9 +61,10 @@ class WebLive : public ::testing::Test {
     fs::remove_all(folder_, ignored);
   }
 
-  void Run(const std::string& id) {
+  void Run(const std::string& id, AutomationGate* automations = nullptr) {
     launcher_ = std::make_unique<WebDriverLauncher>(options_, clock_);
-    logins_ = std::make_unique<WebLogins>(settings_, WebLoginServices{*launcher_, clock_, dialogs_, [] {}});
+    logins_ =
+        std::make_unique<WebLogins>(settings_, WebLoginServices{*launcher_, clock_, dialogs_, [] {}, automations});
     for (auto& [command, run] : logins_->Commands())
       if (command == id) return run();
     FAIL() << "no command " << id;
@@ -85,6 +89,31 @@ TEST_F(WebLive, TheWindowAnswersDuringAWholeLogin) {
   EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.MessageTexts().front();
   EXPECT_TRUE(site_->WaitForPost("/inquiry/item?n=4"));
   EXPECT_GT(probe_.Length(), 3s);
+  EXPECT_TRUE(testing::AnsweredAllAlong(probe_));
+}
+
+// The user presses 中止 once the browser has asked for the login page: no number is set or typed,
+// nothing is sent to the site, and the user is told that the command stopped.
+TEST_F(WebLive, StoppingWhileThePageComesSendsNothing) {
+  QtProgress window(&probe_);
+  AutomationGate automations(clock_, &window);
+  bool pressed = false;
+  probe_.onTick = [&] {
+    if (pressed || site_->Requests().empty() || window.CancelButton() == nullptr) return;
+    pressed = true;
+    QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
+  };
+  probe_.Start();
+  Run("Menu_L1(8)", &automations);
+  probe_.Stop();
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{kWebStoppedMessage});
+  EXPECT_FALSE(automations.Running());
+  EXPECT_FALSE(logins_->Ipat().IpatLoggedIn());
+  // Nothing reaches the site afterwards either.
+  QTest::qWait(1500);
+  EXPECT_TRUE(site_->Posts().empty()) << site_->RecordText();
+  EXPECT_EQ(site_->RecordText().find("inetZQ42x"), std::string::npos);
   EXPECT_TRUE(testing::AnsweredAllAlong(probe_));
 }
 

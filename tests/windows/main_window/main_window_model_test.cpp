@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "automation/gate/automation_gate.h"
 #include "automation/pat_driver/pat_driver_fake.h"
 #include "base/text/cp932.h"
 #include "patdata/readers/text_functions.h"
@@ -384,6 +385,48 @@ TEST_F(MainWindowModelTest, BrowserLoginsGivenAsOutsideCommandsEnableTheIpatMenu
     EXPECT_FALSE(frm.Run(id));
   }
   EXPECT_EQ(ran, (std::vector<std::string>{"Menu_L1(0)", "Menu_L1(8)", "Menu_O1(0)"}));
+}
+
+// While an automation runs (its waits let the window run commands), the command of another one
+// starts nothing and the status bar says why; the other commands go on working. Closing the
+// window asks the running one to stop and closes once it has ended.
+TEST_F(MainWindowModelTest, AnAutomationCommandIsRefusedWhileAnotherRuns) {
+  auto log = std::make_shared<FakePatDriverLog>();
+  services_.patDrivers = FakePatDriverMakers(log);
+  std::vector<std::string> ran;
+  for (const char* id : {"Menu_L1(0)", "Menu_L1(8)", "Menu_O1(0)", "Menu_O1(7)"})
+    more_.extraCommands.push_back({id, [&ran, id] { ran.push_back(id); }});
+  AutomationGate gate(platform_.clock, nullptr);
+  more_.automations = &gate;
+  MainWindowModel frm(state_, services_, more_);
+  EXPECT_FALSE(frm.StopAutomationBeforeClosing([] { ADD_FAILURE() << "nothing runs: the window closes now"; }));
+  int closes = 0;
+  {
+    AutomationRun running(gate, "PATを起動しています", "PATの操作を実行中です。終わってからもう一度操作してください。");
+    for (const char* id : {"Toolbar2(1)", "Toolbar2(2)", "Menu_O1(1)", "Menu_O1(2)", "Menu_O1(4)", "Menu_O1(5)",
+                           "Menu_L1(0)", "Menu_L1(8)", "Menu_O1(0)"}) {
+      SCOPED_TRACE(id);
+      EXPECT_TRUE(IsAutomationCommand(id));
+      EXPECT_FALSE(frm.Run(id));
+      EXPECT_EQ(frm.Message(), "PATの操作を実行中です。終わってからもう一度操作してください。");
+    }
+    EXPECT_TRUE(log->calls.empty());
+    EXPECT_TRUE(ran.empty());
+    EXPECT_TRUE(platform_.dialogs.messages.empty());  // a word in the status bar, no dialog over the run
+    // Not an automation: runs.
+    EXPECT_FALSE(IsAutomationCommand("Menu_O1(7)"));
+    frm.Run("Menu_O1(7)");
+    EXPECT_EQ(ran, std::vector<std::string>{"Menu_O1(7)"});
+    // Closing: the run is asked to stop, the window waits for its end.
+    EXPECT_TRUE(frm.StopAutomationBeforeClosing([&] { ++closes; }));
+    EXPECT_TRUE(platform_.clock.StopRequested());
+    EXPECT_EQ(closes, 0);
+  }
+  EXPECT_EQ(closes, 1);
+  frm.Run("Toolbar2(1)");
+  frm.Run("Menu_L1(8)");
+  EXPECT_EQ(log->calls, std::vector<std::string>{"PAT50.Pat_Start(0)"});
+  EXPECT_EQ(ran, (std::vector<std::string>{"Menu_O1(7)", "Menu_L1(8)"}));
 }
 
 // The PAT commands run ControlPat on the driver of the PAT type, once the drivers are there.
