@@ -31,6 +31,7 @@
 #include "platform/webdriver/webdriver_launcher.h"
 #include "platform/x11/x11_window_service.h"
 #include "program/launcher/launcher.h"
+#include "program/pat_access.h"
 #include "program/shared_files.h"
 #include "program/startup.h"
 
@@ -92,20 +93,11 @@ int main(int argc, char** argv) {
   // voting report rebuilds the meeting list from the source the settings choose.
   tw::PatRequestGate patGate;
   patGate.automations = &automations;
-  // The settings are read for each request, so a change in the settings dialog counts at once.
-  const auto patAccess = [&state] {
-    tw::PatAccess access;
-    access.patDir = state.PatDir;
-    access.patNum = state.settings.PatNum();
-    access.passWord = state.settings.PassWord();
-    access.waitStart = state.settings.WaitStart();
-    access.waitSend = state.settings.WaitSend();
-    return access;
-  };
-  services.patDrivers = tw::PatAutomationMakers(patAccess, {windows, shell, clock, dialogs, patGate, [&] {
-                                                              if (services.LoadMeetings)
-                                                                services.LoadMeetings(state, state.settings.KsInfo);
-                                                            }});
+  services.patDrivers =
+      tw::PatAutomationMakers(tw::PatAccessOf(state), {windows, shell, clock, dialogs, patGate, [&] {
+                                                         if (services.LoadMeetings)
+                                                           services.LoadMeetings(state, state.settings.KsInfo);
+                                                       }});
   tw::MainWindowServices more{beeper, progress, archiver, shell};
   more.windows = &windows;
   more.automations = &automations;

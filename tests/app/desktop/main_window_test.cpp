@@ -23,6 +23,7 @@
 #include "automation/gate/automation_gate.h"
 #include "automation/pat/pat_automation.h"
 #include "platform/fake/fake_platform.h"
+#include "program/pat_access.h"
 #include "program/startup.h"
 
 namespace tw {
@@ -297,7 +298,7 @@ TEST_F(MainWindowTest, ClosingDuringAPatStartStopsItFirst) {
   patGate.automations = &automations;
   more_.automations = &automations;
   services_.patDrivers = PatAutomationMakers(
-      state_, {platform_.windows, platform_.shell, platform_.clock, platform_.dialogs, patGate, {}});
+      PatAccessOf(state_), {platform_.windows, platform_.shell, platform_.clock, platform_.dialogs, patGate, {}});
   platform_.windows.clock = &platform_.clock;
   bool closeAsked = false, visibleAfterClose = false, endedAfterClose = true;
   platform_.clock.onProcessEvents = [&] {
