@@ -125,16 +125,7 @@ class PatEndToEnd : public ::testing::Test {
     std::ofstream(folder_ / version.executable) << "stand-in";
     return PatAccess{folder_.string() + "/", "12345678", "4321", 1, 0};
   }
-  // The recorded keys, "title<TAB>key" lines joined as "title:key ...".
-  std::string Keys() const {
-    std::ifstream in(keys_);
-    std::string line, all;
-    while (std::getline(in, line)) {
-      const auto tab = line.find('\t');
-      all += (all.empty() ? "" : " ") + line.substr(0, tab) + ":" + line.substr(tab + 1);
-    }
-    return all;
-  }
+  std::string Keys() const { return RecordedKeys(keys_); }
 
   fs::path folder_, keys_;
   // The window service waits with a clock of its own: the driver's clock runs the test's doings

@@ -80,16 +80,7 @@ class PatLive : public ::testing::Test {
     std::ofstream(folder_ / version.executable) << "stand-in";
     return PatAccess{folder_.string() + "/", "12345678", "4321", 1, 1};
   }
-  // The recorded keys as "title:key" joined by blanks.
-  std::string Keys() const {
-    std::ifstream in(keys_);
-    std::string line, all;
-    while (std::getline(in, line)) {
-      const auto tab = line.find('\t');
-      all += (all.empty() ? "" : " ") + line.substr(0, tab) + ":" + line.substr(tab + 1);
-    }
-    return all;
-  }
+  std::string Keys() const { return RecordedKeys(keys_); }
 
   fs::path folder_, keys_;
   testing::EventLoopProbe probe_;

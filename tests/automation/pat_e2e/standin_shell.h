@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,5 +65,16 @@ class StandInShell : public Shell {
   std::vector<std::string> arguments_;
   pid_t pid_ = 0;
 };
+
+// The keys the stand-in recorded ("title<TAB>key" lines), joined as "title:key title:key ...".
+inline std::string RecordedKeys(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::string line, all;
+  while (std::getline(in, line)) {
+    const auto tab = line.find('\t');
+    all += (all.empty() ? "" : " ") + line.substr(0, tab) + ":" + line.substr(tab + 1);
+  }
+  return all;
+}
 
 }  // namespace tw
