@@ -86,7 +86,7 @@ void BM_StartDrawn(benchmark::State& state) {
 }
 
 void Fill(tw::MainWindowModel& frm) {
-  frm.Run("Menu_F1(1)");
+  frm.Run(tw::MainCommand::NewBetList);
   for (int i = 0; i < 900; ++i)
     frm.AddBet(i % 2 ? "馬連" : "単勝", std::to_string(1 + i % 18), std::to_string(1 + (i + 5) % 18), "", "12.3");
   frm.UpdateBetTotals();
@@ -189,14 +189,14 @@ void BM_TrioListHeadless(benchmark::State& state) {
 void BM_TrioListDrawn(benchmark::State& state) {
   DrawnDay day;
   day.frm().SelectRace(kFullRace);
-  day.session.RaceCard()->Model().Run("Toolbar3(4)");
+  day.session.RaceCard()->Model().Run(tw::RaceCardCommand::ShowTrioPopularity);
   tw::TrioPopularityWindow* window = day.session.TrioPopularity();
   if (window == nullptr) {
     state.SkipWithError("the trio popularity window did not open");
     return;
   }
   Measure(state, "trio_list_drawn", [&] {
-    window->Model().Run(tw::TrioPopularityModel::kPopularity);
+    window->Model().Run(tw::TrioPopularityCommand::ShowPopularityList);
     const QPixmap frame = window->grab();
     benchmark::DoNotOptimize(frame.cacheKey());
   });
@@ -214,7 +214,7 @@ struct MatrixRace {
   tw::RaceState race;
   tw::Settings settings;
   NoBets host;
-  tw::OddsMatrixModel matrix{tw::OddsMatrixKind::Uma, race, settings, host};
+  tw::OddsMatrixModel matrix{tw::OddsMatrixKind::Quinella, race, settings, host};
 };
 
 void BM_MatrixFillHeadless(benchmark::State& state) {

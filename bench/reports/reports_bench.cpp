@@ -111,7 +111,7 @@ struct Fixture {
   MainWindowServices more{platform.beeper, platform.progress, platform.archiver, platform.shell};
 };
 
-constexpr const char* kBatchCommand = "Menu_YH(0)";  // 予想 > 本紙 > 馬連: the day's batch
+constexpr MainCommand kBatchCommand = MainCommand::MainQuinella;  // 予想 > 本紙 > 馬連: the day's batch
 
 void BM_BatchHeadless(benchmark::State& state) {
   Fixture f;

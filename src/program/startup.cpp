@@ -63,7 +63,6 @@ StartResult Main(AppState& state, AppServices& services) {
     window.caption = state.AppTitle;
     window.topTwips = state.settings.frmMainTop;
     window.leftTwips = state.settings.frmMainLeft;
-    window.menus = MainMenus();
     window.visible = true;
     if (services.ShowMainWindow) services.ShowMainWindow(state);
   });
@@ -112,21 +111,6 @@ SettingsWriteResult EndProcess(AppState& state, AppServices& services) {
   if (state.settings.PatEnd == 1)
     if (auto driver = CreatePatDriver(services.patDrivers, state.settings.PatType)) driver->Pat_Close();
   return written;
-}
-
-bool RunMainWindowCommand(AppState& state, AppServices& services, const std::string& id) {
-  if (id == "Menu_H1(0)") {
-    services.help.ShowContents();
-  } else if (id == "Menu_H1(1)") {
-    services.help.ShowKeywordIndex();
-  } else if (id == "Menu_H1(8)") {
-    services.dialogs.ShowMessage("ﾊﾞｰｼﾞｮﾝ " + state.VersionText, "", MessageIcon::None, MessageButtons::Ok);
-  } else if (id == kRefreshMeetingsCommand) {
-    if (services.LoadMeetings) services.LoadMeetings(state, state.settings.KsInfo);
-  } else if (id == "Menu_C") {
-    return true;
-  }
-  return false;
 }
 
 }  // namespace tw

@@ -40,11 +40,4 @@ void StoreMainWindowPosition(AppState& state);
 // caller then ends the process. Returns the result of writing the settings file.
 SettingsWriteResult EndProcess(AppState& state, AppServices& services);
 
-// The meeting-list refresh button of the main window (Toolbar3, button 3, "開催情報の更新").
-inline constexpr const char* kRefreshMeetingsCommand = "Toolbar3(3)";
-
-// Menu commands of the main window that the core handles. Returns true when the command asks
-// the main window to close (the caller then runs EndProcess through its close handling).
-bool RunMainWindowCommand(AppState& state, AppServices& services, const std::string& id);
-
 }  // namespace tw

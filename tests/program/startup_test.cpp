@@ -396,25 +396,6 @@ TEST_F(StartupTest, FailedSettingsWriteAtTheEndIsShown) {
   EXPECT_NE(platform_.dialogs.messages[0].text.find("Tarnwick.ini"), std::string::npos);
 }
 
-TEST_F(StartupTest, MenuCommands) {
-  ASSERT_EQ(Main(state_, services_), StartResult::Running);
-  EXPECT_FALSE(RunMainWindowCommand(state_, services_, "Menu_H1(8)"));
-  EXPECT_FALSE(RunMainWindowCommand(state_, services_, "Menu_H1(0)"));
-  EXPECT_FALSE(RunMainWindowCommand(state_, services_, "Menu_H1(1)"));
-  EXPECT_TRUE(RunMainWindowCommand(state_, services_, "Menu_C"));
-  calls_.clear();
-  state_.settings.KsInfo = 1;
-  EXPECT_FALSE(RunMainWindowCommand(state_, services_, kRefreshMeetingsCommand));
-  EXPECT_EQ(calls_, (std::vector<std::string>{"LoadMeetings(1)"}));
-  EXPECT_EQ(platform_.dialogs.MessageTexts(), (std::vector<std::string>{"ﾊﾞｰｼﾞｮﾝ 5.0.6"}));
-  EXPECT_EQ(platform_.help.calls, (std::vector<std::string>{"Contents", "KeywordIndex"}));
-  const MenuItem* close = FindMenuItem(state_.mainWindow.menus, "Menu_C");
-  ASSERT_NE(close, nullptr);
-  EXPECT_EQ(close->caption, "閉じる(&C)");
-  ASSERT_NE(FindMenuItem(state_.mainWindow.menus, "Menu_YA(6)"), nullptr);
-  EXPECT_EQ(FindMenuItem(state_.mainWindow.menus, "Menu_YA(6)")->caption, "検証/３連複");
-}
-
 // Two real processes: the first holds the program folder; the second is refused, shows the
 // message and leaves the first one's settings file untouched.
 class TwoProcessTest : public StartupTest {};

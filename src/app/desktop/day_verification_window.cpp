@@ -15,7 +15,9 @@
 namespace tw {
 
 DayVerificationWindow::DayVerificationWindow(DayVerificationModel& zen, QWidget* parent)
-    : QMainWindow(parent, Qt::Tool), zen_(zen), commands_([this](const std::string& id) { Run(id); }) {
+    : QMainWindow(parent, Qt::Tool),
+      zen_(zen),
+      commands_([this](int command) { Run(static_cast<DayVerificationCommand>(command)); }) {
   setObjectName("frmZen");
   setAttribute(Qt::WA_DeleteOnClose, false);
   commands_.AddMenus(menuBar(), nullptr, zen_.Menus());
@@ -64,8 +66,8 @@ void DayVerificationWindow::ShowReport(const DayVerificationContent& window) {
   zen_.Shown();
 }
 
-void DayVerificationWindow::Run(const std::string& id) {
-  const bool close = zen_.Run(id);
+void DayVerificationWindow::Run(DayVerificationCommand command) {
+  const bool close = zen_.Run(command);
   Refresh();
   if (close) this->close();
 }

@@ -23,8 +23,7 @@ class DayVerificationWindow : public QMainWindow {
   DayVerificationModel& Model() { return zen_; }
   GridView* Summary() const { return summary_; }
   GridView* Detail() const { return detail_; }
-  // The action of a command id (DayVerificationModel::kExportCsv, ...); null for an unknown id.
-  QAction* CommandAction(const std::string& id) const { return commands_.Action(id); }
+  QAction* CommandAction(DayVerificationCommand command) const { return commands_.Action(command); }
   const std::vector<QLabel*>& Panels() const { return panels_; }
   // Shows a report of the batch (StartBatch) and brings the window up.
   void ShowReport(const DayVerificationContent& window);
@@ -35,7 +34,7 @@ class DayVerificationWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void Run(const std::string& id);
+  void Run(DayVerificationCommand command);
 
   DayVerificationModel& zen_;
   CommandSet commands_;

@@ -21,7 +21,7 @@ DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) 
     window_->show();
   };
   more_.ShowDayVerification = [this](const DayVerificationContent& batch) { ShowDayVerification(batch); };
-  more_.extraCommands.emplace_back(kSeasonWindowCommand, [this] { ShowSeasonWindow(); });
+  more_.extraCommands.emplace_back(MainCommand::SeasonWindow, [this] { ShowSeasonWindow(); });
   // 初期設定: frmSet over the main window, unless the caller brings its own.
   if (!more_.ShowSettingsDialog) {
     more_.ShowSettingsDialog = [this] {
@@ -45,9 +45,8 @@ DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) 
 // the race loaded now.
 OddsMatrixHooks DesktopSession::OddsMatrixHooksFor(OddsMatrixKind kind) {
   OddsMatrixHooks hooks;
-  const int which = static_cast<int>(kind);
-  hooks.print = [this, which](int orientation, int zoom) {
-    OddsMatrixWindow* window = OddsWindow(which);
+  hooks.print = [this, kind](int orientation, int zoom) {
+    OddsMatrixWindow* window = OddsWindow(kind);
     if (window != nullptr && frm_) window->Print(PrintTitle(frm_->Race()), orientation, zoom, services_.dialogs);
   };
   if (frm_) hooks.value = MatrixValueLookup(kind, frm_->Race());
@@ -170,8 +169,8 @@ RaceCardViews DesktopSession::MakeRaceCardViews() {
   RaceCardViews views;
   views.ShowResults = [this] { ShowResults(); };
   views.ShowJockeyMounts = [this](const std::string& jockey) { ShowJockeyMounts(jockey); };
-  views.ShowPrediction = [this](int model) { ShowPrediction(model); };
-  views.ShowOddsWindow = [this](int which) { ShowOddsWindow(which); };
+  views.ShowPrediction = [this](BatchModel model) { ShowPrediction(model); };
+  views.ShowOddsWindow = [this](OddsMatrixKind kind) { ShowOddsWindow(kind); };
   views.CloseOtherWindows = [this] { CloseRaceCardWindows(); };
   views.ShowAxisView = [this](int n, int horse) {
     ShowPopularity([n, horse](PopularityTableModel& ninki) { return ninki.ShowAxisView(n, horse); });
@@ -211,7 +210,7 @@ PredictionWindow* DesktopSession::Prediction() const {
   return prediction_ && prediction_->isVisible() ? prediction_.get() : nullptr;
 }
 
-void DesktopSession::ShowPrediction(int model) {
+void DesktopSession::ShowPrediction(BatchModel model) {
   if (!frm_ || state_ == nullptr || !raceCardHost_) return;
   if (!prediction_) {
     predictionModel_ =
@@ -228,20 +227,18 @@ void DesktopSession::ClosePrediction() {
   predictionModel_.reset();
 }
 
-OddsMatrixWindow* DesktopSession::OddsWindow(int which) const {
-  if (which < 1 || which > static_cast<int>(oddsWindows_.size())) return nullptr;
-  const auto& window = oddsWindows_[static_cast<std::size_t>(which - 1)];
+OddsMatrixWindow* DesktopSession::OddsWindow(OddsMatrixKind kind) const {
+  const auto& window = oddsWindows_[static_cast<std::size_t>(kind) - 1];
   return window && window->isVisible() ? window.get() : nullptr;
 }
 
-void DesktopSession::ShowOddsWindow(int which) {
-  if (!frm_ || state_ == nullptr || !raceCardHost_ || which < 1 || which > static_cast<int>(oddsWindows_.size()))
-    return;
-  auto& window = oddsWindows_[static_cast<std::size_t>(which - 1)];
-  auto& model = oddsModels_[static_cast<std::size_t>(which - 1)];
+void DesktopSession::ShowOddsWindow(OddsMatrixKind kind) {
+  if (!frm_ || state_ == nullptr || !raceCardHost_) return;
+  const auto slot = static_cast<std::size_t>(kind) - 1;
+  auto& window = oddsWindows_[slot];
+  auto& model = oddsModels_[slot];
   if (!window || window->Closed()) {
     window.reset();
-    const auto kind = static_cast<OddsMatrixKind>(which);
     model = std::make_unique<OddsMatrixModel>(kind, frm_->Race(), state_->settings, *raceCardHost_,
                                               oddsMatrixHooks ? oddsMatrixHooks(kind) : OddsMatrixHooks{});
     window = std::make_unique<OddsMatrixWindow>(*model, window_.get());

@@ -46,8 +46,8 @@ class DesktopSession {
   // The day's jockey index, built when a meeting is chosen.
   const JockeyTable& JockeyIndex() const { return jockeyTable_; }
   SeasonWindow* Season() const { return season_.get(); }
-  // The odds matrix window `which` (1 枠連 .. 5 ３連複) while it is shown.
-  OddsMatrixWindow* OddsWindow(int which) const;
+  // An odds matrix window while it is shown.
+  OddsMatrixWindow* OddsWindow(OddsMatrixKind kind) const;
   // The print and value hooks each odds matrix window gets when it is made: by default the
   // printer and the fair odds of the loaded race (none when unset).
   std::function<OddsMatrixHooks(OddsMatrixKind)> oddsMatrixHooks;
@@ -79,10 +79,10 @@ class DesktopSession {
   void MakeRaceCard();
   void ShowResults();
   void CloseResults();
-  void ShowPrediction(int model);
+  void ShowPrediction(BatchModel model);
   void ClosePrediction();
   // The race card's odds tool bar: opens the window, or brings an open one to the front.
-  void ShowOddsWindow(int which);
+  void ShowOddsWindow(OddsMatrixKind kind);
   void CloseOddsWindows();
   void ShowJockeyMounts(const std::string& jockey);
   void CloseJockeyWindow();

@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
                                              }
                                            },
                                            &automations});
-  for (auto& command : webLogins.Commands()) more.extraCommands.push_back(std::move(command));
+  for (const auto& [command, web] : tw::kWebMenuCommands)
+    more.extraCommands.emplace_back(command, [&webLogins, web = web] { webLogins.Run(web); });
   session.onWindowMade = [&](tw::MainWindow& window) {
     dialogs.SetParent(&window);
     progress.SetMainWindow(&window);

@@ -69,9 +69,7 @@ MainWindow::MainWindow(MainWindowModel& frm, AppState& state, AppServices& servi
   PlaceWindow(*this, model.topTwips, model.leftTwips);
 }
 
-QAction* MainWindow::CommandAction(const std::string& id) const { return commands_.Action(id); }
-
-QMenu* MainWindow::AmountMenu() const { return commands_.Menu("Menu_M"); }
+QMenu* MainWindow::AmountMenu() const { return commands_.Menu("AmountMenu"); }
 
 void MainWindow::BuildToolBars(QWidget* body) {
   // Toolbar1 .. Toolbar4 at their places in the strip; the selectors between the third and fourth.
@@ -152,8 +150,8 @@ void MainWindow::BuildBetArea(QWidget* body) {
     auto* button = new QPushButton(QString::fromUtf8(captions[i]), frame2);
     button->setObjectName(QString("Command2_%1").arg(i));
     column->addWidget(button);
-    const std::string id = "Command2(" + std::to_string(i) + ")";
-    connect(button, &QPushButton::clicked, this, [this, id] { RunCommand(id); });
+    const MainCommand command = i == 0 ? MainCommand::InvestEvenly : MainCommand::InvestForEvenReturn;
+    connect(button, &QPushButton::clicked, this, [this, command] { RunCommand(command); });
   }
 }
 
@@ -225,8 +223,8 @@ void MainWindow::OnChange(MainWindowChange change) {
   }
 }
 
-void MainWindow::RunCommand(const std::string& id) {
-  if (frm_.Run(id)) close();
+void MainWindow::RunCommand(MainCommand command) {
+  if (frm_.Run(command)) close();
 }
 
 void MainWindow::UpdateModelFromWindow() {

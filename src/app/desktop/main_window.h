@@ -30,7 +30,8 @@ class MainWindow : public QMainWindow {
   BetListView* BetList() const { return list_; }
   QLineEdit* AmountBox() const { return amount_; }
   QMenu* AmountMenu() const;
-  QAction* CommandAction(const std::string& id) const;
+  // The menu item of a command, or its tool-bar button where it has no menu item.
+  QAction* CommandAction(MainCommand command) const { return commands_.Action(command); }
   // True once the window was closed and the process's end was run.
   bool Ended() const { return ended_; }
 
@@ -45,7 +46,7 @@ class MainWindow : public QMainWindow {
   void RefreshStatus();
   void RefreshMenus();
   void OnChange(MainWindowChange change);
-  void RunCommand(const std::string& id);
+  void RunCommand(MainCommand command);
   // Keeps the right-hand controls at the right edge and lets the bet list fill the rest.
   void LayOut();
 
@@ -58,7 +59,7 @@ class MainWindow : public QMainWindow {
   QLineEdit* amount_ = nullptr;
   std::vector<QLabel*> panels_;
   std::vector<std::pair<QWidget*, int>> rightHand_;  // with their left edge at the design width
-  CommandSet commands_{[this](const std::string& id) { RunCommand(id); }};
+  CommandSet commands_{[this](int command) { RunCommand(static_cast<MainCommand>(command)); }};
   std::string shownRace_;
   std::string shownNotice_;
   bool ended_ = false;

@@ -90,21 +90,21 @@ QWidget* OddsMatrixWindow::BuildStrip() {
     auto* button = new QToolButton(strip);
     button->setCheckable(command.checkable);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setObjectName(CommandObjectName(command.id));
+    button->setObjectName(Q(command.name));
     button->setText(Q(command.caption));
     row->addWidget(button);
-    const std::string id = command.id;
-    connect(button, &QAbstractButton::clicked, this, [this, id] { RunCommand(id); });
-    commands_.emplace_back(command.id, button);
+    const OddsMatrixCommand which = command.command;
+    connect(button, &QAbstractButton::clicked, this, [this, which] { RunCommand(which); });
+    commands_.emplace_back(which, button);
   }
   return strip;
 }
 
 QAbstractButton* OddsMatrixWindow::Option(int i) const { return options_->button(i); }
 
-QAbstractButton* OddsMatrixWindow::Command(const std::string& id) const {
+QAbstractButton* OddsMatrixWindow::Command(OddsMatrixCommand command) const {
   for (const auto& [key, button] : commands_)
-    if (key == id) return button;
+    if (key == command) return button;
   return nullptr;
 }
 
@@ -123,7 +123,7 @@ QSize OddsMatrixWindow::DesignSize() const {
 void OddsMatrixWindow::RefreshCommands() {
   if (QAbstractButton* chosen = options_->button(matrix_.Mode())) chosen->setChecked(true);
   for (const MatrixCommand& command : matrix_.Commands()) {
-    QAbstractButton* button = Command(command.id);
+    QAbstractButton* button = Command(command.command);
     if (button == nullptr) continue;
     button->setEnabled(command.enabled);
     if (command.checkable) button->setChecked(command.checked);
@@ -152,8 +152,8 @@ void OddsMatrixWindow::OnChange(OddsMatrixChange change) {
   }
 }
 
-void OddsMatrixWindow::RunCommand(const std::string& id) {
-  const bool close = matrix_.Run(id);
+void OddsMatrixWindow::RunCommand(OddsMatrixCommand command) {
+  const bool close = matrix_.Run(command);
   RefreshCommands();
   if (close) this->close();
 }

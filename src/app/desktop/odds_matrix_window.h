@@ -32,9 +32,9 @@ class OddsMatrixWindow : public QMainWindow {
 
   OddsMatrixModel& Model() { return matrix_; }
   GridView* Grid() const { return grid_; }
-  // Option1(i) and the command buttons ("Command1(0)", ..., OddsMatrixModel::kValueCommand).
+  // The arrangement buttons (0-based) and the command strip's buttons.
   QAbstractButton* Option(int i) const;
-  QAbstractButton* Command(const std::string& id) const;
+  QAbstractButton* Command(OddsMatrixCommand command) const;
   QComboBox* AxisList() const { return combo1_; }  // frmFuk3 only, else null
   const std::vector<QLabel*>& Panels() const { return panels_; }
   bool Closed() const { return closed_; }
@@ -54,12 +54,12 @@ class OddsMatrixWindow : public QMainWindow {
   void OnChange(OddsMatrixChange change);
   void RefreshCommands();
   QSize DesignSize() const;
-  void RunCommand(const std::string& id);
+  void RunCommand(OddsMatrixCommand command);
 
   OddsMatrixModel& matrix_;
   GridView* grid_ = nullptr;
   QButtonGroup* options_ = nullptr;
-  std::vector<std::pair<std::string, QAbstractButton*>> commands_;
+  std::vector<std::pair<OddsMatrixCommand, QAbstractButton*>> commands_;
   QComboBox* combo1_ = nullptr;
   std::vector<QLabel*> panels_;
   bool closed_ = false;

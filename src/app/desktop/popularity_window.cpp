@@ -20,7 +20,9 @@
 namespace tw {
 
 PopularityWindow::PopularityWindow(PopularityTableModel& ninki, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), ninki_(ninki), commands_([this](const std::string& id) { Run(id); }) {
+    : QMainWindow(parent, Qt::Window),
+      ninki_(ninki),
+      commands_([this](int command) { Run(static_cast<PopularityCommand>(command)); }) {
   setObjectName("frmNinki");
   setAttribute(Qt::WA_DeleteOnClose, false);
   commands_.AddMenus(menuBar(), nullptr, ninki_.Menus());
@@ -36,21 +38,21 @@ PopularityWindow::PopularityWindow(PopularityTableModel& ninki, QWidget* parent)
   row->setSpacing(6);
   const auto& bars = ninki_.ToolBars();
   for (std::size_t b = 0; b < bars.size(); ++b) {
-    row->addWidget(commands_.AddToolBar(strip, static_cast<int>(b) + 2, bars[b], 20));
+    row->addWidget(commands_.AddToolBar(strip, static_cast<int>(b) + 1, bars[b], 20));
     if (b != 0) continue;
     // The toggles of the axis horse's win and place bets sit after the horse steps.
     const ToggleBox* boxes[2] = {&ninki_.WinCheck(), &ninki_.PlaceCheck()};
     for (int i = 0; i < 2; ++i) {
       auto* button = new QToolButton(strip);
-      button->setObjectName(Q(boxes[i]->id));
+      button->setObjectName(Q(boxes[i]->name));
       button->setText(Q(boxes[i]->caption));
       button->setToolTip(Q(boxes[i]->tip));
       button->setAccessibleName(Q(boxes[i]->tip));
       button->setCheckable(true);
       button->setFixedSize(24, 24);
       button->setStyleSheet("QToolButton:checked{background:#FFE0B0;border:1px solid #C8701E;border-radius:2px}");
-      const std::string id = boxes[i]->id;
-      connect(button, &QToolButton::toggled, this, [this, id](bool on) { ninki_.SetChecked(id, on); });
+      const PopularityToggle toggle = i == 0 ? PopularityToggle::Win : PopularityToggle::Place;
+      connect(button, &QToolButton::toggled, this, [this, toggle](bool on) { ninki_.SetChecked(toggle, on); });
       row->addWidget(button);
       checks_[i] = button;
     }
@@ -123,9 +125,9 @@ void PopularityWindow::ShowTable() {
   ninki_.Reported();
 }
 
-void PopularityWindow::Run(const std::string& id) {
-  const bool close = ninki_.Run(id);
-  if (id != PopularityTableModel::kAddBets) modelSize_ = QSize();  // a table command sets the size again
+void PopularityWindow::Run(PopularityCommand command) {
+  const bool close = ninki_.Run(command);
+  if (command != PopularityCommand::AddBets) modelSize_ = QSize();  // a table command sets the size again
   Refresh();
   if (close) this->close();
 }

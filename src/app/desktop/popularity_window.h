@@ -26,8 +26,8 @@ class PopularityWindow : public QMainWindow {
 
   PopularityTableModel& Model() { return ninki_; }
   GridView* Grid() const { return grid_; }
-  // The action of a command id (PopularityTableModel::kNext, kAddBets, ...); null for an unknown id.
-  QAction* CommandAction(const std::string& id) const { return commands_.Action(id); }
+  // The menu item of a command, or its tool-bar button where it has no menu item.
+  QAction* CommandAction(PopularityCommand command) const { return commands_.Action(command); }
   QToolButton* WinCheck() const { return checks_[0]; }
   QToolButton* PlaceCheck() const { return checks_[1]; }
   const std::vector<QLabel*>& Panels() const { return panels_; }
@@ -43,7 +43,7 @@ class PopularityWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Run(const std::string& id);
+  void Run(PopularityCommand command);
   void FitLastPanel();
 
   PopularityTableModel& ninki_;

@@ -12,7 +12,9 @@
 namespace tw {
 
 PredictionWindow::PredictionWindow(PredictionPicksModel& yosou, QWidget* parent)
-    : QMainWindow(parent, Qt::Tool), yosou_(yosou), commands_([this](const std::string& id) { Run(id); }) {
+    : QMainWindow(parent, Qt::Tool),
+      yosou_(yosou),
+      commands_([this](int command) { Run(static_cast<PredictionCommand>(command)); }) {
   setObjectName("frmYosou");
   setAttribute(Qt::WA_DeleteOnClose, false);
   commands_.AddMenus(menuBar(), nullptr, yosou_.Menus());
@@ -39,7 +41,7 @@ void PredictionWindow::Refresh() {
   FitWindow(*this, QSize(TwipsToPixels(yosou_.WidthTwips()), TwipsToPixels(yosou_.HeightTwips())));
 }
 
-void PredictionWindow::ShowPrediction(int model) {
+void PredictionWindow::ShowPrediction(BatchModel model) {
   yosou_.ShowPrediction(model);
   Refresh();
   // Where it opens is kept with the other windows' places (window_places.h): beside the main
@@ -49,8 +51,8 @@ void PredictionWindow::ShowPrediction(int model) {
   yosou_.Shown();
 }
 
-void PredictionWindow::Run(const std::string& id) {
-  const bool close = yosou_.Run(id);
+void PredictionWindow::Run(PredictionCommand command) {
+  const bool close = yosou_.Run(command);
   Refresh();
   if (close) hide();
 }

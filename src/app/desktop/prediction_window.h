@@ -21,16 +21,15 @@ class PredictionWindow : public QMainWindow {
 
   PredictionPicksModel& Model() { return yosou_; }
   GridView* Grid() const { return grid_; }
-  // The action of a command id (PredictionPicksModel::kShowHon, kAddBets, ...); null for an unknown id.
-  QAction* CommandAction(const std::string& id) const { return commands_.Action(id); }
+  QAction* CommandAction(PredictionCommand command) const { return commands_.Action(command); }
   const std::vector<QLabel*>& Panels() const { return panels_; }
   // Caption and panel texts as the model has them now.
   void Refresh();
-  // Shows the model's prediction `model` (1 本紙, 2 馬の穴) and brings the window up.
-  void ShowPrediction(int model);
+  // Shows the prediction of a model and brings the window up.
+  void ShowPrediction(BatchModel model);
 
  private:
-  void Run(const std::string& id);
+  void Run(PredictionCommand command);
 
   PredictionPicksModel& yosou_;
   CommandSet commands_;

@@ -66,9 +66,7 @@ QSize RaceCardWindow::DesignSize() const {
   return QSize(TwipsToPixels(den_.WidthTwips()) + RaceShapeChart::kWidth, TwipsToPixels(den_.HeightTwips()));
 }
 
-QAction* RaceCardWindow::CommandAction(const std::string& id) const { return commands_.Action(id); }
-
-QMenu* RaceCardWindow::OddsMenu() const { return commands_.Menu("Menu_O"); }
+QMenu* RaceCardWindow::OddsMenu() const { return commands_.Menu("OddsMenu"); }
 
 QToolBar* RaceCardWindow::ToolBar(int number) const {
   if (number < 1 || number > static_cast<int>(toolbars_.size())) return nullptr;
@@ -89,7 +87,7 @@ QWidget* RaceCardWindow::BuildToolStrip() {
     // The saved-race list sits after the results / saved-odds bar.
     if (b == 3) {
       combo1_ = new QComboBox(strip);
-      combo1_->setObjectName("Combo1");
+      combo1_->setObjectName("savedRaceSelector");
       SetAccessibleName(combo1_, QString::fromUtf8("保存レース"));
       combo1_->setMinimumContentsLength(8);
       row->addWidget(combo1_);
@@ -157,8 +155,8 @@ void RaceCardWindow::OnChange(RaceCardChange change) {
   }
 }
 
-void RaceCardWindow::RunCommand(const std::string& id) {
-  if (den_.Run(id)) close();
+void RaceCardWindow::RunCommand(RaceCardCommand command) {
+  if (den_.Run(command)) close();
 }
 
 void RaceCardWindow::closeEvent(QCloseEvent* event) {

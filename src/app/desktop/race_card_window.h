@@ -1,6 +1,6 @@
 #pragma once
 // frmDen drawn from the headless RaceCardModel with the window kit: the menus, the tool-bar strip
-// (Toolbar1 .. Toolbar6 and the saved-race list Combo1), the grid and the six status panels. It
+// (six tool bars and the saved-race selector), the grid and the six status panels. It
 // forwards every press and command to the model and redraws when the model changes.
 #include <QMainWindow>
 #include <map>
@@ -47,8 +47,8 @@ class RaceCardWindow : public QMainWindow {
 
   RaceCardModel& Model() { return den_; }
   GridView* Grid() const { return grid_; }
-  // The action of a command id ("Toolbar6(1)", "Menu_O1(0)", ...); null for an unknown id.
-  QAction* CommandAction(const std::string& id) const;
+  // The menu item of a command, or its tool-bar button where it has no menu item.
+  QAction* CommandAction(RaceCardCommand command) const { return commands_.Action(command); }
   QToolBar* ToolBar(int number) const;  // 1..6
   QComboBox* SavedRaces() const { return combo1_; }
   QMenu* OddsMenu() const;
@@ -58,7 +58,7 @@ class RaceCardWindow : public QMainWindow {
   // Size, caption, panels and commands again from the model.
   void Refresh();
 
-  // 印刷 (Menu_F1(2)): the grid on one page, portrait, zoom 100, under the race's title line;
+  // 印刷: the grid on one page, portrait, zoom 100, under the race's title line;
   // where the page goes is asked with the print dialog unless a choice was set.
   void Print(const RaceState& race, Dialogs& dialogs);
   void SetPrinterChoice(PrinterChoice choice) { printerChoice_ = std::move(choice); }
@@ -75,7 +75,7 @@ class RaceCardWindow : public QMainWindow {
   void RefreshCommands();
   void RefreshStatus();
   void OnChange(RaceCardChange change);
-  void RunCommand(const std::string& id);
+  void RunCommand(RaceCardCommand command);
 
   RaceCardModel& den_;
   GridView* grid_ = nullptr;
@@ -85,7 +85,7 @@ class RaceCardWindow : public QMainWindow {
   std::vector<QToolBar*> toolbars_;
   std::vector<QLabel*> panels_;
   PrinterChoice printerChoice_;
-  CommandSet commands_{[this](const std::string& id) { RunCommand(id); }};
+  CommandSet commands_{[this](int command) { RunCommand(static_cast<RaceCardCommand>(command)); }};
 };
 
 }  // namespace tw

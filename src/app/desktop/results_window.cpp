@@ -20,13 +20,13 @@ ResultsWindow::ResultsWindow(ResultsModel& sei, QWidget* parent) : QMainWindow(p
   setWindowTitle(Q(sei_.Caption()));
   for (const MenuItem& item : sei_.Menus()) {
     QAction* action = menuBar()->addAction(Q(item.caption));
-    action->setObjectName(Q(item.id));
+    action->setObjectName(Q(item.name));
     action->setEnabled(item.enabled);
-    const std::string id = item.id;
-    connect(action, &QAction::triggered, this, [this, id] {
-      if (sei_.Run(id)) hide();
+    const auto command = static_cast<ResultsCommand>(item.command);
+    connect(action, &QAction::triggered, this, [this, command] {
+      if (sei_.Run(command)) hide();
     });
-    if (item.id == ResultsModel::kClose) close_ = action;
+    if (command == ResultsCommand::Close) close_ = action;
   }
 
   auto* body = new QWidget(this);

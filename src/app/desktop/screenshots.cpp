@@ -46,23 +46,23 @@ bool SavePopularityWindows(DesktopSession& session, MainWindowModel& frm, const 
     GridModel& grid = ninki->Model().Grid();
     grid.Press(2, 2, MouseButton::Left);
     grid.Press(9, 4, MouseButton::Left);
-    ninki->Model().SetChecked(PopularityTableModel::kWinCheck, true);
+    ninki->Model().SetChecked(PopularityToggle::Win, true);
   }
   save(session.Popularity(), "popularity_axis.png");
   for (int row : {2, 5, 9, 13}) cardGrid.Press(row, 1, MouseButton::Left);
-  card->Model().Run("Toolbar3(2)");
+  card->Model().Run(RaceCardCommand::ShowBoxView);
   save(session.Popularity(), "popularity_box.png");
-  card->Model().Run("Toolbar3(3)");
+  card->Model().Run(RaceCardCommand::ShowPopularityView);
   save(session.Popularity(), "popularity_list.png");
   if (PopularityWindow* ninki = session.Popularity()) ninki->close();
 
-  card->Model().Run("Toolbar3(4)");
+  card->Model().Run(RaceCardCommand::ShowTrioPopularity);
   TrioPopularityWindow* trio = session.TrioPopularity();
   save(trio, "trio_popularity.png");
   if (trio != nullptr) {
     for (int horse : {3, 7, 12, 15}) trio->Model().SetChecked(horse - 1, true);
     trio->RefreshList();
-    trio->Model().Run(TrioPopularityModel::kBox);
+    trio->Model().Run(TrioPopularityCommand::ShowBoxTable);
     trio->Model().Grid().Press(2, 2, MouseButton::Left);
     save(trio, "trio_box.png");
     trio->close();
@@ -89,8 +89,8 @@ void PrepareDay(MainWindowModel& frm) {
 // five arrangements, then 枠連, ワイド, 馬単 and ３連複 (axis horse 3), a few cells selected.
 bool SaveOddsMatrices(DesktopSession& session, RaceCardWindow& card, const std::filesystem::path& folder) {
   bool ok = true;
-  card.Model().Run("Toolbar2(2)");
-  if (OddsMatrixWindow* uma = session.OddsWindow(2)) {
+  card.Model().Run(RaceCardCommand::ShowQuinellaOdds);
+  if (OddsMatrixWindow* uma = session.OddsWindow(OddsMatrixKind::Quinella)) {
     for (int mode = 0; mode < 5; ++mode) {
       uma->Option(mode)->click();
       if (mode == 0) {
@@ -101,7 +101,7 @@ bool SaveOddsMatrices(DesktopSession& session, RaceCardWindow& card, const std::
     }
     uma->Option(0)->click();
     // 期待値: the cells tinted by their value under the fair odds, the best overlays named.
-    if (QAbstractButton* value = uma->Command(OddsMatrixModel::kValueCommand)) {
+    if (QAbstractButton* value = uma->Command(OddsMatrixCommand::ValueTint)) {
       value->click();
       ok = Save(*uma, folder / "odds_uma_value.png") && ok;
       value->click();
@@ -110,12 +110,16 @@ bool SaveOddsMatrices(DesktopSession& session, RaceCardWindow& card, const std::
     ok = false;
   }
   const struct {
-    int which;
+    RaceCardCommand command;
+    OddsMatrixKind kind;
     const char* file;
-  } kOthers[] = {{1, "odds_wak.png"}, {3, "odds_wide.png"}, {4, "odds_tan.png"}, {5, "odds_fuk3.png"}};
+  } kOthers[] = {{RaceCardCommand::ShowBracketQuinellaOdds, OddsMatrixKind::BracketQuinella, "odds_wak.png"},
+                 {RaceCardCommand::ShowWideOdds, OddsMatrixKind::Wide, "odds_wide.png"},
+                 {RaceCardCommand::ShowExactaOdds, OddsMatrixKind::Exacta, "odds_tan.png"},
+                 {RaceCardCommand::ShowTrioOdds, OddsMatrixKind::Trio, "odds_fuk3.png"}};
   for (const auto& other : kOthers) {
-    card.Model().Run("Toolbar2(" + std::to_string(other.which) + ")");
-    OddsMatrixWindow* window = session.OddsWindow(other.which);
+    card.Model().Run(other.command);
+    OddsMatrixWindow* window = session.OddsWindow(other.kind);
     if (window == nullptr) {
       ok = false;
       continue;
@@ -125,7 +129,7 @@ bool SaveOddsMatrices(DesktopSession& session, RaceCardWindow& card, const std::
     ok = Save(*window, folder / other.file) && ok;
   }
   for (int which = 1; which <= 5; ++which)
-    if (OddsMatrixWindow* window = session.OddsWindow(which)) window->close();
+    if (OddsMatrixWindow* window = session.OddsWindow(static_cast<OddsMatrixKind>(which))) window->close();
   return ok;
 }
 
@@ -133,7 +137,7 @@ bool SaveOddsMatrices(DesktopSession& session, RaceCardWindow& card, const std::
 // ended and the grid and charts are filled (bounded: a season that takes longer than a minute
 // is not drawn).
 bool SaveSeason(DesktopSession& session, const std::filesystem::path& archives, const std::filesystem::path& file) {
-  session.Frm()->Run(kSeasonWindowCommand);
+  session.Frm()->Run(MainCommand::SeasonWindow);
   SeasonWindow* season = session.Season();
   if (season == nullptr || !season->Run(archives.string())) return false;
   const bool finished = season->WaitForRun(60000) == SeasonRun::State::Finished;
@@ -157,7 +161,7 @@ bool SavePrintedPage(RaceCardWindow& card, const std::filesystem::path& file) {
   std::filesystem::remove(file, ec);
   const QString pdf = work.filePath("printed_page.pdf");
   card.SetPrinterChoice(PdfFileChoice(S(pdf)));
-  card.Model().Run("Menu_F1(2)");
+  card.Model().Run(RaceCardCommand::Print);
   card.SetPrinterChoice({});
   std::filesystem::path stem = file;
   stem.replace_extension();
@@ -192,7 +196,7 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
     ok = Save(*card, folder / "race_card.png") && ok;
 
     // Its results, from the results button.
-    card->Model().Run("Toolbar4(1)");
+    card->Model().Run(RaceCardCommand::ShowResults);
     if (ResultsWindow* results = session.Results()) {
       ok = Save(*results, folder / "results.png") && ok;
       results->close();
@@ -202,7 +206,7 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
 
     // The day's rides of the jockey of the third runner, from the odds menu.
     grid.SetCurrent(3, 5);
-    card->Model().Run("Menu_O1(4)");
+    card->Model().Run(RaceCardCommand::ShowJockeyRides);
     if (JockeyWindow* jockeys = session.Jockeys()) {
       ok = Save(*jockeys, folder / "jockey.png") && ok;
       jockeys->close();
@@ -227,7 +231,7 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
   // race card's prediction tool bar.
   frm->SelectRace(3);
   if (RaceCardWindow* card = session.RaceCard()) {
-    card->Model().Run("Toolbar5(2)");
+    card->Model().Run(RaceCardCommand::ShowLongshotPrediction);
     if (PredictionWindow* prediction = session.Prediction()) {
       ok = Save(*prediction, folder / "prediction.png") && ok;
       prediction->close();
@@ -241,7 +245,7 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
   ok = SavePopularityWindows(session, *frm, folder) && ok;
 
   // The batch report of the day (本紙, 馬連), as the prediction menu shows it.
-  frm->Run("Menu_YH(0)");
+  frm->Run(MainCommand::MainQuinella);
   if (DayVerificationWindow* batch = session.Batch()) {
     ok = Save(*batch, folder / "batch_report.png") && ok;
     batch->close();
@@ -265,7 +269,7 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
   }
 
   // The help window on its contents page, from the help menu.
-  frm->Run("Menu_H1(0)");
+  frm->Run(MainCommand::HelpContents);
   QWidget* help = nullptr;
   for (QWidget* top : QApplication::topLevelWidgets())
     if (top->objectName() == "frmHelp" && top->isVisible()) help = top;

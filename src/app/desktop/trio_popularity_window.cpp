@@ -19,7 +19,9 @@
 namespace tw {
 
 TrioPopularityWindow::TrioPopularityWindow(TrioPopularityModel& ninki3, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), ninki3_(ninki3), commands_([this](const std::string& id) { Run(id); }) {
+    : QMainWindow(parent, Qt::Window),
+      ninki3_(ninki3),
+      commands_([this](int command) { Run(static_cast<TrioPopularityCommand>(command)); }) {
   setObjectName("frmNinki3");
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle(Q(ninki3_.Caption()));
@@ -79,8 +81,8 @@ void TrioPopularityWindow::RefreshList() {
     list_->item(i)->setCheckState(horses[static_cast<std::size_t>(i)].checked ? Qt::Checked : Qt::Unchecked);
 }
 
-void TrioPopularityWindow::Run(const std::string& id) {
-  if (ninki3_.Run(id)) close();
+void TrioPopularityWindow::Run(TrioPopularityCommand command) {
+  if (ninki3_.Run(command)) close();
 }
 
 void TrioPopularityWindow::closeEvent(QCloseEvent* event) {

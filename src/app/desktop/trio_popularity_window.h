@@ -23,7 +23,7 @@ class TrioPopularityWindow : public QMainWindow {
   TrioPopularityModel& Model() { return ninki3_; }
   GridView* Grid() const { return grid_; }
   QListWidget* Horses() const { return list_; }
-  QAction* CommandAction(const std::string& id) const { return commands_.Action(id); }
+  QAction* CommandAction(TrioPopularityCommand command) const { return commands_.Action(command); }
   bool Closed() const { return closed_; }
 
   // The check boxes of List1 as the model has them.
@@ -33,7 +33,7 @@ class TrioPopularityWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void Run(const std::string& id);
+  void Run(TrioPopularityCommand command);
 
   TrioPopularityModel& ninki3_;
   CommandSet commands_;

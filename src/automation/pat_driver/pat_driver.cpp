@@ -33,32 +33,23 @@ bool HasPatDriver(const PatDriverMakers& makers, int patType) {
   }
 }
 
-void ControlPat(const PatDriverMakers& makers, int patType, int action) {
-  if (action < 0 || action > 3) return;
+void ControlPat(const PatDriverMakers& makers, int patType, PatRequest request) {
   std::unique_ptr<PatDriver> driver = CreatePatDriver(makers, patType);
   if (!driver) return;
-  switch (action) {
-    case 0:
+  switch (request) {
+    case PatRequest::Start:
       driver->Pat_Start(0);
       break;
-    case 1:
+    case PatRequest::FetchVotingOutlineAt9:
       driver->Pat_Start(2);
       break;
-    case 2:
+    case PatRequest::FetchVotingOutlineAt7:
       driver->Pat_Start(3);
       break;
-    default:
+    case PatRequest::Close:
       driver->Pat_Close();
       break;
   }
-}
-
-int PatActionOf(const std::string& commandId) {
-  if (commandId == "Toolbar2(1)" || commandId == "Menu_O1(1)") return 0;
-  if (commandId == "Menu_O1(4)") return 1;
-  if (commandId == "Menu_O1(5)") return 2;
-  if (commandId == "Toolbar2(2)" || commandId == "Menu_O1(2)") return 3;
-  return -1;
 }
 
 }  // namespace tw

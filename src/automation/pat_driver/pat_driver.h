@@ -29,13 +29,11 @@ std::unique_ptr<PatDriver> CreatePatDriver(const PatDriverMakers& makers, int pa
 // Whether CreatePatDriver would make a driver for PatType.
 bool HasPatDriver(const PatDriverMakers& makers, int patType);
 
-// The main window's requests: action 0 starts the PAT software (Pat_Start(0)), 1 starts it and
-// fetches the voting outline from 9:00 (Pat_Start(2)), 2 the same from 7:00 (Pat_Start(3)), 3 closes
-// it (Pat_Close). Nothing happens for another action or PatType.
-void ControlPat(const PatDriverMakers& makers, int patType, int action);
+// What the main window asks of the PAT software: start it (Pat_Start(0)), start it and fetch the
+// voting outline from 9:00 (Pat_Start(2)) or from 7:00 (Pat_Start(3)), or close it (Pat_Close).
+enum class PatRequest { Start, FetchVotingOutlineAt9, FetchVotingOutlineAt7, Close };
 
-// The main window's command ids of those requests and their actions: "Toolbar2(1)"/"Menu_O1(1)" 0,
-// "Menu_O1(4)" 1, "Menu_O1(5)" 2, "Toolbar2(2)"/"Menu_O1(2)" 3; -1 for any other id.
-int PatActionOf(const std::string& commandId);
+// Runs a request on the driver of PatType; nothing happens for a PatType without a driver.
+void ControlPat(const PatDriverMakers& makers, int patType, PatRequest request);
 
 }  // namespace tw

@@ -1,6 +1,7 @@
 #include "windows/day_verification/day_verification_model.h"
 
 #include <exception>
+#include <tuple>
 #include <utility>
 
 #include "base/text/numbers.h"
@@ -28,19 +29,82 @@ std::string Part(const std::string& text, std::size_t pos, std::size_t len) {
 
 std::string LastTwo(const std::string& text) { return text.size() >= 2 ? text.substr(text.size() - 2) : text; }
 
-MenuItem Item(std::string id, std::string caption, bool enabled = true) {
-  MenuItem menu;
-  menu.id = std::move(id);
-  menu.caption = std::move(caption);
-  menu.enabled = enabled;
-  return menu;
-}
-
 }  // namespace
 
-std::string DayVerificationModel::ReportCommand(BatchModel model, ReportKind report) {
-  return std::string(model == BatchModel::Hon ? kHonMenu : kAnaMenu) + "(" + std::to_string(static_cast<int>(report)) +
-         ")";
+DayVerificationCommand DayVerificationModel::ReportCommand(BatchModel model, ReportKind report) {
+  using C = DayVerificationCommand;
+  static constexpr C kMain[] = {C::ShowMainQuinella, C::ShowMainExacta, C::ShowMainTrio};
+  static constexpr C kLongshot[] = {C::ShowLongshotQuinella, C::ShowLongshotExacta, C::ShowLongshotTrio};
+  return (model == BatchModel::Hon ? kMain : kLongshot)[static_cast<int>(report)];
+}
+
+CommandTable<DayVerificationCommand> DayVerificationModel::BuildCommands() {
+  using C = DayVerificationCommand;
+  CommandTable<C> table;
+  table.AddMenu("OutputMenu", "出力(&O)");
+  table.Add({.command = C::ExportCsv, .name = "ExportCsv", .menu = "OutputMenu", .caption = "カンマ", .run = [this] {
+               const BatchTable* batch = services_.table ? services_.table() : nullptr;
+               ExportCsv(detail_, caption_, services_.programFolder, batch ? batch->BatchDateFile : std::string(),
+                         &dialogs_);
+               return false;
+             }});
+  table.AddMenu("PredictionMenu", "予想(&Y)");
+  struct ModelMenu {
+    BatchModel model;
+    const char* name;
+    const char* caption;
+    const char* prefix;
+  };
+  for (const ModelMenu& menu : {ModelMenu{BatchModel::Hon, "MainPredictionMenu", "本紙", "ShowMain"},
+                                ModelMenu{BatchModel::Ana, "LongshotPredictionMenu", "馬の穴", "ShowLongshot"}}) {
+    table.AddMenu(menu.name, menu.caption, "PredictionMenu", false, MenuEnabled::WhenAnyItemIs);
+    const BatchModel model = menu.model;
+    for (const auto& [report, word, caption] :
+         {std::tuple{ReportKind::Quinella, "Quinella", "馬連"}, std::tuple{ReportKind::Exacta, "Exacta", "馬単"},
+          std::tuple{ReportKind::Trio, "Trio", "３連複"}}) {
+      const ReportKind kind = report;
+      table.Add(
+          {.command = ReportCommand(model, kind),
+           .name = std::string(menu.prefix) + word,
+           .menu = menu.name,
+           .caption = caption,
+           .enabled = [this,
+                       model] { return model == BatchModel::Hon ? window_.honMenuEnabled : window_.anaMenuEnabled; },
+           .run = [this, model, kind] { return ShowReport(model, kind), false; }});
+    }
+  }
+  table.AddMenu("BetsMenu", "買目追加(&B)");
+  table.Add({.command = C::ColourQuinella,
+             .name = "ColourQuinella",
+             .menu = "BetsMenu",
+             .caption = "馬連設定",
+             .run = [this] { return ColourPicks(kGreen), false; }});
+  table.Add(
+      {.command = C::ColourWide, .name = "ColourWide", .menu = "BetsMenu", .caption = "ワイド設定", .run = [this] {
+         return ColourPicks(kOrange), false;
+       }});
+  table.Add(
+      {.command = C::ClearColour, .name = "ClearColour", .menu = "BetsMenu", .caption = "設定解除", .run = [this] {
+         return ColourPicks(kWhite), false;
+       }});
+  table.Add({.command = C::AddBets, .name = "AddBets", .menu = "BetsMenu", .caption = "買目追加", .run = [this] {
+               return AddColouredBets(), false;
+             }});
+  table.Add({.command = C::Close, .name = "Close", .caption = "閉じる(&C)", .run = [] { return true; }});
+  return table;
+}
+
+void DayVerificationModel::ShowReport(BatchModel model, ReportKind report) {
+  if (services_.closeRaceCard) services_.closeRaceCard();
+  const BatchTable* table = services_.table ? services_.table() : nullptr;
+  DayVerificationContent next = window_;
+  try {
+    ShowBatchReport(table ? *table : BatchTable{}, model, report, services_.patType ? services_.patType() : 0, next);
+  } catch (const std::exception& e) {
+    pendingError_ = std::string("一括予想 ERR 5 ") + e.what();
+  }
+  Show(next);
+  Shown();
 }
 
 DayVerificationModel::DayVerificationModel(Settings& settings, Dialogs& dialogs, ZenServices services)
@@ -56,34 +120,13 @@ DayVerificationModel::DayVerificationModel(Settings& settings, Dialogs& dialogs,
   }
   detail_.SetPressHandler([this](const GridPress& press) { OnPress(press); });
 
-  auto reports = [](BatchModel model) {
-    return std::vector<MenuItem>{Item(ReportCommand(model, ReportKind::Quinella), "馬連"),
-                                 Item(ReportCommand(model, ReportKind::Exacta), "馬単"),
-                                 Item(ReportCommand(model, ReportKind::Trio), "３連複")};
-  };
-  MenuItem output = Item(kOutputMenu, "出力(&O)");
-  output.items = {Item(kExportCsv, "カンマ")};
-  MenuItem prediction = Item(kPredictionMenu, "予想(&Y)");
-  MenuItem hon = Item(kHonMenu, "本紙");
-  hon.items = reports(BatchModel::Hon);
-  MenuItem ana = Item(kAnaMenu, "馬の穴");
-  ana.items = reports(BatchModel::Ana);
-  prediction.items = {hon, ana};
-  MenuItem bets = Item(kBetMenu, "買目追加(&B)");
-  bets.items = {Item(kColourGreen, "馬連設定"), Item(kColourOrange, "ワイド設定"), Item(kColourWhite, "設定解除"),
-                Item(kAddBets, "買目追加")};
-  menus_ = {output, prediction, bets, Item(kClose, "閉じる(&C)")};
+  commands_ = BuildCommands();
 }
 
 void DayVerificationModel::Show(const DayVerificationContent& window) {
   window_ = window;
   caption_ = window.caption;
-  // A disabled model item takes its three reports with it.
-  for (auto [id, enabled] : {std::pair{kHonMenu, window.honMenuEnabled}, std::pair{kAnaMenu, window.anaMenuEnabled}})
-    if (MenuItem* item = FindMenuItem(menus_, id)) {
-      item->enabled = enabled;
-      for (MenuItem& report : item->items) report.enabled = enabled;
-    }
+  // A disabled model menu takes its three reports with it (their rows read window_).
   {
     GridUpdate update(detail_);
     detail_ = window.report.detail;
@@ -206,42 +249,6 @@ void DayVerificationModel::AddColouredBets() {
     }
   }
   if (services_.updateBetTotals) services_.updateBetTotals();
-}
-
-bool DayVerificationModel::Run(const std::string& id) {
-  if (id == kClose) return true;
-  if (id == kExportCsv) {
-    const BatchTable* table = services_.table ? services_.table() : nullptr;
-    ExportCsv(detail_, caption_, services_.programFolder, table ? table->BatchDateFile : std::string(), &dialogs_);
-  } else if (id == kColourGreen) {
-    ColourPicks(kGreen);
-  } else if (id == kColourOrange) {
-    ColourPicks(kOrange);
-  } else if (id == kColourWhite) {
-    ColourPicks(kWhite);
-  } else if (id == kAddBets) {
-    AddColouredBets();
-  } else {
-    for (BatchModel model : {BatchModel::Hon, BatchModel::Ana})
-      for (ReportKind report : {ReportKind::Quinella, ReportKind::Exacta, ReportKind::Trio}) {
-        if (id != ReportCommand(model, report)) continue;
-        const MenuItem* sub = FindMenuItem(menus_, model == BatchModel::Hon ? kHonMenu : kAnaMenu);
-        if (sub == nullptr || !sub->enabled) return false;
-        if (services_.closeRaceCard) services_.closeRaceCard();
-        const BatchTable* table = services_.table ? services_.table() : nullptr;
-        DayVerificationContent next = window_;
-        try {
-          ShowBatchReport(table ? *table : BatchTable{}, model, report, services_.patType ? services_.patType() : 0,
-                          next);
-        } catch (const std::exception& e) {
-          pendingError_ = std::string("一括予想 ERR 5 ") + e.what();
-        }
-        Show(next);
-        Shown();
-        return false;
-      }
-  }
-  return false;
 }
 
 void DayVerificationModel::Closing(bool normalState, int topTwips) {

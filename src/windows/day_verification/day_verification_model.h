@@ -14,6 +14,7 @@
 
 #include "base/settings/settings.h"
 #include "bets/bet_row.h"
+#include "program/command_table.h"
 #include "program/main_window_state.h"
 #include "program/status_bar.h"
 #include "windows/day_verification/day_verification_commands.h"
@@ -39,6 +40,22 @@ struct ZenServices {
   std::function<void()> updateBetTotals;
 };
 
+// The day verification window's commands.
+enum class DayVerificationCommand {
+  ExportCsv,
+  ShowMainQuinella,
+  ShowMainExacta,
+  ShowMainTrio,
+  ShowLongshotQuinella,
+  ShowLongshotExacta,
+  ShowLongshotTrio,
+  ColourQuinella,
+  ColourWide,
+  ClearColour,
+  AddBets,
+  Close,
+};
+
 class DayVerificationModel {
  public:
   static constexpr int kWidthTwips = 12000;
@@ -49,32 +66,20 @@ class DayVerificationModel {
   static constexpr Rgb kGreen = 0xC0FFC0;   // quinella, or win on the axis column
   static constexpr Rgb kOrange = 0xFFC080;  // wide, or place on the axis column
   static constexpr Rgb kWhite = 0xFFFFFF;
-  // Command ids, as Run takes them.
-  static constexpr const char* kOutputMenu = "Menu_O";
-  static constexpr const char* kExportCsv = "Menu_O(1)";
-  static constexpr const char* kPredictionMenu = "Menu_Y";
-  static constexpr const char* kHonMenu = "Menu_YH";  // 本紙 > 馬連, 馬単, ３連複: Menu_YH(0..2)
-  static constexpr const char* kAnaMenu = "Menu_YA";  // 馬の穴 > the same: Menu_YA(0..2)
-  static constexpr const char* kBetMenu = "Menu_B";
-  static constexpr const char* kColourGreen = "Menu_B(1)";   // 馬連設定
-  static constexpr const char* kColourOrange = "Menu_B(2)";  // ワイド設定
-  static constexpr const char* kColourWhite = "Menu_B(3)";   // 設定解除
-  static constexpr const char* kAddBets = "Menu_B(4)";       // 買目追加
-  static constexpr const char* kClose = "Menu_C";
-  // "Menu_YH(r)" / "Menu_YA(r)" for report r (0 馬連, 1 馬単, 2 ３連複).
-  static std::string ReportCommand(BatchModel model, ReportKind report);
+  // The command that shows a model's report.
+  static DayVerificationCommand ReportCommand(BatchModel model, ReportKind report);
 
   // settings give the top edge ("frmZenTop=") and take it back on close; dialogs show the
   // export and error messages. Both must outlive the window.
   DayVerificationModel(Settings& settings, Dialogs& dialogs, ZenServices services);
 
-  GridModel& Summary() { return summary_; }  // MSFlexGrid2
+  GridModel& Summary() { return summary_; }
   const GridModel& Summary() const { return summary_; }
-  GridModel& Detail() { return detail_; }  // MSFlexGrid1
+  GridModel& Detail() { return detail_; }
   const GridModel& Detail() const { return detail_; }
   const std::string& Caption() const { return caption_; }
   const std::vector<StatusPanel>& Panels() const { return panels_; }
-  const std::vector<MenuItem>& Menus() const { return menus_; }
+  std::vector<MenuItem> Menus() const { return commands_.Menus(); }
   BatchModel Model() const { return window_.model; }
   ReportKind Report() const { return window_.report.kind; }
   int WidthTwips() const { return kWidthTwips; }
@@ -89,7 +94,7 @@ class DayVerificationModel {
   void Shown();
 
   // Every command of Menus(). True when the window is to close.
-  bool Run(const std::string& id);
+  bool Run(DayVerificationCommand command) { return commands_.Run(command); }
   // 買目追加 > 買目追加: every green or orange cell of columns 2..10 becomes one bet of its
   // record's race and turns white; then the bet totals once.
   void AddColouredBets();
@@ -100,6 +105,8 @@ class DayVerificationModel {
   void Closing(bool normalState, int topTwips);
 
  private:
+  CommandTable<DayVerificationCommand> BuildCommands();
+  void ShowReport(BatchModel model, ReportKind report);
   void OnPress(const GridPress& press);
   void ColourPicks(Rgb colour);
   void SetToolTips();
@@ -114,7 +121,7 @@ class DayVerificationModel {
   GridModel detail_;
   std::string caption_;
   std::vector<StatusPanel> panels_;
-  std::vector<MenuItem> menus_;
+  CommandTable<DayVerificationCommand> commands_;
   std::string pendingError_;
 };
 

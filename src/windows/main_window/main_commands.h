@@ -1,41 +1,101 @@
 #pragma once
-// The commands of frmMain: its tool bars, which commands exist, which wait for a window of a
-// later release, the amount-menu captions and the enabled state of every item.
-#include <array>
-#include <functional>
+// The main window's commands: the enum, the web commands that the iPAT menu and A-PAT CLUB run,
+// and the helpers its table uses.
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
-#include "program/main_window_state.h"
+#include "automation/web/web_commands.h"
 
 namespace tw {
 
-// Toolbar1 (bet file), Toolbar2 (PAT software), Toolbar3 (saved odds, meetings), Toolbar4
-// (report, help, close), three buttons each, with their tool tips and pictures.
-std::vector<std::vector<ToolBarButton>> MainToolBars();
+// Every command of the main window's menus, tool bars and investment buttons, in menu order.
+enum class MainCommand {
+  // ﾌｧｲﾙ and tool bar 1.
+  BetFilePicture,  // the tool bar's picture of a bet file; never runs
+  SaveBets,
+  NewBetList,
+  DeletePatOdds,
+  // 予想: each model's three reports of today, its three verifications of a saved day, VORN.
+  MainQuinella,
+  MainExacta,
+  MainTrio,
+  MainVerifyQuinella,
+  MainVerifyExacta,
+  MainVerifyTrio,
+  LongshotQuinella,
+  LongshotExacta,
+  LongshotTrio,
+  LongshotVerifyQuinella,
+  LongshotVerifyExacta,
+  LongshotVerifyTrio,
+  MainVornText,
+  LongshotVornText,
+  SeasonWindow,
+  // iPAT.
+  IpatLogin,
+  IpatInfo,
+  IpatInquiryMenu,
+  IpatLatestVotes,
+  IpatVoteByReceipt,
+  IpatReceiptInquiry,
+  IpatBalance,
+  IpatPreviousDayVotes,
+  IpatPreviousDayReceipts,
+  // ｵﾌﾟｼｮﾝ and tool bar 2.
+  APatClub,
+  StartPat,
+  ClosePat,
+  FetchVotingOutlineAt9,
+  FetchVotingOutlineAt7,
+  StartSupportProgram,
+  StartQuillet,
+  // 投票額: the five amounts, the row commands.
+  Amount1,
+  Amount2,
+  Amount3,
+  Amount4,
+  Amount5,
+  DeleteRow,
+  DeleteAllRows,
+  SelectAllRows,
+  UnselectAllRows,
+  // 設定, ﾍﾙﾌﾟ.
+  OpenSettings,
+  HelpContents,
+  HelpKeywords,
+  OpenJraSite,
+  OpenHomePage,
+  WriteEmail,
+  ShowVersion,
+  // Tool bars 3 and 4.
+  OpenSavedOdds,
+  SaveOdds,
+  RefreshMeetings,
+  VotingReport,
+  // The investment buttons 平均投資 and 平均払戻.
+  InvestEvenly,
+  InvestForEvenReturn,
+  Close,
+};
 
-// True for a command that frmMain runs itself.
-bool IsMainWindowCommand(const std::string& id);
+// The main window's commands that the browser runs, and what each asks of it.
+inline constexpr std::pair<MainCommand, WebCommand> kWebMenuCommands[] = {
+    {MainCommand::IpatLogin, WebCommand::IpatLogin},
+    {MainCommand::IpatInfo, WebCommand::IpatInfo},
+    {MainCommand::IpatInquiryMenu, WebCommand::IpatInquiryMenu},
+    {MainCommand::IpatLatestVotes, WebCommand::IpatLatestVotes},
+    {MainCommand::IpatVoteByReceipt, WebCommand::IpatVoteByReceipt},
+    {MainCommand::IpatReceiptInquiry, WebCommand::IpatReceiptInquiry},
+    {MainCommand::IpatBalance, WebCommand::IpatBalance},
+    {MainCommand::IpatPreviousDayVotes, WebCommand::IpatPreviousDayVotes},
+    {MainCommand::IpatPreviousDayReceipts, WebCommand::IpatPreviousDayReceipts},
+    {MainCommand::APatClub, WebCommand::APatClub},
+};
 
-// The tool-bar button and menu items that start a voting-support program or Quillet.
-bool IsSupportProgramCommand(const std::string& id);
-
-// The commands that drive other programs: the PAT software's start and close (tool bar and menu),
-// the iPAT menu and A-PAT CLUB. One of them runs at a time.
-bool IsAutomationCommand(const std::string& id);
-
-// True for a command whose window or driver is not part of this release; its item stays
-// disabled and LaterCommandTip says why.
-bool IsLaterCommand(const std::string& id);
-std::string LaterCommandTip(const std::string& id);
-
-// Menu_M1(0..4) follow the amount box; an item whose amount is not sold is disabled.
-void SetAmountMenuCaptions(std::vector<MenuItem>& menus, const std::array<std::string, 11>& captions);
-
-// Sets every menu item's and tool-bar button's enabled state (and the tip of those waiting for a
-// later release) from the rule given.
-void ApplyEnabledState(MainWindowState& model, const std::function<bool(const std::string&)>& enabled);
+// Why a command that needs the PAT software's driver, or the browser, is not available.
+inline constexpr const char* kPatDriverTip = "PATソフトの操作は次の版で使えるようになります";
+inline constexpr const char* kWebLoginTip = "iPAT・A-PATへのログインは次の版で使えるようになります";
 
 // "De-" + anything + ".jra", letters in any case (the PAT files come from Windows).
 bool MatchesPatFilePattern(std::string_view name, std::string_view prefix);

@@ -33,21 +33,6 @@ bool AnyLoaded(const RaceState& race) {
          race.SeiLoaded;
 }
 
-// "Menu_YH(4)" -> 4; -1 when the id has no index.
-int IndexOf(const std::string& id) {
-  const auto open = id.find('(');
-  const auto close = id.find(')', open);
-  if (open == std::string::npos || close == std::string::npos || close == open + 1) return -1;
-  int value = 0;
-  for (std::size_t i = open + 1; i < close; ++i) {
-    if (id[i] < '0' || id[i] > '9') return -1;
-    value = value * 10 + (id[i] - '0');
-  }
-  return value;
-}
-
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 }  // namespace
 
 std::string RaceKeyFor(const std::string& meetingCaption, int raceNumber) {
@@ -69,10 +54,9 @@ MainWindowModel::MainWindowModel(AppState& state, AppServices& services, MainWin
       kept_(state.programFolder) {
   CreateReaders(race_, state_.settings.PatType);
   MainWindowState& model = state_.mainWindow;
-  model.toolbars = MainToolBars();
-  model.menus = MainMenus();
-  RefreshAmountMenu();
-  ApplyEnabledState(model, [this](const std::string& id) { return Enabled(id); });
+  commands_ = BuildCommands();
+  model.toolbars = commands_.ToolBars();
+  model.menus = commands_.Menus();
   SyncStatusPanels();
 }
 
@@ -91,80 +75,6 @@ void MainWindowModel::Notify(MainWindowChange change) {
 void MainWindowModel::ShowMessage(std::string text) {
   message_ = std::move(text);
   Notify(MainWindowChange::Message);
-}
-
-bool MainWindowModel::Enabled(const std::string& id) const {
-  // The PAT software's commands, when a driver for the PAT type is there.
-  if (PatActionOf(id) >= 0) return HasPatDriver(services_.patDrivers, state_.settings.PatType);
-  // Commands of other modules wired in by the program (the browser logins among them).
-  for (const auto& [extra, run] : more_.extraCommands)
-    if (extra == id) return static_cast<bool>(run);
-  if (IsLaterCommand(id)) return false;
-  if (id == "Toolbar3(1)") return static_cast<bool>(more_.ShowSavedRaces);
-  if (IsSupportProgramCommand(id)) return more_.windows != nullptr;
-  return IsMainWindowCommand(id);
-}
-
-bool MainWindowModel::Run(const std::string& id) {
-  if (!Enabled(id)) return false;
-  // One automation at a time: the one running goes on, the user is told why nothing happens.
-  if (more_.automations != nullptr && more_.automations->Running() && IsAutomationCommand(id)) {
-    ShowMessage(more_.automations->BusyMessage());
-    return false;
-  }
-  for (const auto& [extra, run] : more_.extraCommands)
-    if (extra == id) {
-      run();
-      return false;
-    }
-  const int index = IndexOf(id);
-  if (const int action = PatActionOf(id); action >= 0) {
-    ControlPat(services_.patDrivers, state_.settings.PatType, action);
-  } else if (id == "Menu_F1(0)" || id == "Toolbar1(2)") {
-    SaveBetFile();
-  } else if (id == "Menu_F1(1)" || id == "Toolbar1(3)") {
-    bets_.NewList();
-    SyncStatusPanels();
-    Notify(MainWindowChange::BetList);
-  } else if (id == "Menu_F1(3)") {
-    DeletePatOddsFiles(state_.PatDir);
-  } else if (id == "Toolbar3(1)") {
-    if (const auto races = OpenSavedOdds()) more_.ShowSavedRaces(*races);
-  } else if (id == "Toolbar3(2)") {
-    SaveOdds();
-  } else if (id == "Toolbar3(3)") {
-    LoadMeetingList();
-  } else if (id == "Toolbar4(1)") {
-    ShowVotingReport();
-  } else if (id == "Toolbar2(3)" || id == "Menu_O1(7)") {
-    LaunchProgram(state_.settings.PatType);
-  } else if (id == "Menu_O1(8)") {
-    LaunchProgram(4);
-  } else if (id == "Toolbar4(2)" || id == "Menu_H1(0)") {
-    ShowHelp(0, services_.help);
-  } else if (id == "Menu_H1(1)") {
-    ShowHelp(1, services_.help);
-  } else if (id == "Menu_H1(3)") {
-    OpenWebLink(0, state_.settings, more_.shell, services_.dialogs);  // the JRA site
-  } else if (id == "Menu_H1(5)") {
-    OpenWebLink(3, state_.settings, more_.shell, services_.dialogs);  // the home page
-  } else if (id == "Menu_H1(6)") {
-    OpenWebLink(4, state_.settings, more_.shell, services_.dialogs);  // the support mail
-  } else if (id == "Menu_H1(8)") {
-    services_.dialogs.ShowMessage("ﾊﾞｰｼﾞｮﾝ " + state_.VersionText, "", MessageIcon::None, MessageButtons::Ok);
-  } else if (id == "Menu_S1(0)") {
-    if (more_.ShowSettingsDialog) more_.ShowSettingsDialog();
-    Notify(MainWindowChange::Menus);
-  } else if (StartsWith(id, "Menu_M1(")) {
-    ApplyAmountCommand(index);
-  } else if (StartsWith(id, "Command2(")) {
-    Invest(index);
-  } else if (StartsWith(id, "Menu_YH(") || StartsWith(id, "Menu_YA(") || StartsWith(id, "Menu_Y3(")) {
-    RunPrediction(id);
-  } else if (id == "Menu_C" || id == "Toolbar4(3)") {
-    return true;
-  }
-  return false;
 }
 
 bool MainWindowModel::StopAutomationBeforeClosing(std::function<void()> close) {
@@ -281,7 +191,7 @@ void MainWindowModel::FinishAmountEntry() {
     ShowMessage("「" + EncodeUtf8(shown) + "」は買えない金額です。" + std::string(kBetAmountRuleText) + "（" +
                 bets_.Amount().AmountText() + "円のままです）");
   }
-  RefreshAmountMenu();
+  RefreshCommands();
   Notify(MainWindowChange::Amount);
 }
 
@@ -292,7 +202,7 @@ void MainWindowModel::SetAmountText(const std::string& text) {
 
 void MainWindowModel::PressKeypad(int index) {
   bets_.PressKeypad(index);
-  RefreshAmountMenu();
+  RefreshCommands();
   Notify(MainWindowChange::Amount);
 }
 
@@ -333,8 +243,9 @@ void MainWindowModel::NoteIncompleteFiles() {
   raceNotice_ = IncompleteFilesText(names);
 }
 
-void MainWindowModel::RefreshAmountMenu() {
-  SetAmountMenuCaptions(state_.mainWindow.menus, bets_.Amount().MenuCaptions());
+void MainWindowModel::RefreshCommands() {
+  state_.mainWindow.menus = commands_.Menus();
+  state_.mainWindow.toolbars = commands_.ToolBars();
   Notify(MainWindowChange::Menus);
 }
 
@@ -446,30 +357,23 @@ void MainWindowModel::OpenSavedRace(const std::string& savedKey) {
 
 void MainWindowModel::ShowVotingReport() { GetFile(state_.PatDir).Pat_Info(services_.dialogs); }
 
-void MainWindowModel::RunPrediction(const std::string& id) {
-  const int index = IndexOf(id);
-  const BatchModel model = StartsWith(id, "Menu_YA(")   ? BatchModel::Ana
-                           : StartsWith(id, "Menu_Y3(") ? (index == 1 ? BatchModel::Ana : BatchModel::Hon)
-                                                        : BatchModel::Hon;
+void MainWindowModel::ExportVorn(BatchModel model) {
+  // The VORN text comes from a run of its own: the batch window keeps the table it shows.
+  if (more_.CloseRaceCard) more_.CloseRaceCard();
+  BatchRunner runner(RaceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType});
+  ExportVornText(runner, model, BatchMeetingsOf(meetings_), state_.VersionText, state_.settings.Vorn(),
+                 state_.programFolder, &more_.progress, &services_.dialogs, &more_.shell);
+}
+
+void MainWindowModel::RunPrediction(BatchModel model, int source, ReportKind report) {
   const RaceFolders raceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType};
   const std::vector<BatchMeeting> meetings = BatchMeetingsOf(meetings_);
-  if (StartsWith(id, "Menu_Y3(")) {
-    // The VORN text comes from a run of its own: the batch window keeps the table it shows.
-    if (more_.CloseRaceCard) more_.CloseRaceCard();
-    BatchRunner runner(raceFolders);
-    ExportVornText(runner, model, meetings, state_.VersionText, state_.settings.Vorn(), state_.programFolder,
-                   &more_.progress, &services_.dialogs, &more_.shell);
-    return;
-  }
-  if (index < 0 || index == 3 || index > 6) return;
   const SavedOddsFolders folders = SavedFolders();
   BatchSources sources;
   sources.meetings = meetings;
   sources.dialogs = &services_.dialogs;
   sources.progress = &more_.progress;
   sources.extract = SavedOddsExtractor(folders, more_.archiver);
-  const int source = index >= 4 ? 1 : 0;
-  const auto report = static_cast<ReportKind>(index % 4);
   // 検証 asks for its archive first: a cancel leaves the race card, the last batch and its window
   // as they were.
   if (source == 1) {

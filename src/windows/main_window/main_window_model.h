@@ -1,5 +1,5 @@
 #pragma once
-// frmMain as a headless window: the race selectors, the bet list with its amount box and keypad,
+// The main window, headless: the race selectors, the bet list with its amount box and keypad,
 // the investment buttons, the status panels and every command of the menus and tool bars. The
 // desktop layer draws AppState::mainWindow and the bet desk, forwards clicks here, and redraws
 // when Changed() fires; it decides nothing.
@@ -17,7 +17,9 @@
 #include "patdata/readers/race.h"
 #include "patdata/saved/work_folders.h"
 #include "program/app_state.h"
+#include "program/command_table.h"
 #include "windows/day_verification/day_verification_commands.h"
+#include "windows/main_window/main_commands.h"
 
 namespace tw {
 
@@ -28,7 +30,7 @@ class Progress;
 class Shell;
 class WindowService;
 
-// The services frmMain uses beyond the start-up ones.
+// The services the main window uses beyond the start-up ones.
 struct MainWindowServices {
   MainWindowServices(Beeper& b, Progress& p, Archiver& a, Shell& s) : beeper(b), progress(p), archiver(a), shell(s) {}
 
@@ -39,7 +41,7 @@ struct MainWindowServices {
   // Finds and activates the windows of the voting-support programs and Quillet; without it the
   // commands that start them stay disabled.
   WindowService* windows = nullptr;
-  // Opens the settings dialog modally (the desktop's frmSet).
+  // Opens the settings dialog modally.
   std::function<void()> ShowSettingsDialog;
   // The race-card window: shown after a race was chosen and loaded, closed when another meeting or
   // a prediction menu is chosen.
@@ -56,9 +58,9 @@ struct MainWindowServices {
   std::function<void(int meeting)> BuildJockeyList;
   // Shows the batch report window.
   std::function<void(const DayVerificationContent& window)> ShowDayVerification;
-  // The outside commands of other modules, by command id (launcher, web links, PAT software):
-  // an id listed here is enabled and runs its function.
-  std::vector<std::pair<std::string, std::function<void()>>> extraCommands;
+  // The commands that other modules run (the browser's, the season window's): a command listed
+  // here is enabled and runs its function.
+  std::vector<std::pair<MainCommand, std::function<void()>>> extraCommands;
   // The LZH work folder of saving and unpacking archives; empty for DefaultLzhWorkFolder().
   std::filesystem::path lzhWorkFolder;
   // The gate of the automations (the PAT software, the browser logins), when they are wired in:
@@ -83,20 +85,21 @@ class MainWindowModel {
   // Called with what changed after every command.
   void SetChangeListener(std::function<void(MainWindowChange)> listener) { changed_ = std::move(listener); }
 
-  // Whether a command id (menu item, tool-bar button "ToolbarN(k)") can be run now, and its tool tip.
-  bool Enabled(const std::string& id) const;
+  // Whether a command can be run now.
+  bool Enabled(MainCommand command) const { return commands_.Enabled(command); }
   // Runs a command; returns true when it asks the main window to close.
-  bool Run(const std::string& id);
+  bool Run(MainCommand command) { return commands_.Run(command); }
 
   // Closing the window while an automation runs: asks it to stop and runs `close` once it has
   // ended (its last message read). False, nothing asked, when none runs.
   bool StopAutomationBeforeClosing(std::function<void()> close);
 
-  // Combo1 / Combo2 clicks.
+  // The meeting and race selectors' clicks.
   void SelectMeeting(int index);
   void SelectRace(int index);
 
-  // The meeting list (start-up, the refresh button): fills Combo1 and puts Combo2 on "発走".
+  // The meeting list (start-up, the refresh button): fills the meeting selector and puts the race
+  // selector on "発走".
   // From the source the settings choose (KsInfo), or from the one given (0 the voting reports,
   // 1 the odds files).
   void LoadMeetingList() { LoadMeetingList(state_.settings.KsInfo); }
@@ -170,10 +173,14 @@ class MainWindowModel {
   SavedOddsFolders SavedFolders() const;
   void SyncStatusPanels();
   void NoteIncompleteFiles();
-  void RefreshAmountMenu();
+  CommandTable<MainCommand> BuildCommands();
+  // The menus and tool bars of the window's state, as the commands stand now.
+  void RefreshCommands();
   void SaveBetFile();
   void SaveOdds();
-  void RunPrediction(const std::string& id);
+  // A model's report of today's meetings (source 0) or its verification of a saved day (1).
+  void RunPrediction(BatchModel model, int source, ReportKind report);
+  void ExportVorn(BatchModel model);
   void ShowVotingReport();
   void LaunchProgram(int index);
 
@@ -191,6 +198,7 @@ class MainWindowModel {
   std::string message_;
   std::string raceNotice_;
   std::function<void(MainWindowChange)> changed_;
+  CommandTable<MainCommand> commands_;
 };
 
 // The race key of a meeting caption ('中山５日') and a race number 1..12: the venue code, the day

@@ -11,15 +11,15 @@ namespace {
 
 ValuePool PoolOf(OddsMatrixKind kind) {
   switch (kind) {
-    case OddsMatrixKind::Wak:
+    case OddsMatrixKind::BracketQuinella:
       return ValuePool::WakRen;
-    case OddsMatrixKind::Uma:
+    case OddsMatrixKind::Quinella:
       return ValuePool::UmaRen;
     case OddsMatrixKind::Wide:
       return ValuePool::Wide;
-    case OddsMatrixKind::Tan:
+    case OddsMatrixKind::Exacta:
       return ValuePool::UmaTan;
-    case OddsMatrixKind::Fuk3:
+    case OddsMatrixKind::Trio:
       return ValuePool::UmaFuk3;
   }
   return ValuePool::UmaRen;

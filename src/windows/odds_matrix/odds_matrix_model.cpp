@@ -82,7 +82,9 @@ Rgb TintColour(std::uint32_t tint) { return tint == colour::kSelected ? 0x00FEFF
 bool Blank(const std::string& text) { return Trim(text).empty(); }
 
 // frmWak shows the whole 8 x 8 matrix without scroll bars; the others have the default ones.
-ScrollBars BarsOf(OddsMatrixKind kind) { return kind == OddsMatrixKind::Wak ? ScrollBars::None : ScrollBars::Both; }
+ScrollBars BarsOf(OddsMatrixKind kind) {
+  return kind == OddsMatrixKind::BracketQuinella ? ScrollBars::None : ScrollBars::Both;
+}
 
 }  // namespace
 
@@ -103,23 +105,23 @@ OddsMatrixModel::OddsMatrixModel(OddsMatrixKind kind, const RaceState& race, Set
   heightTwips_ = member.heightTwips;
   widthTwips_ = member.widthTwips;
   switch (kind_) {
-    case OddsMatrixKind::Wak:
+    case OddsMatrixKind::BracketQuinella:
       topTwips_ = settings_.frmWakTop, leftTwips_ = settings_.frmWakLeft;
       break;
-    case OddsMatrixKind::Uma:
+    case OddsMatrixKind::Quinella:
       topTwips_ = settings_.frmUmaTop, leftTwips_ = settings_.frmUmaLeft;
       break;
     case OddsMatrixKind::Wide:
       topTwips_ = settings_.frmWideTop, leftTwips_ = settings_.frmWideLeft;
       break;
-    case OddsMatrixKind::Tan:
+    case OddsMatrixKind::Exacta:
       topTwips_ = settings_.frmTanTop, leftTwips_ = settings_.frmTanLeft;
       break;
-    case OddsMatrixKind::Fuk3:
+    case OddsMatrixKind::Trio:
       topTwips_ = settings_.frmFuk3Top, leftTwips_ = settings_.frmFuk3Left;
       break;
   }
-  if (kind_ == OddsMatrixKind::Wak) {
+  if (kind_ == OddsMatrixKind::BracketQuinella) {
     options_ = {"馬番順", "枠連人気"};
   } else {
     const std::string word = member.pairWord;
@@ -135,9 +137,9 @@ OddsMatrixModel::OddsMatrixModel(OddsMatrixKind kind, const RaceState& race, Set
     return p;
   };
   using PA = PanelAlignment;
-  if (kind_ == OddsMatrixKind::Wak)
+  if (kind_ == OddsMatrixKind::BracketQuinella)
     panels_ = {panel(800, PA::Centre), panel(800, PA::Centre), panel(2400, PA::Left), panel(1000, PA::Centre)};
-  else if (kind_ == OddsMatrixKind::Tan || kind_ == OddsMatrixKind::Fuk3)
+  else if (kind_ == OddsMatrixKind::Exacta || kind_ == OddsMatrixKind::Trio)
     panels_ = {panel(800, PA::Centre), panel(800, PA::Centre), panel(2400, PA::Left), panel(2000, PA::Left),
                panel(1000, PA::Centre)};
   else
@@ -152,13 +154,13 @@ OddsMatrixModel::OddsMatrixModel(OddsMatrixKind kind, const RaceState& race, Set
   }
   grid_.SetPressHandler([this](const GridPress& press) { OnPress(press); });
 
-  if (kind_ == OddsMatrixKind::Fuk3) {
+  if (kind_ == OddsMatrixKind::Trio) {
     axisEntries_ = {kAxisCaption};
     const int n = std::clamp(race_.RunnerCount, 0, 18);
     for (int h = 1; h <= n; ++h) axisEntries_.push_back((h <= 9 ? " " : "") + DigitsToFullWidth(std::to_string(h)));
     if (n >= 1) ChooseAxisEntry(1);
   }
-  const int stored = kind_ == OddsMatrixKind::Wak ? settings_.WakOdds : settings_.UmaOdds;
+  const int stored = kind_ == OddsMatrixKind::BracketQuinella ? settings_.WakOdds : settings_.UmaOdds;
   ChooseOption(stored >= 0 && stored < static_cast<int>(options_.size()) ? stored : 0);
 }
 
@@ -166,51 +168,42 @@ const char* OddsMatrixModel::Name() const { return MemberOf(kind_).name; }
 const char* OddsMatrixModel::BetType() const { return MemberOf(kind_).betType; }
 
 void OddsMatrixModel::BuildCommands() {
-  auto command = [](std::string id, std::string caption) {
-    MatrixCommand c;
-    c.id = std::move(id);
-    c.caption = std::move(caption);
-    return c;
-  };
-  commands_.clear();
-  if (kind_ == OddsMatrixKind::Wide) {
-    commands_ = {command("Command1(0)", "買目追加"), command("Command1(1)", "閉じる")};
-  } else {
-    commands_ = {command("Command1(0)", "印刷"), command("Command1(1)", "買目追加"), command("Command1(2)", "閉じる")};
-  }
-  MatrixCommand value = command(kValueCommand, kValueCaption);
-  value.checkable = true;
-  commands_.push_back(value);
-  for (MatrixCommand& c : commands_) {
-    c.enabled = Enabled(c.id);
-    c.checked = c.id == kValueCommand && valueTint_;
-    if (!c.enabled) c.tip = c.id == kValueCommand ? kValueTip : kPrintTip;
-  }
-}
-
-bool OddsMatrixModel::Enabled(const std::string& id) const {
-  if (id == kValueCommand) return ValueTintAvailable();
-  if (kind_ == OddsMatrixKind::Wide) return id == "Command1(0)" || id == "Command1(1)";
-  if (id == "Command1(0)") return static_cast<bool>(hooks_.print);
-  return id == "Command1(1)" || id == "Command1(2)";
-}
-
-bool OddsMatrixModel::Run(const std::string& id) {
-  if (!Enabled(id)) return false;
+  using C = OddsMatrixCommand;
   const bool wide = kind_ == OddsMatrixKind::Wide;
-  if (id == kValueCommand) {
-    SetValueTint(!valueTint_);
-    return false;
+  table_ = {};
+  if (!wide)
+    table_.Add({.command = C::Print,
+                .name = "Print",
+                .caption = "印刷",
+                .enabled = [this] { return static_cast<bool>(hooks_.print); },
+                .whyUnavailable = [] { return std::string(kPrintTip); },
+                .run = [this] { return Print(), false; }});
+  table_.Add({.command = C::AddBets, .name = "AddBets", .caption = "買目追加", .run = [this] {
+                return AddSelectedBets(), false;
+              }});
+  table_.Add({.command = C::Close, .name = "Close", .caption = "閉じる", .run = [] { return true; }});
+  table_.Add({.command = C::ValueTint,
+              .name = "ValueTint",
+              .caption = kValueCaption,
+              .enabled = [this] { return ValueTintAvailable(); },
+              .whyUnavailable = [] { return std::string(kValueTip); },
+              .run = [this] { return SetValueTint(!valueTint_), false; }});
+  RefreshCommands();
+}
+
+void OddsMatrixModel::RefreshCommands() {
+  commands_.clear();
+  for (const auto& row : table_.Rows()) {
+    MatrixCommand c;
+    c.command = row.command;
+    c.name = row.name;
+    c.caption = row.caption;
+    c.enabled = table_.Enabled(row.command);
+    c.checkable = row.command == OddsMatrixCommand::ValueTint;
+    c.checked = c.checkable && valueTint_;
+    if (!c.enabled) c.tip = row.whyUnavailable();
+    commands_.push_back(std::move(c));
   }
-  if (!wide && id == "Command1(0)") {
-    Print();
-    return false;
-  }
-  if (id == (wide ? "Command1(0)" : "Command1(1)")) {
-    AddSelectedBets();
-    return false;
-  }
-  return id == (wide ? "Command1(1)" : "Command1(2)");
 }
 
 bool OddsMatrixModel::Print() {
@@ -225,28 +218,28 @@ void OddsMatrixModel::Notify(OddsMatrixChange change) {
 
 bool OddsMatrixModel::Loaded() const {
   switch (kind_) {
-    case OddsMatrixKind::Wak:
+    case OddsMatrixKind::BracketQuinella:
       return race_.WakLoaded && race_.CurWak;
-    case OddsMatrixKind::Uma:
+    case OddsMatrixKind::Quinella:
       return race_.UmaLoaded && race_.CurUma;
     case OddsMatrixKind::Wide:
       return race_.UmaLoaded && race_.CurUma;
-    case OddsMatrixKind::Tan:
+    case OddsMatrixKind::Exacta:
       return race_.TanLoaded && race_.CurTan;
-    case OddsMatrixKind::Fuk3:
+    case OddsMatrixKind::Trio:
       return race_.Fuk3Loaded && race_.CurFuk3;
   }
   return false;
 }
 
 int OddsMatrixModel::Size() const {
-  return kind_ == OddsMatrixKind::Wak ? kWakMatrixSize : std::clamp(race_.RunnerCount, 0, 18);
+  return kind_ == OddsMatrixKind::BracketQuinella ? kWakMatrixSize : std::clamp(race_.RunnerCount, 0, 18);
 }
 
 void OddsMatrixModel::ChooseOption(int i) {
   if (i < 0 || i >= static_cast<int>(options_.size())) return;
   mode_ = i;
-  if (kind_ == OddsMatrixKind::Wak)
+  if (kind_ == OddsMatrixKind::BracketQuinella)
     settings_.WakOdds = static_cast<std::int16_t>(i);
   else
     settings_.UmaOdds = static_cast<std::int16_t>(i);
@@ -254,7 +247,7 @@ void OddsMatrixModel::ChooseOption(int i) {
 }
 
 void OddsMatrixModel::ChooseAxisEntry(int entry) {
-  if (kind_ != OddsMatrixKind::Fuk3 || entry < 0 || entry >= static_cast<int>(axisEntries_.size())) return;
+  if (kind_ != OddsMatrixKind::Trio || entry < 0 || entry >= static_cast<int>(axisEntries_.size())) return;
   axisEntry_ = entry;
   if (entry == 0) {
     Notify(OddsMatrixChange::Commands);
@@ -272,7 +265,7 @@ void OddsMatrixModel::Order(std::vector<int>& columns, std::vector<int>& rows) {
   columns = rows = Identity(n);
   const RaceOddsSource odds(race_);
   SortTable table;
-  if (kind_ == OddsMatrixKind::Wak) {
+  if (kind_ == OddsMatrixKind::BracketQuinella) {
     if (mode_ == 1 && RankBracketsByOdds(odds, table)) {
       const std::vector<std::int16_t> ranked = RankedNumbers(table, n);
       columns = Checked(std::vector<int>(ranked.begin(), ranked.end()), n);
@@ -290,19 +283,19 @@ void OddsMatrixModel::Order(std::vector<int>& columns, std::vector<int>& rows) {
   auto summed = [&] {
     bool ranked = false;
     switch (kind_) {
-      case OddsMatrixKind::Uma:
+      case OddsMatrixKind::Quinella:
         ranked = RankHorsesByQuinella(odds, n, table);
         break;
       case OddsMatrixKind::Wide:
         ranked = RankHorsesByWide(odds, n, table);
         break;
-      case OddsMatrixKind::Tan:
+      case OddsMatrixKind::Exacta:
         ranked = RankHorsesByExacta(odds, n, table);
         break;
-      case OddsMatrixKind::Fuk3:
+      case OddsMatrixKind::Trio:
         ranked = RankHorsesByTrio(odds, n, axis_, table);
         break;
-      case OddsMatrixKind::Wak:
+      case OddsMatrixKind::BracketQuinella:
         break;
     }
     if (!ranked) return Identity(n);
@@ -332,18 +325,18 @@ std::string OddsMatrixModel::CellText(int a, int b) const {
   const int n = Size();
   if (a < 1 || a > n || b < 1 || b > n) return {};
   switch (kind_) {
-    case OddsMatrixKind::Wak:
+    case OddsMatrixKind::BracketQuinella:
       return race_.CurWak->Odds(BracketPairIndex(b, a));
-    case OddsMatrixKind::Uma:
+    case OddsMatrixKind::Quinella:
       return a == b ? std::string() : race_.CurUma->Odds(PairIndex(a, b, n));
     case OddsMatrixKind::Wide: {
       if (a == b) return {};
       const int k = PairIndex(a, b, n);
       return race_.CurUma->WideL(k) + "-" + race_.CurUma->WideH(k);
     }
-    case OddsMatrixKind::Tan:
+    case OddsMatrixKind::Exacta:
       return a == b ? std::string() : race_.CurTan->Odds(ExactaIndex(a, b, n));
-    case OddsMatrixKind::Fuk3: {
+    case OddsMatrixKind::Trio: {
       const int c = axis_;
       if (c < 1 || c > n || a == b || a == c || b == c) return {};
       const int k = TrioIndex(race_.CurFuk3->TrioOffsets(), c, a, b, n);
@@ -357,7 +350,7 @@ void OddsMatrixModel::Fill() {
   if (!Loaded()) return;
   const Member& member = MemberOf(kind_);
   const int n = Size();
-  const bool wak = kind_ == OddsMatrixKind::Wak;
+  const bool wak = kind_ == OddsMatrixKind::BracketQuinella;
   Order(columns_, rows_);
 
   GridUpdate update(grid_);
@@ -413,30 +406,30 @@ void OddsMatrixModel::SetStatus() {
   };
   const OddsHeader* header = nullptr;
   switch (kind_) {
-    case OddsMatrixKind::Wak:
+    case OddsMatrixKind::BracketQuinella:
       header = race_.CurWak.get();
       break;
-    case OddsMatrixKind::Uma:
+    case OddsMatrixKind::Quinella:
     case OddsMatrixKind::Wide:
       header = race_.CurUma.get();
       break;
-    case OddsMatrixKind::Tan:
+    case OddsMatrixKind::Exacta:
       header = race_.CurTan.get();
       break;
-    case OddsMatrixKind::Fuk3:
+    case OddsMatrixKind::Trio:
       header = race_.CurFuk3.get();
       break;
   }
   if (header != nullptr && Loaded()) {
     set(0, header->Baba());
     set(1, header->Race() + "R");
-    if (kind_ == OddsMatrixKind::Tan || kind_ == OddsMatrixKind::Fuk3) {
+    if (kind_ == OddsMatrixKind::Exacta || kind_ == OddsMatrixKind::Trio) {
       set(2, header->Racemei());
       set(3, header->Joken());
       set(4, header->GetOddsTime() + " 現在");
     } else {
       std::string caption;
-      if (kind_ == OddsMatrixKind::Wak)
+      if (kind_ == OddsMatrixKind::BracketQuinella)
         caption = race_.CurWak->RaceCaption();
       else
         caption = race_.CurUma->RaceCaption();
@@ -460,14 +453,14 @@ void OddsMatrixModel::SetStatus() {
 
 std::string OddsMatrixModel::Label(int a, int b) const {
   switch (kind_) {
-    case OddsMatrixKind::Wak:
+    case OddsMatrixKind::BracketQuinella:
       return std::to_string(std::min(a, b)) + "-" + std::to_string(std::max(a, b));
-    case OddsMatrixKind::Uma:
+    case OddsMatrixKind::Quinella:
     case OddsMatrixKind::Wide:
       return Two(std::min(a, b)) + "-" + Two(std::max(a, b));
-    case OddsMatrixKind::Tan:
+    case OddsMatrixKind::Exacta:
       return Two(a) + "-" + Two(b);
-    case OddsMatrixKind::Fuk3: {
+    case OddsMatrixKind::Trio: {
       std::vector<int> trio{axis_, a, b};
       std::sort(trio.begin(), trio.end());
       return Two(trio[0]) + "-" + Two(trio[1]) + "-" + Two(trio[2]);
@@ -482,11 +475,11 @@ std::optional<CellValue> OddsMatrixModel::ValueOf(int row, int col) const {
   const int a = static_cast<int>(IntegerValue(grid_.Text(0, col)));
   const int b = static_cast<int>(IntegerValue(grid_.Text(row, 0)));
   if (a < 1 || a > n || b < 1 || b > n) return std::nullopt;
-  if (kind_ == OddsMatrixKind::Fuk3) {
+  if (kind_ == OddsMatrixKind::Trio) {
     if (axis_ < 1 || axis_ > n || a == b || a == axis_ || b == axis_) return std::nullopt;
     return hooks_.value(axis_, a, b);
   }
-  if (kind_ != OddsMatrixKind::Wak && a == b) return std::nullopt;
+  if (kind_ != OddsMatrixKind::BracketQuinella && a == b) return std::nullopt;
   return hooks_.value(a, b, 0);
 }
 
@@ -532,7 +525,7 @@ void OddsMatrixModel::SetValueTint(bool on) {
   valueTint_ = on;
   ApplyTint();
   SetStatus();
-  BuildCommands();
+  RefreshCommands();
   Notify(OddsMatrixChange::Commands);
 }
 
@@ -544,7 +537,7 @@ void OddsMatrixModel::OnPress(const GridPress& press) {
   if (!grid_.IsDataCell(press.row, press.col)) return;
   const std::string text(Trim(grid_.Text(press.row, press.col)));
   if (text.empty()) return;
-  const bool scratchAware = kind_ == OddsMatrixKind::Tan || kind_ == OddsMatrixKind::Fuk3;
+  const bool scratchAware = kind_ == OddsMatrixKind::Exacta || kind_ == OddsMatrixKind::Trio;
   if (scratchAware && text == "ﾄﾘｹｼ") return;
   if (press.button == MouseButton::Left) {
     if (grid_.IsSelected(press.row, press.col))
@@ -558,7 +551,7 @@ void OddsMatrixModel::OnPress(const GridPress& press) {
 
 void OddsMatrixModel::AddSelectedBets() {
   GridUpdate update(grid_);
-  const bool trio = kind_ == OddsMatrixKind::Fuk3;
+  const bool trio = kind_ == OddsMatrixKind::Trio;
   for (const CellPos& cell : grid_.SelectedCells()) {
     const std::string& column = grid_.Text(0, cell.col);
     const std::string& row = grid_.Text(cell.row, 0);
@@ -580,19 +573,19 @@ void OddsMatrixModel::Closing(WindowShowState state, int topTwips, int leftTwips
   const auto top = static_cast<std::int16_t>(topTwips_);
   const auto left = static_cast<std::int16_t>(leftTwips_);
   switch (kind_) {
-    case OddsMatrixKind::Wak:
+    case OddsMatrixKind::BracketQuinella:
       settings_.frmWakTop = top, settings_.frmWakLeft = left;
       break;
-    case OddsMatrixKind::Uma:
+    case OddsMatrixKind::Quinella:
       settings_.frmUmaTop = top, settings_.frmUmaLeft = left;
       break;
     case OddsMatrixKind::Wide:
       settings_.frmWideTop = top, settings_.frmWideLeft = left;
       break;
-    case OddsMatrixKind::Tan:
+    case OddsMatrixKind::Exacta:
       settings_.frmTanTop = top, settings_.frmTanLeft = left;
       break;
-    case OddsMatrixKind::Fuk3:
+    case OddsMatrixKind::Trio:
       settings_.frmFuk3Top = top, settings_.frmFuk3Left = left;
       break;
   }

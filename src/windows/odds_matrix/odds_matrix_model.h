@@ -17,15 +17,14 @@
 
 #include "base/settings/settings.h"
 #include "patdata/readers/race.h"
+#include "program/command_table.h"
 #include "program/main_window_state.h"
 #include "program/status_bar.h"
 #include "windows/grid/grid_model.h"
+#include "windows/odds_matrix/odds_matrix_kind.h"
 #include "windows/race_card/race_card_model.h"
 
 namespace tw {
-
-// The members of the family, numbered as the race card's odds tool bar opens them.
-enum class OddsMatrixKind { Wak = 1, Uma = 2, Wide = 3, Tan = 4, Fuk3 = 5 };
 
 // The value of one combination, for the value tint.
 struct CellValue {
@@ -51,9 +50,13 @@ struct OddsMatrixHooks {
 // What a part of the window needs to redraw (the grid tells its own listeners).
 enum class OddsMatrixChange { Caption, Size, Status, Commands };
 
+// The odds matrix's commands: the buttons of its command strip.
+enum class OddsMatrixCommand { Print, AddBets, Close, ValueTint };
+
 // One button of the command strip.
 struct MatrixCommand {
-  std::string id;       // "Command1(0)", ..., "Value"
+  OddsMatrixCommand command = OddsMatrixCommand::Close;
+  std::string name;     // its object name
   std::string caption;  // "印刷", "買目追加", "閉じる", "期待値"
   bool enabled = false;
   bool checkable = false;  // drawn as a toggle button
@@ -63,7 +66,6 @@ struct MatrixCommand {
 
 class OddsMatrixModel {
  public:
-  static constexpr const char* kValueCommand = "Value";
   static constexpr const char* kValueCaption = "期待値";
   static constexpr const char* kAxisCaption = "軸馬";
   // Best overlays listed in the value panel.
@@ -93,7 +95,7 @@ class OddsMatrixModel {
   // Grid top inside the window (below the option strip).
   static constexpr int kGridTopTwips = 360;
   // frmWak has no scroll bars; the others the default ones.
-  bool ScrollBarsShown() const { return kind_ != OddsMatrixKind::Wak; }
+  bool ScrollBarsShown() const { return kind_ != OddsMatrixKind::BracketQuinella; }
   const std::vector<StatusPanel>& Panels() const { return panels_; }
 
   // Option1(0..): the arrangement captions, and the chosen one.
@@ -104,7 +106,7 @@ class OddsMatrixModel {
 
   // frmFuk3's Combo1: "軸馬", then one entry per horse 1..n; the entry shown; the axis horse.
   // Other windows have no entries.
-  bool HasAxisList() const { return kind_ == OddsMatrixKind::Fuk3; }
+  bool HasAxisList() const { return kind_ == OddsMatrixKind::Trio; }
   const std::vector<std::string>& AxisEntries() const { return axisEntries_; }
   int AxisEntry() const { return axisEntry_; }
   int Axis() const { return axis_; }
@@ -128,16 +130,16 @@ class OddsMatrixModel {
 
   // Whether a command can run now, and runs it. Run returns true when the window is to close
   // (then Closing has to follow).
-  bool Enabled(const std::string& id) const;
-  bool Run(const std::string& id);
+  bool Enabled(OddsMatrixCommand command) const { return table_.Enabled(command); }
+  bool Run(OddsMatrixCommand command) { return table_.Run(command); }
   // "買目追加": every selected cell, columns left to right and rows top to bottom, becomes one
   // AddBet; then UpdateBetTotals once.
   void AddSelectedBets();
   // "印刷": the print hook with the window's orientation and zoom; false when there is none.
   bool Print();
   // The print arguments: frmWak portrait 100, the others landscape 75.
-  int PrintOrientation() const { return kind_ == OddsMatrixKind::Wak ? 0 : 1; }
-  int PrintZoom() const { return kind_ == OddsMatrixKind::Wak ? 100 : 75; }
+  int PrintOrientation() const { return kind_ == OddsMatrixKind::BracketQuinella ? 0 : 1; }
+  int PrintZoom() const { return kind_ == OddsMatrixKind::BracketQuinella ? 100 : 75; }
 
   // The value tint ("期待値"): available with a value lookup; switching tints or untints every
   // data cell (a selected cell stays selected).
@@ -157,6 +159,7 @@ class OddsMatrixModel {
   bool Loaded() const;
   int Size() const;  // matrix numbers: 8 brackets or n horses
   void BuildCommands();
+  void RefreshCommands();
   void Notify(OddsMatrixChange change);
   void Order(std::vector<int>& columns, std::vector<int>& rows);
   std::string CellText(int a, int b) const;
@@ -181,6 +184,7 @@ class OddsMatrixModel {
   int leftTwips_ = 0;
   std::vector<StatusPanel> panels_;
   std::vector<std::string> options_;
+  CommandTable<OddsMatrixCommand> table_;
   std::vector<MatrixCommand> commands_;
   std::vector<std::string> axisEntries_;
   int mode_ = 0;

@@ -9,7 +9,6 @@
 #include "patdata/combination/combination.h"
 #include "platform/dialogs.h"
 #include "windows/grid/selection_keys.h"
-#include "windows/popularity/enabled_commands.h"
 
 namespace tw {
 namespace {
@@ -68,14 +67,9 @@ PopularityTableModel::PopularityTableModel(const RaceState& race, GridModel& rac
   current_ = std::max(currentHorse, 1);
   topTwips_ = settings_.frmNinkiTop;
   leftTwips_ = settings_.frmNinkiLeft;
-  toolbars_ = {{EnabledButton(kFirst, "先頭", "horse-first"), EnabledButton(kPrevious, "前へ", "horse-previous"),
-                EnabledButton(kNext, "次へ", "horse-next"), EnabledButton(kLast, "後頭", "horse-last")},
-               {EnabledButton(kAddBets, "買目追加", "bet-add"), EnabledButton(kClose, "閉じる", "window-close")}};
-  MenuItem odds = EnabledItem("Menu_O", "オッズ(&O)");
-  odds.items = {EnabledItem(kAxisMenu, "軸馬"), EnabledItem(kPopularityMenu, "人気")};
-  menus_ = {odds, EnabledItem(kCloseMenu, "閉じる(&C)")};
-  checks_[0] = ToggleBox{kWinCheck, "単", "単勝の買目チェック", false, false};
-  checks_[1] = ToggleBox{kPlaceCheck, "複", "複勝の買目チェック", false, false};
+  commands_ = BuildCommands();
+  checks_[0] = ToggleBox{"winToggle", "単", "単勝の買目チェック", false, false};
+  checks_[1] = ToggleBox{"placeToggle", "複", "複勝の買目チェック", false, false};
   panels_.assign(4, StatusPanel{});
   panels_[0].widthTwips = 800;
   panels_[1].widthTwips = 1000;
@@ -267,49 +261,75 @@ void PopularityTableModel::Reload() {
   SelectKeys(grid_, selected, combination);
 }
 
-bool PopularityTableModel::Enabled(const std::string& id) const {
-  if (id == kFirst || id == kPrevious || id == kNext || id == kLast || id == kAxisMenu)
-    return table_ != Table::None && runners_ > 0;
-  if (id == kPopularityMenu) return table_ != Table::None;
-  return id == kAddBets || id == kClose || id == kCloseMenu;
+CommandTable<PopularityCommand> PopularityTableModel::BuildCommands() {
+  using C = PopularityCommand;
+  CommandTable<C> table;
+  table.AddMenu("OddsMenu", "オッズ(&O)");
+  auto stepping = [this] { return table_ != Table::None && runners_ > 0; };
+  struct Step {
+    C command;
+    const char* name;
+    const char* tip;
+    const char* icon;
+    std::function<int()> horse;
+  };
+  const Step steps[] = {
+      {C::FirstHorse, "FirstHorse", "先頭", "horse-first", [] { return 1; }},
+      {C::PreviousHorse, "PreviousHorse", "前へ", "horse-previous", [this] { return current_ - 1; }},
+      {C::NextHorse, "NextHorse", "次へ", "horse-next", [this] { return current_ + 1; }},
+      {C::LastHorse, "LastHorse", "後頭", "horse-last", [this] { return runners_; }},
+  };
+  for (const Step& step : steps)
+    table.Add({.command = step.command,
+               .name = step.name,
+               .toolBar = 1,
+               .tip = step.tip,
+               .icon = step.icon,
+               .enabled = stepping,
+               .run = [this, horse = step.horse] { return StepHorse(horse()), false; }});
+  table.Add(
+      {.command = C::AddBets, .name = "AddBets", .toolBar = 2, .tip = "買目追加", .icon = "bet-add", .run = [this] {
+         return AddBets(), false;
+       }});
+  table.Add({.command = C::Close,
+             .name = "Close",
+             .caption = "閉じる(&C)",
+             .toolBar = 2,
+             .tip = "閉じる",
+             .icon = "window-close",
+             .run = [] { return true; }});
+  table.Add({.command = C::ShowAxisView,
+             .name = "ShowAxisView",
+             .menu = "OddsMenu",
+             .caption = "軸馬",
+             .enabled = stepping,
+             .run = [this] {
+               if (ShowAxisView(runners_, current_)) Reported();
+               return false;
+             }});
+  table.Add({.command = C::ShowPopularityView,
+             .name = "ShowPopularityView",
+             .menu = "OddsMenu",
+             .caption = "人気",
+             .enabled = [this] { return table_ != Table::None; },
+             .run =
+                 [this] {
+                   if (ShowPopularityView(runners_)) Reported();
+                   return false;
+                 }});
+  return table;
 }
 
-bool PopularityTableModel::Run(const std::string& id) {
-  if (!Enabled(id)) return false;
-  if (id == kFirst || id == kPrevious || id == kNext || id == kLast) {
-    StepHorse(id);
-  } else if (id == kAxisMenu) {
-    if (ShowAxisView(runners_, current_)) Reported();
-  } else if (id == kPopularityMenu) {
-    if (ShowPopularityView(runners_)) Reported();
-  } else if (id == kAddBets) {
-    AddBets();
-  }
-  return id == kClose || id == kCloseMenu;
+void PopularityTableModel::SetChecked(PopularityToggle toggle, bool checked) {
+  ToggleBox& box = checks_[toggle == PopularityToggle::Win ? 0 : 1];
+  if (box.checked == checked) return;
+  box.checked = checked;
+  Notify();
 }
 
-void PopularityTableModel::SetChecked(const std::string& id, bool checked) {
-  for (ToggleBox& box : checks_)
-    if (box.id == id && box.checked != checked) {
-      box.checked = checked;
-      Notify();
-    }
-}
-
-void PopularityTableModel::StepHorse(const std::string& id) {
+void PopularityTableModel::StepHorse(int horse) {
   const int n = runners_;
   if (n < 1) return;
-  int horse = current_;
-  if (id == kFirst)
-    horse = 1;
-  else if (id == kPrevious)
-    horse = current_ - 1;
-  else if (id == kNext)
-    horse = current_ + 1;
-  else if (id == kLast)
-    horse = n;
-  else
-    return;
   if (horse > n) horse = 1;
   if (horse < 1) horse = n;
   current_ = horse;

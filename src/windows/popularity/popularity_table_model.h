@@ -13,6 +13,7 @@
 #include "analysis/ranking/popularity_tables.h"
 #include "base/settings/settings.h"
 #include "patdata/readers/race.h"
+#include "program/command_table.h"
 #include "program/main_window_state.h"
 #include "program/status_bar.h"
 #include "windows/grid/grid_model.h"
@@ -22,9 +23,24 @@ namespace tw {
 
 class Dialogs;
 
+// The popularity window's commands.
+enum class PopularityCommand {
+  FirstHorse,
+  PreviousHorse,
+  NextHorse,
+  LastHorse,
+  AddBets,
+  Close,
+  ShowAxisView,
+  ShowPopularityView,
+};
+
+// The win and place toggles of the axis horse.
+enum class PopularityToggle { Win, Place };
+
 // A check box drawn as a toggle button.
 struct ToggleBox {
-  std::string id;
+  std::string name;  // its object name
   std::string caption;
   std::string tip;
   bool checked = false;
@@ -43,18 +59,6 @@ class PopularityTableModel {
   // Status panels 1..3 are fixed; panel 4 takes the rest of the window's width.
   static constexpr int kFixedPanelsTwips = 3240;
   static constexpr const char* kCaption = "人気";
-  // Command ids, as Run and Enabled take them.
-  static constexpr const char* kFirst = "Toolbar2(1)";
-  static constexpr const char* kPrevious = "Toolbar2(2)";
-  static constexpr const char* kNext = "Toolbar2(3)";
-  static constexpr const char* kLast = "Toolbar2(4)";
-  static constexpr const char* kAddBets = "Toolbar3(1)";
-  static constexpr const char* kClose = "Toolbar3(2)";
-  static constexpr const char* kAxisMenu = "Menu_O1(0)";
-  static constexpr const char* kPopularityMenu = "Menu_O1(1)";
-  static constexpr const char* kCloseMenu = "Menu_C";
-  static constexpr const char* kWinCheck = "Check1";
-  static constexpr const char* kPlaceCheck = "Check2";
   static constexpr Rgb kCurrentHighlight = 0x0000FF;
 
   enum class Table { None, Axis, Box, Popularity };
@@ -66,7 +70,7 @@ class PopularityTableModel {
   PopularityTableModel(const RaceState& race, GridModel& raceCard, Settings& settings, Dialogs& dialogs,
                        RaceCardHost& host, int currentHorse);
 
-  GridModel& Grid() { return grid_; }  // MSFlexGrid1
+  GridModel& Grid() { return grid_; }
   const GridModel& Grid() const { return grid_; }
   const std::string& Caption() const { return caption_; }
   int WidthTwips() const { return widthTwips_; }
@@ -74,10 +78,10 @@ class PopularityTableModel {
   int TopTwips() const { return topTwips_; }
   int LeftTwips() const { return leftTwips_; }
   const std::vector<StatusPanel>& Panels() const { return panels_; }
-  const std::vector<std::vector<ToolBarButton>>& ToolBars() const { return toolbars_; }  // Toolbar2, Toolbar3
-  const std::vector<MenuItem>& Menus() const { return menus_; }
-  const ToggleBox& WinCheck() const { return checks_[0]; }    // Check1 "単"
-  const ToggleBox& PlaceCheck() const { return checks_[1]; }  // Check2 "複"
+  std::vector<std::vector<ToolBarButton>> ToolBars() const { return commands_.ToolBars(); }
+  std::vector<MenuItem> Menus() const { return commands_.Menus(); }
+  const ToggleBox& WinCheck() const { return checks_[0]; }    // "単"
+  const ToggleBox& PlaceCheck() const { return checks_[1]; }  // "複"
   Table Shown() const { return table_; }
   int CurrentHorse() const { return current_; }
   int RunnerCount() const { return runners_; }
@@ -99,13 +103,14 @@ class PopularityTableModel {
   // that were selected stay selected wherever the new order puts them. No message.
   void Reload();
 
-  // Commands by id; Run returns true when the window is to close (then Closing follows).
-  bool Enabled(const std::string& id) const;
-  bool Run(const std::string& id);
-  void SetChecked(const std::string& id, bool checked);
+  // Run returns true when the window is to close (then Closing follows).
+  bool Enabled(PopularityCommand command) const { return commands_.Enabled(command); }
+  bool Run(PopularityCommand command) { return commands_.Run(command); }
+  void SetChecked(PopularityToggle toggle, bool checked);
 
-  // 先頭, 前へ, 次へ, 後頭: the current horse steps (wrapping at both ends) and its axis view shows.
-  void StepHorse(const std::string& id);
+  // 先頭, 前へ, 次へ, 後頭: the current horse becomes the given one (wrapping at both ends: 0 is
+  // the last horse, n + 1 the first) and its axis view shows.
+  void StepHorse(int horse);
   // "買目追加": the toggled win and place bets of the current horse, then the selected odds cells
   // (columns left to right, rows top to bottom) by the labels of their row; UpdateBetTotals once.
   void AddBets();
@@ -114,6 +119,7 @@ class PopularityTableModel {
   void Closing(WindowShowState state, int topTwips, int leftTwips);
 
  private:
+  CommandTable<PopularityCommand> BuildCommands();
   void Build();
   void Fill(const PopularityView& view);
   void ShowBox(int n, const PopularityView& view);
@@ -135,8 +141,7 @@ class PopularityTableModel {
   int topTwips_ = 0;
   int leftTwips_ = 0;
   std::vector<StatusPanel> panels_;
-  std::vector<std::vector<ToolBarButton>> toolbars_;
-  std::vector<MenuItem> menus_;
+  CommandTable<PopularityCommand> commands_;
   ToggleBox checks_[2];
   Table table_ = Table::None;
   int current_ = 1;

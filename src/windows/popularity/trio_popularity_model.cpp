@@ -6,7 +6,6 @@
 #include "patdata/combination/combination.h"
 #include "platform/dialogs.h"
 #include "windows/grid/selection_keys.h"
-#include "windows/popularity/enabled_commands.h"
 
 namespace tw {
 namespace {
@@ -36,15 +35,7 @@ TrioPopularityModel::TrioPopularityModel(const RaceState& race, Settings& settin
   leftTwips_ = settings_.frmUf3Left;
   runners_ = std::clamp(race_.RunnerCount, 0, kMaxRunners);
   for (int h = 1; h <= runners_; ++h) horses_.push_back({h, EntryText(h), false});
-  toolbars_ = {{EnabledButton(kAxis, "軸馬", "axis-view"), EnabledButton(kBox, "ボックス", "box-view"),
-                EnabledButton(kPopularity, "人気", "popularity-view")},
-               {EnabledButton(kUncheck, "チェック解除", "check-clear"), EnabledButton(kAddBets, "買目追加", "bet-add"),
-                EnabledButton(kClose, "閉じる", "window-close")}};
-  MenuItem odds = EnabledItem("Menu_O", "ｵｯｽﾞ(&O)");
-  odds.items = {EnabledItem(kAxisMenu, "軸馬"), EnabledItem(kBoxMenu, "ﾎﾞｯｸｽ"), EnabledItem(kPopularityMenu, "人気")};
-  MenuItem bets = EnabledItem("Menu_K", "買目(&K)");
-  bets.items = {EnabledItem(kAddBetsMenu, "買目追加")};
-  menus_ = {odds, bets};
+  commands_ = BuildCommands();
   Build();
   grid_.SetPressHandler([this](const GridPress& press) { OnPress(press); });
   ShowPopularityList();
@@ -193,19 +184,53 @@ void TrioPopularityModel::AddBets() {
   host_.UpdateBetTotals();
 }
 
-bool TrioPopularityModel::Run(const std::string& id) {
-  if (id == kAxis || id == kAxisMenu) {
-    ShowAxisTable();
-  } else if (id == kBox || id == kBoxMenu) {
-    ShowBoxTable();
-  } else if (id == kPopularity || id == kPopularityMenu) {
-    ShowPopularityList();
-  } else if (id == kUncheck) {
-    UncheckAll();
-  } else if (id == kAddBets || id == kAddBetsMenu) {
-    AddBets();
-  }
-  return id == kClose;
+CommandTable<TrioPopularityCommand> TrioPopularityModel::BuildCommands() {
+  using C = TrioPopularityCommand;
+  CommandTable<C> table;
+  table.AddMenu("OddsMenu", "ｵｯｽﾞ(&O)");
+  table.AddMenu("BetsMenu", "買目(&K)");
+  table.Add({.command = C::ShowAxisTable,
+             .name = "ShowAxisTable",
+             .menu = "OddsMenu",
+             .caption = "軸馬",
+             .toolBar = 1,
+             .tip = "軸馬",
+             .icon = "axis-view",
+             .run = [this] { return ShowAxisTable(), false; }});
+  table.Add({.command = C::ShowBoxTable,
+             .name = "ShowBoxTable",
+             .menu = "OddsMenu",
+             .caption = "ﾎﾞｯｸｽ",
+             .toolBar = 1,
+             .tip = "ボックス",
+             .icon = "box-view",
+             .run = [this] { return ShowBoxTable(), false; }});
+  table.Add({.command = C::ShowPopularityList,
+             .name = "ShowPopularityList",
+             .menu = "OddsMenu",
+             .caption = "人気",
+             .toolBar = 1,
+             .tip = "人気",
+             .icon = "popularity-view",
+             .run = [this] { return ShowPopularityList(), false; }});
+  table.Add({.command = C::UncheckAll,
+             .name = "UncheckAll",
+             .toolBar = 2,
+             .tip = "チェック解除",
+             .icon = "check-clear",
+             .run = [this] { return UncheckAll(), false; }});
+  table.Add({.command = C::AddBets,
+             .name = "AddBets",
+             .menu = "BetsMenu",
+             .caption = "買目追加",
+             .toolBar = 2,
+             .tip = "買目追加",
+             .icon = "bet-add",
+             .run = [this] { return AddBets(), false; }});
+  table.Add({.command = C::Close, .name = "Close", .toolBar = 2, .tip = "閉じる", .icon = "window-close", .run = [] {
+               return true;
+             }});
+  return table;
 }
 
 void TrioPopularityModel::Closing(WindowShowState state, int topTwips, int leftTwips) {

@@ -11,6 +11,7 @@
 
 #include "base/settings/settings.h"
 #include "patdata/readers/race.h"
+#include "program/command_table.h"
 #include "program/main_window_state.h"
 #include "windows/grid/grid_model.h"
 #include "windows/race_card/race_card_model.h"
@@ -27,6 +28,9 @@ struct HorseEntry {
   bool operator==(const HorseEntry&) const = default;
 };
 
+// The trio popularity window's commands.
+enum class TrioPopularityCommand { ShowAxisTable, ShowBoxTable, ShowPopularityList, UncheckAll, AddBets, Close };
+
 class TrioPopularityModel {
  public:
   static constexpr int kColumns = 3;
@@ -34,17 +38,6 @@ class TrioPopularityModel {
   static constexpr int kHeightTwips = 5025;
   static constexpr const char* kCaption = "３連複";
   static constexpr const char* kTrioScratched = "ﾄﾘｹｼ";
-  // Command ids, as Run takes them.
-  static constexpr const char* kAxis = "Toolbar1(1)";
-  static constexpr const char* kBox = "Toolbar1(2)";
-  static constexpr const char* kPopularity = "Toolbar1(3)";
-  static constexpr const char* kUncheck = "Toolbar2(1)";
-  static constexpr const char* kAddBets = "Toolbar2(2)";
-  static constexpr const char* kClose = "Toolbar2(3)";
-  static constexpr const char* kAxisMenu = "Menu_O1(0)";
-  static constexpr const char* kBoxMenu = "Menu_O1(1)";
-  static constexpr const char* kPopularityMenu = "Menu_O1(2)";
-  static constexpr const char* kAddBetsMenu = "Menu_K1(0)";
   static constexpr Rgb kCurrentHighlight = 0x0000FF;
 
   enum class Table { None, Axis, Box, Popularity };
@@ -61,16 +54,16 @@ class TrioPopularityModel {
   int HeightTwips() const { return kHeightTwips; }
   int TopTwips() const { return topTwips_; }
   int LeftTwips() const { return leftTwips_; }
-  const std::vector<std::vector<ToolBarButton>>& ToolBars() const { return toolbars_; }  // Toolbar1, Toolbar2
-  const std::vector<MenuItem>& Menus() const { return menus_; }
-  const std::vector<HorseEntry>& Horses() const { return horses_; }  // List1, horses 1..n
+  std::vector<std::vector<ToolBarButton>> ToolBars() const { return commands_.ToolBars(); }
+  std::vector<MenuItem> Menus() const { return commands_.Menus(); }
+  const std::vector<HorseEntry>& Horses() const { return horses_; }  // the horse list, horses 1..n
   Table Shown() const { return table_; }
   int RunnerCount() const { return runners_; }
 
   // Told after the horse list changed from here (チェック解除).
   void SetListListener(std::function<void()> listener) { listChanged_ = std::move(listener); }
 
-  // List1's check box of entry `index` (0-based, list order).
+  // The horse list's check box of entry `index` (0-based, list order).
   void SetChecked(int index, bool checked);
   // The checked horses, in list order.
   std::vector<int> ChosenHorses() const;
@@ -90,12 +83,13 @@ class TrioPopularityModel {
   // odds and is unselected; UpdateBetTotals once.
   void AddBets();
 
-  // Commands by id; true when the window is to close (then Closing follows).
-  bool Run(const std::string& id);
+  // Runs a command; true when the window is to close (then Closing follows).
+  bool Run(TrioPopularityCommand command) { return commands_.Run(command); }
   // The window closes: in the normal state its frame's top and left are stored as they are.
   void Closing(WindowShowState state, int topTwips, int leftTwips);
 
  private:
+  CommandTable<TrioPopularityCommand> BuildCommands();
   void Build();
   bool TrioLoaded() const;
   void FillAxisTable(const std::vector<int>& chosen);
@@ -113,8 +107,7 @@ class TrioPopularityModel {
   int leftTwips_ = 0;
   int runners_ = 0;
   std::vector<HorseEntry> horses_;
-  std::vector<std::vector<ToolBarButton>> toolbars_;
-  std::vector<MenuItem> menus_;
+  CommandTable<TrioPopularityCommand> commands_;
   Table table_ = Table::None;
   std::vector<int> tableHorses_;  // the chosen horses the axis or box table was made of
   std::function<void()> listChanged_;

@@ -60,16 +60,7 @@ bool Blank(const std::string& text) { return Trim(text).empty(); }
 PredictionPicksModel::PredictionPicksModel(const RaceState& race, const Settings& settings, Dialogs& dialogs,
                                            RaceCardHost& host)
     : race_(race), settings_(settings), dialogs_(dialogs), host_(host) {
-  auto item = [](const char* id, const char* caption) {
-    MenuItem menu;
-    menu.id = id;
-    menu.caption = caption;
-    menu.enabled = true;
-    return menu;
-  };
-  MenuItem prediction = item(kPredictionMenu, "予想(&Y)");
-  prediction.items = {item(kShowHon, "本紙(&H)"), item(kShowAna, "馬の穴(&A)")};
-  menus_ = {prediction, item(kAddBets, "買目追加(&B)"), item(kClose, "閉じる(&C)")};
+  commands_ = BuildCommands();
   for (int i = 0; i < kPanels; ++i) {
     StatusPanel panel;
     panel.widthTwips = kPanelWidthTwips;
@@ -87,8 +78,35 @@ void PredictionPicksModel::Build() {
   grid_.SetDataRows(kRows);
 }
 
-void PredictionPicksModel::ShowPrediction(int model) {
-  if (model != 1 && model != 2) return;
+CommandTable<PredictionCommand> PredictionPicksModel::BuildCommands() {
+  using C = PredictionCommand;
+  CommandTable<C> table;
+  table.AddMenu("PredictionMenu", "予想(&Y)");
+  auto show = [this](BatchModel model) {
+    return [this, model] {
+      ShowPrediction(model);
+      Shown();
+      return false;
+    };
+  };
+  table.Add({.command = C::ShowMainPrediction,
+             .name = "ShowMainPrediction",
+             .menu = "PredictionMenu",
+             .caption = "本紙(&H)",
+             .run = show(BatchModel::Hon)});
+  table.Add({.command = C::ShowLongshotPrediction,
+             .name = "ShowLongshotPrediction",
+             .menu = "PredictionMenu",
+             .caption = "馬の穴(&A)",
+             .run = show(BatchModel::Ana)});
+  table.Add({.command = C::AddBets, .name = "AddBets", .caption = "買目追加(&B)", .run = [this] {
+               return AddSelectedBets(), false;
+             }});
+  table.Add({.command = C::Close, .name = "Close", .caption = "閉じる(&C)", .run = [] { return true; }});
+  return table;
+}
+
+void PredictionPicksModel::ShowPrediction(BatchModel model) {
   model_ = model;
   error_.reset();
   auto step = [this](auto&& body) {
@@ -112,12 +130,12 @@ void PredictionPicksModel::ShowPrediction(int model) {
 
   GridUpdate update(grid_);
   Build();
-  caption_ = model == 1 ? kHonCaption : kAnaCaption;
+  caption_ = model == BatchModel::Hon ? kHonCaption : kAnaCaption;
   for (StatusPanel& panel : panels_) panel.text.clear();
 
   const int n = std::clamp(race_.RunnerCount, 0, 18);
   std::unique_ptr<PredictionModel> picks;
-  if (model == 1)
+  if (model == BatchModel::Hon)
     picks = std::make_unique<YosouHon>();
   else
     picks = std::make_unique<YosouAna>();
@@ -186,7 +204,7 @@ void PredictionPicksModel::ShowPrediction(int model) {
 }
 
 void PredictionPicksModel::Reload() {
-  if (model_ == 0) return;
+  if (!model_) return;
   // A cell stands for its column and the pick of its bet type in its row.
   const CellKey pick = [](const GridModel& grid, CellPos cell) {
     if (Blank(grid.Text(cell.row, cell.col))) return std::string();
@@ -197,7 +215,7 @@ void PredictionPicksModel::Reload() {
     return std::to_string(cell.col) + "/" + grid.Text(cell.row, pickColumn);
   };
   const std::vector<std::string> selected = SelectedKeys(grid_, pick);
-  ShowPrediction(model_);
+  ShowPrediction(*model_);
   error_.reset();
   SelectKeys(grid_, selected, pick);
 }
@@ -246,19 +264,6 @@ void PredictionPicksModel::Shown() {
   error_.reset();
   dialogs_.ShowMessage("Err " + std::to_string(error.number) + error.description, "", MessageIcon::Warning,
                        MessageButtons::Ok);
-}
-
-bool PredictionPicksModel::Run(const std::string& id) {
-  if (id == kShowHon) {
-    ShowPrediction(1);
-    Shown();
-  } else if (id == kShowAna) {
-    ShowPrediction(2);
-    Shown();
-  } else if (id == kAddBets) {
-    AddSelectedBets();
-  }
-  return id == kClose;
 }
 
 void PredictionPicksModel::OnPress(const GridPress& press) {

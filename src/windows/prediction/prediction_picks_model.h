@@ -11,6 +11,7 @@
 
 #include "base/settings/settings.h"
 #include "patdata/readers/race.h"
+#include "program/command_table.h"
 #include "program/main_window_state.h"
 #include "program/status_bar.h"
 #include "windows/grid/grid_model.h"
@@ -19,6 +20,9 @@
 namespace tw {
 
 class Dialogs;
+
+// The prediction window's commands.
+enum class PredictionCommand { ShowMainPrediction, ShowLongshotPrediction, AddBets, Close };
 
 class PredictionPicksModel {
  public:
@@ -31,12 +35,6 @@ class PredictionPicksModel {
   static constexpr const char* kCaption = "予想";
   static constexpr const char* kHonCaption = "本紙予想";
   static constexpr const char* kAnaCaption = "馬の穴";
-  // Command ids, as Run takes them.
-  static constexpr const char* kPredictionMenu = "Menu_Y";
-  static constexpr const char* kShowHon = "Menu_Y(1)";
-  static constexpr const char* kShowAna = "Menu_Y(2)";
-  static constexpr const char* kAddBets = "Menu_B";
-  static constexpr const char* kClose = "Menu_C";
   // Hit backgrounds: bracket; quinella, exacta and trio; wide.
   static constexpr Rgb kBracketHit = 0xC0FFC0;
   static constexpr Rgb kPairHit = 0xC0FFFF;
@@ -46,23 +44,23 @@ class PredictionPicksModel {
   // replaced); settings give the PAT type. race, settings, dialogs and host must outlive the window.
   PredictionPicksModel(const RaceState& race, const Settings& settings, Dialogs& dialogs, RaceCardHost& host);
 
-  GridModel& Grid() { return grid_; }  // MSFlexGrid1
+  GridModel& Grid() { return grid_; }
   const GridModel& Grid() const { return grid_; }
   const std::string& Caption() const { return caption_; }
   const std::vector<StatusPanel>& Panels() const { return panels_; }
-  const std::vector<MenuItem>& Menus() const { return menus_; }
+  std::vector<MenuItem> Menus() const { return commands_.Menus(); }
   int WidthTwips() const { return kWidthTwips; }
   int HeightTwips() const { return kHeightTwips; }
   // The window sits in the middle of the screen and has no task-bar entry.
   bool CentredOnScreen() const { return true; }
-  // The model shown last: 1 本紙, 2 馬の穴; 0 before the first.
-  int Model() const { return model_; }
+  // The model shown last; none before the first.
+  std::optional<BatchModel> Model() const { return model_; }
 
-  // Clears the grid to its header and eight empty rows, runs the model (1 YosouHon, 2 YosouAna)
-  // on the race, fills the picks and the odds that are loaded and, with the results loaded,
-  // marks the hits and sets the five panels. A cell that fails stays empty; the first failure is
-  // kept for Shown. Other model numbers do nothing.
-  void ShowPrediction(int model);
+  // Clears the grid to its header and eight empty rows, runs the model (本紙 YosouHon, 馬の穴
+  // YosouAna) on the race, fills the picks and the odds that are loaded and, with the results
+  // loaded, marks the hits and sets the five panels. A cell that fails stays empty; the first
+  // failure is kept for Shown.
+  void ShowPrediction(BatchModel model);
   // A live reload made fresh readers of the same race current: the model shown runs again on
   // them, and a pick that was selected stays selected where it is still picked. No message: the
   // user did not ask for this fill.
@@ -71,8 +69,8 @@ class PredictionPicksModel {
   // "Err <number> <description>" with the warning icon.
   void Shown();
 
-  // "Menu_Y(1)", "Menu_Y(2)", "Menu_B", "Menu_C". True when the window is to close.
-  bool Run(const std::string& id);
+  // Runs a command; true when the window is to close.
+  bool Run(PredictionCommand command) { return commands_.Run(command); }
   // "買目追加": every selected cell becomes one bet (columns left to right, rows top to bottom)
   // and turns white; then UpdateBetTotals once.
   void AddSelectedBets();
@@ -82,6 +80,7 @@ class PredictionPicksModel {
     int number = 0;
     std::string description;
   };
+  CommandTable<PredictionCommand> BuildCommands();
   void Build();
   void OnPress(const GridPress& press);
   void MarkHits(const SeiReader& sei, std::vector<bool>& hits);
@@ -94,7 +93,8 @@ class PredictionPicksModel {
   std::string caption_ = kCaption;
   std::vector<StatusPanel> panels_;
   std::vector<MenuItem> menus_;
-  int model_ = 0;
+  std::optional<BatchModel> model_;
+  CommandTable<PredictionCommand> commands_;
   std::optional<FillError> error_;
 };
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
+#include <tuple>
 
 #include "analysis/pattern/shape.h"
 #include "analysis/prediction/race_model_input.h"
@@ -76,51 +77,6 @@ constexpr const char* kSavedOddsTip = "保存オッズの読込は次の版で�
 constexpr const char* kPredictionTip = "レースの予想は次の版で使えるようになります";
 constexpr const char* kPrintTip = "印刷は次の版で使えるようになります";
 constexpr const char* kJockeyTip = "今日の騎乗馬は次の版で使えるようになります";
-
-std::vector<std::vector<ToolBarButton>> BuildToolBars() {
-  auto button = [](std::string id, std::string tip, std::string icon) {
-    ToolBarButton b;
-    b.id = std::move(id);
-    b.tip = std::move(tip);
-    b.icon = std::move(icon);
-    return b;
-  };
-  return {
-      {button("Toolbar1(1)", "前のレース", "race-previous"), button("Toolbar1(2)", "次のレース", "race-next")},
-      {button("Toolbar2(1)", "枠連", "odds-bracket"), button("Toolbar2(2)", "馬連", "odds-quinella"),
-       button("Toolbar2(3)", "ワイド", "odds-wide"), button("Toolbar2(4)", "馬単", "odds-exacta"),
-       button("Toolbar2(5)", "３連複", "odds-trio")},
-      {button("Toolbar3(1)", "軸流し", "axis-view"), button("Toolbar3(2)", "ボックス", "box-view"),
-       button("Toolbar3(3)", "人気順", "popularity-view"), button("Toolbar3(4)", "３連複人気", "trio-popularity")},
-      {button("Toolbar4(1)", "", "results"), button("Toolbar4(2)", "保存オッズ読込", "archive-open")},
-      {button("Toolbar5(1)", "本紙予想", "predict-main"), button("Toolbar5(2)", "馬の穴", "predict-longshot")},
-      {button("Toolbar6(1)", "買目追加", "bet-add"), button("Toolbar6(2)", "閉じる", "window-close")},
-  };
-}
-
-std::vector<MenuItem> BuildMenus() {
-  auto item = [](std::string id, std::string caption) {
-    MenuItem m;
-    m.id = std::move(id);
-    m.caption = std::move(caption);
-    return m;
-  };
-  MenuItem file = item("Menu_F", "ﾌｧｲﾙ(&F)");
-  file.items = {item("Menu_F1(0)", "開く"), item("Menu_F1(1)", "-"), item("Menu_F1(2)", "印刷")};
-  MenuItem odds = item("Menu_O", "オッズ(&O)");
-  odds.items = {item("Menu_O1(0)", "軸馬"), item("Menu_O1(1)", "ﾎﾞｯｸｽ"), item("Menu_O1(2)", "人気順"),
-                item("Menu_O1(3)", "-"), item("Menu_O1(4)", "今日の騎乗馬")};
-  return {file, odds, item("Menu_C", "閉じる")};
-}
-
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-// "Toolbar2(3)" -> 3; 0 when the id has no index.
-int IndexOf(const std::string& id) {
-  const auto open = id.find('(');
-  if (open == std::string::npos) return 0;
-  return static_cast<int>(IntegerValue(std::string_view(id).substr(open + 1)));
-}
 
 std::string TrimmedText(std::string_view text) { return std::string(Trim(text)); }
 
@@ -219,8 +175,7 @@ RaceCardModel::RaceCardModel(Settings& settings, const std::string& oddsDir, Dia
   topTwips_ = settings_.frmDenTop;
   leftTwips_ = settings_.frmDenLeft;
   panels_ = BuildPanels();
-  toolbars_ = BuildToolBars();
-  menus_ = BuildMenus();
+  commands_ = BuildCommands();
   savedRaces_ = {"保存オッズ"};
   jockeyFilesFound_ = HasRaceCardFile(oddsDir);
   RefreshCommands();
@@ -228,107 +183,171 @@ RaceCardModel::RaceCardModel(Settings& settings, const std::string& oddsDir, Dia
 
 // --- Commands -------------------------------------------------------------------------------
 
-bool RaceCardModel::Enabled(const std::string& id) const {
-  const int k = IndexOf(id);
-  const bool wak = flags_.WakLoaded;
-  if (id == "Toolbar1(1)" || id == "Toolbar1(2)") return true;
-  if (StartsWith(id, "Toolbar2(")) {
-    if (!views_.ShowOddsWindow || !wak) return false;
-    switch (k) {
-      case 1:
-        return true;
-      case 2:
-        return flags_.UmaLoaded;
-      case 3:
-        return flags_.UmaLoaded && patType_ != 2;
-      case 4:
-        return flags_.TanLoaded;
-      case 5:
-        return flags_.Fuk3Loaded;
-      default:
-        return false;
-    }
+CommandTable<RaceCardCommand> RaceCardModel::BuildCommands() {
+  using C = RaceCardCommand;
+  CommandTable<C> table;
+  table.AddMenu("FileMenu", "ﾌｧｲﾙ(&F)");
+  table.AddMenu("OddsMenu", "オッズ(&O)");
+  auto raceShown = [this] { return static_cast<bool>(flags_.WakLoaded); };
+  auto unless = [](bool available, const char* tip) { return available ? std::string() : std::string(tip); };
+
+  table.Add({.command = C::PreviousRace,
+             .name = "PreviousRace",
+             .toolBar = 1,
+             .tip = "前のレース",
+             .icon = "race-previous",
+             .run = [this] { return PreviousRace(), false; }});
+  table.Add({.command = C::NextRace,
+             .name = "NextRace",
+             .toolBar = 1,
+             .tip = "次のレース",
+             .icon = "race-next",
+             .run = [this] { return NextRace(), false; }});
+
+  struct OddsButton {
+    C command;
+    const char* name;
+    OddsMatrixKind kind;
+    const char* tip;
+    const char* icon;
+    std::function<bool()> hasOdds;
+  };
+  const OddsButton odds[] = {
+      {C::ShowBracketQuinellaOdds, "ShowBracketQuinellaOdds", OddsMatrixKind::BracketQuinella, "枠連", "odds-bracket",
+       [] { return true; }},
+      {C::ShowQuinellaOdds, "ShowQuinellaOdds", OddsMatrixKind::Quinella, "馬連", "odds-quinella",
+       [this] { return static_cast<bool>(flags_.UmaLoaded); }},
+      {C::ShowWideOdds, "ShowWideOdds", OddsMatrixKind::Wide, "ワイド", "odds-wide",
+       [this] { return flags_.UmaLoaded && patType_ != 2; }},
+      {C::ShowExactaOdds, "ShowExactaOdds", OddsMatrixKind::Exacta, "馬単", "odds-exacta",
+       [this] { return static_cast<bool>(flags_.TanLoaded); }},
+      {C::ShowTrioOdds, "ShowTrioOdds", OddsMatrixKind::Trio, "３連複", "odds-trio",
+       [this] { return static_cast<bool>(flags_.Fuk3Loaded); }},
+  };
+  for (const OddsButton& button : odds) {
+    const OddsMatrixKind kind = button.kind;
+    table.Add({.command = button.command,
+               .name = button.name,
+               .toolBar = 2,
+               .tip = button.tip,
+               .icon = button.icon,
+               .enabled = [this, raceShown,
+                           hasOdds = button.hasOdds] { return views_.ShowOddsWindow && raceShown() && hasOdds(); },
+               .whyUnavailable = [this, unless] { return unless(views_.ShowOddsWindow != nullptr, kOddsWindowsTip); },
+               .run = [this, kind] { return views_.ShowOddsWindow(kind), false; }});
   }
-  if (id == "Toolbar3(1)" || id == "Menu_O1(0)") return wak && static_cast<bool>(views_.ShowAxisView);
-  if (id == "Toolbar3(2)" || id == "Menu_O1(1)") return wak && static_cast<bool>(views_.ShowBoxView);
-  if (id == "Toolbar3(3)" || id == "Menu_O1(2)") return wak && static_cast<bool>(views_.ShowPopularityView);
-  if (id == "Toolbar3(4)") return wak && flags_.Fuk3Loaded && static_cast<bool>(views_.ShowTrioPopularity);
-  if (id == "Toolbar4(1)") return flags_.SeiLoaded && static_cast<bool>(views_.ShowResults);
-  if (id == "Toolbar4(2)" || id == "Menu_F1(0)") return static_cast<bool>(views_.OpenSavedOdds);
-  if (id == "Toolbar5(1)" || id == "Toolbar5(2)") return wak && static_cast<bool>(views_.ShowPrediction);
-  if (id == "Menu_F1(2)") return static_cast<bool>(views_.Print);
-  if (id == "Menu_O1(4)") return jockeyFilesFound_ && static_cast<bool>(views_.ShowJockeyMounts);
-  return id == kAddBets || id == kClose || id == "Menu_C" || id == "Menu_F" || id == "Menu_O";
+
+  table.Add({.command = C::ShowAxisView,
+             .name = "ShowAxisView",
+             .menu = "OddsMenu",
+             .caption = "軸馬",
+             .toolBar = 3,
+             .tip = "軸流し",
+             .icon = "axis-view",
+             .enabled = [this, raceShown] { return raceShown() && views_.ShowAxisView; },
+             .whyUnavailable = [this, unless] { return unless(views_.ShowAxisView != nullptr, kPopularityTip); },
+             .run = [this] { return views_.ShowAxisView(runners_, 1), false; }});
+  table.Add({.command = C::ShowBoxView,
+             .name = "ShowBoxView",
+             .menu = "OddsMenu",
+             .caption = "ﾎﾞｯｸｽ",
+             .toolBar = 3,
+             .tip = "ボックス",
+             .icon = "box-view",
+             .enabled = [this, raceShown] { return raceShown() && views_.ShowBoxView; },
+             .whyUnavailable = [this, unless] { return unless(views_.ShowBoxView != nullptr, kPopularityTip); },
+             .run = [this] { return views_.ShowBoxView(runners_), false; }});
+  table.Add({.command = C::ShowPopularityView,
+             .name = "ShowPopularityView",
+             .menu = "OddsMenu",
+             .caption = "人気順",
+             .toolBar = 3,
+             .tip = "人気順",
+             .icon = "popularity-view",
+             .enabled = [this, raceShown] { return raceShown() && views_.ShowPopularityView; },
+             .whyUnavailable = [this, unless] { return unless(views_.ShowPopularityView != nullptr, kPopularityTip); },
+             .run = [this] { return views_.ShowPopularityView(runners_), false; }});
+  table.Add({.command = C::ShowTrioPopularity,
+             .name = "ShowTrioPopularity",
+             .toolBar = 3,
+             .tip = "３連複人気",
+             .icon = "trio-popularity",
+             .enabled = [this, raceShown] { return raceShown() && flags_.Fuk3Loaded && views_.ShowTrioPopularity; },
+             .whyUnavailable = [this, unless] { return unless(views_.ShowTrioPopularity != nullptr, kPopularityTip); },
+             .run = [this] { return views_.ShowTrioPopularity(), false; }});
+  table.Add({.command = C::ShowResults,
+             .name = "ShowResults",
+             .toolBar = 4,
+             .icon = "results",
+             .enabled = [this] { return flags_.SeiLoaded && views_.ShowResults; },
+             .whyUnavailable = [this, unless] { return unless(views_.ShowResults != nullptr, kResultsTip); },
+             .run = [this] { return views_.ShowResults(), false; }});
+  table.Add({.command = C::OpenSavedOdds,
+             .name = "OpenSavedOdds",
+             .menu = "FileMenu",
+             .caption = "開く",
+             .toolBar = 4,
+             .tip = "保存オッズ読込",
+             .icon = "archive-open",
+             .enabled = [this] { return static_cast<bool>(views_.OpenSavedOdds); },
+             .whyUnavailable = [this, unless] { return unless(views_.OpenSavedOdds != nullptr, kSavedOddsTip); },
+             .run = [this] { return views_.OpenSavedOdds(), false; }});
+  for (const auto& [command, name, model, tip, icon] :
+       {std::tuple{C::ShowMainPrediction, "ShowMainPrediction", BatchModel::Hon, "本紙予想", "predict-main"},
+        std::tuple{C::ShowLongshotPrediction, "ShowLongshotPrediction", BatchModel::Ana, "馬の穴",
+                   "predict-longshot"}}) {
+    const BatchModel chosen = model;
+    table.Add({.command = command,
+               .name = name,
+               .toolBar = 5,
+               .tip = tip,
+               .icon = icon,
+               .enabled = [this, raceShown] { return raceShown() && views_.ShowPrediction; },
+               .whyUnavailable = [this, unless] { return unless(views_.ShowPrediction != nullptr, kPredictionTip); },
+               .run = [this, chosen] { return views_.ShowPrediction(chosen), false; }});
+  }
+  table.Add(
+      {.command = C::AddBets, .name = "AddBets", .toolBar = 6, .tip = "買目追加", .icon = "bet-add", .run = [this] {
+         return AddBets(), false;
+       }});
+  table.Add({.command = C::Close,
+             .name = "Close",
+             .caption = "閉じる",
+             .toolBar = 6,
+             .tip = "閉じる",
+             .icon = "window-close",
+             .run = [] { return true; }});
+  table.Add({.command = C::Print,
+             .name = "Print",
+             .menu = "FileMenu",
+             .caption = "印刷",
+             .separatorBefore = true,
+             .enabled = [this] { return static_cast<bool>(views_.Print); },
+             .whyUnavailable = [this, unless] { return unless(views_.Print != nullptr, kPrintTip); },
+             .run = [this] { return views_.Print(), false; }});
+  table.Add({.command = C::ShowJockeyRides,
+             .name = "ShowJockeyRides",
+             .menu = "OddsMenu",
+             .caption = "今日の騎乗馬",
+             .separatorBefore = true,
+             .enabled = [this] { return jockeyFilesFound_ && views_.ShowJockeyMounts; },
+             .whyUnavailable = [this, unless] { return unless(views_.ShowJockeyMounts != nullptr, kJockeyTip); },
+             .run = [this] { return ShowJockeyRidesOfCurrentRow(), false; }});
+  return table;
 }
 
 void RaceCardModel::RefreshCommands() {
-  auto missingTip = [this](const std::string& id) -> std::string {
-    if (StartsWith(id, "Toolbar2(")) return views_.ShowOddsWindow ? "" : kOddsWindowsTip;
-    if (id == "Toolbar3(1)" || id == "Menu_O1(0)") return views_.ShowAxisView ? "" : kPopularityTip;
-    if (id == "Toolbar3(2)" || id == "Menu_O1(1)") return views_.ShowBoxView ? "" : kPopularityTip;
-    if (id == "Toolbar3(3)" || id == "Menu_O1(2)") return views_.ShowPopularityView ? "" : kPopularityTip;
-    if (id == "Toolbar3(4)") return views_.ShowTrioPopularity ? "" : kPopularityTip;
-    if (id == "Toolbar4(1)") return views_.ShowResults ? "" : kResultsTip;
-    if (id == "Toolbar4(2)" || id == "Menu_F1(0)") return views_.OpenSavedOdds ? "" : kSavedOddsTip;
-    if (StartsWith(id, "Toolbar5(")) return views_.ShowPrediction ? "" : kPredictionTip;
-    if (id == "Menu_F1(2)") return views_.Print ? "" : kPrintTip;
-    if (id == "Menu_O1(4)") return views_.ShowJockeyMounts ? "" : kJockeyTip;
-    return {};
-  };
-  for (auto& bar : toolbars_)
-    for (ToolBarButton& button : bar) {
-      button.enabled = Enabled(button.id);
-      button.disabledTip = button.enabled ? std::string() : missingTip(button.id);
-    }
-  std::function<void(std::vector<MenuItem>&)> walk = [&](std::vector<MenuItem>& items) {
-    for (MenuItem& item : items) {
-      if (item.IsSeparator()) continue;
-      item.enabled = Enabled(item.id);
-      item.tip = item.enabled ? std::string() : missingTip(item.id);
-      walk(item.items);
-    }
-  };
-  walk(menus_);
+  toolbars_ = commands_.ToolBars();
+  menus_ = commands_.Menus();
 }
 
-bool RaceCardModel::Run(const std::string& id) {
-  if (!Enabled(id)) return false;
-  const int k = IndexOf(id);
-  const int n = runners_;
-  if (id == "Toolbar1(1)") {
-    PreviousRace();
-  } else if (id == "Toolbar1(2)") {
-    NextRace();
-  } else if (StartsWith(id, "Toolbar2(")) {
-    views_.ShowOddsWindow(k);
-  } else if (id == "Toolbar3(1)" || id == "Menu_O1(0)") {
-    views_.ShowAxisView(n, 1);
-  } else if (id == "Toolbar3(2)" || id == "Menu_O1(1)") {
-    views_.ShowBoxView(n);
-  } else if (id == "Toolbar3(3)" || id == "Menu_O1(2)") {
-    views_.ShowPopularityView(n);
-  } else if (id == "Toolbar3(4)") {
-    views_.ShowTrioPopularity();
-  } else if (id == "Toolbar4(1)") {
-    views_.ShowResults();
-  } else if (id == "Toolbar4(2)" || id == "Menu_F1(0)") {
-    views_.OpenSavedOdds();
-  } else if (StartsWith(id, "Toolbar5(")) {
-    views_.ShowPrediction(k);
-  } else if (id == "Menu_F1(2)") {
-    views_.Print();
-  } else if (id == "Menu_O1(4)") {
-    // The jockey of the current row (of row 1 when the header is current), live races only.
-    if (grid_.DataRowCount() < 1) return false;
-    const int row = std::max(grid_.Current().row, 1);
-    if (savedIndex_ != 0) return false;
-    views_.ShowJockeyMounts(grid_.Text(row, kJockey));
-  } else if (id == kAddBets) {
-    AddBets();
-  } else if (id == kClose || id == "Menu_C") {
-    return true;
-  }
-  return false;
+bool RaceCardModel::Run(RaceCardCommand command) { return commands_.Run(command); }
+
+void RaceCardModel::ShowJockeyRidesOfCurrentRow() {
+  // The jockey of the current row (of row 1 when the header is current), live races only.
+  if (grid_.DataRowCount() < 1 || savedIndex_ != 0) return;
+  const int row = std::max(grid_.Current().row, 1);
+  views_.ShowJockeyMounts(grid_.Text(row, kJockey));
 }
 
 void RaceCardModel::PreviousRace() {

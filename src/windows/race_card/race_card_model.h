@@ -12,11 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/verification/batch_run.h"
 #include "base/settings/settings.h"
 #include "patdata/readers/race.h"
+#include "program/command_table.h"
 #include "program/main_window_state.h"
 #include "program/status_bar.h"
 #include "windows/grid/grid_model.h"
+#include "windows/odds_matrix/odds_matrix_kind.h"
 #include "windows/race_card/race_shape.h"
 
 namespace tw {
@@ -41,21 +44,44 @@ class RaceCardHost {
 // The windows the race card opens. A window whose function is not set does not exist in this
 // version: its buttons and menu items stay disabled and say so in their tool tips.
 struct RaceCardViews {
-  std::function<void(int which)> ShowOddsWindow;  // 1 枠連 .. 5 ３連複 (frmWak .. frmFuk3)
+  std::function<void(OddsMatrixKind kind)> ShowOddsWindow;
   std::function<void(int n, int horse)> ShowAxisView;
   std::function<void(int n)> ShowBoxView;  // reads the marked horses of Grid() column 1
   std::function<void(int n)> ShowPopularityView;
   std::function<void()> ShowTrioPopularity;  // frmNinki3
   std::function<void()> ShowResults;         // frmSei
   std::function<void()> OpenSavedOdds;
-  // Loads a saved race (Combo1's entry text) and puts the main window's meeting selector back
+  // Loads a saved race (the saved-race selector's entry text) and puts the main window's meeting selector back
   // on its entry 0; the race card is refilled as after any race load.
   std::function<void(const std::string& savedKey)> OpenSavedRace;
-  std::function<void(int model)> ShowPrediction;  // 1 本紙, 2 馬の穴
-  std::function<void()> Print;                    // portrait, zoom 100
+  std::function<void(BatchModel model)> ShowPrediction;
+  std::function<void()> Print;  // portrait, zoom 100
   std::function<void(const std::string& jockey)> ShowJockeyMounts;
   // Closes the race windows other than the main window, this window and the jockey window.
   std::function<void()> CloseOtherWindows;
+};
+
+// The race card's commands, in the order of its tool bars.
+enum class RaceCardCommand {
+  PreviousRace,
+  NextRace,
+  ShowBracketQuinellaOdds,
+  ShowQuinellaOdds,
+  ShowWideOdds,
+  ShowExactaOdds,
+  ShowTrioOdds,
+  ShowAxisView,
+  ShowBoxView,
+  ShowPopularityView,
+  ShowTrioPopularity,
+  ShowResults,
+  OpenSavedOdds,
+  ShowMainPrediction,
+  ShowLongshotPrediction,
+  AddBets,
+  Close,
+  Print,
+  ShowJockeyRides,
 };
 
 // What a part of the window needs to redraw (the grid tells its own listeners).
@@ -74,9 +100,6 @@ class RaceCardModel {
   static constexpr int kHeightTwips = 6305;
   static constexpr const char* kCaption = "出馬表";
   static constexpr const char* kStatusWidths = "0800,1000,1000,2000,2500,3000";
-  // The id of "買目追加", "閉じる" and the other commands, as Run and Enabled take them.
-  static constexpr const char* kAddBets = "Toolbar6(1)";
-  static constexpr const char* kClose = "Toolbar6(2)";
   // The win-odds text colours of a reloaded race: shortening warm, drifting cool.
   static constexpr Rgb kShorteningFore = 0xD00000;
   static constexpr Rgb kDriftingFore = 0x0000D0;
@@ -98,14 +121,14 @@ class RaceCardModel {
   const std::vector<StatusPanel>& Panels() const { return panels_; }
   // Panel 6's tool tip (model caption and standard value); the other panels have none.
   const std::string& PanelToolTip() const { return panelTip_; }
-  const std::vector<std::vector<ToolBarButton>>& ToolBars() const { return toolbars_; }  // Toolbar1 .. 6
+  const std::vector<std::vector<ToolBarButton>>& ToolBars() const { return toolbars_; }  // six tool bars
   const std::vector<MenuItem>& Menus() const { return menus_; }
-  // Combo1: "保存オッズ", then the saved races.
+  // The saved-race selector: "保存オッズ", then the saved races.
   const std::vector<std::string>& SavedRaces() const { return savedRaces_; }
   int SavedRaceIndex() const { return savedIndex_; }
 
   void SetChangeListener(std::function<void(RaceCardChange)> listener) { changed_ = std::move(listener); }
-  // Called with the cell of a right press: the desktop shows Menu_O there as a pop-up menu.
+  // Called with the cell of a right press: the desktop shows the odds menu there as a pop-up menu.
   void SetPopupListener(std::function<void(CellPos)> listener) { popup_ = std::move(listener); }
 
   // The race-card part of opening a race: the buttons by the loaded flags, then the fill when the
@@ -128,10 +151,10 @@ class RaceCardModel {
   // Reloads since the race was opened.
   int Reloads() const { return reloads_; }
 
-  // Whether a command ("Toolbar2(3)", "Menu_O1(0)", "Menu_C", ...) can run now, and runs it.
-  // Run returns true when the window is to close (then Closing has to follow).
-  bool Enabled(const std::string& id) const;
-  bool Run(const std::string& id);
+  // Whether a command can run now, and runs it. Run returns true when the window is to close
+  // (then Closing has to follow).
+  bool Enabled(RaceCardCommand command) const { return commands_.Enabled(command); }
+  bool Run(RaceCardCommand command);
 
   // "買目追加": the marked win and place cells become bets, columns 9, 10, 11 in turn, rows top
   // to bottom; each turns white. UpdateBetTotals once.
@@ -139,7 +162,7 @@ class RaceCardModel {
   // "前のレース" / "次のレース" in the main window's race selector, wrapping at both ends.
   void PreviousRace();
   void NextRace();
-  // Combo1: the saved races that OpenSavedOdds found ("保存オッズ" stays entry 0); choosing an
+  // The saved-race selector: the saved races that OpenSavedOdds found ("保存オッズ" stays entry 0); choosing an
   // entry k >= 1 opens that saved race.
   void SetSavedRaces(const std::vector<std::string>& races);
   void ChooseSavedRace(int entry);
@@ -167,6 +190,8 @@ class RaceCardModel {
   void ShadeBrackets();
   void OnPress(const GridPress& press);
   void OnDoubleClick(CellPos cell);
+  CommandTable<RaceCardCommand> BuildCommands();
+  void ShowJockeyRidesOfCurrentRow();
   void RefreshCommands();
   void Notify(RaceCardChange change);
 
@@ -182,10 +207,11 @@ class RaceCardModel {
   int leftTwips_ = 0;
   std::vector<StatusPanel> panels_;
   std::string panelTip_;
+  CommandTable<RaceCardCommand> commands_;
   std::vector<std::vector<ToolBarButton>> toolbars_;
   std::vector<MenuItem> menus_;
   std::vector<std::string> savedRaces_;
-  int savedIndex_ = 0;  // the entry Combo1 shows
+  int savedIndex_ = 0;  // the entry the saved-race selector shows
   bool jockeyFilesFound_ = false;
   int runners_ = 0;
   int patType_ = 0;

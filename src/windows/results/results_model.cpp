@@ -84,11 +84,8 @@ ResultsModel::ResultsModel(Settings& settings, Dialogs& dialogs, const RaceState
     : settings_(settings), dialogs_(dialogs) {
   topTwips_ = settings_.frmSeiTop;
   leftTwips_ = settings_.frmSeiLeft;
-  MenuItem close;
-  close.id = kClose;
-  close.caption = "閉じる(&C)";
-  close.enabled = true;
-  menus_ = {close};
+  commands_.Add(
+      {.command = ResultsCommand::Close, .name = "Close", .caption = "閉じる(&C)", .run = [] { return true; }});
   panels_ = BuildPanels();
   Build();
   Fill(race);
@@ -197,8 +194,6 @@ void ResultsModel::Fill(const RaceState& race) {
     dialogs_.ShowMessage("Seiseki Err " + std::to_string(error->number) + " " + error->description, "",
                          MessageIcon::Error, MessageButtons::Ok);
 }
-
-bool ResultsModel::Run(const std::string& id) { return id == kClose; }
 
 void ResultsModel::Closing(WindowShowState state, int topTwips, int leftTwips) {
   if (state != WindowShowState::Normal) return;

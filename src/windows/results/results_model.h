@@ -10,6 +10,7 @@
 
 #include "base/settings/settings.h"
 #include "patdata/readers/race.h"
+#include "program/command_table.h"
 #include "program/main_window_state.h"
 #include "program/status_bar.h"
 #include "windows/grid/grid_model.h"
@@ -17,6 +18,9 @@
 namespace tw {
 
 class Dialogs;
+
+// The results window's one command.
+enum class ResultsCommand { Close };
 
 class ResultsModel {
  public:
@@ -26,7 +30,6 @@ class ResultsModel {
   static constexpr const char* kCaption = "勝馬投票券";
   static constexpr const char* kResultsCaption = "成績表";
   static constexpr const char* kStatusWidths = "1000,2500,1000,2000";
-  static constexpr const char* kClose = "Menu_C";
   static constexpr int kFinishRows = 5;
   static constexpr int kPayoutRows = 7;
 
@@ -35,20 +38,20 @@ class ResultsModel {
   // "Seiseki Err <number> <description>" is shown once. settings and dialogs must outlive it.
   ResultsModel(Settings& settings, Dialogs& dialogs, const RaceState& race);
 
-  GridModel& Finish() { return finish_; }  // MSFlexGrid1
+  GridModel& Finish() { return finish_; }
   const GridModel& Finish() const { return finish_; }
-  GridModel& Payouts() { return payouts_; }  // MSFlexGrid2
+  GridModel& Payouts() { return payouts_; }
   const GridModel& Payouts() const { return payouts_; }
   const std::string& Caption() const { return caption_; }
   const std::vector<StatusPanel>& Panels() const { return panels_; }
-  const std::vector<MenuItem>& Menus() const { return menus_; }
+  std::vector<MenuItem> Menus() const { return commands_.Menus(); }
   int WidthTwips() const { return kWidthTwips; }
   int HeightTwips() const { return kHeightTwips; }
   int TopTwips() const { return topTwips_; }
   int LeftTwips() const { return leftTwips_; }
 
-  // "Menu_C": returns true, meaning the window hides (it stays loaded with the same content).
-  bool Run(const std::string& id);
+  // 閉じる returns true, meaning the window hides (it stays loaded with the same content).
+  bool Run(ResultsCommand command) { return commands_.Run(command); }
   // Closing: in the normal state the top and left are stored as they are (negative included).
   void Closing(WindowShowState state, int topTwips, int leftTwips);
 
@@ -62,7 +65,7 @@ class ResultsModel {
   GridModel payouts_;
   std::string caption_ = kCaption;
   std::vector<StatusPanel> panels_;
-  std::vector<MenuItem> menus_;
+  CommandTable<ResultsCommand> commands_;
   int topTwips_ = 0;
   int leftTwips_ = 0;
 };

@@ -29,7 +29,7 @@ class DayVerificationCommandsTest : public DemoDaySession {
 
 TEST_F(DayVerificationCommandsTest, MenuRunsTheBatchAndTheWindowDrawsItsReport) {
   EXPECT_EQ(session_.Batch(), nullptr);
-  session_.Frm()->Run("Menu_YH(0)");
+  session_.Frm()->Run(MainCommand::MainQuinella);
   QApplication::processEvents();
   DayVerificationWindow* window = session_.Batch();
   ASSERT_NE(window, nullptr);
@@ -56,7 +56,7 @@ TEST_F(DayVerificationCommandsTest, MenuRunsTheBatchAndTheWindowDrawsItsReport) 
       window->CommandAction(DayVerificationModel::ReportCommand(BatchModel::Ana, ReportKind::Exacta))->isEnabled());
 
   // 馬連設定 colours the picks; the drawn cell shows it.
-  window->CommandAction(DayVerificationModel::kColourGreen)->trigger();
+  window->CommandAction(DayVerificationCommand::ColourQuinella)->trigger();
   EXPECT_EQ(detail.Cell(1, 3).back, DayVerificationModel::kGreen);
   QApplication::processEvents();
   const QRect cell = window->Detail()->CellRect(1, 3);
@@ -70,7 +70,7 @@ TEST_F(DayVerificationCommandsTest, MenuRunsTheBatchAndTheWindowDrawsItsReport) 
     for (int c = 3; c <= 10; ++c)
       if (detail.Cell(r, c).back == DayVerificationModel::kGreen) ++coloured;
   ASSERT_GT(coloured, 0);
-  window->CommandAction(DayVerificationModel::kAddBets)->trigger();
+  window->CommandAction(DayVerificationCommand::AddBets)->trigger();
   const auto& rows = session_.Frm()->Bets().List().Rows();
   ASSERT_EQ(static_cast<int>(rows.size()), coloured);
   EXPECT_EQ(rows.front().venue, "東京");
@@ -79,13 +79,13 @@ TEST_F(DayVerificationCommandsTest, MenuRunsTheBatchAndTheWindowDrawsItsReport) 
   EXPECT_EQ(detail.Cell(1, 3).back, DayVerificationModel::kWhite);
 
   // A right click on the drawn race-number cell clears a coloured row.
-  window->CommandAction(DayVerificationModel::kColourOrange)->trigger();
+  window->CommandAction(DayVerificationCommand::ColourWide)->trigger();
   QApplication::processEvents();
   const QRect raceCell = window->Detail()->CellRect(2, 1);
   QTest::mouseClick(window->Detail()->viewport(), Qt::RightButton, {}, raceCell.center());
   EXPECT_EQ(detail.Cell(2, 3).back, DayVerificationModel::kWhite);
   EXPECT_EQ(detail.Cell(3, 3).back, DayVerificationModel::kOrange);
-  window->CommandAction(DayVerificationModel::kColourWhite)->trigger();
+  window->CommandAction(DayVerificationCommand::ClearColour)->trigger();
 
   // 本紙 > 馬単 rebuilds the report in the same window.
   window->CommandAction(DayVerificationModel::ReportCommand(BatchModel::Hon, ReportKind::Exacta))->trigger();
@@ -94,7 +94,7 @@ TEST_F(DayVerificationCommandsTest, MenuRunsTheBatchAndTheWindowDrawsItsReport) 
   EXPECT_TRUE(platform_.dialogs.messages.empty());
 
   // 閉じる hides it and keeps its top edge.
-  window->CommandAction(DayVerificationModel::kClose)->trigger();
+  window->CommandAction(DayVerificationCommand::Close)->trigger();
   EXPECT_FALSE(window->isVisible());
   EXPECT_GE(state_.settings.frmZenTop, 0);
 }

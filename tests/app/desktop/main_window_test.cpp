@@ -93,9 +93,9 @@ TEST_F(MainWindowTest, DrawsTheModel) {
   EXPECT_EQ(panels[3], QString::fromUtf8("合計金額"));
   ASSERT_NE(Action(QString::fromUtf8("PATオッズ削除")), nullptr);
   EXPECT_TRUE(Action(QString::fromUtf8("PATオッズ削除"))->isEnabled());
-  ASSERT_NE(window_->CommandAction("Toolbar2(1)"), nullptr);
-  EXPECT_FALSE(window_->CommandAction("Toolbar2(1)")->isEnabled());
-  EXPECT_TRUE(window_->CommandAction("Toolbar2(1)")->toolTip().startsWith(QString::fromUtf8("PAT起動（")));
+  ASSERT_NE(window_->CommandAction(MainCommand::StartPat), nullptr);
+  EXPECT_FALSE(window_->CommandAction(MainCommand::StartPat)->isEnabled());
+  EXPECT_TRUE(window_->CommandAction(MainCommand::StartPat)->toolTip().startsWith(QString::fromUtf8("PAT起動（")));
   ASSERT_NE(Action(QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ")), nullptr);
   EXPECT_TRUE(Action(QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ"))->isEnabled());
 }
@@ -114,10 +114,10 @@ TEST_F(MainWindowTest, ControlsAreNamedForWhatTheyAre) {
   EXPECT_EQ(QAccessible::queryAccessibleInterface(combo2)->text(QAccessible::Description), QString::fromUtf8("発走"));
   EXPECT_EQ(combo1->currentText(), QString::fromUtf8("開催馬場"));
   EXPECT_EQ(named(window_->AmountBox()), QString::fromUtf8("投票額"));
-  EXPECT_EQ(named(window_->findChild<QWidget*>("Toolbar1_1")), QString::fromUtf8("買目ファイル"));
-  EXPECT_EQ(window_->findChild<QWidget*>("Toolbar1_1")->toolTip(), "");
-  EXPECT_EQ(named(window_->findChild<QWidget*>("Toolbar1_2")), QString::fromUtf8("保存"));
-  EXPECT_EQ(named(window_->findChild<QWidget*>("Toolbar2_1")), QString::fromUtf8("PAT起動"));
+  EXPECT_EQ(named(window_->findChild<QWidget*>("BetFilePictureButton")), QString::fromUtf8("買目ファイル"));
+  EXPECT_EQ(window_->findChild<QWidget*>("BetFilePictureButton")->toolTip(), "");
+  EXPECT_EQ(named(window_->findChild<QWidget*>("SaveBetsButton")), QString::fromUtf8("保存"));
+  EXPECT_EQ(named(window_->findChild<QWidget*>("StartPatButton")), QString::fromUtf8("PAT起動"));
 }
 
 TEST_F(MainWindowTest, MenusRunCoreCommandsAndCloseRunsTheEnd) {
@@ -162,7 +162,7 @@ TEST_F(MainWindowTest, KeypadAmountBoxAndAmountMenuRoundTrip) {
   QTest::mouseClick(zero, Qt::LeftButton);
   EXPECT_EQ(window_->AmountBox()->text(), "5000");
   EXPECT_EQ(state_.settings.Money, "5000");
-  EXPECT_EQ(window_->CommandAction("Menu_M1(2)")->text(), "5200");
+  EXPECT_EQ(window_->CommandAction(MainCommand::Amount3)->text(), "5200");
   // A pasted text is an entry like a typed one: '2550' stays until the entry is finished.
   window_->AmountBox()->setText("2550");
   emit window_->AmountBox()->textEdited("2550");
@@ -198,7 +198,7 @@ TEST_P(AmountTyping, TheBoxIsFreeWhileTypingAndFinishesOnEnterOrFocusOut) {
       QTest::keyClicks(box, QString(QChar(key)));
     shown << box->text();
     EXPECT_EQ(state_.settings.Money, "1000");  // nothing follows a keystroke
-    EXPECT_EQ(window_->CommandAction("Menu_M1(0)")->text(), "1000");
+    EXPECT_EQ(window_->CommandAction(MainCommand::Amount1)->text(), "1000");
   }
   EXPECT_EQ(shown, GetParam().shown);
   if (GetParam().byEnter) {
@@ -209,7 +209,7 @@ TEST_P(AmountTyping, TheBoxIsFreeWhileTypingAndFinishesOnEnterOrFocusOut) {
   }
   EXPECT_EQ(box->text(), GetParam().finished);
   EXPECT_EQ(QString::fromStdString(state_.settings.Money), GetParam().finished);
-  EXPECT_EQ(window_->CommandAction("Menu_M1(0)")->text(), GetParam().finished);
+  EXPECT_EQ(window_->CommandAction(MainCommand::Amount1)->text(), GetParam().finished);
 }
 
 constexpr int kBack = Qt::Key_Backspace;
@@ -252,10 +252,10 @@ TEST_F(MainWindowTest, ABetAfterBackspacingTakesTheLastAmountAndARefusalIsExplai
   // Opening the amount menu finishes a half-typed entry, so that its amounts are the box's.
   box->selectAll();
   QTest::keyClicks(box, "1550");
-  EXPECT_EQ(window_->CommandAction("Menu_M1(0)")->text(), "1000");
+  EXPECT_EQ(window_->CommandAction(MainCommand::Amount1)->text(), "1000");
   emit window_->AmountMenu()->aboutToShow();
   EXPECT_EQ(box->text(), "1500");
-  EXPECT_EQ(window_->CommandAction("Menu_M1(0)")->text(), "1500");
+  EXPECT_EQ(window_->CommandAction(MainCommand::Amount1)->text(), "1500");
 }
 
 TEST_F(MainWindowTest, SavingNamesTheBetFileInTheStatusBar) {
@@ -266,7 +266,7 @@ TEST_F(MainWindowTest, SavingNamesTheBetFileInTheStatusBar) {
   state_.settings.PatBet() = (home_ / "bet").string() + "/";
   session_.Frm()->AddBet("単勝", "5", "", "", "4.5");
   session_.Frm()->UpdateBetTotals();
-  window_->CommandAction("Menu_F1(0)")->trigger();
+  window_->CommandAction(MainCommand::SaveBets)->trigger();
   const std::string name = session_.Frm()->MeetingDate().substr(2) + "01.bet";
   ASSERT_TRUE(fs::exists(home_ / "bet" / name));
   EXPECT_EQ(window_->statusBar()->currentMessage(),
@@ -312,7 +312,7 @@ TEST_F(MainWindowTest, ClosingDuringAPatStartStopsItFirst) {
     endedAfterClose = window_->Ended();
   };
   // PAT起動 (the drivers came after the window was made: the command is run as its button would).
-  EXPECT_FALSE(session_.Frm()->Run("Toolbar2(1)"));
+  EXPECT_FALSE(session_.Frm()->Run(MainCommand::StartPat));
   EXPECT_TRUE(closeAsked);
   EXPECT_TRUE(visibleAfterClose);
   EXPECT_FALSE(endedAfterClose);
@@ -348,7 +348,7 @@ TEST_F(MainWindowTest, BetListChecksSelectionAndTotalsRoundTrip) {
   list->selectionModel()->select(list->model()->index(1, 0),
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   EXPECT_TRUE(session_.Frm()->Bets().List().At(1).selected);
-  window_->CommandAction("Menu_M1(6)")->trigger();
+  window_->CommandAction(MainCommand::DeleteRow)->trigger();
   EXPECT_EQ(list->model()->rowCount(), 0);
   EXPECT_EQ(Panels()[2], QString::fromUtf8("合計BET"));
 }

@@ -36,11 +36,13 @@ class OddsMatrixWindowTest : public DemoDaySession {
   }
 
   OddsMatrixWindow* OpenFromCard(RaceCardWindow* card, int which) {
-    auto* button = card->findChild<QToolButton*>(QString("Toolbar2_%1").arg(which));
+    static const char* const kButtons[] = {"ShowBracketQuinellaOddsButton", "ShowQuinellaOddsButton",
+                                           "ShowWideOddsButton", "ShowExactaOddsButton", "ShowTrioOddsButton"};
+    auto* button = card->findChild<QToolButton*>(kButtons[which - 1]);
     if (button == nullptr || !button->isEnabled()) return nullptr;
     QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();
-    return session_.OddsWindow(which);
+    return session_.OddsWindow(static_cast<OddsMatrixKind>(which));
   }
 
   // Clicks the data cell under the column headed `column` in the row headed `row`.
@@ -92,12 +94,12 @@ TEST_F(OddsMatrixWindowTest, EachToolBarButtonOpensItsWindowOnceAndAnotherRaceCl
     for (int i = 0; i < c.options; ++i) ASSERT_NE(window->Option(i), nullptr);
     EXPECT_EQ(window->Option(c.options), nullptr);
     EXPECT_TRUE(window->Option(window->Model().Mode())->isChecked());
-    QAbstractButton* first = window->Command("Command1(0)");
+    QAbstractButton* first = window->Command(window->Model().Commands().front().command);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->text(), QString::fromUtf8(c.firstCommand));
     // The program wires printing and the fair odds: both buttons are on.
     EXPECT_TRUE(first->isEnabled());
-    EXPECT_TRUE(window->Command(OddsMatrixModel::kValueCommand)->isEnabled());
+    EXPECT_TRUE(window->Command(OddsMatrixCommand::ValueTint)->isEnabled());
     EXPECT_EQ(window->AxisList() != nullptr, c.which == 5);
     // Every button of the strip lies inside the window.
     QWidget* strip = window->findChild<QWidget*>("Picture1");
@@ -112,21 +114,22 @@ TEST_F(OddsMatrixWindowTest, EachToolBarButtonOpensItsWindowOnceAndAnotherRaceCl
     EXPECT_EQ(OpenFromCard(card, c.which), window);
     EXPECT_TRUE(window->Grid()->Grid().IsSelected(2, 3));
   }
-  QComboBox* axis = session_.OddsWindow(5)->AxisList();
+  QComboBox* axis = session_.OddsWindow(OddsMatrixKind::Trio)->AxisList();
   EXPECT_EQ(axis->count(), n + 1);
   EXPECT_EQ(axis->itemText(0), QString::fromUtf8("軸馬"));
   EXPECT_EQ(axis->currentIndex(), 1);
 
   // Closing one stores its place; the next press makes it anew.
-  OddsMatrixWindow* uma = session_.OddsWindow(2);
+  OddsMatrixWindow* uma = session_.OddsWindow(OddsMatrixKind::Quinella);
   uma->close();
-  EXPECT_EQ(session_.OddsWindow(2), nullptr);
+  EXPECT_EQ(session_.OddsWindow(OddsMatrixKind::Quinella), nullptr);
   OddsMatrixWindow* again = OpenFromCard(card, 2);
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(again->Grid()->Grid().SelectedCells().empty());
 
   ChooseRace(10);
-  for (int which = 1; which <= 5; ++which) EXPECT_EQ(session_.OddsWindow(which), nullptr) << which;
+  for (int which = 1; which <= 5; ++which)
+    EXPECT_EQ(session_.OddsWindow(static_cast<OddsMatrixKind>(which)), nullptr) << which;
 }
 
 TEST_F(OddsMatrixWindowTest, OptionsAndAxisListDriveTheModel) {
@@ -180,7 +183,7 @@ TEST_F(OddsMatrixWindowTest, AddedBetsReachTheBetListAsMeant) {
     std::string odds = g.Text(selected[0].row, selected[0].col);
     if (c.which == 3) odds = odds.substr(0, 6);
     const std::size_t before = session_.Frm()->Bets().List().Size();
-    QTest::mouseClick(window->Command(c.which == 3 ? "Command1(0)" : "Command1(1)"), Qt::LeftButton);
+    QTest::mouseClick(window->Command(OddsMatrixCommand::AddBets), Qt::LeftButton);
     const BetList& list = session_.Frm()->Bets().List();
     ASSERT_EQ(list.Size(), before + 1) << c.type;
     const BetRow& bet = list.At(before);
@@ -208,7 +211,7 @@ TEST_F(OddsMatrixWindowTest, ValueTintShowsTheFairOddsOfTheLoadedRace) {
                         Case{4, ValuePool::UmaTan}, Case{5, ValuePool::UmaFuk3}}) {
     OddsMatrixWindow* window = OpenFromCard(card, c.which);
     ASSERT_NE(window, nullptr) << c.which;
-    QTest::mouseClick(window->Command(OddsMatrixModel::kValueCommand), Qt::LeftButton);
+    QTest::mouseClick(window->Command(OddsMatrixCommand::ValueTint), Qt::LeftButton);
     ASSERT_TRUE(window->Model().ValueTint()) << c.which;
     const GridModel& g = window->Grid()->Grid();
     const int axis = window->Model().Axis();
@@ -251,7 +254,7 @@ TEST_F(OddsMatrixWindowTest, PrintPutsTheRaceAndTheMatrixOnAPage) {
     ASSERT_NE(window, nullptr) << which;
     const std::filesystem::path pdf = home_ / ("matrix_" + std::to_string(which) + ".pdf");
     window->SetPrinterChoice(PdfFileChoice(pdf.string()));
-    QTest::mouseClick(window->Command("Command1(0)"), Qt::LeftButton);
+    QTest::mouseClick(window->Command(OddsMatrixCommand::Print), Qt::LeftButton);
     ASSERT_TRUE(std::filesystem::exists(pdf)) << which;
     const std::filesystem::path text = home_ / ("matrix_" + std::to_string(which) + ".txt");
     ASSERT_EQ(testing::RunProgram({pdftotext.toStdString(), pdf.string(), text.string()}, home_ / "pdftotext.log"), 0);

@@ -45,7 +45,7 @@ class PopularityWindowTest : public DemoDaySession {
 
 TEST_F(PopularityWindowTest, EachTableOpensFromTheRaceCardInOneWindow) {
   EXPECT_EQ(session_.Popularity(), nullptr);
-  Click("Toolbar3_1");
+  Click("ShowAxisViewButton");
   PopularityWindow* window = session_.Popularity();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->objectName(), "frmNinki");
@@ -61,7 +61,7 @@ TEST_F(PopularityWindowTest, EachTableOpensFromTheRaceCardInOneWindow) {
   // Box: the horses marked on the race card.
   GridModel& cardGrid = card_->Model().Grid();
   for (int row : {2, 4, 6, 8}) cardGrid.Press(row, 1, MouseButton::Left);
-  Click("Toolbar3_2");
+  Click("ShowBoxViewButton");
   ASSERT_EQ(session_.Popularity(), window);
   EXPECT_EQ(window->Model().Shown(), PopularityTableModel::Table::Box);
   EXPECT_EQ(window->Grid()->Grid().DataRowCount(), 6);
@@ -72,14 +72,14 @@ TEST_F(PopularityWindowTest, EachTableOpensFromTheRaceCardInOneWindow) {
   EXPECT_EQ(window->windowTitle().toStdString(), session_.Frm()->Race().CurWak->DateCaption());
 
   // Popularity, from the race card's odds menu.
-  card_->CommandAction("Menu_O1(2)")->trigger();
+  card_->CommandAction(RaceCardCommand::ShowPopularityView)->trigger();
   ASSERT_EQ(session_.Popularity(), window);
   EXPECT_EQ(window->Model().Shown(), PopularityTableModel::Table::Popularity);
   EXPECT_EQ(window->Grid()->Grid().DataRowCount(), 18 * 17);
   EXPECT_TRUE(platform_.dialogs.messages.empty());
 
   // The trio popularity window beside it.
-  Click("Toolbar3_4");
+  Click("ShowTrioPopularityButton");
   TrioPopularityWindow* trio = session_.TrioPopularity();
   ASSERT_NE(trio, nullptr);
   EXPECT_EQ(trio->windowTitle(), "３連複");
@@ -107,7 +107,7 @@ TEST_F(PopularityWindowTest, AxisViewFromTheRaceCardStepsOnAndAddsTheWinBet) {
   PopularityWindow* window = session_.Popularity();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->Model().CurrentHorse(), horse);
-  window->CommandAction(PopularityTableModel::kNext)->trigger();
+  window->CommandAction(PopularityCommand::NextHorse)->trigger();
   EXPECT_EQ(window->Model().CurrentHorse(), horse + 1);
   EXPECT_NE(window->windowTitle().toStdString().find(ToFullWidth(std::to_string(horse + 1) + "番")), std::string::npos);
 
@@ -124,7 +124,7 @@ TEST_F(PopularityWindowTest, AxisViewFromTheRaceCardStepsOnAndAddsTheWinBet) {
   EXPECT_EQ(picture.pixelColor(cell.left() + 3, cell.top() + 3).rgb() & 0xFFFFFF, 0x00FFFFu);
   const std::string pair = view->Grid().Text(1, 7), odds = view->Grid().Text(1, 2);
   const std::size_t before = Bets().Size();
-  window->CommandAction(PopularityTableModel::kAddBets)->trigger();
+  window->CommandAction(PopularityCommand::AddBets)->trigger();
   ASSERT_EQ(Bets().Size(), before + 2);
   const BetRow& win = Bets().At(before);
   EXPECT_EQ(win.betType, "単勝");
@@ -139,25 +139,25 @@ TEST_F(PopularityWindowTest, AxisViewFromTheRaceCardStepsOnAndAddsTheWinBet) {
   EXPECT_FALSE(window->Model().WinCheck().checked);
   EXPECT_EQ(window->size(), userSize);
   // A table command sets the table's size again: the design height, as wide as the grid needs.
-  window->CommandAction(PopularityTableModel::kPrevious)->trigger();
+  window->CommandAction(PopularityCommand::PreviousHorse)->trigger();
   EXPECT_EQ(window->size(), FittedSize(*window));
   EXPECT_EQ(window->height(), TwipsToPixels(6815));
   EXPECT_GE(window->width(), TwipsToPixels(4695));
   EXPECT_GE(window->Grid()->viewport()->width(), window->Grid()->Geometry().TotalWidth());
 
   // 閉じる stores the position.
-  window->CommandAction(PopularityTableModel::kClose)->trigger();
+  window->CommandAction(PopularityCommand::Close)->trigger();
   EXPECT_EQ(session_.Popularity(), nullptr);
 }
 
 TEST_F(PopularityWindowTest, TrioWindowChecksHorsesAndAddsTrioBets) {
-  Click("Toolbar3_4");
+  Click("ShowTrioPopularityButton");
   TrioPopularityWindow* trio = session_.TrioPopularity();
   ASSERT_NE(trio, nullptr);
   QListWidget* list = trio->Horses();
   for (int i : {2, 6, 11}) list->item(i)->setCheckState(Qt::Checked);
   EXPECT_EQ(trio->Model().ChosenHorses(), (std::vector<int>{3, 7, 12}));
-  trio->CommandAction(TrioPopularityModel::kAxis)->trigger();
+  trio->CommandAction(TrioPopularityCommand::ShowAxisTable)->trigger();
   GridModel& grid = trio->Grid()->Grid();
   ASSERT_EQ(grid.DataRowCount(), 16);
   EXPECT_EQ(grid.Text(1, 1), "01-03-07");
@@ -165,7 +165,7 @@ TEST_F(PopularityWindowTest, TrioWindowChecksHorsesAndAddsTrioBets) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->CellRect(1, 2).center());
   ASSERT_TRUE(grid.IsSelected(1, 2));
   const std::size_t before = Bets().Size();
-  trio->CommandAction(TrioPopularityModel::kAddBetsMenu)->trigger();
+  trio->CommandAction(TrioPopularityCommand::AddBets)->trigger();
   ASSERT_EQ(Bets().Size(), before + 1);
   const BetRow& bet = Bets().At(before);
   EXPECT_EQ(bet.betType, "３連複");
@@ -175,13 +175,13 @@ TEST_F(PopularityWindowTest, TrioWindowChecksHorsesAndAddsTrioBets) {
   EXPECT_EQ(bet.odds, grid.Text(1, 2));
 
   // チェック解除 clears the drawn check boxes too.
-  trio->CommandAction(TrioPopularityModel::kUncheck)->trigger();
+  trio->CommandAction(TrioPopularityCommand::UncheckAll)->trigger();
   EXPECT_EQ(list->item(6)->checkState(), Qt::Unchecked);
   EXPECT_TRUE(trio->Model().ChosenHorses().empty());
-  trio->CommandAction(TrioPopularityModel::kBox)->trigger();
+  trio->CommandAction(TrioPopularityCommand::ShowBoxTable)->trigger();
   ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
   EXPECT_EQ(platform_.dialogs.messages[0].text, "馬番を２以上指定してください");
-  trio->CommandAction(TrioPopularityModel::kClose)->trigger();
+  trio->CommandAction(TrioPopularityCommand::Close)->trigger();
   EXPECT_EQ(session_.TrioPopularity(), nullptr);
 }
 

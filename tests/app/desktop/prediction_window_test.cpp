@@ -39,8 +39,8 @@ TEST_F(PredictionWindowTest, ToolBarOpensThePredictionWithItsHitsAndTheMenuSwitc
   ASSERT_NE(card, nullptr);
   ASSERT_TRUE(session_.Frm()->Race().SeiLoaded);
   EXPECT_EQ(session_.Prediction(), nullptr);
-  auto* hon = card->findChild<QToolButton*>("Toolbar5_1");
-  auto* ana = card->findChild<QToolButton*>("Toolbar5_2");
+  auto* hon = card->findChild<QToolButton*>("ShowMainPredictionButton");
+  auto* ana = card->findChild<QToolButton*>("ShowLongshotPredictionButton");
   ASSERT_NE(hon, nullptr);
   ASSERT_NE(ana, nullptr);
   ASSERT_TRUE(ana->isEnabled());
@@ -72,14 +72,14 @@ TEST_F(PredictionWindowTest, ToolBarOpensThePredictionWithItsHitsAndTheMenuSwitc
   const QImage picture = window->Grid()->viewport()->grab().toImage();
   EXPECT_EQ(picture.pixelColor(hitCell.left() + 3, hitCell.top() + 3).rgb() & 0xFFFFFF, 0xC0FFFFu);
 
-  QAction* toHon = window->CommandAction(PredictionPicksModel::kShowHon);
+  QAction* toHon = window->CommandAction(PredictionCommand::ShowMainPrediction);
   ASSERT_NE(toHon, nullptr);
   toHon->trigger();
   EXPECT_EQ(window->windowTitle(), "本紙予想");
-  EXPECT_EQ(window->Model().Model(), 1);
+  EXPECT_EQ(window->Model().Model(), BatchModel::Hon);
   EXPECT_TRUE(platform_.dialogs.messages.empty());
 
-  QAction* close = window->CommandAction(PredictionPicksModel::kClose);
+  QAction* close = window->CommandAction(PredictionCommand::Close);
   ASSERT_NE(close, nullptr);
   close->trigger();
   EXPECT_EQ(session_.Prediction(), nullptr);
@@ -88,7 +88,7 @@ TEST_F(PredictionWindowTest, ToolBarOpensThePredictionWithItsHitsAndTheMenuSwitc
 TEST_F(PredictionWindowTest, ClickedPicksBecomeBetsOfTheRaceInTheBetList) {
   RaceCardWindow* card = ChooseRace(10);
   ASSERT_NE(card, nullptr);
-  QTest::mouseClick(card->findChild<QToolButton*>("Toolbar5_1"), Qt::LeftButton);
+  QTest::mouseClick(card->findChild<QToolButton*>("ShowMainPredictionButton"), Qt::LeftButton);
   PredictionWindow* window = session_.Prediction();
   ASSERT_NE(window, nullptr);
   GridView* view = window->Grid();
@@ -100,7 +100,7 @@ TEST_F(PredictionWindowTest, ClickedPicksBecomeBetsOfTheRaceInTheBetList) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->CellRect(2, 7).center());
   EXPECT_EQ(grid.SelectedCells().size(), 2u);
   const std::string quinella = grid.Text(1, 2), odds = grid.Text(1, 3), trio = grid.Text(2, 7);
-  window->CommandAction(PredictionPicksModel::kAddBets)->trigger();
+  window->CommandAction(PredictionCommand::AddBets)->trigger();
   const BetList& list = session_.Frm()->Bets().List();
   ASSERT_EQ(list.Size(), before + 2);
   const BetRow& q = list.At(before);

@@ -124,7 +124,7 @@ TEST_F(PrintGridTest, TheRaceCardsPrintMenuPrintsTheWholeGridUnderTheTitle) {
   QApplication::processEvents();
   const fs::path pdf = out_ / "card.pdf";
   window->SetPrinterChoice(PdfFileChoice(pdf.string()));
-  QAction* print = window->CommandAction("Menu_F1(2)");
+  QAction* print = window->CommandAction(RaceCardCommand::Print);
   ASSERT_NE(print, nullptr);
   ASSERT_TRUE(print->isEnabled());
   print->trigger();
@@ -229,7 +229,7 @@ TEST_F(PrintGridTest, ThePrintDialogOpensOnPortraitAndItsCancelPrintsNothing) {
     }
   });
   closer.start(0);
-  window->CommandAction("Menu_F1(2)")->trigger();
+  window->CommandAction(RaceCardCommand::Print)->trigger();
   closer.stop();
   EXPECT_TRUE(seen);
   EXPECT_EQ(shown, QPageLayout::Portrait);
@@ -277,7 +277,7 @@ TEST_F(PrintGridTest, AFailedPrintSaysPrintErrWithAWarning) {
   ASSERT_NE(window, nullptr);
   const fs::path unwritable = out_ / "no-such-folder" / "card.pdf";
   window->SetPrinterChoice(PdfFileChoice(unwritable.string()));
-  window->CommandAction("Menu_F1(2)")->trigger();
+  window->CommandAction(RaceCardCommand::Print)->trigger();
   QApplication::processEvents();
   EXPECT_FALSE(fs::exists(unwritable));
   ASSERT_EQ(platform_.dialogs.messages.size(), 1u);

@@ -86,17 +86,17 @@ TEST_F(RaceCardWindowTest, ChoosingARaceShowsItsRunners) {
   EXPECT_EQ(window->Panels()[0]->text(), QString::fromUtf8("東京2R"));
   EXPECT_TRUE(window->Panels()[1]->text().startsWith(QString::fromUtf8("発走 ")));
   // Buttons: bets and close work, the windows of later versions are disabled and say so.
-  QToolButton* add = Button(window, "Toolbar6_1");
+  QToolButton* add = Button(window, "AddBetsButton");
   ASSERT_NE(add, nullptr);
   EXPECT_TRUE(add->isEnabled());
   EXPECT_EQ(add->toolTip(), QString::fromUtf8("買目追加"));
   // The odds matrices open from the odds tool bar.
-  QToolButton* odds = Button(window, "Toolbar2_1");
+  QToolButton* odds = Button(window, "ShowBracketQuinellaOddsButton");
   ASSERT_NE(odds, nullptr);
   EXPECT_TRUE(odds->isEnabled());
   EXPECT_EQ(odds->toolTip(), QString::fromUtf8("枠連"));
   for (int b = 1; b <= 6; ++b) EXPECT_NE(window->ToolBar(b), nullptr) << b;
-  auto* combo = window->findChild<QComboBox*>("Combo1");
+  auto* combo = window->findChild<QComboBox*>("savedRaceSelector");
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(combo->itemText(0), QString::fromUtf8("保存オッズ"));
 }
@@ -114,9 +114,9 @@ TEST_F(RaceCardWindowTest, TheCardIsNamedAndItsGridIsATable) {
   EXPECT_EQ(window->windowTitle(), QString::fromStdString(race.CurWak->DateCaption()));  // the caption as before
   EXPECT_TRUE(card->text(QAccessible::Description).startsWith(QString::fromUtf8("東京11R ")));
   auto named = [](QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name); };
-  EXPECT_EQ(named(Button(window, "Toolbar4_1")), QString::fromUtf8("成績"));
-  EXPECT_EQ(Button(window, "Toolbar4_1")->toolTip(), "");
-  EXPECT_EQ(named(Button(window, "Toolbar6_1")), QString::fromUtf8("買目追加"));
+  EXPECT_EQ(named(Button(window, "ShowResultsButton")), QString::fromUtf8("成績"));
+  EXPECT_EQ(Button(window, "ShowResultsButton")->toolTip(), "");
+  EXPECT_EQ(named(Button(window, "AddBetsButton")), QString::fromUtf8("買目追加"));
   EXPECT_EQ(named(window->SavedRaces()), QString::fromUtf8("保存レース"));
 
   QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(window->Grid());
@@ -138,7 +138,7 @@ TEST_F(RaceCardWindowTest, TheCardIsNamedAndItsGridIsATable) {
   EXPECT_TRUE(window->Grid()->Grid().IsSelected(5, 9));
   EXPECT_TRUE(win5->state().selected);
   EXPECT_EQ(table->selectedCellCount(), 1);
-  QTest::mouseClick(Button(window, "Toolbar6_1"), Qt::LeftButton);
+  QTest::mouseClick(Button(window, "AddBetsButton"), Qt::LeftButton);
   const BetList& bets = session_.Frm()->Bets().List();
   ASSERT_EQ(bets.Size(), 1u);
   EXPECT_EQ(bets.At(0).betType, "単勝");
@@ -160,7 +160,7 @@ TEST_F(RaceCardWindowTest, APressAndAddBetsPutsTheBetOnTheMainWindowsList) {
   ClickCell(window, 1, 9);
   ClickCell(window, 1, 11);
   EXPECT_TRUE(grid.IsSelected(1, 9));
-  QTest::mouseClick(Button(window, "Toolbar6_1"), Qt::LeftButton);
+  QTest::mouseClick(Button(window, "AddBetsButton"), Qt::LeftButton);
   const BetList& bets = session_.Frm()->Bets().List();
   ASSERT_EQ(bets.Size(), 2u);
   EXPECT_EQ(bets.At(0).betType, "単勝");
@@ -177,13 +177,13 @@ TEST_F(RaceCardWindowTest, NextAndPreviousStepThroughTheSelectorAndWrap) {
   RaceCardWindow* window = ChooseRace(12);
   ASSERT_NE(window, nullptr);
   auto* combo2 = session_.Window()->findChild<QComboBox*>("Combo2");
-  QTest::mouseClick(Button(window, "Toolbar1_2"), Qt::LeftButton);
+  QTest::mouseClick(Button(window, "NextRaceButton"), Qt::LeftButton);
   EXPECT_EQ(state_.mainWindow.combo2Index, 1);
   EXPECT_EQ(combo2->currentIndex(), 1);
   EXPECT_EQ(session_.RaceCard(), window);  // the same window, refilled
   EXPECT_EQ(session_.Frm()->Race().RaceKey.back(), '1');
   EXPECT_EQ(window->Grid()->Grid().DataRowCount(), session_.Frm()->Race().RunnerCount);
-  QTest::mouseClick(Button(window, "Toolbar1_1"), Qt::LeftButton);
+  QTest::mouseClick(Button(window, "PreviousRaceButton"), Qt::LeftButton);
   EXPECT_EQ(state_.mainWindow.combo2Index, 12);
   EXPECT_EQ(session_.Frm()->Race().RaceKey.back(), 'C');
 }
@@ -193,7 +193,7 @@ TEST_F(RaceCardWindowTest, ClosingStoresThePositionAndAnotherMeetingClosesIt) {
   ASSERT_NE(window, nullptr);
   window->move(150, 90);
   QApplication::processEvents();
-  window->CommandAction("Toolbar6(2)")->trigger();
+  window->CommandAction(RaceCardCommand::Close)->trigger();
   EXPECT_EQ(session_.RaceCard(), nullptr);
   EXPECT_EQ(state_.settings.frmDenLeft, 150 * 15);
   EXPECT_EQ(state_.settings.frmDenTop, 90 * 15);
@@ -306,7 +306,7 @@ TEST_F(SavedRaceCardWindowTest, TheSavedOddsButtonListsTheArchiveAndTheListLoads
   QApplication::processEvents();
   RaceCardWindow* window = session_.RaceCard();
   ASSERT_NE(window, nullptr);
-  QToolButton* open = window->findChild<QToolButton*>("Toolbar4_2");
+  QToolButton* open = window->findChild<QToolButton*>("OpenSavedOddsButton");
   ASSERT_NE(open, nullptr);
   ASSERT_TRUE(open->isEnabled());
 
@@ -319,7 +319,7 @@ TEST_F(SavedRaceCardWindowTest, TheSavedOddsButtonListsTheArchiveAndTheListLoads
   EXPECT_EQ(saved->itemText(11), QString::fromUtf8("京都７日11"));
   EXPECT_EQ(saved->currentIndex(), 0);
   // The live race is still the one shown, with its prediction open; choosing a saved race closes it.
-  QTest::mouseClick(window->findChild<QToolButton*>("Toolbar5_1"), Qt::LeftButton);
+  QTest::mouseClick(window->findChild<QToolButton*>("ShowMainPredictionButton"), Qt::LeftButton);
   ASSERT_NE(session_.Prediction(), nullptr);
 
   emit saved->activated(11);

@@ -53,7 +53,7 @@ class RaceWindowsTest : public DemoDaySession {
     const std::string race = std::to_string(state_.mainWindow.combo2Index);
     for (int row = 1; row < card->Model().Grid().RowCount(); ++row) {
       card->Model().Grid().SetCurrent(row, 5);
-      card->CommandAction("Menu_O1(4)")->trigger();
+      card->CommandAction(RaceCardCommand::ShowJockeyRides)->trigger();
       if (session_.Jockeys() == nullptr) return 0;
       const GridModel& rides = session_.Jockeys()->Grid()->Grid();
       for (int ride = 1; ride < rides.RowCount(); ++ride)
@@ -71,7 +71,7 @@ class RaceWindowsTest : public DemoDaySession {
 
 TEST_F(RaceWindowsTest, OpeningAnotherRaceClosesEveryWindowButTheRaceCardAndTheJockeyWindow) {
   // The batch window exists from a batch run; each round shows it again.
-  session_.Frm()->Run("Menu_YH(0)");
+  session_.Frm()->Run(MainCommand::MainQuinella);
   ASSERT_NE(session_.Batch(), nullptr);
 
   struct Way {
@@ -80,8 +80,8 @@ TEST_F(RaceWindowsTest, OpeningAnotherRaceClosesEveryWindowButTheRaceCardAndTheJ
   };
   const Way ways[] = {
       {"race selector", [this](RaceCardWindow*, int) { ChooseRace(11); }},
-      {"次のレース", [](RaceCardWindow* card, int) { Click(card, "Toolbar1_2"); }},
-      {"前のレース", [](RaceCardWindow* card, int) { Click(card, "Toolbar1_1"); }},
+      {"次のレース", [](RaceCardWindow* card, int) { Click(card, "NextRaceButton"); }},
+      {"前のレース", [](RaceCardWindow* card, int) { Click(card, "PreviousRaceButton"); }},
       {"jockey window",
        [this](RaceCardWindow*, int ride) {
          GridView* view = session_.Jockeys()->Grid();
@@ -96,18 +96,18 @@ TEST_F(RaceWindowsTest, OpeningAnotherRaceClosesEveryWindowButTheRaceCardAndTheJ
     const int ride = OpenJockeyWithAnotherRide(card);
     ASSERT_NE(ride, 0) << "a demo jockey of race 10 rides another race";
     // 本紙予想 with a quinella pick selected, and every other window of the race.
-    Click(card, "Toolbar5_1");
+    Click(card, "ShowMainPredictionButton");
     PredictionWindow* prediction = session_.Prediction();
     ASSERT_NE(prediction, nullptr);
     ClickCell(prediction->Grid(), 1, 3);
     ASSERT_EQ(prediction->Grid()->Grid().SelectedCells().size(), 1u);
-    Click(card, "Toolbar2_2");
-    Click(card, "Toolbar3_3");
-    Click(card, "Toolbar3_4");
-    Click(card, "Toolbar4_1");
+    Click(card, "ShowQuinellaOddsButton");
+    Click(card, "ShowPopularityViewButton");
+    Click(card, "ShowTrioPopularityButton");
+    Click(card, "ShowResultsButton");
     session_.Batch()->show();
-    session_.Frm()->Run(kSeasonWindowCommand);
-    ASSERT_NE(session_.OddsWindow(2), nullptr);
+    session_.Frm()->Run(MainCommand::SeasonWindow);
+    ASSERT_NE(session_.OddsWindow(OddsMatrixKind::Quinella), nullptr);
     ASSERT_NE(session_.Popularity(), nullptr);
     ASSERT_NE(session_.TrioPopularity(), nullptr);
     ASSERT_NE(session_.Results(), nullptr);
@@ -119,7 +119,7 @@ TEST_F(RaceWindowsTest, OpeningAnotherRaceClosesEveryWindowButTheRaceCardAndTheJ
     way.open(card, ride);
     ASSERT_NE(session_.Frm()->Race().RaceKey, shown);
     EXPECT_EQ(session_.Prediction(), nullptr);
-    EXPECT_EQ(session_.OddsWindow(2), nullptr);
+    EXPECT_EQ(session_.OddsWindow(OddsMatrixKind::Quinella), nullptr);
     EXPECT_EQ(session_.Popularity(), nullptr);
     EXPECT_EQ(session_.TrioPopularity(), nullptr);
     EXPECT_EQ(session_.Results(), nullptr);
@@ -134,14 +134,14 @@ TEST_F(RaceWindowsTest, OpeningAnotherRaceClosesEveryWindowButTheRaceCardAndTheJ
   // The prediction opened on the race now shown bets that race at its own odds.
   RaceCardWindow* card = ChooseRace(11);
   ASSERT_NE(card, nullptr);
-  Click(card, "Toolbar5_1");
+  Click(card, "ShowMainPredictionButton");
   PredictionWindow* prediction = session_.Prediction();
   ASSERT_NE(prediction, nullptr);
   const GridModel& picks = prediction->Grid()->Grid();
   const std::string pick = picks.Text(1, 2);
   ASSERT_EQ(pick.size(), 5u);
   ClickCell(prediction->Grid(), 1, 3);
-  prediction->CommandAction(PredictionPicksModel::kAddBets)->trigger();
+  prediction->CommandAction(PredictionCommand::AddBets)->trigger();
   const RaceState& race = session_.Frm()->Race();
   const int index = PairIndex(std::stoi(pick.substr(0, 2)), std::stoi(pick.substr(3, 2)), race.RunnerCount);
   EXPECT_EQ(LastBet().race, "11");
@@ -159,21 +159,21 @@ TEST_F(RaceWindowsTest, ARaceWithoutFilesLeavesNothingOfThePreviousRaceOnScreen)
   RaceCardWindow* card = ChooseRace(10);
   ASSERT_NE(card, nullptr);
   ASSERT_EQ(session_.Frm()->Race().RaceKey, "57A");
-  Click(card, "Toolbar2_2");
-  Click(card, "Toolbar5_1");
-  ASSERT_NE(session_.OddsWindow(2), nullptr);
+  Click(card, "ShowQuinellaOddsButton");
+  Click(card, "ShowMainPredictionButton");
+  ASSERT_NE(session_.OddsWindow(OddsMatrixKind::Quinella), nullptr);
   ClickCell(card->Grid(), 1, 9);
   ASSERT_EQ(card->Grid()->Grid().SelectedCells().size(), 1u);
 
   EXPECT_EQ(ChooseRace(4), card);
-  EXPECT_EQ(session_.OddsWindow(2), nullptr);
+  EXPECT_EQ(session_.OddsWindow(OddsMatrixKind::Quinella), nullptr);
   EXPECT_EQ(session_.Prediction(), nullptr);
   EXPECT_EQ(card->Grid()->Grid().DataRowCount(), 0);
   EXPECT_EQ(card->windowTitle(), QString::fromUtf8("出馬表"));
   for (QLabel* panel : card->Panels()) EXPECT_TRUE(panel->text().isEmpty()) << panel->text().toStdString();
   ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
   EXPECT_NE(platform_.dialogs.messages[0].text.find("ファイルが見つかりません"), std::string::npos);
-  card->CommandAction(RaceCardModel::kAddBets)->trigger();
+  card->CommandAction(RaceCardCommand::AddBets)->trigger();
   EXPECT_EQ(BetCount(), 0u);
 }
 
@@ -220,23 +220,23 @@ TEST_F(RaceWindowsTest, ALiveReloadFillsTheOpenWindowsOfTheRaceFromTheFreshOdds)
 
   // The 馬連 matrix tinted by value with one combination selected, 人気順 with one quinella
   // selected, and 本紙予想 with its first quinella pick selected.
-  Click(card, "Toolbar2_2");
-  OddsMatrixWindow* matrix = session_.OddsWindow(2);
+  Click(card, "ShowQuinellaOddsButton");
+  OddsMatrixWindow* matrix = session_.OddsWindow(OddsMatrixKind::Quinella);
   ASSERT_NE(matrix, nullptr);
-  QTest::mouseClick(matrix->Command(OddsMatrixModel::kValueCommand), Qt::LeftButton);
+  QTest::mouseClick(matrix->Command(OddsMatrixCommand::ValueTint), Qt::LeftButton);
   ASSERT_TRUE(matrix->Model().ValueTint());
   const GridModel& cells = matrix->Grid()->Grid();
   ClickCell(matrix->Grid(), 1, 2);
   ASSERT_EQ(cells.SelectedCells().size(), 1u);
   const std::string column = cells.Text(0, 2), row = cells.Text(1, 0);
-  Click(card, "Toolbar3_3");
+  Click(card, "ShowPopularityViewButton");
   PopularityWindow* popularity = session_.Popularity();
   ASSERT_NE(popularity, nullptr);
   const GridModel& table = popularity->Grid()->Grid();
   ClickCell(popularity->Grid(), 1, 2);
   ASSERT_EQ(table.SelectedCells().size(), 1u);
   const std::string popular = table.Text(1, 7);
-  Click(card, "Toolbar5_1");
+  Click(card, "ShowMainPredictionButton");
   PredictionWindow* prediction = session_.Prediction();
   ASSERT_NE(prediction, nullptr);
   const GridModel& picks = prediction->Grid()->Grid();
@@ -256,7 +256,7 @@ TEST_F(RaceWindowsTest, ALiveReloadFillsTheOpenWindowsOfTheRaceFromTheFreshOdds)
   };
 
   // The matrix: every cell holds the odds of 15:40, and its tint the fair odds of the same moment.
-  const CellValueLookup fair = MatrixValueLookup(OddsMatrixKind::Uma, race);
+  const CellValueLookup fair = MatrixValueLookup(OddsMatrixKind::Quinella, race);
   int compared = 0;
   for (int r = 1; r < cells.RowCount(); ++r)
     for (int c = 1; c < cells.ColumnCount(); ++c) {
@@ -278,7 +278,7 @@ TEST_F(RaceWindowsTest, ALiveReloadFillsTheOpenWindowsOfTheRaceFromTheFreshOdds)
   const CellPos selected = cells.SelectedCells()[0];
   EXPECT_EQ(cells.Text(0, selected.col), column);
   EXPECT_EQ(cells.Text(selected.row, 0), row);
-  QTest::mouseClick(matrix->Command("Command1(1)"), Qt::LeftButton);
+  QTest::mouseClick(matrix->Command(OddsMatrixCommand::AddBets), Qt::LeftButton);
   EXPECT_EQ(LastBet().odds, quinella(column, row));
 
   // 人気順: the quinella odds of every row are those of 15:40; the selection follows its pair.
@@ -289,13 +289,13 @@ TEST_F(RaceWindowsTest, ALiveReloadFillsTheOpenWindowsOfTheRaceFromTheFreshOdds)
   }
   ASSERT_EQ(table.SelectedCells().size(), 1u);
   EXPECT_EQ(table.Text(table.SelectedCells()[0].row, 7), popular);
-  popularity->Model().Run(PopularityTableModel::kAddBets);
+  popularity->Model().Run(PopularityCommand::AddBets);
   EXPECT_EQ(Trim(LastBet().odds), Trim(quinella(popular.substr(0, 2), popular.substr(3, 2))));
 
   // 本紙予想: its pick carries the odds of 15:40.
   ASSERT_EQ(picks.SelectedCells().size(), 1u);
   EXPECT_EQ(picks.Text(picks.SelectedCells()[0].row, 2), pick);
-  prediction->CommandAction(PredictionPicksModel::kAddBets)->trigger();
+  prediction->CommandAction(PredictionCommand::AddBets)->trigger();
   EXPECT_EQ(LastBet().odds, Trim(quinella(pick.substr(0, 2), pick.substr(3, 2))));
 }
 

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 class ResultsJockeyWindowTest : public DemoDaySession {
  protected:
   void SetUp() override { StartOnDemoDay("tw_results_jockey"); }
-  QToolButton* ResultsButton(RaceCardWindow* card) { return card->findChild<QToolButton*>("Toolbar4_1"); }
+  QToolButton* ResultsButton(RaceCardWindow* card) { return card->findChild<QToolButton*>("ShowResultsButton"); }
 };
 
 TEST_F(ResultsJockeyWindowTest, ResultsButtonOpensTheResultsOfTheRaceAndMenuHidesThem) {
@@ -81,7 +81,7 @@ TEST_F(ResultsJockeyWindowTest, ChoosingAMeetingBuildsTheJockeyIndexAndTheMenuSh
   ASSERT_FALSE(session_.JockeyIndex().Jockeys.empty());
   RaceCardWindow* card = ChooseRace(4);
   ASSERT_NE(card, nullptr);
-  QAction* menu = card->CommandAction("Menu_O1(4)");
+  QAction* menu = card->CommandAction(RaceCardCommand::ShowJockeyRides);
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(menu->isEnabled());
   card->Model().Grid().SetCurrent(2, 5);

@@ -329,7 +329,7 @@ TEST(SettingsMenu, OpensTheDialogFromTheMainWindow) {
     QTest::mouseClick(dialog->findChild<QCheckBox*>("Check4"), Qt::LeftButton);
     QTest::mouseClick(dialog->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
   });
-  session.Frm()->Run("Menu_S1(0)");
+  session.Frm()->Run(MainCommand::OpenSettings);
   EXPECT_EQ(seenTitle, QString::fromUtf8("フォルダ設定"));
   EXPECT_EQ(seenTab, 0);
   EXPECT_EQ(state.settings.KsInfo, 1);

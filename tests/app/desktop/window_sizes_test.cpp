@@ -158,19 +158,20 @@ TEST_F(WindowSizesTest, EveryWindowOfTheDayShowsAllOfItself) {
   ASSERT_EQ(frm.Race().RunnerCount, 18);
   Check(card, "race card (18 runners)");
 
-  card->Model().Run("Toolbar4(1)");
+  card->Model().Run(RaceCardCommand::ShowResults);
   Check(session_.Results(), "results");
   if (session_.Results() != nullptr) session_.Results()->close();
 
   card->Model().Grid().SetCurrent(3, 5);
-  card->Model().Run("Menu_O1(4)");
+  card->Model().Run(RaceCardCommand::ShowJockeyRides);
   Check(session_.Jockeys(), "jockey");
   if (session_.Jockeys() != nullptr) session_.Jockeys()->close();
 
   const char* const kMatrices[] = {"枠連", "馬連", "ワイド", "馬単", "３連複"};
   for (int which = 1; which <= 5; ++which) {
-    card->Model().Run("Toolbar2(" + std::to_string(which) + ")");
-    OddsMatrixWindow* matrix = session_.OddsWindow(which);
+    card->Model().Run(
+        static_cast<RaceCardCommand>(static_cast<int>(RaceCardCommand::ShowBracketQuinellaOdds) + which - 1));
+    OddsMatrixWindow* matrix = session_.OddsWindow(static_cast<OddsMatrixKind>(which));
     ASSERT_NE(matrix, nullptr) << kMatrices[which - 1];
     const int options = static_cast<int>(matrix->Model().Options().size());
     for (int mode = 0; mode < options; ++mode) {
@@ -184,19 +185,19 @@ TEST_F(WindowSizesTest, EveryWindowOfTheDayShowsAllOfItself) {
   cardGrid.DoubleClick(5, 12);
   Check(session_.Popularity(), "popularity, axis view");
   for (int row : {2, 5, 9, 13}) cardGrid.Press(row, 1, MouseButton::Left);
-  card->Model().Run("Toolbar3(2)");
+  card->Model().Run(RaceCardCommand::ShowBoxView);
   Check(session_.Popularity(), "popularity, box");
-  card->Model().Run("Toolbar3(3)");
+  card->Model().Run(RaceCardCommand::ShowPopularityView);
   // 306 rows of pairs: taller than any screen, it scrolls down.
   Check(session_.Popularity(), "popularity, list", {true, false});
   session_.Popularity()->close();
 
-  card->Model().Run("Toolbar3(4)");
+  card->Model().Run(RaceCardCommand::ShowTrioPopularity);
   TrioPopularityWindow* trio = session_.TrioPopularity();
   Check(trio, "trio popularity", {true, false});
   for (int horse : {3, 7, 12, 15}) trio->Model().SetChecked(horse - 1, true);
   trio->RefreshList();
-  trio->Model().Run(TrioPopularityModel::kBox);
+  trio->Model().Run(TrioPopularityCommand::ShowBoxTable);
   Check(trio, "trio box", {true, false});
   trio->close();
 
@@ -210,12 +211,12 @@ TEST_F(WindowSizesTest, EveryWindowOfTheDayShowsAllOfItself) {
 
   // A prediction with picks: race 3 under 馬の穴.
   card = ChooseRace(3);
-  card->Model().Run("Toolbar5(2)");
+  card->Model().Run(RaceCardCommand::ShowLongshotPrediction);
   Check(session_.Prediction(), "prediction");
   session_.Prediction()->close();
 
   // 31 columns of every race of the day: wider than the screen, it scrolls across.
-  frm.Run("Menu_YH(0)");
+  frm.Run(MainCommand::MainQuinella);
   Check(session_.Batch(), "batch report", {false, true});
   session_.Batch()->close();
 
@@ -225,7 +226,7 @@ TEST_F(WindowSizesTest, EveryWindowOfTheDayShowsAllOfItself) {
   day.seed = 7;
   LzhArchiver archiver;
   fixture::WriteSeasonArchives(day, 4, home_ / "season", archiver);
-  frm.Run(kSeasonWindowCommand);
+  frm.Run(MainCommand::SeasonWindow);
   SeasonWindow* season = session_.Season();
   ASSERT_NE(season, nullptr);
   ASSERT_TRUE(season->Run((home_ / "season").string()));
@@ -246,11 +247,11 @@ TEST_F(WindowSizesTest, WindowsWithoutAStoredPlaceOpenBesideTheOthers) {
       EXPECT_FALSE(window->frameGeometry().intersects(other->frameGeometry())) << name << " over " << Named(*other);
     open.push_back(window);
   };
-  card->Model().Run("Toolbar2(2)");
-  opened(session_.OddsWindow(2), "馬連");
-  card->Model().Run("Toolbar2(1)");
-  opened(session_.OddsWindow(1), "枠連");
-  card->Model().Run("Toolbar3(3)");
+  card->Model().Run(RaceCardCommand::ShowQuinellaOdds);
+  opened(session_.OddsWindow(OddsMatrixKind::Quinella), "馬連");
+  card->Model().Run(RaceCardCommand::ShowBracketQuinellaOdds);
+  opened(session_.OddsWindow(OddsMatrixKind::BracketQuinella), "枠連");
+  card->Model().Run(RaceCardCommand::ShowPopularityView);
   opened(session_.Popularity(), "popularity");
 }
 
@@ -285,11 +286,11 @@ TEST(WindowSizesRoundTrip, ChosenSizesAndPlacesComeBackAtTheNextStart) {
     Day first(home);
     RaceCardWindow* card = first.session.RaceCard();
     ASSERT_NE(card, nullptr);
-    card->Model().Run("Toolbar2(3)");
-    card->Model().Run("Toolbar2(2)");
-    OddsMatrixWindow* wide = first.session.OddsWindow(3);
+    card->Model().Run(RaceCardCommand::ShowWideOdds);
+    card->Model().Run(RaceCardCommand::ShowQuinellaOdds);
+    OddsMatrixWindow* wide = first.session.OddsWindow(OddsMatrixKind::Wide);
     ASSERT_NE(wide, nullptr);
-    unaFitted = first.session.OddsWindow(2)->size();
+    unaFitted = first.session.OddsWindow(OddsMatrixKind::Quinella)->size();
     wide->resize(wide->width() - 120, wide->height() + 45);
     wide->move(600, 480);
     QApplication::processEvents();
@@ -308,13 +309,13 @@ TEST(WindowSizesRoundTrip, ChosenSizesAndPlacesComeBackAtTheNextStart) {
     EXPECT_EQ(main->size(), mainSize);
     RaceCardWindow* card = next.session.RaceCard();
     ASSERT_NE(card, nullptr);
-    card->Model().Run("Toolbar2(3)");
-    card->Model().Run("Toolbar2(2)");
-    OddsMatrixWindow* wide = next.session.OddsWindow(3);
+    card->Model().Run(RaceCardCommand::ShowWideOdds);
+    card->Model().Run(RaceCardCommand::ShowQuinellaOdds);
+    OddsMatrixWindow* wide = next.session.OddsWindow(OddsMatrixKind::Wide);
     ASSERT_NE(wide, nullptr);
     EXPECT_EQ(wide->size(), wideSize);
     EXPECT_EQ(wide->frameGeometry().topLeft(), widePlace);
-    EXPECT_EQ(next.session.OddsWindow(2)->size(), unaFitted);
+    EXPECT_EQ(next.session.OddsWindow(OddsMatrixKind::Quinella)->size(), unaFitted);
   }
   std::filesystem::remove_all(home);
 }

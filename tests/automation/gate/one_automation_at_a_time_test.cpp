@@ -79,11 +79,7 @@ struct Program {
     return PatAutomationDriver(kPat95, PatAccess{folder.string() + "/", "12345678", "4321", 1, 1},
                                {windows, shell, clock, dialogs, patGate, {}});
   }
-  void Web(const std::string& id) {
-    for (auto& [command, run] : logins.Commands())
-      if (command == id) return run();
-    ADD_FAILURE() << "no command " << id;
-  }
+  void Web(WebCommand command) { logins.Run(command); }
 
   fs::path folder;
   FakeClock clock;
@@ -106,7 +102,7 @@ TEST(OneAutomationAtATime, ABrowserCommandWaitsForThePatStart) {
   r.onEvents = [&] {
     if (asked || r.shell.startedPrograms.empty()) return;
     asked = true;
-    r.Web("Menu_O1(0)");  // A-PAT CLUB chosen while the PAT software starts
+    r.Web(WebCommand::APatClub);  // A-PAT CLUB chosen while the PAT software starts
   };
   auto driver = r.Pat();
   driver.Pat_Start(0);
@@ -120,7 +116,7 @@ TEST(OneAutomationAtATime, ABrowserCommandWaitsForThePatStart) {
   // Afterwards the browser command runs.
   r.dialogs.messages.clear();
   r.onEvents = nullptr;
-  r.Web("Menu_O1(0)");
+  r.Web(WebCommand::APatClub);
   EXPECT_TRUE(r.dialogs.messages.empty());
   ASSERT_EQ(r.launcher.opened.size(), 1u);
   EXPECT_TRUE(r.launcher.Last().released);
@@ -139,7 +135,7 @@ TEST(OneAutomationAtATime, APatRequestWaitsForTheBrowserCommand) {
       close ? driver.Pat_Close() : driver.Pat_Start(0);
       refused = driver.lastOutcome();
     };
-    r.Web("Menu_O1(0)");
+    r.Web(WebCommand::APatClub);
     EXPECT_TRUE(asked);
     EXPECT_EQ(refused, PatOutcome::Busy);
     EXPECT_EQ(r.dialogs.MessageTexts(), std::vector<std::string>{kWebBusyMessage});
@@ -159,7 +155,7 @@ TEST(OneAutomationAtATime, AStopReachesOnlyTheRunningAutomation) {
   r.onEvents = [&] {
     if (!r.launcher.opened.empty() && !r.clock.StopRequested()) EXPECT_TRUE(r.progress.Cancel());
   };
-  r.Web("Menu_O1(0)");
+  r.Web(WebCommand::APatClub);
   EXPECT_EQ(r.dialogs.MessageTexts(), std::vector<std::string>{kWebStoppedMessage});
   EXPECT_FALSE(r.progress.Cancel());  // nothing runs: nothing to stop
   r.onEvents = nullptr;

@@ -115,11 +115,7 @@ struct World {
     };
   }
 
-  void Run(const std::string& id) {
-    for (auto& [command, run] : logins.Commands())
-      if (command == id) return run();
-    ADD_FAILURE() << "no command " << id;
-  }
+  void Run(WebCommand command) { logins.Run(command); }
 
   FakeBrowserState& Browser() { return launcher.Last(); }
   // The events that carry something into the page: values set and keys typed.
@@ -151,7 +147,7 @@ struct World {
 
 TEST(WebLogin, IpatLoginFillsTheInetIdAndLeavesTheBrowserOnTheMainMenu) {
   World w;
-  w.Run("Menu_L1(0)");
+  w.Run(WebCommand::IpatLogin);
   EXPECT_TRUE(w.dialogs.messages.empty()) << w.dialogs.MessageTexts().front();
   EXPECT_TRUE(w.logins.Ipat().IpatLoggedIn());
   EXPECT_EQ(w.site.page, "menu");
@@ -177,7 +173,7 @@ TEST(WebLogin, TheBrowserWindowIsSizedForTheScreen) {
     w.launcher.setUp = [screen = screen](FakeBrowserState& b) { b.screen = screen; };
     w.site.arrivalPolls = 0;
     w.settings.WaitIE() = 0;
-    w.Run("Menu_L1(0)");
+    w.Run(WebCommand::IpatLogin);
     EXPECT_EQ(w.Browser().EventsStartingWith("rect "), std::vector<std::string>{rect});
   }
 }
@@ -185,7 +181,7 @@ TEST(WebLogin, TheBrowserWindowIsSizedForTheScreen) {
 TEST(WebLogin, ANoticePageIsConfirmedWithEnterBeforeTheMainMenu) {
   World w;
   w.site.notice = true;
-  w.Run("Menu_L1(0)");
+  w.Run(WebCommand::IpatLogin);
   EXPECT_TRUE(w.dialogs.messages.empty());
   EXPECT_TRUE(w.logins.Ipat().IpatLoggedIn());
   EXPECT_EQ(w.site.page, "menu");
@@ -196,8 +192,9 @@ TEST(WebLogin, ANoticePageIsConfirmedWithEnterBeforeTheMainMenu) {
 }
 
 TEST(WebLogin, AClosedServiceEndsEveryIpatCommandAndBringsTheMainWindowForward) {
-  for (const char* id : {"Menu_L1(0)", "Menu_L1(1)", "Menu_L1(2)", "Menu_L1(8)"}) {
-    SCOPED_TRACE(id);
+  for (WebCommand id :
+       {WebCommand::IpatLogin, WebCommand::IpatInfo, WebCommand::IpatInquiryMenu, WebCommand::IpatBalance}) {
+    SCOPED_TRACE(static_cast<int>(id));
     World w;
     w.site.closed = true;
     w.Run(id);
@@ -214,14 +211,14 @@ TEST(WebLogin, AClosedServiceEndsEveryIpatCommandAndBringsTheMainWindowForward) 
 TEST(WebLogin, AHeldBrowserIsClosedByTheNextCommand) {
   World w;
   w.site.closed = true;
-  w.Run("Menu_L1(0)");
+  w.Run(WebCommand::IpatLogin);
   w.site.closed = false;
-  w.Run("Menu_O1(0)");
+  w.Run(WebCommand::APatClub);
   ASSERT_EQ(w.launcher.opened.size(), 2u);
   EXPECT_TRUE(w.launcher.opened[0]->quit);
   EXPECT_TRUE(w.launcher.opened[1]->released);
   // A released browser is never closed by a later command.
-  w.Run("Menu_L1(0)");
+  w.Run(WebCommand::IpatLogin);
   ASSERT_EQ(w.launcher.opened.size(), 3u);
   EXPECT_FALSE(w.launcher.opened[1]->quit);
 }
@@ -236,7 +233,7 @@ TEST(WebLogin, APageThatNeverArrivesIsGivenUpAfterTheWaitLimit) {
     World w;
     w.settings.WaitIE() = static_cast<std::int16_t>(c.waitIE);
     w.site.arrivalPolls = 0;
-    w.Run("Menu_L1(0)");
+    w.Run(WebCommand::IpatLogin);
     EXPECT_EQ(w.logins.Control().BrowserWaitLimit(), c.polls - 1);
     EXPECT_EQ(w.dialogs.MessageTexts(), std::vector<std::string>{"ログインの接続に失敗しました"});
     EXPECT_EQ(w.Browser().Count("title"), c.polls);
@@ -253,7 +250,7 @@ TEST(WebLogin, AnAPatPageWaitPollsOnceASecond) {
     World w;
     w.settings.WaitIE() = static_cast<std::int16_t>(waitIE);
     w.site.arrivalPolls = 0;
-    w.Run("Menu_O1(0)");
+    w.Run(WebCommand::APatClub);
     EXPECT_EQ(w.dialogs.MessageTexts(), std::vector<std::string>{"A-PAT Club の接続に失敗しました"});
     EXPECT_EQ(w.Browser().Count("title"), polls);
     EXPECT_EQ(w.clock.TotalPausedMilliseconds(), 100 + 2000 + polls * 1000);
@@ -264,7 +261,7 @@ TEST(WebLogin, AnAPatPageWaitPollsOnceASecond) {
 TEST(WebLogin, AnElementThatNeverArrivesEndsTheLogin) {
   World w;
   w.site.loginElements.clear();
-  w.Run("Menu_L1(0)");
+  w.Run(WebCommand::IpatLogin);
   EXPECT_EQ(w.dialogs.MessageTexts(), std::vector<std::string>{"ログインの接続に失敗しました"});
   EXPECT_EQ(w.Browser().Count("focus InetID (none)"), 11);
   EXPECT_FALSE(w.logins.Ipat().IpatLoggedIn());
@@ -274,13 +271,15 @@ TEST(WebLogin, AnElementThatNeverArrivesEndsTheLogin) {
 
 TEST(WebLogin, InquiryItemsAreReachedWithTheirTabCounts) {
   struct Case {
-    const char* id;
+    WebCommand id;
     int item;  // -1: the inquiry menu itself
   };
-  const Case cases[] = {{"Menu_L1(2)", -1}, {"Menu_L1(4)", 1},  {"Menu_L1(5)", 2}, {"Menu_L1(6)", 3},
-                        {"Menu_L1(8)", 4},  {"Menu_L1(10)", 5}, {"Menu_L1(11)", 6}};
+  const Case cases[] = {
+      {WebCommand::IpatInquiryMenu, -1},       {WebCommand::IpatLatestVotes, 1}, {WebCommand::IpatVoteByReceipt, 2},
+      {WebCommand::IpatReceiptInquiry, 3},     {WebCommand::IpatBalance, 4},     {WebCommand::IpatPreviousDayVotes, 5},
+      {WebCommand::IpatPreviousDayReceipts, 6}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.id);
+    SCOPED_TRACE(static_cast<int>(c.id));
     World w;
     w.Run(c.id);
     EXPECT_TRUE(w.dialogs.messages.empty());
@@ -302,14 +301,14 @@ TEST(WebLogin, InquiryItemsAreReachedWithTheirTabCounts) {
   }
   // 残高確認 tabs six times, 最新投票内容 three times.
   World balance;
-  balance.Run("Menu_L1(8)");
+  balance.Run(WebCommand::IpatBalance);
   EXPECT_EQ(balance.Typed().at(13), "keys {Tab}{Tab}{Tab}{Tab}{Tab}{Tab}");
 }
 
 TEST(WebLogin, AnInquiryItemIsPickedOnceMoreAfterThreeSeconds) {
   World w;
   w.site.form3MissingTries = 1;
-  w.Run("Menu_L1(4)");
+  w.Run(WebCommand::IpatLatestVotes);
   EXPECT_EQ(w.Browser().Count("focus Form3 (none)"), 1);
   EXPECT_EQ(w.Browser().Count("focus Form3"), 1);
   EXPECT_EQ(w.site.pickedItem, 1);
@@ -318,7 +317,7 @@ TEST(WebLogin, AnInquiryItemIsPickedOnceMoreAfterThreeSeconds) {
 
 TEST(WebLogin, TheInformationSiteGetsTheInetIdOnItsOwnHost) {
   World w;
-  w.Run("Menu_L1(1)");
+  w.Run(WebCommand::IpatInfo);
   EXPECT_TRUE(w.dialogs.messages.empty());
   EXPECT_EQ(w.Browser().EventsStartingWith("navigate "),
             (std::vector<std::string>{"navigate https://ipat.test/", "navigate https://info.test/login.html"}));
@@ -332,7 +331,7 @@ TEST(WebLogin, TheInformationSiteGetsTheInetIdOnItsOwnHost) {
 
 TEST(WebLogin, APatClubFillsBothNumbers) {
   World w;
-  w.Run("Menu_O1(0)");
+  w.Run(WebCommand::APatClub);
   EXPECT_TRUE(w.dialogs.messages.empty());
   EXPECT_EQ(w.Browser().EventsStartingWith("navigate "),
             std::vector<std::string>{"navigate https://apat.test/member/Login.jsp"});
@@ -349,7 +348,7 @@ TEST(WebLogin, APatNeedsBothNumbersButOnlyTheirPresence) {
     World w;
     w.settings.PatNum() = patNum;
     w.settings.APat() = apat;
-    w.Run("Menu_O1(0)");
+    w.Run(WebCommand::APatClub);
     EXPECT_EQ(w.launcher.opened.size(), opens ? 1u : 0u);
     if (!opens) EXPECT_EQ(w.dialogs.MessageTexts(), std::vector<std::string>{"A-PAT の番号が不正です"});
   }
@@ -358,16 +357,16 @@ TEST(WebLogin, APatNeedsBothNumbersButOnlyTheirPresence) {
 TEST(WebLogin, NothingIsTypedOnAPageOfAnotherHost) {
   struct Case {
     const char* name;
-    const char* id;
+    WebCommand id;
     std::string loginUrl;
     std::string inquiryUrl;
     std::size_t typedBeforeStop;
   };
   const Case cases[] = {
-      {"top page redirected", "Menu_L1(0)", "https://elsewhere.test/", "https://ipat.test/inq", 0},
-      {"plain http on the same host", "Menu_L1(0)", "http://ipat.test/", "https://ipat.test/inq", 0},
-      {"another port", "Menu_L1(0)", "https://ipat.test:8443/", "https://ipat.test/inq", 0},
-      {"inquiry login elsewhere", "Menu_L1(8)", "https://ipat.test/", "https://elsewhere.test/inq", 6},
+      {"top page redirected", WebCommand::IpatLogin, "https://elsewhere.test/", "https://ipat.test/inq", 0},
+      {"plain http on the same host", WebCommand::IpatLogin, "http://ipat.test/", "https://ipat.test/inq", 0},
+      {"another port", WebCommand::IpatLogin, "https://ipat.test:8443/", "https://ipat.test/inq", 0},
+      {"inquiry login elsewhere", WebCommand::IpatBalance, "https://ipat.test/", "https://elsewhere.test/inq", 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -390,19 +389,19 @@ TEST(WebLogin, NothingIsTypedOnAPageOfAnotherHost) {
 
 TEST(WebLogin, BadSiteSettingsOpenNoBrowser) {
   struct Case {
-    const char* id;
+    WebCommand id;
     SiteIndex site;
     std::string scheme;
     std::string host;
     const char* named;
   };
   const Case cases[] = {
-      {"Menu_L1(0)", kSiteIpat, "https", "", "IpatHost="},
-      {"Menu_L1(0)", kSiteIpat, "http", "ipat.test", "IpatScheme="},
-      {"Menu_L1(1)", kSiteIpatInfo, "https", "info.test/x", "IpatInfoHost="},
-      {"Menu_L1(4)", kSiteIpat, "gopher", "ipat.test", "IpatScheme="},
-      {"Menu_O1(0)", kSiteAPat, "http", "apat.test", "APatScheme="},
-      {"Menu_O1(0)", kSiteAPat, "https", "a@apat.test", "APatHost="},
+      {WebCommand::IpatLogin, kSiteIpat, "https", "", "IpatHost="},
+      {WebCommand::IpatLogin, kSiteIpat, "http", "ipat.test", "IpatScheme="},
+      {WebCommand::IpatInfo, kSiteIpatInfo, "https", "info.test/x", "IpatInfoHost="},
+      {WebCommand::IpatLatestVotes, kSiteIpat, "gopher", "ipat.test", "IpatScheme="},
+      {WebCommand::APatClub, kSiteAPat, "http", "apat.test", "APatScheme="},
+      {WebCommand::APatClub, kSiteAPat, "https", "a@apat.test", "APatHost="},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
@@ -420,7 +419,7 @@ TEST(WebLogin, BadSiteSettingsOpenNoBrowser) {
   local.settings.SiteHosts[kSiteIpat] = "127.0.0.1:8080";
   local.site.arrivalPolls = 0;
   local.settings.WaitIE() = 1;
-  local.Run("Menu_L1(0)");
+  local.Run(WebCommand::IpatLogin);
   EXPECT_EQ(local.Browser().EventsStartingWith("navigate "),
             std::vector<std::string>{"navigate http://127.0.0.1:8080/"});
 }
@@ -428,10 +427,10 @@ TEST(WebLogin, BadSiteSettingsOpenNoBrowser) {
 TEST(WebLogin, ABrowserThatCannotBeOpenedIsReported) {
   World w;
   w.launcher.error = "ChromeDriver が見つかりません。パッケージ chromium-driver を入れてください。";
-  w.Run("Menu_L1(8)");
+  w.Run(WebCommand::IpatBalance);
   EXPECT_EQ(w.dialogs.MessageTexts(), std::vector<std::string>{w.launcher.error});
   EXPECT_FALSE(w.logins.Ipat().IpatLoggedIn());
-  w.Run("Menu_O1(0)");
+  w.Run(WebCommand::APatClub);
   EXPECT_EQ(w.dialogs.messages.size(), 2u);
 }
 
@@ -439,7 +438,7 @@ TEST(WebLogin, ABrowserClosedHalfWayEndsTheCommandAtOnce) {
   World w;
   w.settings.WaitIE() = 18;
   w.site.closeOnLoginEnter = true;
-  w.Run("Menu_L1(8)");
+  w.Run(WebCommand::IpatBalance);
   EXPECT_EQ(w.dialogs.MessageTexts(), std::vector<std::string>{"投票メニューの接続に失敗しました"});
   // No six minutes of polling a window that is gone.
   EXPECT_LT(w.clock.TotalPausedMilliseconds(), 10000);
@@ -457,7 +456,7 @@ TEST(WebLogin, AnUnreadableTitleCountsAsTheFirstTitleTested) {
     };
   };
   w.site.arrivalPolls = 0;
-  w.Run("Menu_L1(0)");
+  w.Run(WebCommand::IpatLogin);
   EXPECT_EQ(w.dialogs.MessageTexts(), std::vector<std::string>{"受付ていません"});
 }
 
@@ -467,23 +466,13 @@ TEST(WebLogin, ASecondCommandWhileOneRunsIsRefused) {
   w.clock.onProcessEvents = [&] {
     if (!asked && w.launcher.opened.size() == 1) {
       asked = true;
-      w.Run("Menu_O1(0)");
+      w.Run(WebCommand::APatClub);
     }
   };
-  w.Run("Menu_L1(0)");
+  w.Run(WebCommand::IpatLogin);
   EXPECT_EQ(w.dialogs.MessageTexts(), std::vector<std::string>{kWebBusyMessage});
   EXPECT_EQ(w.launcher.opened.size(), 1u);
   EXPECT_TRUE(w.Browser().released);
-}
-
-TEST(WebLogin, EveryMenuItemHasItsCommand) {
-  World w;
-  std::vector<std::string> ids;
-  for (const auto& [id, run] : w.logins.Commands()) ids.push_back(id);
-  EXPECT_EQ(ids, (std::vector<std::string>{"Menu_L1(0)", "Menu_L1(1)", "Menu_L1(2)", "Menu_L1(4)", "Menu_L1(5)",
-                                           "Menu_L1(6)", "Menu_L1(8)", "Menu_L1(10)", "Menu_L1(11)", "Menu_O1(0)"}));
-  for (int i = 0; i <= 11; ++i)
-    EXPECT_EQ(InquiryItemOf(i), (std::vector<int>{-1, -1, 0, -1, 1, 2, 3, -1, 4, -1, 5, 6})[i]);
 }
 
 // The user stops a command at one of its waits: nothing more is navigated, set or typed (a number
@@ -492,7 +481,7 @@ TEST(WebLogin, EveryMenuItemHasItsCommand) {
 TEST(WebLogin, AStopEndsTheCommandBeforeItsNextStep) {
   struct Case {
     const char* name;
-    const char* id;
+    WebCommand id;
     // Asked at every turn of the windows' events (every pause).
     std::function<bool(World&)> when;
     std::vector<std::string> typed;  // what was set or typed before the stop
@@ -502,27 +491,31 @@ TEST(WebLogin, AStopEndsTheCommandBeforeItsNextStep) {
     return !w.launcher.opened.empty() && !w.Browser().events.empty() && w.Browser().events.back() == event;
   };
   const std::vector<Case> cases = {
-      {"before the browser opens", "Menu_L1(0)", [](World& w) { return w.launcher.opened.empty(); }, {}, false},
-      {"while the browser settles", "Menu_O1(0)", [](World& w) { return !w.launcher.opened.empty(); }, {}},
+      {"before the browser opens",
+       WebCommand::IpatLogin,
+       [](World& w) { return w.launcher.opened.empty(); },
+       {},
+       false},
+      {"while the browser settles", WebCommand::APatClub, [](World& w) { return !w.launcher.opened.empty(); }, {}},
       {"while the login page comes",
-       "Menu_L1(0)",
+       WebCommand::IpatLogin,
        [](World& w) { return !w.launcher.opened.empty() && w.site.pending == "login"; },
        {}},
       {"after the INET-ID was set",
-       "Menu_L1(8)",
+       WebCommand::IpatBalance,
        [&](World& w) { return last(w, "value InetID=inet01"); },
        {"value InetID=inet01"}},
       {"while the inquiry login comes",
-       "Menu_L1(8)",
+       WebCommand::IpatBalance,
        [](World& w) { return !w.launcher.opened.empty() && w.site.pending == "inquiryLogin"; },
        {"value InetID=inet01", "keys {Tab}", "keys {Return}", "keys {Tab}", "keys {Tab}{Tab}", "keys {Return}"}},
       {"between the subscriber number and the PIN",
-       "Menu_L1(8)",
+       WebCommand::IpatBalance,
        [&](World& w) { return last(w, "keys 12345678"); },
        {"value InetID=inet01", "keys {Tab}", "keys {Return}", "keys {Tab}", "keys {Tab}{Tab}", "keys {Return}",
         "keys 12345678"}},
       {"after the A-PAT subscriber number",
-       "Menu_O1(0)",
+       WebCommand::APatClub,
        [&](World& w) { return last(w, "value KnyNo=12345678"); },
        {"value KnyNo=12345678"}},
   };
@@ -564,7 +557,7 @@ TEST(WebLogin, ACommandHoldsTheGateAndShowsItsProgress) {
   World w;
   bool heldMeanwhile = false;
   w.clock.onProcessEvents = [&] { heldMeanwhile = heldMeanwhile || (w.automations.Running() && w.progress.isOpen); };
-  w.Run("Menu_L1(0)");
+  w.Run(WebCommand::IpatLogin);
   EXPECT_TRUE(heldMeanwhile);
   EXPECT_TRUE(w.dialogs.messages.empty());
   EXPECT_TRUE(w.Browser().released);

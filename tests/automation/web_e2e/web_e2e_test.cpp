@@ -84,12 +84,10 @@ class WebE2e : public ::testing::Test {
     settings_.SiteSchemes = {"http", "http", "http"};
     settings_.SiteHosts = {site_->Host(), site_->Host(), site_->Host()};
   }
-  void Run(const std::string& id) {
+  void Run(WebCommand command) {
     launcher_ = std::make_unique<WebDriverLauncher>(options_, clock_);
     logins_ = std::make_unique<WebLogins>(settings_, WebLoginServices{*launcher_, clock_, dialogs_, [] {}});
-    for (auto& [command, run] : logins_->Commands())
-      if (command == id) return run();
-    FAIL() << "no command " << id;
+    logins_->Run(command);
   }
   // No process on the machine has a number in its command line.
   void ExpectNoNumberInAnyCommandLine() {
@@ -111,9 +109,9 @@ class WebE2e : public ::testing::Test {
     return profiles;
   }
   // Runs the command and returns the profiles it made.
-  std::vector<fs::path> RunForProfiles(const std::string& id) {
+  std::vector<fs::path> RunForProfiles(WebCommand command) {
     const std::set<fs::path> before = Profiles();
-    Run(id);
+    Run(command);
     std::vector<fs::path> made;
     for (const fs::path& profile : Profiles())
       if (before.count(profile) == 0) made.push_back(profile);
@@ -145,7 +143,7 @@ class WebE2e : public ::testing::Test {
 
 TEST_F(WebE2e, IpatLoginSendsTheInetIdFromTheLoginPage) {
   Serve("normal");
-  Run("Menu_L1(0)");
+  Run(WebCommand::IpatLogin);
   EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.MessageTexts().front();
   EXPECT_TRUE(logins_->Ipat().IpatLoggedIn());
   const auto login = site_->WaitForPost("/login");
@@ -157,7 +155,7 @@ TEST_F(WebE2e, IpatLoginSendsTheInetIdFromTheLoginPage) {
 
 TEST_F(WebE2e, ANoticePageIsPassedWithEnter) {
   Serve("notice");
-  Run("Menu_L1(0)");
+  Run(WebCommand::IpatLogin);
   EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.MessageTexts().front();
   EXPECT_TRUE(logins_->Ipat().IpatLoggedIn());
   ASSERT_TRUE(site_->WaitForPost("/login"));
@@ -165,8 +163,9 @@ TEST_F(WebE2e, ANoticePageIsPassedWithEnter) {
 }
 
 TEST_F(WebE2e, TheInquiryLoginGetsTheNumbersAndTheChosenItemIsOpened) {
-  for (const auto& [id, item] : {std::pair{"Menu_L1(8)", "4"}, std::pair{"Menu_L1(4)", "1"}}) {
-    SCOPED_TRACE(id);
+  for (const auto& [id, item] :
+       {std::pair{WebCommand::IpatBalance, "4"}, std::pair{WebCommand::IpatLatestVotes, "1"}}) {
+    SCOPED_TRACE(static_cast<int>(id));
     Serve("normal");
     Run(id);
     EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.MessageTexts().front();
@@ -181,7 +180,7 @@ TEST_F(WebE2e, TheInquiryLoginGetsTheNumbersAndTheChosenItemIsOpened) {
 
 TEST_F(WebE2e, TheInformationSiteGetsTheInetId) {
   Serve("normal");
-  Run("Menu_L1(1)");
+  Run(WebCommand::IpatInfo);
   EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.MessageTexts().front();
   const auto info = site_->WaitForPost("/info/login");
   ASSERT_TRUE(info);
@@ -190,7 +189,7 @@ TEST_F(WebE2e, TheInformationSiteGetsTheInetId) {
 
 TEST_F(WebE2e, APatClubGetsTheSubscriberAndAPatNumbers) {
   Serve("normal");
-  Run("Menu_O1(0)");
+  Run(WebCommand::APatClub);
   EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.MessageTexts().front();
   const auto member = site_->WaitForPost("/member/login");
   ASSERT_TRUE(member);
@@ -200,7 +199,7 @@ TEST_F(WebE2e, APatClubGetsTheSubscriberAndAPatNumbers) {
 
 TEST_F(WebE2e, ARedirectToAnotherHostGetsNothingTyped) {
   Serve("redirect");
-  Run("Menu_L1(8)");
+  Run(WebCommand::IpatBalance);
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_NE(dialogs_.messages[0].text.find("番号を入力せずに中止しました"), std::string::npos);
   EXPECT_FALSE(logins_->Ipat().IpatLoggedIn());
@@ -213,7 +212,7 @@ TEST_F(WebE2e, ARedirectToAnotherHostGetsNothingTyped) {
 
 TEST_F(WebE2e, APageThatNeverArrivesEndsWithTheFailureMessage) {
   Serve("never");
-  Run("Menu_L1(0)");
+  Run(WebCommand::IpatLogin);
   EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{"ログインの接続に失敗しました"});
   EXPECT_FALSE(logins_->Ipat().IpatLoggedIn());
   EXPECT_EQ(site_->Requests().size(), 1u);
@@ -222,7 +221,7 @@ TEST_F(WebE2e, APageThatNeverArrivesEndsWithTheFailureMessage) {
 
 TEST_F(WebE2e, AClosedServiceIsReported) {
   Serve("closed");
-  Run("Menu_L1(0)");
+  Run(WebCommand::IpatLogin);
   EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{"受付ていません"});
   EXPECT_TRUE(site_->Posts().empty());
 }
@@ -234,7 +233,7 @@ TEST_F(WebE2e, ABrowserClosedHalfWayEndsTheCommandWithNothingTyped) {
   clock_.onPause = [this] {
     if (!site_->Requests().empty()) EndBrowsers();
   };
-  Run("Menu_L1(8)");
+  Run(WebCommand::IpatBalance);
   clock_.onPause = nullptr;
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   const std::string& text = dialogs_.messages[0].text;
@@ -247,16 +246,16 @@ TEST_F(WebE2e, ABrowserClosedHalfWayEndsTheCommandWithNothingTyped) {
 // after it has shut down (a browser writes its session on the way out).
 TEST_F(WebE2e, NoFileOfTheProfileHoldsANumberThatWasSent) {
   struct Case {
-    const char* command;
+    WebCommand command;
     const char* lastPost;
   };
   const Case cases[] = {
-      {"Menu_L1(1)", "/info/login"},        // the INET-ID, twice
-      {"Menu_L1(8)", "/inquiry/item?n=4"},  // the INET-ID, then subscriber number, PIN and P-ARS
-      {"Menu_O1(0)", "/member/login"},      // subscriber and A-PAT numbers
+      {WebCommand::IpatInfo, "/info/login"},           // the INET-ID, twice
+      {WebCommand::IpatBalance, "/inquiry/item?n=4"},  // the INET-ID, then subscriber number, PIN and P-ARS
+      {WebCommand::APatClub, "/member/login"},         // subscriber and A-PAT numbers
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.command);
+    SCOPED_TRACE(static_cast<int>(c.command));
     Serve("normal");
     const std::vector<fs::path> profiles = RunForProfiles(c.command);
     EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.MessageTexts().front();
@@ -282,7 +281,7 @@ TEST_F(WebE2e, TheReleasedWindowsProfileGoesOnceTheBrowserHasEnded) {
   for (const bool browserEndsFirst : {true, false}) {
     SCOPED_TRACE(browserEndsFirst ? "the browser ends before the program" : "the program ends before the browser");
     Serve("normal");
-    const std::vector<fs::path> profiles = RunForProfiles("Menu_L1(0)");
+    const std::vector<fs::path> profiles = RunForProfiles(WebCommand::IpatLogin);
     ASSERT_TRUE(logins_->Ipat().IpatLoggedIn());
     ASSERT_EQ(profiles.size(), 1u);
     const fs::path profile = profiles[0];
@@ -318,7 +317,7 @@ TEST_F(WebE2e, AMissingDriverOrBrowserIsNamed) {
     options_.driverPath.clear();
     options_.browserPath.clear();
     (which == "driver" ? options_.driverPath : options_.browserPath) = (folder_ / "missing" / which).string();
-    Run("Menu_L1(0)");
+    Run(WebCommand::IpatLogin);
     ASSERT_EQ(dialogs_.messages.size(), 1u);
     EXPECT_NE(dialogs_.messages[0].text.find(message), std::string::npos) << dialogs_.messages[0].text;
     EXPECT_TRUE(site_->Requests().empty());
@@ -329,7 +328,7 @@ TEST_F(WebE2e, ABrowserThatCannotStartIsReported) {
   Serve("normal");
   // A "browser" that ends at once.
   options_.browserPath = "/bin/false";
-  Run("Menu_O1(0)");
+  Run(WebCommand::APatClub);
   ASSERT_EQ(dialogs_.messages.size(), 1u);
   EXPECT_NE(dialogs_.messages[0].text.find("Chromium を起動できませんでした"), std::string::npos);
   EXPECT_TRUE(site_->Requests().empty());

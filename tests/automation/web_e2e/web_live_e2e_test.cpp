@@ -61,13 +61,11 @@ class WebLive : public ::testing::Test {
     fs::remove_all(folder_, ignored);
   }
 
-  void Run(const std::string& id, AutomationGate* automations = nullptr) {
+  void Run(WebCommand command, AutomationGate* automations = nullptr) {
     launcher_ = std::make_unique<WebDriverLauncher>(options_, clock_);
     logins_ =
         std::make_unique<WebLogins>(settings_, WebLoginServices{*launcher_, clock_, dialogs_, [] {}, automations});
-    for (auto& [command, run] : logins_->Commands())
-      if (command == id) return run();
-    FAIL() << "no command " << id;
+    logins_->Run(command);
   }
 
   fs::path folder_;
@@ -84,7 +82,7 @@ class WebLive : public ::testing::Test {
 // The inquiry login: the browser's start, three page loads, all the numbers.
 TEST_F(WebLive, TheWindowAnswersDuringAWholeLogin) {
   probe_.Start();
-  Run("Menu_L1(8)");
+  Run(WebCommand::IpatBalance);
   probe_.Stop();
   EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.MessageTexts().front();
   EXPECT_TRUE(site_->WaitForPost("/inquiry/item?n=4"));
@@ -104,7 +102,7 @@ TEST_F(WebLive, StoppingWhileThePageComesSendsNothing) {
     QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
   };
   probe_.Start();
-  Run("Menu_L1(8)", &automations);
+  Run(WebCommand::IpatBalance, &automations);
   probe_.Stop();
   EXPECT_TRUE(pressed);
   EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{kWebStoppedMessage});

@@ -1,4 +1,5 @@
 #include "windows/day_verification/day_verification_model.h"
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,17 @@ class ZenTest : public ::testing::Test {
   const BatchTable& Table() const { return runner_->Table(); }
   const BatchRecord& Rec(int row) const { return Table().Records[static_cast<std::size_t>(row - 1)]; }
   Rgb Back(int row, int col) const { return zen_->Detail().Cell(row, col).back; }
-  const MenuItem* Menu(const std::string& id) const { return FindMenuItem(zen_->Menus(), id); }
+  // Menus() builds the menus afresh: the items are copied out.
+  std::optional<MenuItem> Menu(const std::string& name) const {
+    const auto menus = zen_->Menus();
+    const MenuItem* found = FindMenu(menus, name);
+    return found ? std::optional<MenuItem>(*found) : std::nullopt;
+  }
+  std::optional<MenuItem> Menu(DayVerificationCommand command) const {
+    const auto menus = zen_->Menus();
+    const MenuItem* found = FindMenuItem(menus, static_cast<int>(command));
+    return found ? std::optional<MenuItem>(*found) : std::nullopt;
+  }
 
   fs::path folder_;
   FakeDialogs dialogs_;
@@ -93,8 +104,8 @@ TEST_F(ZenTest, ShowsTheReportWithCaptionMenusPanelsAndPosition) {
     EXPECT_EQ(zen_->Panels()[i].alignment, PanelAlignment::Centre);
   }
   EXPECT_EQ(zen_->Panels()[0].text.rfind("的中額 ", 0), 0u);
-  EXPECT_TRUE(Menu(DayVerificationModel::kHonMenu)->enabled);
-  EXPECT_FALSE(Menu(DayVerificationModel::kAnaMenu)->enabled);
+  EXPECT_TRUE(Menu("MainPredictionMenu")->enabled);
+  EXPECT_FALSE(Menu("LongshotPredictionMenu")->enabled);
   EXPECT_FALSE(Menu(DayVerificationModel::ReportCommand(BatchModel::Ana, ReportKind::Trio))->enabled);
   EXPECT_TRUE(Menu(DayVerificationModel::ReportCommand(BatchModel::Hon, ReportKind::Trio))->enabled);
   EXPECT_EQ(zen_->WidthTwips(), 12000);
@@ -113,21 +124,21 @@ TEST_F(ZenTest, BeforeAnyReportThePanelsHaveTheirNames) {
 
 TEST_F(ZenTest, ColourCommandsColourEveryNonemptyPick) {
   struct Case {
-    const char* id;
+    DayVerificationCommand id;
     Rgb colour;
   };
   for (const Case& c :
-       {Case{DayVerificationModel::kColourGreen, 0xC0FFC0}, Case{DayVerificationModel::kColourOrange, 0xFFC080},
-        Case{DayVerificationModel::kColourWhite, 0xFFFFFF}}) {
+       {Case{DayVerificationCommand::ColourQuinella, 0xC0FFC0}, Case{DayVerificationCommand::ColourWide, 0xFFC080},
+        Case{DayVerificationCommand::ClearColour, 0xFFFFFF}}) {
     EXPECT_FALSE(zen_->Run(c.id));
     int coloured = 0;
     for (int r = 1; r <= 24; ++r)
       for (int col = 3; col <= 10; ++col) {
         if (zen_->Detail().Text(r, col).empty()) continue;
-        EXPECT_EQ(Back(r, col), c.colour) << c.id << " " << r << "," << col;
+        EXPECT_EQ(Back(r, col), c.colour) << static_cast<int>(c.id) << " " << r << "," << col;
         ++coloured;
       }
-    EXPECT_GT(coloured, 24) << c.id;
+    EXPECT_GT(coloured, 24) << static_cast<int>(c.id);
   }
 }
 
@@ -171,7 +182,7 @@ TEST_F(ZenTest, ColouredPicksBecomeBetsOfTheirOwnRaces) {
   grid.Press(13, 4, MouseButton::Left);  // pick 2 orange of the first 京都 race: ﾜｲﾄﾞ
   ASSERT_FALSE(Rec(1).IsBracketRace());
   ASSERT_FALSE(Rec(13).IsBracketRace());
-  zen_->Run(DayVerificationModel::kAddBets);
+  zen_->Run(DayVerificationCommand::AddBets);
   const auto& rows = desk_.List().Rows();
   ASSERT_EQ(rows.size(), 3u);
   // Columns left to right within a row, rows top to bottom.
@@ -197,7 +208,7 @@ TEST_F(ZenTest, ColouredPicksBecomeBetsOfTheirOwnRaces) {
   EXPECT_EQ(Back(1, 3), 0xFFFFFFu);
   EXPECT_EQ(Back(13, 4), 0xFFFFFFu);
   // Nothing coloured any more: a second run adds nothing.
-  zen_->Run(DayVerificationModel::kAddBets);
+  zen_->Run(DayVerificationCommand::AddBets);
   EXPECT_EQ(desk_.List().Rows().size(), 3u);
 }
 
@@ -210,7 +221,7 @@ TEST_F(ZenTest, SwitchingToTheTrioReportBetsOnTrioWithoutOdds) {
   EXPECT_EQ(zen_->ToolTipAt(1, 3), "");  // tool tips only in the quinella report
   EXPECT_EQ(zen_->Detail().Text(1, 3), Rec(1).PickUmaFuk3[0]);
   zen_->Detail().Press(1, 3, MouseButton::Left);
-  zen_->Run(DayVerificationModel::kAddBets);
+  zen_->Run(DayVerificationCommand::AddBets);
   ASSERT_EQ(desk_.List().Rows().size(), 1u);
   const BetRow& row = desk_.List().Rows()[0];
   EXPECT_EQ(row.betType, "３連複");
@@ -235,7 +246,7 @@ TEST_F(ZenTest, AFullBetListRefusesEachColouredPickAndStillClearsIt) {
   for (int i = 0; i < 900; ++i) ASSERT_TRUE(desk_.AppendBatchBet({"東京", " 1", ""}, "単勝", "1", "", "", ""));
   zen_->Detail().Press(1, 3, MouseButton::Left);
   zen_->Detail().Press(2, 4, MouseButton::Left);
-  zen_->Run(DayVerificationModel::kAddBets);
+  zen_->Run(DayVerificationCommand::AddBets);
   EXPECT_EQ(desk_.List().Rows().size(), 900u);
   EXPECT_EQ(dialogs_.MessageTexts(), (std::vector<std::string>{"最高９００ベットです。", "最高９００ベットです。"}));
   EXPECT_EQ(Back(1, 3), 0xFFFFFFu);
@@ -250,7 +261,7 @@ TEST_F(ZenTest, InABracketRaceTheHorsePairsBecomeBracketBets) {
   ASSERT_EQ(pick, Rec(row).PickUmaRen[0]);
   zen_->Detail().Press(row, 3, MouseButton::Left);
   zen_->Detail().Press(row, 3, MouseButton::Left);  // orange: still 枠連, with the wide odds
-  zen_->Run(DayVerificationModel::kAddBets);
+  zen_->Run(DayVerificationCommand::AddBets);
   ASSERT_EQ(desk_.List().Rows().size(), 1u);
   const BetRow& bet = desk_.List().Rows()[0];
   EXPECT_EQ(bet.betType, "枠連");
@@ -265,7 +276,7 @@ TEST_F(ZenTest, TheLongshotModelNamesTheAxisPopularityAndFollowsThePatType) {
   ana.honMenuEnabled = false;
   ana.anaMenuEnabled = true;
   zen_->Show(ana);
-  EXPECT_FALSE(Menu(DayVerificationModel::kHonMenu)->enabled);
+  EXPECT_FALSE(Menu("MainPredictionMenu")->enabled);
   patType_ = 1;  // no wide columns in the summary
   zen_->Run(DayVerificationModel::ReportCommand(BatchModel::Ana, ReportKind::Quinella));
   EXPECT_EQ(zen_->Caption(), "馬の穴");
@@ -292,7 +303,7 @@ TEST_F(ZenTest, ToolTipsOfTheQuinellaReport) {
 }
 
 TEST_F(ZenTest, ExportCsvWritesTheDetailGridAndTheCaption) {
-  zen_->Run(DayVerificationModel::kExportCsv);
+  zen_->Run(DayVerificationCommand::ExportCsv);
   const fs::path path = folder_ / "Txt" / "19991024.csv";
   ASSERT_TRUE(fs::exists(path));
   ASSERT_EQ(dialogs_.messages.size(), 1u);
@@ -301,7 +312,7 @@ TEST_F(ZenTest, ExportCsvWritesTheDetailGridAndTheCaption) {
 }
 
 TEST_F(ZenTest, ClosingStoresTheTopEdgeInTheNormalStateOnly) {
-  EXPECT_TRUE(zen_->Run(DayVerificationModel::kClose));
+  EXPECT_TRUE(zen_->Run(DayVerificationCommand::Close));
   zen_->Closing(true, 900);
   EXPECT_EQ(settings_.frmZenTop, 900);
   zen_->Closing(false, 300);

@@ -155,12 +155,12 @@ TEST_F(BetKeeping, EveryChangeOfTheListIsKept) {
   const std::vector<Step> steps = {
       {"check box", [&] { frm.SetChecked(0, true); }},
       {"double click", [&] { frm.DoubleClickRow(1); }},
-      {"amount menu", [&] { frm.Run("Menu_M1(3)"); }},
-      {"investment", [&] { frm.Run("Command2(0)"); }},
+      {"amount menu", [&] { frm.Run(MainCommand::Amount4); }},
+      {"investment", [&] { frm.Run(MainCommand::InvestEvenly); }},
       {"行取消",
        [&] {
          frm.SetChecked(2, true);
-         frm.Run("Menu_M1(6)");
+         frm.Run(MainCommand::DeleteRow);
        }},
   };
   for (const Step& step : steps) {
@@ -175,7 +175,7 @@ TEST_F(BetKeeping, EveryChangeOfTheListIsKept) {
     ASSERT_TRUE(reader.Start(kept, yes));
     EXPECT_EQ(kept.Rows(), frm.Bets().List().Rows());
   }
-  frm.Run("Menu_F1(1)");  // 新規作成: an empty list leaves nothing to offer
+  frm.Run(MainCommand::NewBetList);  // 新規作成: an empty list leaves nothing to offer
   EXPECT_FALSE(fs::exists(home / kKeptBetsFileName));
 }
 

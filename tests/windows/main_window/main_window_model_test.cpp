@@ -107,7 +107,7 @@ TEST_F(MainWindowModelTest, ChoosingAMeetingResetsTheRaceAndARaceLoadsIt) {
 
   // Refreshing the meetings never keeps a race number of the old list.
   frm_->SelectRace(3);
-  frm_->Run("Toolbar3(3)");
+  frm_->Run(MainCommand::RefreshMeetings);
   EXPECT_EQ(state_.mainWindow.combo1Index, 0);
   EXPECT_EQ(state_.mainWindow.combo2Index, 0);
   EXPECT_EQ(frm_->RaceText(), "");
@@ -217,7 +217,7 @@ TEST_F(MainWindowModelTest, RefreshingTheMeetingsKeepsTheShownRaceCurrent) {
   ChooseFirstMeetingAndRace(10);
   const std::string shown = frm_->Race().RaceKey;
   const std::string win = frm_->Race().CurWak->Tan(1);
-  frm_->Run("Toolbar3(3)");
+  frm_->Run(MainCommand::RefreshMeetings);
   EXPECT_EQ(frm_->Race().RaceKey, shown);
   EXPECT_TRUE(frm_->Race().WakLoaded);
   EXPECT_EQ(frm_->Race().CurWak->Tan(1), win);
@@ -232,13 +232,13 @@ TEST_F(MainWindowModelTest, BetsAmountsAndSavingTheBetFile) {
   for (int key : {5, 0}) frm_->PressKeypad(key);
   EXPECT_EQ(frm_->Bets().Amount().Text(), "5000");
   EXPECT_EQ(state_.settings.Money, "5000");
-  EXPECT_EQ(FindMenuItem(state_.mainWindow.menus, "Menu_M1(1)")->caption, "5100");
+  EXPECT_EQ(FindMenuItem(state_.mainWindow.menus, MainCommand::Amount2)->caption, "5100");
 
   frm_->AddBet("馬連", "7", "3", "", "12.3");
   frm_->AddBet("単勝", "5", "", "", "4.5");
   frm_->UpdateBetTotals();
   frm_->SetSelection({1});
-  frm_->Run("Menu_M1(0)");  // the selected row gets the first amount caption
+  frm_->Run(MainCommand::Amount1);  // the selected row gets the first amount caption
   EXPECT_EQ(frm_->Bets().List().At(1).amount, "5000");
   frm_->DoubleClickRow(0);
   EXPECT_TRUE(frm_->Bets().List().At(0).checked);
@@ -249,7 +249,7 @@ TEST_F(MainWindowModelTest, BetsAmountsAndSavingTheBetFile) {
   const std::string date = frm_->MeetingDate();
   ASSERT_EQ(date.size(), 8u);
   EXPECT_TRUE(fs::exists(home_ / kKeptBetsFileName));
-  EXPECT_FALSE(frm_->Run("Toolbar1(2)"));
+  EXPECT_FALSE(frm_->Run(MainCommand::SaveBets));
   const fs::path file = home_ / "bet" / (date.substr(2) + "01.bet");
   ASSERT_TRUE(fs::exists(file)) << file;
   EXPECT_EQ(frm_->Message(), "買目を保存しました: " + date.substr(2) + "01.bet");  // for the status bar
@@ -270,7 +270,7 @@ TEST_F(MainWindowModelTest, AmountEntriesAreFinishedBeforeTheyAreUsed) {
   frm_->UpdateBetTotals();
   frm_->EditAmountText("10");
   EXPECT_EQ(state_.settings.Money, "1000");
-  EXPECT_EQ(FindMenuItem(state_.mainWindow.menus, "Menu_M1(1)")->caption, "1100");
+  EXPECT_EQ(FindMenuItem(state_.mainWindow.menus, MainCommand::Amount2)->caption, "1100");
   frm_->FinishAmountEntry();
   EXPECT_EQ(frm_->Bets().Amount().Text(), "1000");
   EXPECT_EQ(platform_.beeper.beeps, 1);
@@ -279,20 +279,20 @@ TEST_F(MainWindowModelTest, AmountEntriesAreFinishedBeforeTheyAreUsed) {
 
   frm_->EditAmountText("1550");
   frm_->SetSelection({0});
-  frm_->Run("Menu_M1(1)");  // finishes the entry first: the menu reads 1500, 1600, ...
+  frm_->Run(MainCommand::Amount2);  // finishes the entry first: the menu reads 1500, 1600, ...
   EXPECT_EQ(frm_->Bets().List().At(0).amount, "1600");
   EXPECT_EQ(state_.settings.Money, "1500");
 
   frm_->SetAmountText("999900");
-  EXPECT_TRUE(FindMenuItem(state_.mainWindow.menus, "Menu_M1(0)")->enabled);
-  EXPECT_EQ(FindMenuItem(state_.mainWindow.menus, "Menu_M1(1)")->caption, "1000000");
-  EXPECT_FALSE(FindMenuItem(state_.mainWindow.menus, "Menu_M1(1)")->enabled);  // not sold
-  frm_->Run("Menu_M1(1)");
+  EXPECT_TRUE(FindMenuItem(state_.mainWindow.menus, MainCommand::Amount1)->enabled);
+  EXPECT_EQ(FindMenuItem(state_.mainWindow.menus, MainCommand::Amount2)->caption, "1000000");
+  EXPECT_FALSE(FindMenuItem(state_.mainWindow.menus, MainCommand::Amount2)->enabled);  // not sold
+  frm_->Run(MainCommand::Amount2);
   EXPECT_EQ(frm_->Bets().List().At(0).amount, "1600");
 
   frm_->SetChecked(0, true);
   frm_->EditAmountText("2.550");
-  frm_->Run("Command2(0)");  // the budget is the amount in force, 999,900 yen
+  frm_->Run(MainCommand::InvestEvenly);  // the budget is the amount in force, 999,900 yen
   EXPECT_EQ(frm_->Bets().List().At(0).amount, "999900");
 }
 
@@ -300,7 +300,7 @@ TEST_F(MainWindowModelTest, SavingIntoAMissingFolderKeepsTheList) {
   ChooseFirstMeetingAndRace(1);
   frm_->AddBet("複勝", "2", "", "", "1.5");
   state_.settings.PatBet() = (home_ / "gone").string() + "/";
-  frm_->Run("Menu_F1(0)");
+  frm_->Run(MainCommand::SaveBets);
   ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
   EXPECT_NE(platform_.dialogs.messages[0].text.find("フォルダが見つかりません"), std::string::npos);
   EXPECT_EQ(frm_->Bets().List().Size(), 1u);
@@ -311,13 +311,13 @@ TEST_F(MainWindowModelTest, InvestmentButtonsAndNewList) {
   frm_->SetAmountText("1000");
   frm_->AddBet("単勝", "1", "", "", "2.0");
   frm_->AddBet("単勝", "2", "", "", "4.0");
-  frm_->Run("Menu_M1(9)");   // 選択: every row checked
-  frm_->Run("Command2(0)");  // 平均投資 of the amount box over the checked rows
+  frm_->Run(MainCommand::SelectAllRows);  // 選択: every row checked
+  frm_->Run(MainCommand::InvestEvenly);   // 平均投資 of the amount box over the checked rows
   long long total = 0;
   for (const auto& row : frm_->Bets().List().Rows()) total += std::stoll(row.amount.empty() ? "0" : row.amount);
   EXPECT_GT(total, 0);
   EXPECT_NE(state_.mainWindow.statusPanels[3].text, "合計金額");
-  frm_->Run("Toolbar1(3)");
+  frm_->Run(MainCommand::NewBetList);
   EXPECT_TRUE(frm_->Bets().List().Empty());
   EXPECT_EQ(state_.mainWindow.statusPanels[3].text, "合計金額");
 }
@@ -341,17 +341,20 @@ TEST_F(MainWindowModelTest, DeletePatOddsFilesRemovesOnlyThePatFilesOfThePatFold
 }
 
 TEST_F(MainWindowModelTest, CommandsOfLaterReleasesAreDisabledWithAReason) {
-  for (const char* id : {"Toolbar2(1)", "Toolbar2(2)", "Menu_O1(1)", "Menu_O1(4)", "Menu_O1(0)", "Menu_L1(0)"}) {
-    SCOPED_TRACE(id);
+  for (MainCommand id : {MainCommand::StartPat, MainCommand::ClosePat, MainCommand::StartPat,
+                         MainCommand::FetchVotingOutlineAt9, MainCommand::APatClub, MainCommand::IpatLogin}) {
+    SCOPED_TRACE(static_cast<int>(id));
     EXPECT_FALSE(frm_->Enabled(id));
-    EXPECT_FALSE(LaterCommandTip(id).empty());
+    EXPECT_FALSE(FindMenuItem(state_.mainWindow.menus, id)->tip.empty());
     EXPECT_FALSE(frm_->Run(id));
   }
-  EXPECT_FALSE(FindMenuItem(state_.mainWindow.menus, "Menu_L")->enabled);
-  EXPECT_FALSE(FindMenuItem(state_.mainWindow.menus, "Menu_L")->tip.empty());
-  for (const char* id : {"Menu_F1(0)", "Menu_F1(1)", "Menu_F1(3)", "Menu_YH(0)", "Menu_YA(6)", "Menu_Y3(1)",
-                         "Menu_M1(7)", "Menu_S1(0)", "Menu_H1(8)", "Menu_C"}) {
-    SCOPED_TRACE(id);
+  EXPECT_FALSE(FindMenu(state_.mainWindow.menus, "IpatMenu")->enabled);
+  EXPECT_FALSE(FindMenu(state_.mainWindow.menus, "IpatMenu")->tip.empty());
+  for (MainCommand id :
+       {MainCommand::SaveBets, MainCommand::NewBetList, MainCommand::DeletePatOdds, MainCommand::MainQuinella,
+        MainCommand::LongshotVerifyTrio, MainCommand::LongshotVornText, MainCommand::DeleteAllRows,
+        MainCommand::OpenSettings, MainCommand::ShowVersion, MainCommand::Close}) {
+    SCOPED_TRACE(static_cast<int>(id));
     EXPECT_TRUE(FindMenuItem(state_.mainWindow.menus, id)->enabled);
   }
   ASSERT_EQ(state_.mainWindow.toolbars.size(), 4u);
@@ -362,29 +365,29 @@ TEST_F(MainWindowModelTest, CommandsOfLaterReleasesAreDisabledWithAReason) {
 
 TEST_F(MainWindowModelTest, OutsideCommandsRunWhereGiven) {
   int launched = 0;
-  more_.extraCommands.push_back({"Menu_O1(7)", [&] { ++launched; }});
+  more_.extraCommands.push_back({MainCommand::StartSupportProgram, [&] { ++launched; }});
   MainWindowModel frm(state_, services_, more_);
-  EXPECT_TRUE(frm.Enabled("Menu_O1(7)"));
-  EXPECT_FALSE(frm.Enabled("Menu_O1(8)"));
-  frm.Run("Menu_O1(7)");
+  EXPECT_TRUE(frm.Enabled(MainCommand::StartSupportProgram));
+  EXPECT_FALSE(frm.Enabled(MainCommand::StartQuillet));
+  frm.Run(MainCommand::StartSupportProgram);
   EXPECT_EQ(launched, 1);
 }
 
 // The browser logins come in as outside commands: given, the iPAT menu and "A-PAT CLUB" are
 // enabled, without their "later release" tip, and run what was given.
 TEST_F(MainWindowModelTest, BrowserLoginsGivenAsOutsideCommandsEnableTheIpatMenu) {
-  std::vector<std::string> ran;
-  for (const char* id : {"Menu_L1(0)", "Menu_L1(8)", "Menu_O1(0)"})
+  std::vector<MainCommand> ran;
+  for (MainCommand id : {MainCommand::IpatLogin, MainCommand::IpatBalance, MainCommand::APatClub})
     more_.extraCommands.push_back({id, [&ran, id] { ran.push_back(id); }});
   MainWindowModel frm(state_, services_, more_);
-  EXPECT_TRUE(FindMenuItem(state_.mainWindow.menus, "Menu_L")->enabled);
-  EXPECT_TRUE(FindMenuItem(state_.mainWindow.menus, "Menu_L1(8)")->tip.empty());
-  EXPECT_FALSE(frm.Enabled("Menu_L1(1)"));
-  for (const char* id : {"Menu_L1(0)", "Menu_L1(8)", "Menu_O1(0)"}) {
-    EXPECT_TRUE(frm.Enabled(id)) << id;
+  EXPECT_TRUE(FindMenu(state_.mainWindow.menus, "IpatMenu")->enabled);
+  EXPECT_TRUE(FindMenuItem(state_.mainWindow.menus, MainCommand::IpatBalance)->tip.empty());
+  EXPECT_FALSE(frm.Enabled(MainCommand::IpatInfo));
+  for (MainCommand id : {MainCommand::IpatLogin, MainCommand::IpatBalance, MainCommand::APatClub}) {
+    EXPECT_TRUE(frm.Enabled(id)) << static_cast<int>(id);
     EXPECT_FALSE(frm.Run(id));
   }
-  EXPECT_EQ(ran, (std::vector<std::string>{"Menu_L1(0)", "Menu_L1(8)", "Menu_O1(0)"}));
+  EXPECT_EQ(ran, (std::vector<MainCommand>{MainCommand::IpatLogin, MainCommand::IpatBalance, MainCommand::APatClub}));
 }
 
 // While an automation runs (its waits let the window run commands), the command of another one
@@ -393,8 +396,9 @@ TEST_F(MainWindowModelTest, BrowserLoginsGivenAsOutsideCommandsEnableTheIpatMenu
 TEST_F(MainWindowModelTest, AnAutomationCommandIsRefusedWhileAnotherRuns) {
   auto log = std::make_shared<FakePatDriverLog>();
   services_.patDrivers = FakePatDriverMakers(log);
-  std::vector<std::string> ran;
-  for (const char* id : {"Menu_L1(0)", "Menu_L1(8)", "Menu_O1(0)", "Menu_O1(7)"})
+  std::vector<MainCommand> ran;
+  for (MainCommand id :
+       {MainCommand::IpatLogin, MainCommand::IpatBalance, MainCommand::APatClub, MainCommand::StartSupportProgram})
     more_.extraCommands.push_back({id, [&ran, id] { ran.push_back(id); }});
   AutomationGate gate(platform_.clock, nullptr);
   more_.automations = &gate;
@@ -403,10 +407,10 @@ TEST_F(MainWindowModelTest, AnAutomationCommandIsRefusedWhileAnotherRuns) {
   int closes = 0;
   {
     AutomationRun running(gate, "PATを起動しています", "PATの操作を実行中です。終わってからもう一度操作してください。");
-    for (const char* id : {"Toolbar2(1)", "Toolbar2(2)", "Menu_O1(1)", "Menu_O1(2)", "Menu_O1(4)", "Menu_O1(5)",
-                           "Menu_L1(0)", "Menu_L1(8)", "Menu_O1(0)"}) {
-      SCOPED_TRACE(id);
-      EXPECT_TRUE(IsAutomationCommand(id));
+    for (MainCommand id : {MainCommand::StartPat, MainCommand::ClosePat, MainCommand::StartPat, MainCommand::ClosePat,
+                           MainCommand::FetchVotingOutlineAt9, MainCommand::FetchVotingOutlineAt7,
+                           MainCommand::IpatLogin, MainCommand::IpatBalance, MainCommand::APatClub}) {
+      SCOPED_TRACE(static_cast<int>(id));
       EXPECT_FALSE(frm.Run(id));
       EXPECT_EQ(frm.Message(), "PATの操作を実行中です。終わってからもう一度操作してください。");
     }
@@ -414,19 +418,18 @@ TEST_F(MainWindowModelTest, AnAutomationCommandIsRefusedWhileAnotherRuns) {
     EXPECT_TRUE(ran.empty());
     EXPECT_TRUE(platform_.dialogs.messages.empty());  // a word in the status bar, no dialog over the run
     // Not an automation: runs.
-    EXPECT_FALSE(IsAutomationCommand("Menu_O1(7)"));
-    frm.Run("Menu_O1(7)");
-    EXPECT_EQ(ran, std::vector<std::string>{"Menu_O1(7)"});
+    frm.Run(MainCommand::StartSupportProgram);
+    EXPECT_EQ(ran, std::vector<MainCommand>{MainCommand::StartSupportProgram});
     // Closing: the run is asked to stop, the window waits for its end.
     EXPECT_TRUE(frm.StopAutomationBeforeClosing([&] { ++closes; }));
     EXPECT_TRUE(platform_.clock.StopRequested());
     EXPECT_EQ(closes, 0);
   }
   EXPECT_EQ(closes, 1);
-  frm.Run("Toolbar2(1)");
-  frm.Run("Menu_L1(8)");
+  frm.Run(MainCommand::StartPat);
+  frm.Run(MainCommand::IpatBalance);
   EXPECT_EQ(log->calls, std::vector<std::string>{"PAT50.Pat_Start(0)"});
-  EXPECT_EQ(ran, (std::vector<std::string>{"Menu_O1(7)", "Menu_L1(8)"}));
+  EXPECT_EQ(ran, (std::vector<MainCommand>{MainCommand::StartSupportProgram, MainCommand::IpatBalance}));
 }
 
 // The PAT commands run ControlPat on the driver of the PAT type, once the drivers are there.
@@ -435,11 +438,15 @@ TEST_F(MainWindowModelTest, PatCommandsDriveThePatSoftwareOfThePatType) {
   services_.patDrivers = FakePatDriverMakers(log);
   state_.settings.PatType = 1;
   MainWindowModel frm(state_, services_, more_);
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"Toolbar2(1)", "PAT98.Pat_Start(0)"}, {"Menu_O1(1)", "PAT98.Pat_Start(0)"}, {"Menu_O1(4)", "PAT98.Pat_Start(2)"},
-      {"Menu_O1(5)", "PAT98.Pat_Start(3)"},  {"Toolbar2(2)", "PAT98.Pat_Close"},   {"Menu_O1(2)", "PAT98.Pat_Close"}};
+  const std::vector<std::pair<MainCommand, std::string>> cases = {
+      {MainCommand::StartPat, "PAT98.Pat_Start(0)"},
+      {MainCommand::StartPat, "PAT98.Pat_Start(0)"},
+      {MainCommand::FetchVotingOutlineAt9, "PAT98.Pat_Start(2)"},
+      {MainCommand::FetchVotingOutlineAt7, "PAT98.Pat_Start(3)"},
+      {MainCommand::ClosePat, "PAT98.Pat_Close"},
+      {MainCommand::ClosePat, "PAT98.Pat_Close"}};
   for (const auto& [id, call] : cases) {
-    SCOPED_TRACE(id);
+    SCOPED_TRACE(static_cast<int>(id));
     EXPECT_TRUE(frm.Enabled(id));
     log->calls.clear();
     EXPECT_FALSE(frm.Run(id));
@@ -448,20 +455,23 @@ TEST_F(MainWindowModelTest, PatCommandsDriveThePatSoftwareOfThePatType) {
   // A PAT type without a driver: disabled, nothing made.
   state_.settings.PatType = 3;
   log->calls.clear();
-  EXPECT_FALSE(frm.Enabled("Toolbar2(1)"));
-  frm.Run("Toolbar2(1)");
+  EXPECT_FALSE(frm.Enabled(MainCommand::StartPat));
+  frm.Run(MainCommand::StartPat);
   EXPECT_TRUE(log->calls.empty());
 }
 
 // The support-program button and items, help and the web links go to the launcher.
 TEST_F(MainWindowModelTest, SupportProgramsHelpAndWebLinksRunTheLauncher) {
-  const std::vector<std::string> ids = {"Toolbar2(3)", "Menu_O1(7)", "Menu_O1(8)", "Toolbar4(2)", "Menu_H1(0)",
-                                        "Menu_H1(1)",  "Menu_H1(3)", "Menu_H1(5)", "Menu_H1(6)"};
+  const std::vector<MainCommand> ids = {
+      MainCommand::StartSupportProgram, MainCommand::StartSupportProgram, MainCommand::StartQuillet,
+      MainCommand::HelpContents,        MainCommand::HelpContents,        MainCommand::HelpKeywords,
+      MainCommand::OpenJraSite,         MainCommand::OpenHomePage,        MainCommand::WriteEmail};
   {
     // Without the window service the programs cannot be looked for, so they are not started.
     MainWindowModel frm(state_, services_, more_);
-    for (const char* id : {"Toolbar2(3)", "Menu_O1(7)", "Menu_O1(8)"}) {
-      SCOPED_TRACE(id);
+    for (MainCommand id :
+         {MainCommand::StartSupportProgram, MainCommand::StartSupportProgram, MainCommand::StartQuillet}) {
+      SCOPED_TRACE(static_cast<int>(id));
       EXPECT_FALSE(frm.Enabled(id));
       EXPECT_FALSE(frm.Run(id));
     }
@@ -471,10 +481,10 @@ TEST_F(MainWindowModelTest, SupportProgramsHelpAndWebLinksRunTheLauncher) {
   more_.windows = &platform_.windows;
   state_.settings.PatType = 1;
   MainWindowModel frm(state_, services_, more_);
-  for (const std::string& id : ids) {
-    SCOPED_TRACE(id);
+  for (MainCommand id : ids) {
+    SCOPED_TRACE(static_cast<int>(id));
     EXPECT_TRUE(frm.Enabled(id));
-    EXPECT_TRUE(LaterCommandTip(id).empty());
+    EXPECT_TRUE(FindMenuItem(state_.mainWindow.menus, id)->tip.empty());
     if (const MenuItem* item = FindMenuItem(state_.mainWindow.menus, id)) EXPECT_TRUE(item->enabled);
   }
   EXPECT_TRUE(state_.mainWindow.toolbars[1][2].enabled);
@@ -484,26 +494,26 @@ TEST_F(MainWindowModelTest, SupportProgramsHelpAndWebLinksRunTheLauncher) {
   std::ofstream(home_ / "marro.exe") << "MZ";
   std::ofstream(home_ / "Quillet.exe") << "MZ";
   const WindowHandle quillet = platform_.windows.AddWindow("Quillet for Excel");
-  EXPECT_FALSE(frm.Run("Toolbar2(3)"));
+  EXPECT_FALSE(frm.Run(MainCommand::StartSupportProgram));
   ASSERT_EQ(platform_.shell.startedPrograms.size(), 1u);
   EXPECT_EQ(fs::path(platform_.shell.startedPrograms[0].program), home_ / "marro.exe");
   const WindowHandle marro = platform_.windows.AddWindow("Marro SecondEdition");
-  frm.Run("Menu_O1(7)");
-  frm.Run("Menu_O1(8)");
+  frm.Run(MainCommand::StartSupportProgram);
+  frm.Run(MainCommand::StartQuillet);
   EXPECT_EQ(platform_.shell.startedPrograms.size(), 1u);
   EXPECT_EQ(platform_.windows.activations, (std::vector<WindowHandle>{marro, quillet}));
   EXPECT_EQ(platform_.windows.searches,
             (std::vector<std::string>{"Marro SecondEdition", "Marro SecondEdition", "Quillet for Excel"}));
 
-  frm.Run("Toolbar4(2)");
-  frm.Run("Menu_H1(0)");
-  frm.Run("Menu_H1(1)");
+  frm.Run(MainCommand::HelpContents);
+  frm.Run(MainCommand::HelpContents);
+  frm.Run(MainCommand::HelpKeywords);
   EXPECT_EQ(platform_.help.calls, (std::vector<std::string>{"Contents", "Contents", "KeywordIndex"}));
 
   state_.settings.Web[kWebHomePage] = "https://home.test/tarnwick/";
-  frm.Run("Menu_H1(3)");
-  frm.Run("Menu_H1(5)");
-  frm.Run("Menu_H1(6)");
+  frm.Run(MainCommand::OpenJraSite);
+  frm.Run(MainCommand::OpenHomePage);
+  frm.Run(MainCommand::WriteEmail);
   EXPECT_EQ(
       platform_.shell.openedUrls,
       (std::vector<std::string>{kDefaultWebLinks[kWebJra], "https://home.test/tarnwick/", kDefaultWebLinks[kWebMail]}));
@@ -511,9 +521,9 @@ TEST_F(MainWindowModelTest, SupportProgramsHelpAndWebLinksRunTheLauncher) {
 
   // The PAT type 0 program is missing; a link that is not a web or mail address is refused.
   state_.settings.PatType = 0;
-  frm.Run("Menu_O1(7)");
+  frm.Run(MainCommand::StartSupportProgram);
   state_.settings.Web[kWebJra] = "file:///etc/passwd";
-  frm.Run("Menu_H1(3)");
+  frm.Run(MainCommand::OpenJraSite);
   EXPECT_EQ(platform_.shell.openedUrls.size(), 3u);
   ASSERT_EQ(platform_.dialogs.messages.size(), 2u);
   EXPECT_EQ(platform_.dialogs.messages[0].text, (home_ / "marro50.exe").string() + " が見つかりません");
@@ -521,27 +531,27 @@ TEST_F(MainWindowModelTest, SupportProgramsHelpAndWebLinksRunTheLauncher) {
 }
 
 TEST_F(MainWindowModelTest, HelpVersionSettingsAndClose) {
-  frm_->Run("Toolbar4(2)");
-  frm_->Run("Menu_H1(1)");
+  frm_->Run(MainCommand::HelpContents);
+  frm_->Run(MainCommand::HelpKeywords);
   EXPECT_EQ(platform_.help.calls, (std::vector<std::string>{"Contents", "KeywordIndex"}));
-  frm_->Run("Menu_H1(8)");
+  frm_->Run(MainCommand::ShowVersion);
   EXPECT_EQ(platform_.dialogs.MessageTexts(), (std::vector<std::string>{"ﾊﾞｰｼﾞｮﾝ 5.0.6"}));
-  frm_->Run("Menu_S1(0)");
+  frm_->Run(MainCommand::OpenSettings);
   EXPECT_EQ(calls_, (std::vector<std::string>{"settings"}));
-  EXPECT_TRUE(frm_->Run("Menu_C"));
-  EXPECT_TRUE(frm_->Run("Toolbar4(3)"));
+  EXPECT_TRUE(frm_->Run(MainCommand::Close));
+  EXPECT_TRUE(frm_->Run(MainCommand::Close));
 }
 
 TEST_F(MainWindowModelTest, PredictionMenuRunsTheBatchOverTheDayAndShowsTheReport) {
   frm_->LoadMeetingList();
-  frm_->Run("Menu_YH(0)");
+  frm_->Run(MainCommand::MainQuinella);
   // The race card closes before the batch runs.
   EXPECT_EQ(calls_, (std::vector<std::string>{"close card", "batch:本紙予想"}))
       << (platform_.dialogs.messages.empty() ? "" : platform_.dialogs.messages[0].text);
   EXPECT_FALSE(platform_.progress.calls.empty());
   EXPECT_FALSE(platform_.progress.isOpen);
   calls_.clear();
-  frm_->Run("Menu_YA(1)");
+  frm_->Run(MainCommand::LongshotExacta);
   EXPECT_EQ(calls_, (std::vector<std::string>{"close card", "batch:馬の穴"}));
 }
 
@@ -550,31 +560,32 @@ TEST_F(MainWindowModelTest, PredictionMenuRunsTheBatchOverTheDayAndShowsTheRepor
 // written from a run of its own.
 TEST_F(MainWindowModelTest, CancellingTheVerificationArchiveKeepsTheLastBatch) {
   frm_->LoadMeetingList();
-  frm_->Run("Menu_YH(0)");
+  frm_->Run(MainCommand::MainQuinella);
   const BatchTable* last = frm_->LastBatch();
   ASSERT_NE(last, nullptr);
   const int races = last->BatchCount();
   ASSERT_GT(races, 0);
   calls_.clear();
-  for (const char* id : {"Menu_YH(4)", "Menu_YA(5)", "Menu_YH(6)"}) {
-    SCOPED_TRACE(id);
+  for (MainCommand id :
+       {MainCommand::MainVerifyQuinella, MainCommand::LongshotVerifyExacta, MainCommand::MainVerifyTrio}) {
+    SCOPED_TRACE(static_cast<int>(id));
     frm_->Run(id);
     EXPECT_EQ(frm_->LastBatch(), last);
     EXPECT_EQ(frm_->LastBatch()->BatchCount(), races);
   }
   EXPECT_EQ(platform_.dialogs.openFileRequests.size(), 3u);
   EXPECT_TRUE(calls_.empty()) << calls_.front();
-  frm_->Run("Menu_Y3(1)");
+  frm_->Run(MainCommand::LongshotVornText);
   EXPECT_EQ(frm_->LastBatch(), last);
   EXPECT_EQ(frm_->LastBatch()->BatchCount(), races);
 }
 
 TEST_F(MainWindowModelTest, VotingReportButtonShowsTheReport) {
-  frm_->Run("Toolbar4(1)");
+  frm_->Run(MainCommand::VotingReport);
   ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
   EXPECT_EQ(platform_.dialogs.messages[0].icon, MessageIcon::Information);
   state_.PatDir = (home_ / "nothing").string() + "/";
-  frm_->Run("Toolbar4(1)");
+  frm_->Run(MainCommand::VotingReport);
   EXPECT_EQ(platform_.dialogs.messages.back().text, "投票結果ファイルがありません");
 }
 
@@ -645,11 +656,11 @@ TEST_F(SavedOddsTest, AnArchiveListsItsRacesAndAChosenRaceLoadsFromTheUnpackFold
   ChooseFirstMeetingAndRace(3);
   ASSERT_GT(state_.mainWindow.combo1Index, 0);
   calls_.clear();
-  ASSERT_TRUE(den_->Enabled("Toolbar4(2)"));
-  ASSERT_TRUE(den_->Enabled("Menu_F1(0)"));
+  ASSERT_TRUE(den_->Enabled(RaceCardCommand::OpenSavedOdds));
+  ASSERT_TRUE(den_->Enabled(RaceCardCommand::OpenSavedOdds));
 
   platform_.dialogs.openFileAnswers.push_back(kyoto_.string());
-  den_->Run("Toolbar4(2)");
+  den_->Run(RaceCardCommand::OpenSavedOdds);
   ASSERT_EQ(platform_.dialogs.openFileRequests.size(), 1u);
   EXPECT_EQ(platform_.dialogs.openFileRequests[0].title, "ファイルを開く");
   EXPECT_EQ(platform_.dialogs.openFileRequests[0].startFolder, state_.SaveDir);
@@ -698,7 +709,7 @@ TEST_F(SavedOddsTest, AnArchiveListsItsRacesAndAChosenRaceLoadsFromTheUnpackFold
     EXPECT_EQ(den_->Grid().Text(h, 12), std::to_string(live.CurWak->Ninki(h)));
   }
   // Saved races give no jockey mounts of the day.
-  EXPECT_FALSE(den_->Run("Menu_O1(4)"));
+  EXPECT_FALSE(den_->Run(RaceCardCommand::ShowJockeyRides));
 
   // A key that is not a plain name of the unpack folder is refused.
   calls_.clear();
@@ -708,7 +719,7 @@ TEST_F(SavedOddsTest, AnArchiveListsItsRacesAndAChosenRaceLoadsFromTheUnpackFold
 
   // Another archive replaces the list and the unpacked files.
   platform_.dialogs.openFileAnswers.push_back(tokyo_.string());
-  den_->Run("Menu_F1(0)");
+  den_->Run(RaceCardCommand::OpenSavedOdds);
   ASSERT_EQ(den_->SavedRaces().size(), 13u);
   EXPECT_EQ(den_->SavedRaces()[1], "東京７日01");
   EXPECT_EQ(den_->SavedRaceIndex(), 0);
@@ -717,28 +728,28 @@ TEST_F(SavedOddsTest, AnArchiveListsItsRacesAndAChosenRaceLoadsFromTheUnpackFold
 
 // "保存オッズ開く" of the main window's tool bar: the same archive road, into the race card's list.
 TEST_F(SavedOddsTest, TheMainWindowsButtonListsAnArchivesRacesOnTheRaceCard) {
-  EXPECT_FALSE(frm_->Enabled("Toolbar3(1)")) << "no race card to list the races on";
+  EXPECT_FALSE(frm_->Enabled(MainCommand::OpenSavedOdds)) << "no race card to list the races on";
   std::vector<std::string> listed;
   lzhMore_.ShowSavedRaces = [&](const std::vector<std::string>& races) { listed = races; };
-  ASSERT_TRUE(frm_->Enabled("Toolbar3(1)"));
+  ASSERT_TRUE(frm_->Enabled(MainCommand::OpenSavedOdds));
   platform_.dialogs.openFileAnswers.push_back(tokyo_.string());
-  frm_->Run("Toolbar3(1)");
+  frm_->Run(MainCommand::OpenSavedOdds);
   ASSERT_EQ(listed.size(), 12u) << (platform_.dialogs.messages.empty() ? "" : platform_.dialogs.messages[0].text);
   EXPECT_EQ(listed.front(), "東京７日01");
   EXPECT_EQ(listed.back(), "東京７日12");
   // Cancelled: nothing is shown.
   listed.clear();
-  frm_->Run("Toolbar3(1)");
+  frm_->Run(MainCommand::OpenSavedOdds);
   EXPECT_TRUE(listed.empty());
 }
 
 TEST_F(SavedOddsTest, ABrokenArchiveOrACancelShowsNoList) {
   platform_.dialogs.openFileAnswers.push_back(kyoto_.string());
-  den_->Run("Toolbar4(2)");
+  den_->Run(RaceCardCommand::OpenSavedOdds);
   ASSERT_EQ(den_->SavedRaces().size(), 13u);
 
   // Cancelled: the unpack folder was emptied, the list stays, no message.
-  den_->Run("Toolbar4(2)");
+  den_->Run(RaceCardCommand::OpenSavedOdds);
   EXPECT_TRUE(UnpackedFiles().empty());
   EXPECT_TRUE(platform_.dialogs.messages.empty());
   EXPECT_EQ(den_->SavedRaces().size(), 13u);
@@ -771,7 +782,7 @@ TEST_F(SavedOddsTest, ABrokenArchiveOrACancelShowsNoList) {
     EXPECT_TRUE(UnpackedFiles().empty());
     // Through the race card: the list it had stays as it was.
     platform_.dialogs.openFileAnswers.push_back((home_ / "save" / c.name).string());
-    den_->Run("Toolbar4(2)");
+    den_->Run(RaceCardCommand::OpenSavedOdds);
     EXPECT_EQ(den_->SavedRaces(), (std::vector<std::string>{"保存オッズ", "京都７日01"}));
   }
 

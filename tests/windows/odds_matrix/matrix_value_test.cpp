@@ -27,19 +27,21 @@ TEST(MatrixValue, EachWindowLooksUpItsPoolInItsOwnOrder) {
   LoadRace(race, "571", false, RaceFolders{kDemo, kDemo, 0});
   ASSERT_EQ(race.RunnerCount, 18);
   const RaceValue fair = RaceValue::FromRace(race);
-  ExpectEntry(MatrixValueLookup(OddsMatrixKind::Wak, race)(3, 3, 0), fair.Find(ValuePool::WakRen, 3, 3), "枠連 3-3");
-  ExpectEntry(MatrixValueLookup(OddsMatrixKind::Uma, race)(7, 2, 0), fair.Find(ValuePool::UmaRen, 2, 7), "馬連 7-2");
+  ExpectEntry(MatrixValueLookup(OddsMatrixKind::BracketQuinella, race)(3, 3, 0), fair.Find(ValuePool::WakRen, 3, 3),
+              "枠連 3-3");
+  ExpectEntry(MatrixValueLookup(OddsMatrixKind::Quinella, race)(7, 2, 0), fair.Find(ValuePool::UmaRen, 2, 7),
+              "馬連 7-2");
   ExpectEntry(MatrixValueLookup(OddsMatrixKind::Wide, race)(7, 2, 0), fair.Find(ValuePool::Wide, 2, 7), "ワイド 7-2");
   // 馬単: the column horse first; the two orders differ.
-  const CellValueLookup tan = MatrixValueLookup(OddsMatrixKind::Tan, race);
+  const CellValueLookup tan = MatrixValueLookup(OddsMatrixKind::Exacta, race);
   ExpectEntry(tan(5, 3, 0), fair.Find(ValuePool::UmaTan, 5, 3), "馬単 5>3");
   ExpectEntry(tan(3, 5, 0), fair.Find(ValuePool::UmaTan, 3, 5), "馬単 3>5");
   EXPECT_NE(tan(5, 3, 0)->p, tan(3, 5, 0)->p);
-  ExpectEntry(MatrixValueLookup(OddsMatrixKind::Fuk3, race)(4, 12, 1), fair.Find(ValuePool::UmaFuk3, 1, 4, 12),
+  ExpectEntry(MatrixValueLookup(OddsMatrixKind::Trio, race)(4, 12, 1), fair.Find(ValuePool::UmaFuk3, 1, 4, 12),
               "３連複 4-12-1");
   // No combination: the same horse twice, a horse outside the field.
-  EXPECT_FALSE(MatrixValueLookup(OddsMatrixKind::Uma, race)(5, 5, 0).has_value());
-  EXPECT_FALSE(MatrixValueLookup(OddsMatrixKind::Uma, race)(5, 19, 0).has_value());
+  EXPECT_FALSE(MatrixValueLookup(OddsMatrixKind::Quinella, race)(5, 5, 0).has_value());
+  EXPECT_FALSE(MatrixValueLookup(OddsMatrixKind::Quinella, race)(5, 19, 0).has_value());
 }
 
 // A reload into the same state (what the race card's live odds do) is not served the old race's
@@ -47,7 +49,7 @@ TEST(MatrixValue, EachWindowLooksUpItsPoolInItsOwnOrder) {
 TEST(MatrixValue, AReloadedRaceGivesItsOwnFairOdds) {
   RaceState race;
   LoadRace(race, "571", false, RaceFolders{kDemo, kDemo, 0});
-  const CellValueLookup uma = MatrixValueLookup(OddsMatrixKind::Uma, race);
+  const CellValueLookup uma = MatrixValueLookup(OddsMatrixKind::Quinella, race);
   const std::optional<CellValue> before = uma(1, 2, 0);
   ASSERT_TRUE(before.has_value());
   LoadRace(race, "872", false, RaceFolders{kDemo, kDemo, 0});

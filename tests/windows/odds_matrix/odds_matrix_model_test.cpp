@@ -180,7 +180,7 @@ class OddsMatrixTest : public ::testing::Test {
 TEST_F(OddsMatrixTest, WinOrderBothWaysPutsFavouriteFirstAndLeavesDiagonalEmpty) {
   Load({3, {"  2.0", "  5.0", "  3.0"}});
   settings_.UmaOdds = 4;
-  auto w = Open(OddsMatrixKind::Uma);
+  auto w = Open(OddsMatrixKind::Quinella);
   EXPECT_EQ(w->Mode(), 4);
   EXPECT_EQ(ColumnHeads(*w), (std::vector<int>{1, 3, 2}));
   EXPECT_EQ(RowHeads(*w), (std::vector<int>{1, 3, 2}));
@@ -194,7 +194,7 @@ TEST_F(OddsMatrixTest, EveryModeOrdersColumnsAndRowsFromItsRanking) {
   SmallRace r{4, {" 20.0", "  3.0", " 30.0", "  1.5"}};
   r.quinella = [](int a, int b) { return (a == 3 || b == 3) ? std::string("   1.5") : Quinella(a, b); };
   Load(r);
-  auto w = Open(OddsMatrixKind::Uma);
+  auto w = Open(OddsMatrixKind::Quinella);
   const std::vector<int> plain{1, 2, 3, 4}, byWin{4, 2, 1, 3};
   struct Case {
     int mode;
@@ -218,17 +218,17 @@ TEST_F(OddsMatrixTest, EveryModeOrdersColumnsAndRowsFromItsRanking) {
 TEST_F(OddsMatrixTest, HorseWindowsShareTheArrangementAndBracketsKeepTheirOwn) {
   Load({6, {"  2.0", "  5.0", "  3.0", "  9.0", "  4.0", "  7.0"}});
   settings_.WakOdds = 1;
-  auto uma = Open(OddsMatrixKind::Uma);
+  auto uma = Open(OddsMatrixKind::Quinella);
   uma->ChooseOption(1);
-  auto tan = Open(OddsMatrixKind::Tan);
+  auto tan = Open(OddsMatrixKind::Exacta);
   EXPECT_EQ(tan->Mode(), 1);
   EXPECT_EQ(ColumnHeads(*tan), (std::vector<int>{1, 3, 5, 2, 6, 4}));
-  auto wak = Open(OddsMatrixKind::Wak);
+  auto wak = Open(OddsMatrixKind::BracketQuinella);
   EXPECT_EQ(wak->Mode(), 1);
   EXPECT_EQ(wak->Options(), (std::vector<std::string>{"馬番順", "枠連人気"}));
   EXPECT_EQ(settings_.UmaOdds, 1);
   // The trio window's axis choice refills in the arrangement another window chose since.
-  auto fuk3 = Open(OddsMatrixKind::Fuk3);
+  auto fuk3 = Open(OddsMatrixKind::Trio);
   EXPECT_EQ(fuk3->Mode(), 1);
   uma->ChooseOption(4);
   fuk3->ChooseAxisEntry(2);
@@ -250,7 +250,7 @@ TEST_F(OddsMatrixTest, BracketPopularityReordersColumnsOnlyAndShowsSameBracketPa
   };
   Load(r);
   settings_.WakOdds = 1;
-  auto w = Open(OddsMatrixKind::Wak);
+  auto w = Open(OddsMatrixKind::BracketQuinella);
   EXPECT_EQ(w->Grid().ColumnCount(), 9);
   EXPECT_EQ(w->Grid().RowCount(), 9);
   EXPECT_EQ(ColumnHeads(*w)[0], 6);
@@ -274,7 +274,7 @@ TEST_F(OddsMatrixTest, BracketPopularityReordersColumnsOnlyAndShowsSameBracketPa
 TEST_F(OddsMatrixTest, ExactaCellUnderColumnFiveRowThreeIsFiveFirst) {
   Load({6, {}});
   settings_.UmaOdds = 0;
-  auto w = Open(OddsMatrixKind::Tan);
+  auto w = Open(OddsMatrixKind::Exacta);
   EXPECT_EQ(w->Grid().Text(0, 5), "5");
   EXPECT_EQ(w->Grid().Text(3, 0), "3");
   EXPECT_EQ(Trim(w->Grid().Text(3, 5)), "503.5");
@@ -288,7 +288,7 @@ TEST_F(OddsMatrixTest, ExactaCellUnderColumnFiveRowThreeIsFiveFirst) {
 TEST_F(OddsMatrixTest, TrioAxisRowAndColumnAreEmptyAndComeFirstInTrioPopularity) {
   Load({6, {}});
   settings_.UmaOdds = 0;
-  auto w = Open(OddsMatrixKind::Fuk3);
+  auto w = Open(OddsMatrixKind::Trio);
   EXPECT_EQ(w->Axis(), 1);
   EXPECT_EQ(w->AxisEntries(), (std::vector<std::string>{"軸馬", " １", " ２", " ３", " ４", " ５", " ６"}));
   EXPECT_EQ(w->AxisEntry(), 1);
@@ -316,7 +316,7 @@ TEST_F(OddsMatrixTest, AxisCaptionEntryChangesNothingAndNoOddsAreReadOutsideTheF
     asked.push_back({a, b, c});
     return CellValue{0.01, 80.0, 1.1, 0xE0FFE0};
   };
-  auto w = Open(OddsMatrixKind::Fuk3, hooks);
+  auto w = Open(OddsMatrixKind::Trio, hooks);
   EXPECT_EQ(w->AxisEntries()[10], "１０");
   EXPECT_EQ(w->AxisEntries()[12], "１２");
   w->ChooseAxisEntry(7);
@@ -366,7 +366,7 @@ TEST_F(OddsMatrixTest, WideShowsBothBoundsAndBetsTheLowerOne) {
 
 TEST_F(OddsMatrixTest, TwoRunnersShowOnePairTwiceAndNoTrio) {
   Load({2, {"  1.5", "  2.5"}});
-  auto uma = Open(OddsMatrixKind::Uma);
+  auto uma = Open(OddsMatrixKind::Quinella);
   EXPECT_EQ(uma->Grid().RowCount(), 3);
   EXPECT_EQ(uma->Grid().ColumnCount(), 3);
   EXPECT_EQ(Trim(uma->Grid().Text(1, 2)), "102.0");
@@ -378,7 +378,7 @@ TEST_F(OddsMatrixTest, TwoRunnersShowOnePairTwiceAndNoTrio) {
   }
   // A trio file of two runners: the window has two axis entries and nothing to show.
   race_.Fuk3Loaded = true;
-  auto fuk3 = Open(OddsMatrixKind::Fuk3);
+  auto fuk3 = Open(OddsMatrixKind::Trio);
   EXPECT_EQ(fuk3->AxisEntries().size(), 3u);
   for (int r = 1; r < fuk3->Grid().RowCount(); ++r)
     for (int c = 1; c < fuk3->Grid().ColumnCount(); ++c) EXPECT_EQ(fuk3->Grid().Text(r, c), "");
@@ -388,8 +388,8 @@ TEST_F(OddsMatrixTest, WindowsWhoseOddsAreNotLoadedStayEmpty) {
   Load({6, {}});
   race_.Fuk3Loaded = false;
   race_.TanLoaded = false;
-  auto fuk3 = Open(OddsMatrixKind::Fuk3);
-  auto tan = Open(OddsMatrixKind::Tan);
+  auto fuk3 = Open(OddsMatrixKind::Trio);
+  auto tan = Open(OddsMatrixKind::Exacta);
   EXPECT_EQ(fuk3->Grid().RowCount(), 1);
   EXPECT_EQ(fuk3->Grid().ColumnCount(), 1);
   EXPECT_EQ(tan->Grid().DataRowCount(), 0);
@@ -407,9 +407,9 @@ TEST_F(OddsMatrixTest, BlankAndScratchedCellsAreNotSelectable) {
   };
   Load(r);
   settings_.UmaOdds = 0;
-  auto tan = Open(OddsMatrixKind::Tan);
-  auto fuk3 = Open(OddsMatrixKind::Fuk3);
-  auto uma = Open(OddsMatrixKind::Uma);
+  auto tan = Open(OddsMatrixKind::Exacta);
+  auto fuk3 = Open(OddsMatrixKind::Trio);
+  auto uma = Open(OddsMatrixKind::Quinella);
   struct Case {
     OddsMatrixModel* w;
     int column, row;
@@ -436,8 +436,8 @@ TEST_F(OddsMatrixTest, RightButtonUnselectsOnlyInExactaAndTrio) {
     bool unselects;
   };
   for (const Case& c :
-       {Case{OddsMatrixKind::Wak, false}, Case{OddsMatrixKind::Uma, false}, Case{OddsMatrixKind::Wide, false},
-        Case{OddsMatrixKind::Tan, true}, Case{OddsMatrixKind::Fuk3, true}}) {
+       {Case{OddsMatrixKind::BracketQuinella, false}, Case{OddsMatrixKind::Quinella, false},
+        Case{OddsMatrixKind::Wide, false}, Case{OddsMatrixKind::Exacta, true}, Case{OddsMatrixKind::Trio, true}}) {
     auto w = Open(c.kind);
     w->Grid().Press(4, 5, MouseButton::Left);
     ASSERT_TRUE(w->Grid().IsSelected(4, 5)) << w->Name();
@@ -455,7 +455,7 @@ TEST_F(OddsMatrixTest, RightButtonUnselectsOnlyInExactaAndTrio) {
 
 TEST_F(OddsMatrixTest, RefillsLoseTheSelection) {
   Load({6, {}});
-  auto w = Open(OddsMatrixKind::Fuk3);
+  auto w = Open(OddsMatrixKind::Trio);
   w->Grid().Press(2, 3, MouseButton::Left);
   w->Grid().Press(5, 6, MouseButton::Left);
   ASSERT_EQ(w->Grid().SelectedCells().size(), 2u);
@@ -464,7 +464,7 @@ TEST_F(OddsMatrixTest, RefillsLoseTheSelection) {
   w->Grid().Press(5, 6, MouseButton::Left);
   w->ChooseAxisEntry(2);
   EXPECT_TRUE(w->Grid().SelectedCells().empty());
-  auto uma = Open(OddsMatrixKind::Uma);
+  auto uma = Open(OddsMatrixKind::Quinella);
   uma->Grid().Press(2, 3, MouseButton::Left);
   uma->ChooseOption(uma->Mode());
   EXPECT_TRUE(uma->Grid().SelectedCells().empty());
@@ -478,7 +478,7 @@ TEST_F(OddsMatrixTest, HeaderSortKeepsRowHeadersWithTheirOdds) {
   r.exacta = [](int f, int s) { return Format("%.1f", f * 100 + (10 - s)); };
   Load(r);
   settings_.UmaOdds = 0;
-  auto w = Open(OddsMatrixKind::Tan);
+  auto w = Open(OddsMatrixKind::Exacta);
   w->Grid().Press(3, 1, MouseButton::Left);  // 1 first, 3 second
   w->Grid().Press(0, 1, MouseButton::Left);
   EXPECT_EQ(RowHeads(*w), (std::vector<int>{6, 5, 4, 3, 2, 1}));
@@ -512,29 +512,29 @@ TEST_F(OddsMatrixTest, AddBetsPassesEachMembersNumbersInOrderAndUnselects) {
     std::vector<Bet> bets;    // columns left to right, rows top to bottom
   };
   const std::vector<Case> cases = {
-      {OddsMatrixKind::Wak,
+      {OddsMatrixKind::BracketQuinella,
        0,
        0,
        {{5, 2}, {3, 3}, {2, 5}},
        {{"枠連", "2", "5", "", "  25.0"}, {"枠連", "3", "3", "", "  33.0"}, {"枠連", "5", "2", "", "  25.0"}}},
-      {OddsMatrixKind::Uma,
+      {OddsMatrixKind::Quinella,
        0,
        0,
        {{7, 3}, {3, 7}},
        {{"馬連", "3", "7", "", " 307.0"}, {"馬連", "7", "3", "", " 307.0"}}},
       // In win order (1, 3, 5, 2, 6, 4, 7, 8) the column of 5 comes before the column of 2.
-      {OddsMatrixKind::Uma,
+      {OddsMatrixKind::Quinella,
        1,
        0,
        {{2, 8}, {5, 1}},
        {{"馬連", "5", "1", "", " 105.0"}, {"馬連", "2", "8", "", " 208.0"}}},
       {OddsMatrixKind::Wide, 0, 0, {{8, 1}}, {{"ﾜｲﾄﾞ", "8", "1", "", "  10.8"}}},
-      {OddsMatrixKind::Tan,
+      {OddsMatrixKind::Exacta,
        0,
        0,
        {{5, 3}, {3, 5}},
        {{"馬単", "3", "5", "", " 305.5"}, {"馬単", "5", "3", "", " 503.5"}}},
-      {OddsMatrixKind::Fuk3,
+      {OddsMatrixKind::Trio,
        0,
        6,
        {{8, 2}, {1, 3}},
@@ -548,7 +548,7 @@ TEST_F(OddsMatrixTest, AddBetsPassesEachMembersNumbersInOrderAndUnselects) {
     if (c.axis != 0) w->ChooseAxisEntry(c.axis);
     for (const Pick& p : c.picks) Click(*w, p.column, p.row);
     EXPECT_EQ(w->Grid().SelectedCells().size(), c.picks.size());
-    EXPECT_TRUE(w->Run(c.kind == OddsMatrixKind::Wide ? "Command1(0)" : "Command1(1)") == false);
+    EXPECT_TRUE(w->Run(OddsMatrixCommand::AddBets) == false);
     EXPECT_EQ(host_.bets, c.bets) << w->Name() << " mode " << c.mode;
     EXPECT_EQ(host_.totals, 1) << w->Name();
     EXPECT_TRUE(w->Grid().SelectedCells().empty()) << w->Name();
@@ -572,7 +572,7 @@ TEST_F(OddsMatrixTest, CaptionsSizesCommandsAndPanelsOfEachMember) {
   const std::string time = "14:05 現在";
   const int filled = 6265 - 255 * 2;
   const std::vector<Case> cases = {
-      {OddsMatrixKind::Wak,
+      {OddsMatrixKind::BracketQuinella,
        "frmWak",
        "枠連",
        7370,
@@ -580,7 +580,7 @@ TEST_F(OddsMatrixTest, CaptionsSizesCommandsAndPanelsOfEachMember) {
        {"印刷", "買目追加", "閉じる", "期待値"},
        {800, 800, 2400, 1000},
        {"東京", "11R", "テスト賞", time}},
-      {OddsMatrixKind::Uma,
+      {OddsMatrixKind::Quinella,
        "frmUma",
        "馬連",
        9485,
@@ -596,7 +596,7 @@ TEST_F(OddsMatrixTest, CaptionsSizesCommandsAndPanelsOfEachMember) {
        {"買目追加", "閉じる", "期待値"},
        {800, 800, 2400, 1000, 2000},
        {"東京", "11R", "テスト賞 ３歳以上オープン", time, ""}},
-      {OddsMatrixKind::Tan,
+      {OddsMatrixKind::Exacta,
        "frmTan",
        "馬単",
        9485,
@@ -604,7 +604,7 @@ TEST_F(OddsMatrixTest, CaptionsSizesCommandsAndPanelsOfEachMember) {
        {"印刷", "買目追加", "閉じる", "期待値"},
        {800, 800, 2400, 2000, 1000},
        {"東京", "11R", "テスト賞", "３歳以上オープン", time}},
-      {OddsMatrixKind::Fuk3,
+      {OddsMatrixKind::Trio,
        "frmFuk3",
        "３連複",
        9485,
@@ -639,12 +639,12 @@ TEST_F(OddsMatrixTest, CaptionsSizesCommandsAndPanelsOfEachMember) {
     }
     EXPECT_FALSE(w->Print());
     // The last command closes.
-    EXPECT_TRUE(w->Run(w->Commands()[w->Commands().size() - 2].id)) << c.name;
+    EXPECT_TRUE(w->Run(w->Commands()[w->Commands().size() - 2].command)) << c.name;
   }
   // 18 runners take the full height.
   Load({18, {}});
-  EXPECT_EQ(Open(OddsMatrixKind::Uma)->HeightTwips(), 6265);
-  auto uma = Open(OddsMatrixKind::Uma);
+  EXPECT_EQ(Open(OddsMatrixKind::Quinella)->HeightTwips(), 6265);
+  auto uma = Open(OddsMatrixKind::Quinella);
   EXPECT_EQ(uma->Grid().Column(0).width, 600);
   EXPECT_EQ(uma->Grid().Column(18).width, 780);
   EXPECT_EQ(uma->Grid().Cell(3, 4).align, CellAlign::RightCentre);
@@ -660,14 +660,14 @@ TEST_F(OddsMatrixTest, PrintHookGetsEachMembersOrientationAndZoom) {
     OddsMatrixKind kind;
     int orientation, zoom;
   };
-  for (const Case& c : {Case{OddsMatrixKind::Wak, 0, 100}, Case{OddsMatrixKind::Uma, 1, 75},
-                        Case{OddsMatrixKind::Tan, 1, 75}, Case{OddsMatrixKind::Fuk3, 1, 75}}) {
+  for (const Case& c : {Case{OddsMatrixKind::BracketQuinella, 0, 100}, Case{OddsMatrixKind::Quinella, 1, 75},
+                        Case{OddsMatrixKind::Exacta, 1, 75}, Case{OddsMatrixKind::Trio, 1, 75}}) {
     std::vector<std::pair<int, int>> printed;
     OddsMatrixHooks hooks;
     hooks.print = [&](int orientation, int zoom) { printed.emplace_back(orientation, zoom); };
     auto w = Open(c.kind, hooks);
-    EXPECT_TRUE(w->Enabled("Command1(0)"));
-    EXPECT_FALSE(w->Run("Command1(0)"));
+    EXPECT_TRUE(w->Enabled(OddsMatrixCommand::Print));
+    EXPECT_FALSE(w->Run(OddsMatrixCommand::Print));
     EXPECT_EQ(printed, (std::vector<std::pair<int, int>>{{c.orientation, c.zoom}})) << w->Name();
   }
   int prints = 0;
@@ -683,18 +683,18 @@ TEST_F(OddsMatrixTest, ClosingStoresPositionInTheMembersSettings) {
   Load({6, {}});
   settings_.frmTanTop = 300;
   settings_.frmTanLeft = 450;
-  auto tan = Open(OddsMatrixKind::Tan);
+  auto tan = Open(OddsMatrixKind::Exacta);
   EXPECT_EQ(tan->TopTwips(), 300);
   EXPECT_EQ(tan->LeftTwips(), 450);
   tan->Closing(WindowShowState::Normal, -30, 1500);
   EXPECT_EQ(settings_.frmTanTop, 0);
   EXPECT_EQ(settings_.frmTanLeft, 1500);
-  Open(OddsMatrixKind::Fuk3)->Closing(WindowShowState::Minimized, 900, 900);
+  Open(OddsMatrixKind::Trio)->Closing(WindowShowState::Minimized, 900, 900);
   EXPECT_EQ(settings_.frmFuk3Top, 0);
-  Open(OddsMatrixKind::Wak)->Closing(WindowShowState::Normal, 15, 30);
-  Open(OddsMatrixKind::Uma)->Closing(WindowShowState::Normal, 45, 60);
+  Open(OddsMatrixKind::BracketQuinella)->Closing(WindowShowState::Normal, 15, 30);
+  Open(OddsMatrixKind::Quinella)->Closing(WindowShowState::Normal, 45, 60);
   Open(OddsMatrixKind::Wide)->Closing(WindowShowState::Normal, 75, 90);
-  Open(OddsMatrixKind::Fuk3)->Closing(WindowShowState::Normal, 105, 120);
+  Open(OddsMatrixKind::Trio)->Closing(WindowShowState::Normal, 105, 120);
   EXPECT_EQ(
       std::vector<int>({settings_.frmWakTop, settings_.frmWakLeft, settings_.frmUmaTop, settings_.frmUmaLeft,
                         settings_.frmWideTop, settings_.frmWideLeft, settings_.frmFuk3Top, settings_.frmFuk3Left}),
@@ -715,7 +715,7 @@ TEST_F(OddsMatrixTest, ValueTintColoursCellsListsOverlaysAndKeepsTheSelection) {
     const double value = (a == 2 && b == 3) ? 1.5 : (a == 4 && b == 1) ? 1.2 : 0.8;
     return CellValue{0.05, 20.0, value, value > 1 ? 0xC0FFC0u : 0xFFE0E0u};
   };
-  auto w = Open(OddsMatrixKind::Tan, hooks);
+  auto w = Open(OddsMatrixKind::Exacta, hooks);
   ASSERT_EQ(w->Panels().size(), 6u);
   EXPECT_EQ(w->Panels()[5].text, "");
   EXPECT_TRUE(asked.empty());  // nothing is looked up while the tint is off
@@ -724,7 +724,7 @@ TEST_F(OddsMatrixTest, ValueTintColoursCellsListsOverlaysAndKeepsTheSelection) {
   EXPECT_TRUE(toggle.enabled && toggle.checkable && !toggle.checked);
 
   w->Grid().Press(3, 2, MouseButton::Left);  // 2 first, 3 second, selected before the tint
-  EXPECT_FALSE(w->Run(OddsMatrixModel::kValueCommand));
+  EXPECT_FALSE(w->Run(OddsMatrixCommand::ValueTint));
   EXPECT_TRUE(w->ValueTint());
   EXPECT_TRUE(w->Commands().back().checked);
   for (const auto& [key, count] : asked) {
@@ -747,7 +747,7 @@ TEST_F(OddsMatrixTest, ValueTintColoursCellsListsOverlaysAndKeepsTheSelection) {
   // A refill keeps the tint; switching it off whitens every cell and empties the panel.
   w->ChooseOption(4);
   EXPECT_EQ(w->Grid().Cell(Where(*w, 4, 1).row, Where(*w, 4, 1).col).back, 0xC0FFC0u);
-  w->Run(OddsMatrixModel::kValueCommand);
+  w->Run(OddsMatrixCommand::ValueTint);
   for (int r = 1; r <= 4; ++r)
     for (int c = 1; c <= 4; ++c) {
       EXPECT_EQ(w->Grid().Cell(r, c).back, colour::kWhite);
@@ -764,7 +764,7 @@ TEST_F(OddsMatrixTest, ValueLookupGetsBetOrderAndCountsEachPairOnce) {
     asked.push_back({a, b, c});
     return CellValue{0.1, 8.0, std::min(a, b) == 2 && std::max(a, b) == 5 ? 1.3 : 1.1, 0x00FFFF};
   };
-  auto uma = Open(OddsMatrixKind::Uma, hooks);
+  auto uma = Open(OddsMatrixKind::Quinella, hooks);
   uma->SetValueTint(true);
   EXPECT_EQ(asked.size(), 20u);
   // Each pair is listed once, smaller number first; a tint equal to the selection colour is moved aside.
@@ -772,7 +772,7 @@ TEST_F(OddsMatrixTest, ValueLookupGetsBetOrderAndCountsEachPairOnce) {
   EXPECT_FALSE(uma->Grid().IsSelected(1, 2));
   EXPECT_EQ(uma->Grid().Cell(1, 2).back, 0x00FEFFu);
   asked.clear();
-  auto wak = Open(OddsMatrixKind::Wak, hooks);
+  auto wak = Open(OddsMatrixKind::BracketQuinella, hooks);
   wak->SetValueTint(true);
   EXPECT_EQ(asked.size(), 64u);  // same-bracket pairs included
   EXPECT_EQ(wak->Panels()[4].text.rfind("妙味: 2-5 1.30", 0), 0u);

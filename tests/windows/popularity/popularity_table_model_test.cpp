@@ -188,20 +188,20 @@ TEST_F(PopularityTest, HorseStepsWrapAtBothEnds) {
   Load();
   struct Case {
     int from;
-    const char* id;
+    PopularityCommand id;
     int to;
   };
-  const Case cases[] = {{18, PopularityTableModel::kNext, 1}, {1, PopularityTableModel::kPrevious, 18},
-                        {5, PopularityTableModel::kNext, 6},  {5, PopularityTableModel::kPrevious, 4},
-                        {7, PopularityTableModel::kFirst, 1}, {7, PopularityTableModel::kLast, 18}};
+  const Case cases[] = {{18, PopularityCommand::NextHorse, 1}, {1, PopularityCommand::PreviousHorse, 18},
+                        {5, PopularityCommand::NextHorse, 6},  {5, PopularityCommand::PreviousHorse, 4},
+                        {7, PopularityCommand::FirstHorse, 1}, {7, PopularityCommand::LastHorse, 18}};
   for (const Case& c : cases) {
     PopularityTableModel& w = Ninki();
     ASSERT_TRUE(w.ShowAxisView(n_, c.from));
     EXPECT_FALSE(w.Run(c.id));
-    EXPECT_EQ(w.CurrentHorse(), c.to) << c.from << " " << c.id;
+    EXPECT_EQ(w.CurrentHorse(), c.to) << c.from << " " << static_cast<int>(c.id);
     EXPECT_EQ(w.Shown(), PopularityTableModel::Table::Axis);
     // The axis horse's own row is the empty one.
-    EXPECT_EQ(w.Grid().Text(c.to, 2), "") << c.id;
+    EXPECT_EQ(w.Grid().Text(c.to, 2), "") << static_cast<int>(c.id);
     EXPECT_EQ(w.Caption().find(ToFullWidth(std::to_string(c.to) + "番")) != std::string::npos, true) << w.Caption();
   }
 }
@@ -211,15 +211,15 @@ TEST_F(PopularityTest, StepsFollowTheAxisHorseAfterAnotherTableAndTheAxisMenu) {
   PopularityTableModel& w = Ninki(9);  // the pointer was over the race card row of horse 9
   ASSERT_TRUE(w.ShowPopularityView(n_));
   EXPECT_EQ(w.CurrentHorse(), 9);
-  w.Run(PopularityTableModel::kAxisMenu);
+  w.Run(PopularityCommand::ShowAxisView);
   EXPECT_EQ(w.Shown(), PopularityTableModel::Table::Axis);
   EXPECT_EQ(w.CurrentHorse(), 9);
-  w.Run(PopularityTableModel::kNext);
+  w.Run(PopularityCommand::NextHorse);
   EXPECT_EQ(w.CurrentHorse(), 10);
-  w.Run(PopularityTableModel::kPopularityMenu);
+  w.Run(PopularityCommand::ShowPopularityView);
   EXPECT_EQ(w.Shown(), PopularityTableModel::Table::Popularity);
-  EXPECT_TRUE(w.Run(PopularityTableModel::kClose));
-  EXPECT_TRUE(w.Run(PopularityTableModel::kCloseMenu));
+  EXPECT_TRUE(w.Run(PopularityCommand::Close));
+  EXPECT_TRUE(w.Run(PopularityCommand::Close));
 }
 
 TEST_F(PopularityTest, AxisRowsFollowTheRaceCardOrder) {
@@ -236,15 +236,15 @@ TEST_F(PopularityTest, WinAndPlaceTogglesAddTheBetsOfTheCurrentHorseAndClear) {
   Load();
   PopularityTableModel& w = Ninki();
   ASSERT_TRUE(w.ShowAxisView(n_, 5));
-  w.SetChecked(PopularityTableModel::kWinCheck, true);
-  w.Run(PopularityTableModel::kAddBets);
+  w.SetChecked(PopularityToggle::Win, true);
+  w.Run(PopularityCommand::AddBets);
   ASSERT_EQ(host_.bets.size(), 1u);
   EXPECT_EQ(host_.bets[0], (Bet{"単勝", "5", "", "", race_.CurWak->Tan(5)}));
   EXPECT_FALSE(w.WinCheck().checked);
   EXPECT_EQ(host_.totals, 1);
 
-  w.SetChecked(PopularityTableModel::kWinCheck, true);
-  w.SetChecked(PopularityTableModel::kPlaceCheck, true);
+  w.SetChecked(PopularityToggle::Win, true);
+  w.SetChecked(PopularityToggle::Place, true);
   w.Grid().Press(7, 2, MouseButton::Left);
   w.AddBets();
   ASSERT_EQ(host_.bets.size(), 4u);
@@ -393,10 +393,10 @@ TEST_F(PopularityTest, EachBetEndsInTheBetListAsMeant) {
   };
   const Case cases[] = {
       {"単",
-       [](PopularityTableModel& w, GridModel&) { w.SetChecked(PopularityTableModel::kWinCheck, true); },
+       [](PopularityTableModel& w, GridModel&) { w.SetChecked(PopularityToggle::Win, true); },
        {"単勝", "12", "", "", wak.Tan(12)}},
       {"複",
-       [](PopularityTableModel& w, GridModel&) { w.SetChecked(PopularityTableModel::kPlaceCheck, true); },
+       [](PopularityTableModel& w, GridModel&) { w.SetChecked(PopularityToggle::Place, true); },
        {"複勝", "12", "", "", wak.FukL(12)}},
       {"枠連",
        [](PopularityTableModel&, GridModel& g) { g.Press(2, 1, MouseButton::Left); },
@@ -434,7 +434,7 @@ TEST_F(PopularityTest, EachBetEndsInTheBetListAsMeant) {
   desk.List().Clear();
   TrioPopularityModel trio(race_, settings_, dialogs_, host);
   for (int horse : {12, 7, 3}) trio.SetChecked(horse - 1, true);
-  trio.Run(TrioPopularityModel::kBox);
+  trio.Run(TrioPopularityCommand::ShowBoxTable);
   trio.Grid().Press(1, 2, MouseButton::Left);
   trio.AddBets();
   ASSERT_EQ(desk.List().Size(), 1u);
@@ -450,7 +450,7 @@ TEST_F(PopularityTest, WideLowerCellOfThePopularityListAddsAWideBetAtTheLowerOdd
   const std::string pair = w.Grid().Text(1, 7);
   ASSERT_EQ(pair.size(), 5u);
   w.Grid().Press(1, 4, MouseButton::Left);
-  w.Run(PopularityTableModel::kAddBets);
+  w.Run(PopularityCommand::AddBets);
   const int a = Num(pair.substr(0, 2)), b = Num(pair.substr(3, 2));
   ASSERT_EQ(host_.bets.size(), 1u);
   EXPECT_EQ(host_.bets[0],
@@ -522,7 +522,7 @@ TEST_F(PopularityTest, TrioAxisTableUsesTheFirstTwoChosenHorses) {
   TrioPopularityModel& w = Ninki3();
   for (int horse : {3, 7, 12}) w.SetChecked(horse - 1, true);
   EXPECT_EQ(w.ChosenHorses(), (std::vector<int>{3, 7, 12}));
-  w.Run(TrioPopularityModel::kAxis);
+  w.Run(TrioPopularityCommand::ShowAxisTable);
   EXPECT_EQ(w.Shown(), TrioPopularityModel::Table::Axis);
   const GridModel& g = w.Grid();
   ASSERT_EQ(g.DataRowCount(), 16);
@@ -541,8 +541,8 @@ TEST_F(PopularityTest, TrioTablesWithTooFewChosenHorses) {
   Load();
   TrioPopularityModel& w = Ninki3();
   w.SetChecked(4, true);
-  w.Run(TrioPopularityModel::kAxisMenu);
-  w.Run(TrioPopularityModel::kBoxMenu);
+  w.Run(TrioPopularityCommand::ShowAxisTable);
+  w.Run(TrioPopularityCommand::ShowBoxTable);
   ASSERT_EQ(dialogs_.messages.size(), 2u);
   EXPECT_EQ(dialogs_.messages[0].text, "馬番を２頭指定してください");
   EXPECT_EQ(dialogs_.messages[1].text, "馬番を２以上指定してください");
@@ -553,7 +553,7 @@ TEST_F(PopularityTest, TrioTablesWithTooFewChosenHorses) {
 
   // Exactly two: an empty box table and no message.
   w.SetChecked(9, true);
-  w.Run(TrioPopularityModel::kBox);
+  w.Run(TrioPopularityCommand::ShowBoxTable);
   EXPECT_EQ(w.Shown(), TrioPopularityModel::Table::Box);
   EXPECT_EQ(w.Grid().DataRowCount(), 0);
   EXPECT_EQ(dialogs_.messages.size(), 2u);
@@ -561,12 +561,12 @@ TEST_F(PopularityTest, TrioTablesWithTooFewChosenHorses) {
   // Four: four trios in list order.
   w.SetChecked(0, true);
   w.SetChecked(17, true);
-  w.Run(TrioPopularityModel::kBox);
+  w.Run(TrioPopularityCommand::ShowBoxTable);
   ASSERT_EQ(w.Grid().DataRowCount(), 4);
   EXPECT_EQ(w.Grid().Text(1, 1), "01-05-10");
   EXPECT_EQ(w.Grid().Text(4, 1), "05-10-18");
 
-  w.Run(TrioPopularityModel::kUncheck);
+  w.Run(TrioPopularityCommand::UncheckAll);
   EXPECT_TRUE(w.ChosenHorses().empty());
 }
 
@@ -574,7 +574,7 @@ TEST_F(PopularityTest, TrioAddBetsSelectionAndTheRightButton) {
   Load();
   TrioPopularityModel& w = Ninki3();
   for (int horse : {12, 3, 7}) w.SetChecked(horse - 1, true);
-  w.Run(TrioPopularityModel::kBox);
+  w.Run(TrioPopularityCommand::ShowBoxTable);
   ASSERT_EQ(w.Grid().DataRowCount(), 1);
   GridModel& g = w.Grid();
   g.Press(1, 0, MouseButton::Left);  // the number column cannot be selected
@@ -585,14 +585,14 @@ TEST_F(PopularityTest, TrioAddBetsSelectionAndTheRightButton) {
   g.Press(1, 2, MouseButton::Right);  // the right button unselects
   EXPECT_FALSE(g.IsSelected(1, 2));
   g.Press(1, 2, MouseButton::Left);
-  w.Run(TrioPopularityModel::kAddBetsMenu);
+  w.Run(TrioPopularityCommand::AddBets);
   const std::string odds = race_.CurFuk3->Odds(TrioIndexOf(3, 7, 12));
   ASSERT_EQ(host_.bets.size(), 2u);  // label and odds cells: two bets
   EXPECT_EQ(host_.bets[0], (Bet{"３連複", "03", "07", "12", odds}));
   EXPECT_EQ(host_.bets[1], host_.bets[0]);
   EXPECT_EQ(host_.totals, 1);
   EXPECT_TRUE(g.SelectedCells().empty());
-  w.Run(TrioPopularityModel::kAddBets);
+  w.Run(TrioPopularityCommand::AddBets);
   EXPECT_EQ(host_.bets.size(), 2u);
   EXPECT_EQ(host_.totals, 2);
 }
@@ -635,7 +635,8 @@ TEST_F(PopularityTest, TrioWindowWithoutTrioOddsStaysEmpty) {
   TrioPopularityModel& w = Ninki3();
   EXPECT_EQ(w.Grid().DataRowCount(), 0);
   for (int horse : {1, 2, 3}) w.SetChecked(horse - 1, true);
-  for (const char* id : {TrioPopularityModel::kAxis, TrioPopularityModel::kBox, TrioPopularityModel::kPopularity})
+  for (TrioPopularityCommand id : {TrioPopularityCommand::ShowAxisTable, TrioPopularityCommand::ShowBoxTable,
+                                   TrioPopularityCommand::ShowPopularityList})
     w.Run(id);
   EXPECT_EQ(w.Grid().DataRowCount(), 0);
   EXPECT_EQ(w.Shown(), TrioPopularityModel::Table::None);
@@ -656,7 +657,7 @@ TEST_F(PopularityTest, AReloadRemakesTheBoxTablesFromTheFreshOddsForTheSameHorse
   ASSERT_TRUE(pairs.Grid().IsSelected(3, 2));
   TrioPopularityModel& trios = Ninki3();
   for (int horse : {3, 7, 12, 15}) trios.SetChecked(horse - 1, true);
-  trios.Run(TrioPopularityModel::kBox);
+  trios.Run(TrioPopularityCommand::ShowBoxTable);
   ASSERT_EQ(trios.Grid().DataRowCount(), 4);
   const std::string trio = trios.Grid().Text(2, 1);
   trios.Grid().Press(2, 2, MouseButton::Left);
@@ -711,7 +712,7 @@ TEST_F(PopularityTest, TrioHeaderPressSortsAndClosingStoresNegativePositions) {
   w.Grid().Press(0, 1, MouseButton::Left);
   EXPECT_EQ(w.Grid().Text(1, 1), "01-02-03");
   EXPECT_EQ(w.Grid().Text(816, 1), "16-17-18");
-  EXPECT_TRUE(w.Run(TrioPopularityModel::kClose));
+  EXPECT_TRUE(w.Run(TrioPopularityCommand::Close));
   w.Closing(WindowShowState::Normal, -300, -15);
   EXPECT_EQ(settings_.frmUf3Top, -300);
   EXPECT_EQ(settings_.frmUf3Left, -15);

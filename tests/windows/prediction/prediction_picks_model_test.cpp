@@ -32,9 +32,9 @@ const char* const kKeys[] = {"571", "572", "573", "574", "575", "576", "577", "5
 int Num(const std::string& text) { return static_cast<int>(IntegerValue(Trim(text))); }
 
 // The picks of a model run on its own over the same readers.
-std::unique_ptr<PredictionModel> RunModel(const RaceState& race, int model) {
+std::unique_ptr<PredictionModel> RunModel(const RaceState& race, BatchModel model) {
   std::unique_ptr<PredictionModel> m;
-  if (model == 1)
+  if (model == BatchModel::Hon)
     m = std::make_unique<YosouHon>();
   else
     m = std::make_unique<YosouAna>();
@@ -145,15 +145,15 @@ TEST_F(PredictionPicksModelTest, FillsEachModelsPicksWithTheOddsOfTheLoadedReade
   ASSERT_TRUE(race_.WakLoaded && race_.UmaLoaded && race_.TanLoaded && race_.Fuk3Loaded);
   const int n = race_.RunnerCount;
   PredictionPicksModel yosou(race_, settings_, dialogs_, host_);
-  for (int model : {1, 2}) {
+  for (BatchModel model : {BatchModel::Hon, BatchModel::Ana}) {
     yosou.ShowPrediction(model);
-    EXPECT_EQ(yosou.Caption(), model == 1 ? "本紙予想" : "馬の穴");
+    EXPECT_EQ(yosou.Caption(), model == BatchModel::Hon ? "本紙予想" : "馬の穴");
     EXPECT_EQ(yosou.Model(), model);
     const auto m = RunModel(race_, model);
     const GridModel& g = yosou.Grid();
     int filled = 0;
     for (int k = 1; k <= 8; ++k) {
-      SCOPED_TRACE("model " + std::to_string(model) + " row " + std::to_string(k));
+      SCOPED_TRACE("model " + std::to_string(static_cast<int>(model)) + " row " + std::to_string(k));
       EXPECT_EQ(g.Text(k, 0), m->WakRen(k));
       EXPECT_EQ(g.Text(k, 2), m->UmaRen(k));
       EXPECT_EQ(g.Text(k, 5), m->UmaTan(k));
@@ -194,8 +194,8 @@ TEST_F(PredictionPicksModelTest, OddsOfTypesNotLoadedStayEmpty) {
   race_.UmaLoaded = false;
   race_.TanLoaded = false;
   PredictionPicksModel yosou(race_, settings_, dialogs_, host_);
-  yosou.ShowPrediction(1);
-  const auto m = RunModel(race_, 1);
+  yosou.ShowPrediction(BatchModel::Hon);
+  const auto m = RunModel(race_, BatchModel::Hon);
   for (int k = 1; k <= 8; ++k) {
     for (int c : {2, 3, 4, 6}) EXPECT_EQ(yosou.Grid().Text(k, c), "") << k << "," << c;
     EXPECT_EQ(yosou.Grid().Text(k, 5), m->UmaTan(k));
@@ -213,8 +213,8 @@ TEST_F(PredictionPicksModelTest, MarksTheHitsOfEveryBetTypeOnTheDemoDay) {
     if (!race.SeiLoaded) continue;
     ++finished;
     PredictionPicksModel yosou(race, settings_, dialogs_, host_);
-    for (int model : {1, 2}) {
-      SCOPED_TRACE(std::string(key) + " model " + std::to_string(model));
+    for (BatchModel model : {BatchModel::Hon, BatchModel::Ana}) {
+      SCOPED_TRACE(std::string(key) + " model " + std::to_string(static_cast<int>(model)));
       yosou.ShowPrediction(model);
       const Expected e = ExpectedHits(race, *RunModel(race, model));
       const GridModel& g = yosou.Grid();
@@ -238,7 +238,7 @@ TEST_F(PredictionPicksModelTest, MarksTheHitsOfEveryBetTypeOnTheDemoDay) {
       trio += !e.trio.empty();
       if (!e.exacta.empty()) {
         ++exacta;
-        if (exactaRace.empty()) exactaRace = std::string(key) + " model " + std::to_string(model);
+        if (exactaRace.empty()) exactaRace = std::string(key) + " model " + std::to_string(static_cast<int>(model));
       }
     }
   }
@@ -264,7 +264,7 @@ TEST_F(PredictionPicksModelTest, AnExactaPickedInOrderIsAHit) {
   Load("573");
   ASSERT_TRUE(race_.SeiLoaded);
   PredictionPicksModel yosou(race_, settings_, dialogs_, host_);
-  yosou.ShowPrediction(2);
+  yosou.ShowPrediction(BatchModel::Ana);
   const std::vector<int> rows = RowsColoured(yosou.Grid(), 6, 0xC0FFFF);
   ASSERT_EQ(rows.size(), 1u);
   const std::string pick = yosou.Grid().Text(rows[0], 5);
@@ -279,7 +279,7 @@ TEST_F(PredictionPicksModelTest, AnExactaPickedInOrderIsAHit) {
 TEST_F(PredictionPicksModelTest, LeftPressTogglesANonBlankCellAndAHeaderPressSorts) {
   Load("57A");
   PredictionPicksModel yosou(race_, settings_, dialogs_, host_);
-  yosou.ShowPrediction(1);
+  yosou.ShowPrediction(BatchModel::Hon);
   GridModel& g = yosou.Grid();
   ASSERT_FALSE(g.Text(1, 3).empty());
   g.Press(1, 3, MouseButton::Left);
@@ -317,13 +317,13 @@ TEST_F(PredictionPicksModelTest, LeftPressTogglesANonBlankCellAndAHeaderPressSor
 TEST_F(PredictionPicksModelTest, AddBetsTurnsEverySelectedCellIntoItsBet) {
   Load("57A");
   PredictionPicksModel yosou(race_, settings_, dialogs_, host_);
-  yosou.ShowPrediction(1);
+  yosou.ShowPrediction(BatchModel::Hon);
   GridModel& g = yosou.Grid();
   for (int c : {0, 2, 5, 7}) ASSERT_FALSE(g.Text(1, c).empty()) << c;
   for (int c = 0; c < 9; ++c) g.Press(1, c, MouseButton::Left);
   g.Press(2, 4, MouseButton::Left);
   const std::string w = g.Text(1, 0), u = g.Text(1, 2), t = g.Text(1, 5), f = g.Text(1, 7), u2 = g.Text(2, 2);
-  ASSERT_FALSE(yosou.Run(PredictionPicksModel::kAddBets));
+  ASSERT_FALSE(yosou.Run(PredictionCommand::AddBets));
   const std::vector<Bet> expected = {
       {"枠連", w.substr(0, 1), w.substr(w.size() - 1), "", g.Text(1, 1)},
       {"枠連", w.substr(0, 1), w.substr(w.size() - 1), "", g.Text(1, 1)},
@@ -349,16 +349,16 @@ TEST_F(PredictionPicksModelTest, AddBetsTurnsEverySelectedCellIntoItsBet) {
 TEST_F(PredictionPicksModelTest, TheMenuSwitchesModelsAndClosesTheWindow) {
   Load("57A");
   PredictionPicksModel yosou(race_, settings_, dialogs_, host_);
-  yosou.ShowPrediction(1);
+  yosou.ShowPrediction(BatchModel::Hon);
   yosou.Grid().Press(1, 2, MouseButton::Left);
-  EXPECT_FALSE(yosou.Run(PredictionPicksModel::kShowAna));
+  EXPECT_FALSE(yosou.Run(PredictionCommand::ShowLongshotPrediction));
   EXPECT_EQ(yosou.Caption(), "馬の穴");
-  const auto ana = RunModel(race_, 2);
+  const auto ana = RunModel(race_, BatchModel::Ana);
   for (int k = 1; k <= 8; ++k) EXPECT_EQ(yosou.Grid().Text(k, 7), ana->UmaFuk3(k));
   EXPECT_TRUE(yosou.Grid().SelectedCells().empty());
-  EXPECT_FALSE(yosou.Run(PredictionPicksModel::kShowHon));
+  EXPECT_FALSE(yosou.Run(PredictionCommand::ShowMainPrediction));
   EXPECT_EQ(yosou.Caption(), "本紙予想");
-  EXPECT_TRUE(yosou.Run(PredictionPicksModel::kClose));
+  EXPECT_TRUE(yosou.Run(PredictionCommand::Close));
   ASSERT_EQ(yosou.Menus().size(), 3u);
   EXPECT_EQ(yosou.Menus()[0].items.size(), 2u);
   EXPECT_TRUE(dialogs_.messages.empty());
@@ -369,13 +369,13 @@ TEST_F(PredictionPicksModelTest, AnotherPatTypeLeavesTheWideMissEmptyAndNoResult
   race_.RunnerCount = 18;
   settings_.PatType = 1;
   PredictionPicksModel yosou(race_, settings_, dialogs_, host_);
-  yosou.ShowPrediction(1);
-  const Expected e = ExpectedHits(race_, *RunModel(race_, 1));
+  yosou.ShowPrediction(BatchModel::Hon);
+  const Expected e = ExpectedHits(race_, *RunModel(race_, BatchModel::Hon));
   EXPECT_EQ(yosou.Panels()[2].text, e.wide.empty() ? "" : "ワイド的中");
   EXPECT_EQ(yosou.Panels()[1].text, e.quinella.empty() ? "馬連外れ" : "馬連的中");
   // Without results every panel stays empty.
   race_.SeiLoaded = false;
-  yosou.ShowPrediction(1);
+  yosou.ShowPrediction(BatchModel::Hon);
   for (const StatusPanel& p : yosou.Panels()) EXPECT_EQ(p.text, "");
   for (int c = 0; c < 9; ++c) EXPECT_TRUE(RowsColoured(yosou.Grid(), c, 0xFFFFFF).size() == 8u);
 }
@@ -383,7 +383,7 @@ TEST_F(PredictionPicksModelTest, AnotherPatTypeLeavesTheWideMissEmptyAndNoResult
 TEST_F(PredictionPicksModelTest, AFailedFillIsReportedOnceWhenTheWindowIsShown) {
   PredictionPicksModel yosou(race_, settings_, dialogs_, host_);
   race_.CurWak.reset();
-  yosou.ShowPrediction(2);
+  yosou.ShowPrediction(BatchModel::Ana);
   EXPECT_EQ(yosou.Caption(), "馬の穴");
   EXPECT_TRUE(dialogs_.messages.empty());
   yosou.Shown();

@@ -132,7 +132,7 @@ TEST(RaceCardBadFiles, ShowsWhatItCanOfTheChosenRaceAndNeverAnother) {
       EXPECT_EQ(positions, c.positions);
     else
       EXPECT_LE(positions, 5);
-    EXPECT_EQ(den.Enabled("Toolbar4(1)"), false) << "no results window is wired in this test";
+    EXPECT_EQ(den.Enabled(RaceCardCommand::ShowResults), false) << "no results window is wired in this test";
   }
   fs::remove_all(day);
 }

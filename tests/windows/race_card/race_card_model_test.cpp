@@ -320,8 +320,8 @@ TEST_F(RaceCardModelTest, SortedRowsKeepTheirHorseForDoubleClickAndBets) {
   grid.Press(3, 11, MouseButton::Left);
   grid.Press(3, 10, MouseButton::Left);
   grid.Press(4, 4, MouseButton::Left);  // a name mark is no bet
-  ASSERT_TRUE(den_.Enabled(RaceCardModel::kAddBets));
-  EXPECT_FALSE(den_.Run(RaceCardModel::kAddBets));
+  ASSERT_TRUE(den_.Enabled(RaceCardCommand::AddBets));
+  EXPECT_FALSE(den_.Run(RaceCardCommand::AddBets));
   const std::vector<Bet> expected = {
       {"単勝", Text(1, 1), "", "", Text(1, 9)},
       {"単勝", Text(2, 1), "", "", Text(2, 9)},
@@ -345,18 +345,19 @@ TEST_F(RaceCardModelTest, SortedRowsKeepTheirHorseForDoubleClickAndBets) {
 TEST_F(RaceCardModelTest, PreviousAndNextWrapInTheRaceSelector) {
   struct Case {
     int entry;
-    const char* id;
+    RaceCardCommand id;
     int chosen;
   };
-  const Case cases[] = {{12, "Toolbar1(2)", 1}, {1, "Toolbar1(1)", 12}, {5, "Toolbar1(2)", 6},
-                        {5, "Toolbar1(1)", 4},  {1, "Toolbar1(2)", 2},  {12, "Toolbar1(1)", 11}};
+  const Case cases[] = {{12, RaceCardCommand::NextRace, 1}, {1, RaceCardCommand::PreviousRace, 12},
+                        {5, RaceCardCommand::NextRace, 6},  {5, RaceCardCommand::PreviousRace, 4},
+                        {1, RaceCardCommand::NextRace, 2},  {12, RaceCardCommand::PreviousRace, 11}};
   for (const Case& c : cases) {
     host_.entry = c.entry;
     host_.chosen.clear();
     EXPECT_TRUE(den_.Enabled(c.id));
     den_.Run(c.id);
-    ASSERT_EQ(host_.chosen.size(), 1u) << c.entry << " " << c.id;
-    EXPECT_EQ(host_.chosen[0], c.chosen) << c.entry << " " << c.id;
+    ASSERT_EQ(host_.chosen.size(), 1u) << c.entry << " " << static_cast<int>(c.id);
+    EXPECT_EQ(host_.chosen[0], c.chosen) << c.entry << " " << static_cast<int>(c.id);
   }
   // "発走" chosen: no race to step from.
   host_.entry = 0;
@@ -371,10 +372,13 @@ TEST_F(RaceCardModelTest, ButtonsFollowTheLoadedFlagsAndTheWindowsThatExist) {
   Open("571");
   for (const auto& bar : den_.ToolBars())
     for (const ToolBarButton& b : bar) {
-      const bool ours = b.id == "Toolbar1(1)" || b.id == "Toolbar1(2)" || b.id == "Toolbar3(1)" ||
-                        b.id == "Toolbar6(1)" || b.id == "Toolbar6(2)";
-      EXPECT_EQ(b.enabled, ours) << b.id;
-      if (!b.enabled) EXPECT_FALSE(b.disabledTip.empty()) << b.id;
+      const bool ours = b.command == static_cast<int>(RaceCardCommand::PreviousRace) ||
+                        b.command == static_cast<int>(RaceCardCommand::NextRace) ||
+                        b.command == static_cast<int>(RaceCardCommand::ShowAxisView) ||
+                        b.command == static_cast<int>(RaceCardCommand::AddBets) ||
+                        b.command == static_cast<int>(RaceCardCommand::Close);
+      EXPECT_EQ(b.enabled, ours) << b.name;
+      if (!b.enabled) EXPECT_FALSE(b.disabledTip.empty()) << b.name;
     }
   ASSERT_EQ(den_.ToolBars().size(), 6u);
   EXPECT_EQ(den_.ToolBars()[5][0].tip, "買目追加");
@@ -386,30 +390,30 @@ TEST_F(RaceCardModelTest, ButtonsFollowTheLoadedFlagsAndTheWindowsThatExist) {
   Settings settings;
   std::vector<std::string> opened;
   RaceCardViews views;
-  views.ShowOddsWindow = [&](int w) { opened.push_back("odds" + std::to_string(w)); };
+  views.ShowOddsWindow = [&](OddsMatrixKind w) { opened.push_back("odds" + std::to_string(static_cast<int>(w))); };
   views.ShowAxisView = [&](int, int h) { opened.push_back("axis" + std::to_string(h)); };
   views.ShowBoxView = [&](int) { opened.push_back("box"); };
   views.ShowPopularityView = [&](int) { opened.push_back("popularity"); };
   views.ShowTrioPopularity = [&] { opened.push_back("trio"); };
   views.ShowResults = [&] { opened.push_back("results"); };
   views.OpenSavedOdds = [&] { opened.push_back("saved"); };
-  views.ShowPrediction = [&](int m) { opened.push_back("predict" + std::to_string(m)); };
+  views.ShowPrediction = [&](BatchModel m) { opened.push_back("predict" + std::to_string(static_cast<int>(m) + 1)); };
   RaceCardModel den(settings, kDemo, dialogs, host, views);
 
   RaceState race;
   LoadRace(race, "57B", false, RaceFolders{kDemo, kDemo, 2});  // PAT type 2: no wide window
   den.OpenRace(race, 2);
-  EXPECT_TRUE(den.Enabled("Toolbar2(1)"));
-  EXPECT_EQ(den.Enabled("Toolbar2(2)"), race.UmaLoaded);
-  EXPECT_FALSE(den.Enabled("Toolbar2(3)"));
-  EXPECT_EQ(den.Enabled("Toolbar2(4)"), race.TanLoaded);
-  EXPECT_EQ(den.Enabled("Toolbar2(5)"), race.Fuk3Loaded);
-  EXPECT_FALSE(den.Enabled("Toolbar4(1)"));  // no results yet
-  EXPECT_TRUE(den.Enabled("Toolbar5(2)"));
-  den.Run("Toolbar2(4)");
-  den.Run("Toolbar3(1)");
-  den.Run("Toolbar5(2)");
-  den.Run("Toolbar4(1)");
+  EXPECT_TRUE(den.Enabled(RaceCardCommand::ShowBracketQuinellaOdds));
+  EXPECT_EQ(den.Enabled(RaceCardCommand::ShowQuinellaOdds), race.UmaLoaded);
+  EXPECT_FALSE(den.Enabled(RaceCardCommand::ShowWideOdds));
+  EXPECT_EQ(den.Enabled(RaceCardCommand::ShowExactaOdds), race.TanLoaded);
+  EXPECT_EQ(den.Enabled(RaceCardCommand::ShowTrioOdds), race.Fuk3Loaded);
+  EXPECT_FALSE(den.Enabled(RaceCardCommand::ShowResults));  // no results yet
+  EXPECT_TRUE(den.Enabled(RaceCardCommand::ShowLongshotPrediction));
+  den.Run(RaceCardCommand::ShowExactaOdds);
+  den.Run(RaceCardCommand::ShowAxisView);
+  den.Run(RaceCardCommand::ShowLongshotPrediction);
+  den.Run(RaceCardCommand::ShowResults);
   EXPECT_EQ(opened, (std::vector<std::string>{"odds4", "axis1", "predict2"}));
 
   // A race without win odds: header row only, only the always-there commands, and nothing of the
@@ -420,9 +424,10 @@ TEST_F(RaceCardModelTest, ButtonsFollowTheLoadedFlagsAndTheWindowsThatExist) {
   EXPECT_EQ(den.Caption(), "出馬表");
   for (const StatusPanel& panel : den.Panels()) EXPECT_EQ(panel.text, "");
   EXPECT_EQ(den.PanelToolTip(), "");
-  for (const char* id : {"Toolbar2(1)", "Toolbar3(1)", "Toolbar3(4)", "Toolbar5(1)"})
-    EXPECT_FALSE(den.Enabled(id)) << id;
-  EXPECT_TRUE(den.Enabled("Toolbar6(1)"));
+  for (RaceCardCommand id : {RaceCardCommand::ShowBracketQuinellaOdds, RaceCardCommand::ShowAxisView,
+                             RaceCardCommand::ShowTrioPopularity, RaceCardCommand::ShowMainPrediction})
+    EXPECT_FALSE(den.Enabled(id)) << static_cast<int>(id);
+  EXPECT_TRUE(den.Enabled(RaceCardCommand::AddBets));
   den.Grid().Press(0, 4, MouseButton::Left);  // no rows: a header press does nothing
   EXPECT_EQ(den.Grid().RowCount(), 1);
 }
@@ -457,8 +462,8 @@ TEST_F(RaceCardModelTest, ClosingStoresTheNormalPosition) {
   RaceCardModel den(settings_, kDemo, dialogs_, host_);
   EXPECT_EQ(den.TopTwips(), 300);
   EXPECT_EQ(den.LeftTwips(), 450);
-  EXPECT_TRUE(den.Run("Toolbar6(2)"));
-  EXPECT_TRUE(den.Run("Menu_C"));
+  EXPECT_TRUE(den.Run(RaceCardCommand::Close));
+  EXPECT_TRUE(den.Run(RaceCardCommand::Close));
   den.Closing(WindowShowState::Minimized, 1500, 1500);
   EXPECT_EQ(settings_.frmDenTop, 300);
   den.Closing(WindowShowState::Normal, -45, 2250);
@@ -472,13 +477,13 @@ TEST_F(RaceCardModelTest, JockeyItemNeedsRaceCardFilesInTheOddsFolder) {
   views.ShowJockeyMounts = [&](const std::string& name) { jockeys.push_back(name); };
   RaceCardModel withFiles(settings_, kDemo, dialogs_, host_, views);
   RaceCardModel without(settings_, std::string(TW_SOURCE_DIR) + "/src/", dialogs_, host_, views);
-  EXPECT_TRUE(withFiles.Enabled("Menu_O1(4)"));
-  EXPECT_FALSE(without.Enabled("Menu_O1(4)"));
+  EXPECT_TRUE(withFiles.Enabled(RaceCardCommand::ShowJockeyRides));
+  EXPECT_FALSE(without.Enabled(RaceCardCommand::ShowJockeyRides));
   LoadRace(race_, "571", false, RaceFolders{kDemo, kDemo, 0});
   withFiles.OpenRace(race_, 0);
-  withFiles.Run("Menu_O1(4)");  // header current: row 1
+  withFiles.Run(RaceCardCommand::ShowJockeyRides);  // header current: row 1
   withFiles.Grid().Press(4, 2, MouseButton::Left);
-  withFiles.Run("Menu_O1(4)");
+  withFiles.Run(RaceCardCommand::ShowJockeyRides);
   EXPECT_EQ(jockeys, (std::vector<std::string>{race_.CurDen->Kisi(1), race_.CurDen->Kisi(4)}));
 }
 

@@ -253,8 +253,7 @@ TEST_F(ResultsModelTest, PositionComesFromAndGoesToTheSettings) {
   ResultsModel sei(settings_, dialogs_, race_);
   EXPECT_EQ(sei.TopTwips(), 1200);
   EXPECT_EQ(sei.LeftTwips(), -300);
-  EXPECT_TRUE(sei.Run("Menu_C"));
-  EXPECT_FALSE(sei.Run("Menu_X"));
+  EXPECT_TRUE(sei.Run(ResultsCommand::Close));
   sei.Closing(WindowShowState::Minimized, 50, 60);
   EXPECT_EQ(settings_.frmSeiTop, 1200);
   sei.Closing(WindowShowState::Normal, -45, 2310);

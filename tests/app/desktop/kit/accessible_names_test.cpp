@@ -23,12 +23,12 @@ QString Text(QWidget* widget, QAccessible::Text t) {
 
 TEST(AccessibleNames, ToolButtonsAreNamedByTheirTipsOrPictures) {
   QWidget window;
-  CommandSet commands([](const std::string&) {});
-  ToolBarButton results{"Toolbar4(1)", "", "results", true, ""};
-  ToolBarButton archive{"Toolbar4(2)", "保存オッズ読込", "archive-open", false, "次の版で"};
+  CommandSet commands([](int) {});
+  ToolBarButton results{0, "ShowResultsButton", "", "results", true, ""};
+  ToolBarButton archive{1, "OpenSavedOddsButton", "保存オッズ読込", "archive-open", false, "次の版で"};
   QToolBar* bar = commands.AddToolBar(&window, 4, {results, archive}, 20);
-  QWidget* first = bar->widgetForAction(commands.Action("Toolbar4(1)"));
-  QWidget* second = bar->widgetForAction(commands.Action("Toolbar4(2)"));
+  QWidget* first = bar->widgetForAction(commands.Action(0));
+  QWidget* second = bar->widgetForAction(commands.Action(1));
   ASSERT_TRUE(first && second);
   EXPECT_EQ(Text(first, QAccessible::Name), QString::fromUtf8("成績"));  // no tip: what its picture shows
   EXPECT_EQ(Text(second, QAccessible::Name), QString::fromUtf8("保存オッズ読込"));
