@@ -1,6 +1,8 @@
 #pragma once
-// Both prediction models of a loaded race as JSON, for `tarnwick-cli race`: "YosouHon" and
-// "YosouAna" with every member, or the error of a model that cannot predict.
+// Both prediction models of a loaded race as JSON, for `tarnwick-cli race`: "YosouAna" and
+// "YosouHon" with every member, or the error of a model that cannot predict. Members come in the
+// order the command has always printed them, the alphabetical order of the models' own member
+// names, written out member by member.
 #include <nlohmann/json.hpp>
 
 #include "patdata/readers/race.h"
@@ -8,8 +10,9 @@
 namespace tw::cli {
 
 // Runs YosouHon and YosouAna on the race (n = RunnerCount) and returns
-// {"YosouHon": {...}, "YosouAna": {...}}. A model that cannot predict gives {"error": {...}}.
-// Nothing is run when the win odds are not loaded: both members then hold that error.
-nlohmann::json PredictionJson(const RaceState& race);
+// {"YosouAna": {...}, "YosouHon": {...}}. A model that cannot predict gives
+// {"error": {"description", "number"}}. Nothing is run when the win odds are not loaded: both
+// members then hold that error.
+nlohmann::ordered_json PredictionJson(const RaceState& race);
 
 }  // namespace tw::cli

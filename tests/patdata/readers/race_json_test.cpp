@@ -9,7 +9,7 @@
 namespace tw {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 using testing::RaceRecords;
 using testing::TempFolder;
 
