@@ -29,7 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 // Every object lists its members in the order the command has always printed them: the
 // alphabetical order of the fields' own names (AxisHorse, AxisPlaceOdds, ... of BatchRecord), not an
-// order by meaning, so that scripts and saved reports keep their layout.
+// order by meaning, so that scripts and saved reports keep their layout. The printed names are
+// English lowerCamelCase (tarnwick-cli(1) lists them).
 using json = nlohmann::ordered_json;
 
 // A text progress bar on stderr.
@@ -144,44 +145,44 @@ json RecordJson(const BatchRecord& r) {
   auto result = [&](const char* name, json value) {
     if (results) j[name] = std::move(value);
   };
-  pick("AxisHorse", r.AxisHorse);
-  pick("AxisPlaceOdds", r.AxisPlaceOdds);
-  pick("AxisWinOdds", r.AxisWinOdds);
-  j["DateHeader"] = r.DateHeader;
-  j["DateTitle"] = r.DateTitle;
-  j["DayMark"] = r.DayMark;
-  j["DayNo"] = r.DayNo;
-  pick("FavHorses", r.FavHorses);
-  pick("FavOdds", r.FavOdds);
-  pick("HasQuinella", r.HasQuinella);
-  pick("HasResults", r.HasResults);
-  j["NineScratch"] = r.NineScratch;
-  j["OddsTime"] = r.OddsTime;
-  pick("PickBracketOdds", Texts(r.PickBracketOdds));
-  pick("PickQuinellaOdds", Texts(r.PickQuinellaOdds));
-  pick("PickUmaFuk3", Texts(r.PickUmaFuk3));
-  pick("PickUmaRen", Texts(r.PickUmaRen));
-  pick("PickUmaTan", Texts(r.PickUmaTan));
-  pick("PickWakRen", Texts(r.PickWakRen));
-  pick("PickWideOdds", Texts(r.PickWideOdds));
-  j["Predicted"] = r.Predicted;
-  j["RaceNo"] = r.RaceNo;
-  j["RaceTitle"] = r.RaceTitle;
-  result("ResUmaFuk3", Texts(r.ResUmaFuk3));
-  result("ResUmaFuk3Haito", Texts(r.ResUmaFuk3Haito));
-  result("ResUmaHaito", Texts(r.ResUmaHaito));
-  result("ResUmaRen", Texts(r.ResUmaRen));
-  result("ResUmaTan", Texts(r.ResUmaTan));
-  result("ResUmaTanHaito", Texts(r.ResUmaTanHaito));
-  result("ResWakHaito", Texts(r.ResWakHaito));
-  result("ResWakRen", Texts(r.ResWakRen));
-  result("ResWideHaito", Texts(r.ResWideHaito));
-  result("ResWideRen", Texts(r.ResWideRen));
-  j["Runners"] = r.Runners;
-  pick("SecondHorse", r.SecondHorse);
-  j["Stored"] = r.Stored;
-  j["Venue"] = r.Venue;
-  pick("Verdict", r.Verdict);
+  pick("axisHorse", r.AxisHorse);
+  pick("axisPlaceOdds", r.AxisPlaceOdds);
+  pick("axisWinOdds", r.AxisWinOdds);
+  j["dateHeader"] = r.DateHeader;
+  j["dateLine"] = r.DateTitle;
+  j["dayGroup"] = r.DayMark;
+  j["meetingDay"] = r.DayNo;
+  pick("favouriteHorses", r.FavHorses);
+  pick("favouriteOdds", r.FavOdds);
+  pick("hasQuinellaOdds", r.HasQuinella);
+  pick("hasResults", r.HasResults);
+  j["scratchedInFieldOfNine"] = r.NineScratch;
+  j["oddsTime"] = r.OddsTime;
+  pick("bracketQuinellaPickOdds", Texts(r.PickBracketOdds));
+  pick("quinellaPickOdds", Texts(r.PickQuinellaOdds));
+  pick("trioPick", Texts(r.PickUmaFuk3));
+  pick("quinellaPick", Texts(r.PickUmaRen));
+  pick("exactaPick", Texts(r.PickUmaTan));
+  pick("bracketQuinellaPick", Texts(r.PickWakRen));
+  pick("quinellaPickWideOdds", Texts(r.PickWideOdds));
+  j["predicted"] = r.Predicted;
+  j["raceNumber"] = r.RaceNo;
+  j["raceTitle"] = r.RaceTitle;
+  result("trioResult", Texts(r.ResUmaFuk3));
+  result("trioPayout", Texts(r.ResUmaFuk3Haito));
+  result("quinellaPayout", Texts(r.ResUmaHaito));
+  result("quinellaResult", Texts(r.ResUmaRen));
+  result("exactaResult", Texts(r.ResUmaTan));
+  result("exactaPayout", Texts(r.ResUmaTanHaito));
+  result("bracketQuinellaPayout", Texts(r.ResWakHaito));
+  result("bracketQuinellaResult", Texts(r.ResWakRen));
+  result("widePayout", Texts(r.ResWideHaito));
+  result("wideResult", Texts(r.ResWideRen));
+  j["runnerCount"] = r.Runners;
+  pick("secondHorse", r.SecondHorse);
+  j["stored"] = r.Stored;
+  j["venue"] = r.Venue;
+  pick("verdict", r.Verdict);
   return j;
 }
 
@@ -228,8 +229,8 @@ json BatchJson(const BatchTable& table, BatchModel model, ReportKind report, int
   json records = json::array();
   for (const BatchRecord& r : table.Records) records.push_back(RecordJson(r));
   json out = json::object();
-  out["BatchCount"] = table.BatchCount();
-  out["BatchDateFile"] = table.BatchDateFile;
+  out["recordCount"] = table.BatchCount();
+  out["meetingDate"] = table.BatchDateFile;
   out["caption"] = window.caption;
   if (!o.csv.empty()) out["csv"] = std::move(csv);
   out["detail"] = GridJson(window.report.detail);
@@ -281,7 +282,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       }
       json archives = json::array();
       for (const SeasonArchive& a : season.archives) {
-        json line = {{"BatchCount", a.batchCount}, {"BatchDateFile", a.batchDateFile}};
+        json line = {{"recordCount", a.batchCount}, {"meetingDate", a.batchDateFile}};
         if (!a.error.empty()) {
           // The season goes on without it; the run as a whole failed.
           line["error"] = a.error;

@@ -38,7 +38,7 @@ int Run(const RaceInput& input, std::ostream& out, std::ostream& err) {
       }
     }
   }
-  nlohmann::ordered_json more = {{"WinOrderHorse", horses}, {"WinOrderOdds", odds}};
+  nlohmann::ordered_json more = {{"winOrderHorse", horses}, {"winOrderOdds", odds}};
   more.update(PredictionJson(race));
   const nlohmann::ordered_json j = RaceJson(race, more);
   out << j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";

@@ -55,25 +55,25 @@ json HonJson(const RaceState& race, SortTable& table, int n) {
   json winShare = json::array();
   for (int i = 1; i <= n; ++i) winShare.push_back(hon.Tan(i));
   json j = json::object();
-  j["Caption"] = hon.Caption();
-  j["DepthStart"] = hon.DepthStart();
-  j["GradeText"] = hon.GradeText();
-  j["Hyoka"] = hon.Hyoka();
-  j["Mark"] = common.pickMark;
-  j["Ninki"] = common.horseByPopularity;
-  j["NinkiOdds"] = common.oddsByPopularity;
-  j["OddsCount"] = hon.OddsCount();
-  j["OdzFile"] = hon.OdzFile();
-  j["PatternKey"] = hon.PatternKey();
-  j["PatternKeyText"] = hon.Shape().KeyText();
-  j["PatternRecord"] = hon.Record();
-  j["Tan"] = winShare;
-  j["TanStd"] = hon.TanStd();
-  j["Uma"] = common.pickHorse;
-  j["UmaFuk3"] = common.trioPick;
-  j["UmaRen"] = common.quinellaPick;
-  j["UmaTan"] = common.exactaPick;
-  j["WakRen"] = common.bracketQuinellaPick;
+  j["caption"] = hon.Caption();
+  j["depthStart"] = hon.DepthStart();
+  j["gradeText"] = hon.GradeText();
+  j["verdict"] = hon.Hyoka();
+  j["pickMark"] = common.pickMark;
+  j["horseByPopularity"] = common.horseByPopularity;
+  j["oddsByPopularity"] = common.oddsByPopularity;
+  j["runnersWithOdds"] = hon.OddsCount();
+  j["fromCombinationOdds"] = hon.OdzFile();
+  j["patternKey"] = hon.PatternKey();
+  j["patternKeyText"] = hon.Shape().KeyText();
+  j["patternRecord"] = hon.Record();
+  j["winShare"] = winShare;
+  j["standardValue"] = hon.TanStd();
+  j["pickHorse"] = common.pickHorse;
+  j["trioPick"] = common.trioPick;
+  j["quinellaPick"] = common.quinellaPick;
+  j["exactaPick"] = common.exactaPick;
+  j["bracketQuinellaPick"] = common.bracketQuinellaPick;
   return j;
 }
 
@@ -89,19 +89,19 @@ json AnaJson(const RaceState& race, SortTable& table, int n) {
     gap.push_back(ana.AtPoint(i));
   }
   json j = json::object();
-  j["AtPoint"] = gap;
-  j["Hyoka"] = ana.Hyoka();
-  j["Mark"] = common.pickMark;
-  j["Ninki"] = common.horseByPopularity;
-  j["NinkiFuk"] = placeGap;
-  j["NinkiOdds"] = common.oddsByPopularity;
-  j["NinkiRen"] = combinationGap;
-  j["OdzFile"] = ana.OdzFile();
-  j["Uma"] = common.pickHorse;
-  j["UmaFuk3"] = common.trioPick;
-  j["UmaRen"] = common.quinellaPick;
-  j["UmaTan"] = common.exactaPick;
-  j["WakRen"] = common.bracketQuinellaPick;
+  j["popularityGap"] = gap;
+  j["verdict"] = ana.Hyoka();
+  j["pickMark"] = common.pickMark;
+  j["horseByPopularity"] = common.horseByPopularity;
+  j["placePopularityGap"] = placeGap;
+  j["oddsByPopularity"] = common.oddsByPopularity;
+  j["combinationPopularityGap"] = combinationGap;
+  j["fromCombinationOdds"] = ana.OdzFile();
+  j["pickHorse"] = common.pickHorse;
+  j["trioPick"] = common.trioPick;
+  j["quinellaPick"] = common.quinellaPick;
+  j["exactaPick"] = common.exactaPick;
+  j["bracketQuinellaPick"] = common.bracketQuinellaPick;
   return j;
 }
 
@@ -110,8 +110,8 @@ json AnaJson(const RaceState& race, SortTable& table, int n) {
 json PredictionJson(const RaceState& race) {
   json out = json::object();
   if (!race.WakLoaded || !race.CurWak) {
-    out["YosouAna"] = ErrorJson(0, "win odds not loaded");
-    out["YosouHon"] = ErrorJson(0, "win odds not loaded");
+    out["longshotPrediction"] = ErrorJson(0, "win odds not loaded");
+    out["mainPaperPrediction"] = ErrorJson(0, "win odds not loaded");
     return out;
   }
   const int n = std::max(0, std::min(race.RunnerCount, 18));
@@ -128,8 +128,8 @@ json PredictionJson(const RaceState& race) {
   } catch (const std::exception& e) {
     ana = ErrorJson(5, e.what());
   }
-  out["YosouAna"] = std::move(ana);
-  out["YosouHon"] = std::move(hon);
+  out["longshotPrediction"] = std::move(ana);
+  out["mainPaperPrediction"] = std::move(hon);
   return out;
 }
 
