@@ -59,7 +59,7 @@ assert "patternKey" in race["mainPaperPrediction"], race["mainPaperPrediction"].
 PY
 "$cli" demo-home --demo "$prefix/share/tarnwick/demo" --home "$work/home" >/dev/null || fail "demo-home from the installed day"
 [ -f "$work/home/pat/De-571.jra" ] || fail "demo-home did not copy the installed day"
-"$cli" meetings --ks-info 1 --odds-dir "$work/home/pat" | grep -q MeetingTable || fail "meetings on the copied day"
+"$cli" meetings --ks-info 1 --odds-dir "$work/home/pat" | grep -q '"meetings"' || fail "meetings on the copied day"
 
 # Versions: both programs, and the newest release of the metainfo.
 version=$("$cli" version)
