@@ -46,7 +46,7 @@ done
 grep -v '^/usr/' "$work/contents.txt" | grep -vx '/' && fail "files outside /usr"
 
 # Unpacked anywhere, the programs run and find their shared files beside them.
-"$work/root/usr/bin/tarnwick-cli" race --odds-dir "$work/root/usr/share/tarnwick/demo" --key 57B | grep -q '"TanLoaded": true' ||
+"$work/root/usr/bin/tarnwick-cli" race --odds-dir "$work/root/usr/share/tarnwick/demo" --key 57B | grep -q '"exactaOddsLoaded": true' ||
   fail "the packaged tarnwick-cli does not run a demo race"
 [ "$("$work/root/usr/bin/tarnwick" --version)" = "tarnwick $version" ] || fail "the packaged tarnwick --version"
 file "$work/root/usr/bin/tarnwick" | grep -q 'not stripped' && fail "the packaged program is not stripped"

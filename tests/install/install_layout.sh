@@ -52,14 +52,14 @@ cli=$prefix/bin/tarnwick-cli
 python3 - "$work/race.json" <<'PY' || fail "race JSON"
 import json, sys
 race = json.load(open(sys.argv[1], encoding="utf-8"))
-assert race["flags"]["DenLoaded"] and race["flags"]["TanLoaded"], race["flags"]
-assert race["RunnerCount"] >= 2, race["RunnerCount"]
-assert len(race["WinOrderHorse"]) == race["RunnerCount"], race["WinOrderHorse"]
-assert "PatternKey" in race["YosouHon"], race["YosouHon"].keys()
+assert race["flags"]["raceCardLoaded"] and race["flags"]["exactaOddsLoaded"], race["flags"]
+assert race["runnerCount"] >= 2, race["runnerCount"]
+assert len(race["winOrderHorse"]) == race["runnerCount"], race["winOrderHorse"]
+assert "patternKey" in race["mainPaperPrediction"], race["mainPaperPrediction"].keys()
 PY
 "$cli" demo-home --demo "$prefix/share/tarnwick/demo" --home "$work/home" >/dev/null || fail "demo-home from the installed day"
 [ -f "$work/home/pat/De-571.jra" ] || fail "demo-home did not copy the installed day"
-"$cli" meetings --ks-info 1 --odds-dir "$work/home/pat" | grep -q MeetingTable || fail "meetings on the copied day"
+"$cli" meetings --ks-info 1 --odds-dir "$work/home/pat" | grep -q '"meetings"' || fail "meetings on the copied day"
 
 # Versions: both programs, and the newest release of the metainfo.
 version=$("$cli" version)

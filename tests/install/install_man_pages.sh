@@ -42,7 +42,7 @@ for status in 0 1 2; do
   grep -Eq "^ {3,}$status( |$)" "$page" || fail "tarnwick-cli.1 does not list exit status $status"
 done
 # The JSON members each command prints.
-for member in flags RunnerCount WinOrderHorse YosouHon MeetingTable records report amounts packedSize; do
+for member in flags runnerCount winOrderHorse mainPaperPrediction selectorItems records report amounts packedSize; do
   grep -q "$member" "$page" || fail "tarnwick-cli.1 does not describe the JSON member $member"
 done
 for word in TARNWICK_HOME Tarnwick.ini /share/tarnwick/demo; do

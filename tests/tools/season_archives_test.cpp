@@ -140,7 +140,7 @@ TEST_F(SeasonArchivesTest, BatchCommandRunsTheSeasonBacktestOverTheArchives) {
   std::int64_t races = 0;
   for (std::size_t i = 0; i < sorted.size(); ++i) {
     EXPECT_EQ(j["archives"][i]["file"], sorted[i]);
-    EXPECT_EQ(j["archives"][i]["BatchCount"], 12) << sorted[i];
+    EXPECT_EQ(j["archives"][i]["recordCount"], 12) << sorted[i];
     races += j["archives"][i]["races"].get<std::int64_t>();
   }
   ASSERT_EQ(j["season"]["venues"].size(), 2u);

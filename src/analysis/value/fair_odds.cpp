@@ -37,15 +37,15 @@ bool InField(int h, int n) { return h >= 1 && h <= n; }
 std::string_view ValuePoolName(ValuePool pool) {
   switch (pool) {
     case ValuePool::WakRen:
-      return "WakRen";
+      return "bracketQuinella";
     case ValuePool::UmaRen:
-      return "UmaRen";
+      return "quinella";
     case ValuePool::Wide:
-      return "Wide";
+      return "wide";
     case ValuePool::UmaTan:
-      return "UmaTan";
+      return "exacta";
     case ValuePool::UmaFuk3:
-      return "UmaFuk3";
+      return "trio";
   }
   return {};
 }

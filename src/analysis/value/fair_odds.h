@@ -38,7 +38,8 @@ enum class ValuePool {
 };
 inline constexpr std::array<ValuePool, 5> kValuePools = {ValuePool::WakRen, ValuePool::UmaRen, ValuePool::Wide,
                                                          ValuePool::UmaTan, ValuePool::UmaFuk3};
-// "WakRen", "UmaRen", "Wide", "UmaTan", "UmaFuk3".
+// The pool's English name, as `tarnwick-cli value` prints it: "bracketQuinella", "quinella", "wide",
+// "exacta", "trio".
 std::string_view ValuePoolName(ValuePool pool);
 
 // A horse of the win pool.

@@ -27,7 +27,11 @@ namespace tw::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+// Every object lists its members in the order the command has always printed them: the
+// alphabetical order of the fields' own names (AxisHorse, AxisPlaceOdds, ... of BatchRecord), not an
+// order by meaning, so that scripts and saved reports keep their layout. The printed names are
+// English lowerCamelCase (tarnwick-cli(1) lists them).
+using json = nlohmann::ordered_json;
 
 // A text progress bar on stderr.
 class TerminalProgress : public Progress {
@@ -107,20 +111,20 @@ json GridJson(const GridModel& grid) {
   json columns = json::array();
   for (int c = 0; c < grid.ColumnCount(); ++c) {
     const GridColumn& col = grid.Column(c);
-    columns.push_back({{"header", col.header}, {"width", col.width}, {"align", AlignName(col.align)}});
+    columns.push_back({{"align", AlignName(col.align)}, {"header", col.header}, {"width", col.width}});
   }
   json rows = json::array();
   for (int r = 1; r < grid.RowCount(); ++r) {
     json row = json::array();
     for (int c = 0; c < grid.ColumnCount(); ++c) {
       const GridCell& cell = grid.Cell(r, c);
-      row.push_back({{"text", cell.text}, {"back", RgbText(cell.back)}, {"fore", RgbText(cell.fore)}});
+      row.push_back({{"back", RgbText(cell.back)}, {"fore", RgbText(cell.fore)}, {"text", cell.text}});
     }
     rows.push_back(std::move(row));
   }
   json header = json::array();
   for (int c = 0; c < grid.ColumnCount(); ++c)
-    header.push_back({{"text", grid.Cell(0, c).text}, {"fore", RgbText(grid.Cell(0, c).fore)}});
+    header.push_back({{"fore", RgbText(grid.Cell(0, c).fore)}, {"text", grid.Cell(0, c).text}});
   return {{"columns", columns}, {"header", header}, {"rows", rows}};
 }
 
@@ -131,52 +135,61 @@ json Texts(const std::array<std::string, N>& values) {
   return out;
 }
 
+// The picks are written only for a race the model could predict, the results only when they loaded too.
 json RecordJson(const BatchRecord& r) {
-  json j = {
-      {"Stored", r.Stored},       {"DayMark", r.DayMark},   {"DateHeader", r.DateHeader},   {"Runners", r.Runners},
-      {"Venue", r.Venue},         {"DayNo", r.DayNo},       {"RaceNo", r.RaceNo},           {"RaceTitle", r.RaceTitle},
-      {"DateTitle", r.DateTitle}, {"OddsTime", r.OddsTime}, {"NineScratch", r.NineScratch}, {"Predicted", r.Predicted}};
-  if (r.Predicted) {
-    j.update({{"AxisHorse", r.AxisHorse},
-              {"SecondHorse", r.SecondHorse},
-              {"Verdict", r.Verdict},
-              {"FavOdds", r.FavOdds},
-              {"FavHorses", r.FavHorses},
-              {"AxisWinOdds", r.AxisWinOdds},
-              {"AxisPlaceOdds", r.AxisPlaceOdds},
-              {"HasQuinella", r.HasQuinella},
-              {"PickUmaRen", Texts(r.PickUmaRen)},
-              {"PickWakRen", Texts(r.PickWakRen)},
-              {"PickUmaTan", Texts(r.PickUmaTan)},
-              {"PickUmaFuk3", Texts(r.PickUmaFuk3)},
-              {"PickQuinellaOdds", Texts(r.PickQuinellaOdds)},
-              {"PickWideOdds", Texts(r.PickWideOdds)},
-              {"PickBracketOdds", Texts(r.PickBracketOdds)},
-              {"HasResults", r.HasResults}});
-    if (r.HasResults) {
-      j.update({{"ResWakRen", Texts(r.ResWakRen)},
-                {"ResWakHaito", Texts(r.ResWakHaito)},
-                {"ResUmaRen", Texts(r.ResUmaRen)},
-                {"ResUmaHaito", Texts(r.ResUmaHaito)},
-                {"ResWideRen", Texts(r.ResWideRen)},
-                {"ResWideHaito", Texts(r.ResWideHaito)},
-                {"ResUmaTan", Texts(r.ResUmaTan)},
-                {"ResUmaTanHaito", Texts(r.ResUmaTanHaito)},
-                {"ResUmaFuk3", Texts(r.ResUmaFuk3)},
-                {"ResUmaFuk3Haito", Texts(r.ResUmaFuk3Haito)}});
-    }
-  }
+  json j = json::object();
+  const bool results = r.Predicted && r.HasResults;
+  auto pick = [&](const char* name, json value) {
+    if (r.Predicted) j[name] = std::move(value);
+  };
+  auto result = [&](const char* name, json value) {
+    if (results) j[name] = std::move(value);
+  };
+  pick("axisHorse", r.AxisHorse);
+  pick("axisPlaceOdds", r.AxisPlaceOdds);
+  pick("axisWinOdds", r.AxisWinOdds);
+  j["dateHeader"] = r.DateHeader;
+  j["dateLine"] = r.DateTitle;
+  j["dayGroup"] = r.DayMark;
+  j["meetingDay"] = r.DayNo;
+  pick("favouriteHorses", r.FavHorses);
+  pick("favouriteOdds", r.FavOdds);
+  pick("hasQuinellaOdds", r.HasQuinella);
+  pick("hasResults", r.HasResults);
+  j["scratchedInFieldOfNine"] = r.NineScratch;
+  j["oddsTime"] = r.OddsTime;
+  pick("bracketQuinellaPickOdds", Texts(r.PickBracketOdds));
+  pick("quinellaPickOdds", Texts(r.PickQuinellaOdds));
+  pick("trioPick", Texts(r.PickUmaFuk3));
+  pick("quinellaPick", Texts(r.PickUmaRen));
+  pick("exactaPick", Texts(r.PickUmaTan));
+  pick("bracketQuinellaPick", Texts(r.PickWakRen));
+  pick("quinellaPickWideOdds", Texts(r.PickWideOdds));
+  j["predicted"] = r.Predicted;
+  j["raceNumber"] = r.RaceNo;
+  j["raceTitle"] = r.RaceTitle;
+  result("trioResult", Texts(r.ResUmaFuk3));
+  result("trioPayout", Texts(r.ResUmaFuk3Haito));
+  result("quinellaPayout", Texts(r.ResUmaHaito));
+  result("quinellaResult", Texts(r.ResUmaRen));
+  result("exactaResult", Texts(r.ResUmaTan));
+  result("exactaPayout", Texts(r.ResUmaTanHaito));
+  result("bracketQuinellaPayout", Texts(r.ResWakHaito));
+  result("bracketQuinellaResult", Texts(r.ResWakRen));
+  result("widePayout", Texts(r.ResWideHaito));
+  result("wideResult", Texts(r.ResWideRen));
+  j["runnerCount"] = r.Runners;
+  pick("secondHorse", r.SecondHorse);
+  j["stored"] = r.Stored;
+  j["venue"] = r.Venue;
+  pick("verdict", r.Verdict);
   return j;
 }
 
 json SeasonLineJson(const SeasonLine& l) {
-  return {{"venue", l.venue},
-          {"races", l.races},
-          {"hits", l.hits},
-          {"purchase", l.purchase},
-          {"payout", l.payout},
-          {"hitRate", l.HitRate()},
-          {"returnRate", l.ReturnRate()}};
+  return {{"hitRate", l.HitRate()}, {"hits", l.hits},   {"payout", l.payout},
+          {"purchase", l.purchase}, {"races", l.races}, {"returnRate", l.ReturnRate()},
+          {"venue", l.venue}};
 }
 
 BatchModel ModelOf(const std::string& model) { return model == "ana" ? BatchModel::Ana : BatchModel::Hon; }
@@ -187,24 +200,15 @@ ReportKind ReportOf(const std::string& report) {
   return ReportKind::Quinella;
 }
 
-// The report, records, exports of one batch table as JSON.
+// The model, report, records and exports of one batch table as JSON.
 json BatchJson(const BatchTable& table, BatchModel model, ReportKind report, int patType, const Options& o,
                std::ostream& err, int& status) {
   DayVerificationContent window;
   ShowBatchReport(table, model, report, patType, window);
-  json out;
-  out["caption"] = window.caption;
-  out["BatchCount"] = table.BatchCount();
-  out["BatchDateFile"] = table.BatchDateFile;
-  json records = json::array();
-  for (const BatchRecord& r : table.Records) records.push_back(RecordJson(r));
-  out["records"] = records;
-  out["detail"] = GridJson(window.report.detail);
-  out["summary"] = GridJson(window.report.summary);
-  out["status"] = Texts(window.report.status);
+  json csv, vorn;
   if (!o.csv.empty()) {
     const ExportResult res = WriteCsv(window.report.detail, window.caption, o.csv, nullptr);
-    out["csv"] = {{"ok", res.ok}, {"path", res.path.string()}, {"message", res.message}};
+    csv = {{"message", res.message}, {"ok", res.ok}, {"path", res.path.string()}};
     if (!res.ok) {
       ReportError(err, res.message);
       status = kExitFailure;
@@ -212,16 +216,30 @@ json BatchJson(const BatchTable& table, BatchModel model, ReportKind report, int
   }
   if (!o.vorn.empty()) {
     if (table.BatchCount() == 0) {
-      out["vorn"] = {{"ok", false}, {"message", "no race was recorded"}};
+      vorn = {{"message", "no race was recorded"}, {"ok", false}};
     } else {
       const ExportResult res = WriteVornText(table, static_cast<int>(model), VersionText(), o.vorn, o.vorn, nullptr);
-      out["vorn"] = {{"ok", res.ok}, {"path", res.path.string()}, {"message", res.message}};
+      vorn = {{"message", res.message}, {"ok", res.ok}, {"path", res.path.string()}};
       if (!res.ok) {
         ReportError(err, res.message);
         status = kExitFailure;
       }
     }
   }
+  json records = json::array();
+  for (const BatchRecord& r : table.Records) records.push_back(RecordJson(r));
+  json out = json::object();
+  out["recordCount"] = table.BatchCount();
+  out["meetingDate"] = table.BatchDateFile;
+  out["caption"] = window.caption;
+  if (!o.csv.empty()) out["csv"] = std::move(csv);
+  out["detail"] = GridJson(window.report.detail);
+  out["model"] = o.model;
+  out["records"] = std::move(records);
+  out["report"] = o.report;
+  out["status"] = Texts(window.report.status);
+  out["summary"] = GridJson(window.report.summary);
+  if (!o.vorn.empty()) out["vorn"] = std::move(vorn);
   return out;
 }
 
@@ -253,8 +271,6 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     Progress* progress = ::isatty(STDERR_FILENO) && &err == &std::cerr ? &terminal : nullptr;
 
     json result;
-    result["model"] = o.model;
-    result["report"] = o.report;
     if (!o.archives.empty()) {
       WorkFolder work;
       RaceFolders folders{"", work.Dir(), patType};
@@ -266,22 +282,23 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       }
       json archives = json::array();
       for (const SeasonArchive& a : season.archives) {
-        json line = SeasonLineJson(a.line);
-        line["file"] = a.file;
-        line["BatchCount"] = a.batchCount;
-        line["BatchDateFile"] = a.batchDateFile;
+        json line = {{"recordCount", a.batchCount}, {"meetingDate", a.batchDateFile}};
         if (!a.error.empty()) {
           // The season goes on without it; the run as a whole failed.
           line["error"] = a.error;
           ReportError(err, a.file + ": " + a.error);
           status = kExitFailure;
         }
+        line["file"] = a.file;
+        line.update(SeasonLineJson(a.line));
         archives.push_back(std::move(line));
       }
       json venues = json::array();
       for (const SeasonLine& l : season.summary.venues) venues.push_back(SeasonLineJson(l));
-      result["archives"] = archives;
-      result["season"] = {{"venues", venues}, {"total", SeasonLineJson(season.summary.total)}};
+      result = {{"archives", std::move(archives)},
+                {"model", o.model},
+                {"report", o.report},
+                {"season", {{"total", SeasonLineJson(season.summary.total)}, {"venues", std::move(venues)}}}};
     } else if (!o.archive.empty()) {
       if (!fs::is_regular_file(o.archive)) {
         ReportError(err, "no archive at " + o.archive);
@@ -295,7 +312,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
         ReportError(err, fs::path(o.archive).filename().string() + ": " + unpacked.error);
         return kExitFailure;
       }
-      result.update(BatchJson(runner.Table(), model, report, patType, o, err, status));
+      result = BatchJson(runner.Table(), model, report, patType, o, err, status);
     } else {
       const std::string patDir = WithSeparator(o.patDir);
       const std::string oddsDir = WithSeparator(o.oddsDir);
@@ -305,7 +322,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       RaceFolders folders{oddsDir, "", patType};
       BatchRunner runner(folders);
       runner.RunBatchFromPat(model, BatchMeetingsOf(meetings), progress);
-      result.update(BatchJson(runner.Table(), model, report, patType, o, err, status));
+      result = BatchJson(runner.Table(), model, report, patType, o, err, status);
     }
     // Texts from archives and files that are not UTF-8 are shown replaced, never lose the report.
     out << result.dump(2, ' ', false, json::error_handler_t::replace) << "\n";

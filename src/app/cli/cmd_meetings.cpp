@@ -37,16 +37,16 @@ int Run(const Options& o, std::ostream& out, std::ostream&) {
 
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
   for (const MeetingRow& r : table.Rows) {
-    rows.push_back({{"MeetingCaption", r.MeetingCaption},
-                    {"KeyPrefix", r.KeyPrefix},
-                    {"DateText", r.DateText},
-                    {"WeekdayDigit", r.WeekdayDigit},
-                    {"DayGroup", r.DayGroup}});
+    rows.push_back({{"caption", r.MeetingCaption},
+                    {"keyPrefix", r.KeyPrefix},
+                    {"meetingDate", r.DateText},
+                    {"weekdayDigit", r.WeekdayDigit},
+                    {"dayGroup", r.DayGroup}});
   }
-  nlohmann::ordered_json j = {{"KsInfo", o.ksInfo},
-                              {"MeetingCount", table.MeetingCount},
-                              {"MeetingTable", rows},
-                              {"SelectorItems", table.SelectorItems}};
+  nlohmann::ordered_json j = {{"meetingSource", o.ksInfo},
+                              {"meetingCount", table.MeetingCount},
+                              {"meetings", rows},
+                              {"selectorItems", table.SelectorItems}};
   out << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return kExitOk;
 }

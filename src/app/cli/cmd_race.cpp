@@ -25,9 +25,8 @@ int Run(const RaceInput& input, std::ostream& out, std::ostream& err) {
                                                            : race.RunnerCount;
   const bool built = BuildWinOrder(race, race.RunnerCount, table, order);
 
-  nlohmann::json j = RaceJson(race);
-  nlohmann::json horses = nlohmann::json::array();
-  nlohmann::json odds = nlohmann::json::array();
+  nlohmann::ordered_json horses = nlohmann::ordered_json::array();
+  nlohmann::ordered_json odds = nlohmann::ordered_json::array();
   if (built) {
     for (int i = 1; i <= n; ++i) {
       horses.push_back(order.WinOrderHorse[static_cast<std::size_t>(i)]);
@@ -39,10 +38,10 @@ int Run(const RaceInput& input, std::ostream& out, std::ostream& err) {
       }
     }
   }
-  j["WinOrderHorse"] = horses;
-  j["WinOrderOdds"] = odds;
-  j.update(PredictionJson(race));
-  out << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  nlohmann::ordered_json more = {{"winOrderHorse", horses}, {"winOrderOdds", odds}};
+  more.update(PredictionJson(race));
+  const nlohmann::ordered_json j = RaceJson(race, more);
+  out << j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
   return kExitOk;
 }
 

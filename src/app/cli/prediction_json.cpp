@@ -10,42 +10,40 @@
 namespace tw::cli {
 namespace {
 
-nlohmann::json CommonMembers(const PredictionModel& m, int n) {
-  nlohmann::json j;
-  j["OdzFile"] = m.OdzFile();
-  j["Hyoka"] = m.Hyoka();
-  nlohmann::json uma = nlohmann::json::array(), mark = nlohmann::json::array();
-  for (int i = 1; i <= m.PickCount(); ++i) uma.push_back(m.Uma(i));
-  for (int i = 1; i <= 8; ++i) mark.push_back(PredictionModel::Mark(i));
-  j["Uma"] = uma;
-  j["Mark"] = mark;
-  nlohmann::json ninki = nlohmann::json::array(), ninkiOdds = nlohmann::json::array();
-  for (int i = 1; i <= n; ++i) {
-    ninki.push_back(m.Ninki(i));
-    ninkiOdds.push_back(m.NinkiOdds(i));
+using json = nlohmann::ordered_json;
+
+// The members both models share, each as it is printed.
+struct CommonMembers {
+  json pickHorse = json::array();
+  json pickMark = json::array();
+  json horseByPopularity = json::array();
+  json oddsByPopularity = json::array();
+  json quinellaPick = json::array();
+  json bracketQuinellaPick = json::array();
+  json exactaPick = json::array();
+  json trioPick = json::array();
+
+  CommonMembers(const PredictionModel& m, int n) {
+    for (int i = 1; i <= m.PickCount(); ++i) pickHorse.push_back(m.Uma(i));
+    for (int i = 1; i <= 8; ++i) pickMark.push_back(PredictionModel::Mark(i));
+    for (int i = 1; i <= n; ++i) {
+      horseByPopularity.push_back(m.Ninki(i));
+      oddsByPopularity.push_back(m.NinkiOdds(i));
+    }
+    for (int i = 1; i <= PredictionModel::kListSize; ++i) {
+      quinellaPick.push_back(m.UmaRen(i));
+      bracketQuinellaPick.push_back(m.WakRen(i));
+      exactaPick.push_back(m.UmaTan(i));
+      trioPick.push_back(m.UmaFuk3(i));
+    }
   }
-  j["Ninki"] = ninki;
-  j["NinkiOdds"] = ninkiOdds;
-  nlohmann::json umaRen = nlohmann::json::array(), wakRen = nlohmann::json::array(), umaTan = nlohmann::json::array(),
-                 umaFuk3 = nlohmann::json::array();
-  for (int i = 1; i <= PredictionModel::kListSize; ++i) {
-    umaRen.push_back(m.UmaRen(i));
-    wakRen.push_back(m.WakRen(i));
-    umaTan.push_back(m.UmaTan(i));
-    umaFuk3.push_back(m.UmaFuk3(i));
-  }
-  j["UmaRen"] = umaRen;
-  j["WakRen"] = wakRen;
-  j["UmaTan"] = umaTan;
-  j["UmaFuk3"] = umaFuk3;
-  return j;
+};
+
+json ErrorJson(int number, const std::string& description) {
+  return {{"error", {{"description", description}, {"number", number}}}};
 }
 
-nlohmann::json ErrorJson(int number, const std::string& description) {
-  return {{"error", {{"number", number}, {"description", description}}}};
-}
-
-nlohmann::json HonJson(const RaceState& race, SortTable& table, int n) {
+json HonJson(const RaceState& race, SortTable& table, int n) {
   YosouHon hon;
   RaceModelInput input(race);
   try {
@@ -53,59 +51,85 @@ nlohmann::json HonJson(const RaceState& race, SortTable& table, int n) {
   } catch (const PatternKeyError& e) {
     return ErrorJson(e.Number(), e.Description());
   }
-  nlohmann::json j = CommonMembers(hon, n);
-  nlohmann::json tan = nlohmann::json::array();
-  for (int i = 1; i <= n; ++i) tan.push_back(hon.Tan(i));
-  j["Tan"] = tan;
-  j["TanStd"] = hon.TanStd();
-  j["Caption"] = hon.Caption();
-  j["PatternKey"] = hon.PatternKey();
-  j["PatternKeyText"] = hon.Shape().KeyText();
-  j["PatternRecord"] = hon.Record();
-  j["GradeText"] = hon.GradeText();
-  j["DepthStart"] = hon.DepthStart();
-  j["OddsCount"] = hon.OddsCount();
+  const CommonMembers common(hon, n);
+  json winShare = json::array();
+  for (int i = 1; i <= n; ++i) winShare.push_back(hon.Tan(i));
+  json j = json::object();
+  j["caption"] = hon.Caption();
+  j["depthStart"] = hon.DepthStart();
+  j["gradeText"] = hon.GradeText();
+  j["verdict"] = hon.Hyoka();
+  j["pickMark"] = common.pickMark;
+  j["horseByPopularity"] = common.horseByPopularity;
+  j["oddsByPopularity"] = common.oddsByPopularity;
+  j["runnersWithOdds"] = hon.OddsCount();
+  j["fromCombinationOdds"] = hon.OdzFile();
+  j["patternKey"] = hon.PatternKey();
+  j["patternKeyText"] = hon.Shape().KeyText();
+  j["patternRecord"] = hon.Record();
+  j["winShare"] = winShare;
+  j["standardValue"] = hon.TanStd();
+  j["pickHorse"] = common.pickHorse;
+  j["trioPick"] = common.trioPick;
+  j["quinellaPick"] = common.quinellaPick;
+  j["exactaPick"] = common.exactaPick;
+  j["bracketQuinellaPick"] = common.bracketQuinellaPick;
   return j;
 }
 
-nlohmann::json AnaJson(const RaceState& race, SortTable& table, int n) {
+json AnaJson(const RaceState& race, SortTable& table, int n) {
   YosouAna ana;
   RaceModelInput input(race);
   ana.Yosou(input, table, static_cast<std::int16_t>(n));
-  nlohmann::json j = CommonMembers(ana, n);
-  nlohmann::json fuk = nlohmann::json::array(), ren = nlohmann::json::array(), at = nlohmann::json::array();
+  const CommonMembers common(ana, n);
+  json placeGap = json::array(), combinationGap = json::array(), gap = json::array();
   for (int i = 1; i <= n; ++i) {
-    fuk.push_back(ana.NinkiFuk(i));
-    ren.push_back(ana.NinkiRen(i));
-    at.push_back(ana.AtPoint(i));
+    placeGap.push_back(ana.NinkiFuk(i));
+    combinationGap.push_back(ana.NinkiRen(i));
+    gap.push_back(ana.AtPoint(i));
   }
-  j["NinkiFuk"] = fuk;
-  j["NinkiRen"] = ren;
-  j["AtPoint"] = at;
+  json j = json::object();
+  j["popularityGap"] = gap;
+  j["verdict"] = ana.Hyoka();
+  j["pickMark"] = common.pickMark;
+  j["horseByPopularity"] = common.horseByPopularity;
+  j["placePopularityGap"] = placeGap;
+  j["oddsByPopularity"] = common.oddsByPopularity;
+  j["combinationPopularityGap"] = combinationGap;
+  j["fromCombinationOdds"] = ana.OdzFile();
+  j["pickHorse"] = common.pickHorse;
+  j["trioPick"] = common.trioPick;
+  j["quinellaPick"] = common.quinellaPick;
+  j["exactaPick"] = common.exactaPick;
+  j["bracketQuinellaPick"] = common.bracketQuinellaPick;
   return j;
 }
 
 }  // namespace
 
-nlohmann::json PredictionJson(const RaceState& race) {
-  nlohmann::json out;
+json PredictionJson(const RaceState& race) {
+  json out = json::object();
   if (!race.WakLoaded || !race.CurWak) {
-    out["YosouHon"] = ErrorJson(0, "win odds not loaded");
-    out["YosouAna"] = ErrorJson(0, "win odds not loaded");
+    out["longshotPrediction"] = ErrorJson(0, "win odds not loaded");
+    out["mainPaperPrediction"] = ErrorJson(0, "win odds not loaded");
     return out;
   }
   const int n = std::max(0, std::min(race.RunnerCount, 18));
   SortTable table;
+  // The longshot model is printed first but runs second, as it always has: both share the sort table.
+  json hon, ana;
   try {
-    out["YosouHon"] = HonJson(race, table, n);
+    hon = HonJson(race, table, n);
   } catch (const std::exception& e) {
-    out["YosouHon"] = ErrorJson(5, e.what());
+    hon = ErrorJson(5, e.what());
   }
   try {
-    out["YosouAna"] = AnaJson(race, table, n);
+    ana = AnaJson(race, table, n);
   } catch (const std::exception& e) {
-    out["YosouAna"] = ErrorJson(5, e.what());
+    ana = ErrorJson(5, e.what());
   }
+  out["longshotPrediction"] = std::move(ana);
+  out["mainPaperPrediction"] = std::move(hon);
   return out;
 }
 

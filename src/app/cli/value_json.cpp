@@ -5,7 +5,7 @@ namespace tw::cli {
 nlohmann::ordered_json ValueJson(const std::string& key, const RaceValue& value) {
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   j["key"] = key;
-  j["RunnerCount"] = value.RunnerCount();
+  j["runnerCount"] = value.RunnerCount();
   nlohmann::ordered_json win = nlohmann::ordered_json::array();
   for (const WinValue& w : value.Win()) {
     nlohmann::ordered_json h = {{"horse", w.horse}};

@@ -1,7 +1,7 @@
 #pragma once
 // The JSON form of a race's fair odds and value, printed by `tarnwick-cli value`:
-// {"key", "RunnerCount", "win": [{"horse", "odds", "p"}],
-//  "pools": {"WakRen", "UmaRen", "Wide", "UmaTan", "UmaFuk3": [{"combination", "odds", "p", "fair", "value"}]}}
+// {"key", "runnerCount", "win": [{"horse", "odds", "p"}],
+//  "pools": {"bracketQuinella", "quinella", "wide", "exacta", "trio": [{"combination", "odds", "p", "fair", "value"}]}}
 // Members in that order. Every optional member ("odds", "fair", "value") is left out when it is absent.
 #include <nlohmann/json.hpp>
 #include <string>

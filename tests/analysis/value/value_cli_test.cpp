@@ -47,16 +47,20 @@ RaceState Load(const std::string& dir, const std::string& key, int patType) {
 
 // The printed pools against the library's, member by member; the label forms; fair and value.
 void ExpectPoolsOf(const nlohmann::json& j, const RaceValue& value) {
-  const std::vector<std::pair<ValuePool, std::regex>> forms = {
-      {ValuePool::WakRen, std::regex("[1-8]-[1-8]")},
-      {ValuePool::UmaRen, std::regex("[ 1][0-9]-[ 1][0-9]")},
-      {ValuePool::Wide, std::regex("[ 1][0-9]-[ 1][0-9]")},
-      {ValuePool::UmaTan, std::regex("[ 1][0-9]>[ 1][0-9]")},
-      {ValuePool::UmaFuk3, std::regex("[ 1][0-9]-[ 1][0-9]-[ 1][0-9]")}};
+  struct Form {
+    ValuePool pool;
+    std::string name;
+    std::regex combination;
+  };
+  const std::vector<Form> forms = {{ValuePool::WakRen, "bracketQuinella", std::regex("[1-8]-[1-8]")},
+                                   {ValuePool::UmaRen, "quinella", std::regex("[ 1][0-9]-[ 1][0-9]")},
+                                   {ValuePool::Wide, "wide", std::regex("[ 1][0-9]-[ 1][0-9]")},
+                                   {ValuePool::UmaTan, "exacta", std::regex("[ 1][0-9]>[ 1][0-9]")},
+                                   {ValuePool::UmaFuk3, "trio", std::regex("[ 1][0-9]-[ 1][0-9]-[ 1][0-9]")}};
   ASSERT_EQ(j["pools"].size(), 5u);
-  for (const auto& [pool, form] : forms) {
-    const std::string name(ValuePoolName(pool));
+  for (const auto& [pool, name, form] : forms) {
     SCOPED_TRACE(name);
+    EXPECT_EQ(ValuePoolName(pool), name);
     const nlohmann::json& entries = j["pools"][name];
     const std::vector<ValueEntry>& expected = value.Pool(pool);
     ASSERT_EQ(entries.size(), expected.size());
@@ -97,7 +101,7 @@ TEST(ValueCli, PrintsEveryPoolOfTheDemoRaces) {
     const int n = race.RunnerCount;
     ASSERT_GE(n, 8);
     EXPECT_EQ(j["key"], key);
-    EXPECT_EQ(j["RunnerCount"], n);
+    EXPECT_EQ(j["runnerCount"], n);
     ASSERT_EQ(j["win"].size(), static_cast<std::size_t>(n));
     const std::set<int> scratched = DemoScratched(key);
     double total = 0;
@@ -109,14 +113,14 @@ TEST(ValueCli, PrintsEveryPoolOfTheDemoRaces) {
       total += w["p"].get<double>();
     }
     EXPECT_NEAR(total, 1.0, 1e-12);
-    EXPECT_EQ(j["pools"]["UmaFuk3"].size(), static_cast<std::size_t>(n * (n - 1) * (n - 2) / 6));
+    EXPECT_EQ(j["pools"]["trio"].size(), static_cast<std::size_t>(n * (n - 1) * (n - 2) / 6));
     ExpectPoolsOf(j, RaceValue::FromRace(race));
     // Every pool of the demo day has odds: the combinations without a scratched horse have a value.
-    for (const char* pool : {"UmaRen", "Wide", "UmaTan", "UmaFuk3"}) {
+    for (const char* pool : {"quinella", "wide", "exacta", "trio"}) {
       const int m = n - static_cast<int>(scratched.size());
-      const std::size_t priced = std::string(pool) == "UmaTan"    ? m * (m - 1)
-                                 : std::string(pool) == "UmaFuk3" ? m * (m - 1) * (m - 2) / 6
-                                                                  : m * (m - 1) / 2;
+      const std::size_t priced = std::string(pool) == "exacta" ? m * (m - 1)
+                                 : std::string(pool) == "trio" ? m * (m - 1) * (m - 2) / 6
+                                                               : m * (m - 1) / 2;
       std::size_t valued = 0;
       for (const auto& e : j["pools"][pool]) valued += e.contains("value") ? 1 : 0;
       EXPECT_EQ(valued, priced) << pool;
@@ -142,8 +146,8 @@ TEST(ValueCli, AgreesWithTheOddsOfAFieldDrawnFromTheSameModel) {
     ASSERT_EQ(o.rc, 0) << o.err;
     const nlohmann::json j = nlohmann::json::parse(o.out);
     ExpectPoolsOf(j, RaceValue::FromRace(Load(dir.string(), key, 2)));
-    for (const auto& e : j["pools"]["Wide"]) EXPECT_FALSE(e.contains("odds")) << e["combination"];
-    for (const char* pool : {"UmaRen", "UmaTan", "UmaFuk3"}) {
+    for (const auto& e : j["pools"]["wide"]) EXPECT_FALSE(e.contains("odds")) << e["combination"];
+    for (const char* pool : {"quinella", "exacta", "trio"}) {
       std::vector<double> values;
       for (const auto& e : j["pools"][pool])
         if (e.contains("value")) values.push_back(e["value"].get<double>());
@@ -196,7 +200,7 @@ TEST(ValueCli, TheReadmeDocumentsEveryMember) {
     for (const auto& e : entries)
       for (const auto& [key, _] : e.items()) members.insert(key);
   }
-  EXPECT_EQ(members.size(), 15u);  // key RunnerCount win pools horse odds p, five pools, combination fair value
+  EXPECT_EQ(members.size(), 15u);  // key runnerCount win pools horse odds p, five pools, combination fair value
   for (const std::string& m : members) EXPECT_NE(section.find("`" + m + "`"), std::string::npos) << m;
   EXPECT_NE(section.find("tarnwick-cli value --odds-dir"), std::string::npos);
 }

@@ -70,7 +70,7 @@ TEST_F(CliBatch, PatFoldersPrintTheReport) {
              csv.string() + " --vorn " + (root_ / "vorn").string());
   ASSERT_EQ(run.status, 0);
   const json j = json::parse(run.out);
-  EXPECT_EQ(j["BatchCount"], 24);
+  EXPECT_EQ(j["recordCount"], 24);
   EXPECT_EQ(j["caption"], "本紙予想");
   EXPECT_EQ(j["records"].size(), 24u);
   EXPECT_EQ(j["detail"]["columns"].size(), 31u);
@@ -92,7 +92,7 @@ TEST_F(CliBatch, OneArchiveGivesTheSameRecordsAsTheLiveFiles) {
   const CliRun archive = RunCli("batch --archive '" + tokyo.string() + "' --model ana --report trio");
   ASSERT_EQ(archive.status, 0);
   const json a = json::parse(archive.out);
-  ASSERT_EQ(a["BatchCount"], 12);
+  ASSERT_EQ(a["recordCount"], 12);
   EXPECT_EQ(a["caption"], "馬の穴");
 
   const std::string demo = kDemo.string();
@@ -101,8 +101,8 @@ TEST_F(CliBatch, OneArchiveGivesTheSameRecordsAsTheLiveFiles) {
   ASSERT_EQ(live.status, 0);
   const json l = json::parse(live.out);
   for (int i = 0; i < 12; ++i) {
-    EXPECT_EQ(a["records"][i]["Venue"], "東京");
-    EXPECT_EQ(a["records"][i]["PickUmaFuk3"], l["records"][i]["PickUmaFuk3"]) << i;
+    EXPECT_EQ(a["records"][i]["venue"], "東京");
+    EXPECT_EQ(a["records"][i]["trioPick"], l["records"][i]["trioPick"]) << i;
     EXPECT_EQ(a["detail"]["rows"][i], l["detail"]["rows"][i]) << i;
   }
 }
@@ -117,7 +117,7 @@ TEST_F(CliBatch, FolderOfArchivesAddsTheSeasonSummary) {
   const json j = json::parse(run.out);
   ASSERT_EQ(j["archives"].size(), 3u);
   EXPECT_EQ(j["archives"][0]["file"], "broken.lzh");
-  EXPECT_EQ(j["archives"][0]["BatchCount"], 0);
+  EXPECT_EQ(j["archives"][0]["recordCount"], 0);
   EXPECT_NE(j["archives"][0]["error"].get<std::string>().find("not an LZH archive"), std::string::npos);
   EXPECT_FALSE(j["archives"][1].contains("error"));
   EXPECT_FALSE(j["archives"][2].contains("error"));
@@ -245,7 +245,7 @@ TEST_F(CliBatch, AFailedExportKeepsTheReportAndFailsTheRun) {
   const CliRun run = RunCli(arguments);
   EXPECT_EQ(run.status, 1);
   const json j = json::parse(run.out);
-  EXPECT_EQ(j["BatchCount"], 24);
+  EXPECT_EQ(j["recordCount"], 24);
   EXPECT_FALSE(j["vorn"]["ok"]);
   const CliRun errors = RunCliErrors(arguments, root_);
   EXPECT_EQ(std::count(errors.out.begin(), errors.out.end(), '\n'), 1) << errors.out;

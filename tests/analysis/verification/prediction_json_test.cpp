@@ -22,26 +22,26 @@ TEST(PredictionJson, BothModelsOfADemoRace) {
   RaceState race;
   LoadRace(race, "57B", false, DemoFolders(std::string(TW_SOURCE_DIR) + "/data/demo/"));
   ASSERT_TRUE(race.WakLoaded);
-  const nlohmann::json j = cli::PredictionJson(race);
-  const auto& hon = j["YosouHon"];
+  const nlohmann::ordered_json j = cli::PredictionJson(race);
+  const auto& hon = j["mainPaperPrediction"];
   ASSERT_FALSE(hon.contains("error")) << hon.dump();
-  EXPECT_TRUE(hon["OdzFile"]);
-  EXPECT_EQ(hon["Uma"].size(), 9u);
-  EXPECT_EQ(hon["Mark"][0], "◎");
-  EXPECT_EQ(hon["UmaRen"].size(), 8u);
-  EXPECT_EQ(hon["Ninki"].size(), static_cast<std::size_t>(race.RunnerCount));
-  EXPECT_EQ(hon["PatternKeyText"].get<std::string>().size(), 6u);
-  EXPECT_EQ(hon["PatternRecord"].get<std::string>().size(), 23u);  // 19 characters, the verdict in UTF-8
-  EXPECT_EQ(hon["GradeText"].get<std::string>().substr(0, 1), hon["PatternRecord"].get<std::string>().substr(7, 1));
-  EXPECT_GE(hon["DepthStart"].get<int>(), 1);
-  EXPECT_GE(hon["OddsCount"].get<int>(), 2);
-  EXPECT_TRUE(hon.contains("Caption"));
-  EXPECT_TRUE(hon.contains("TanStd"));
-  const auto& ana = j["YosouAna"];
+  EXPECT_TRUE(hon["fromCombinationOdds"]);
+  EXPECT_EQ(hon["pickHorse"].size(), 9u);
+  EXPECT_EQ(hon["pickMark"][0], "◎");
+  EXPECT_EQ(hon["quinellaPick"].size(), 8u);
+  EXPECT_EQ(hon["horseByPopularity"].size(), static_cast<std::size_t>(race.RunnerCount));
+  EXPECT_EQ(hon["patternKeyText"].get<std::string>().size(), 6u);
+  EXPECT_EQ(hon["patternRecord"].get<std::string>().size(), 23u);  // 19 characters, the verdict in UTF-8
+  EXPECT_EQ(hon["gradeText"].get<std::string>().substr(0, 1), hon["patternRecord"].get<std::string>().substr(7, 1));
+  EXPECT_GE(hon["depthStart"].get<int>(), 1);
+  EXPECT_GE(hon["runnersWithOdds"].get<int>(), 2);
+  EXPECT_TRUE(hon.contains("caption"));
+  EXPECT_TRUE(hon.contains("standardValue"));
+  const auto& ana = j["longshotPrediction"];
   ASSERT_FALSE(ana.contains("error")) << ana.dump();
-  EXPECT_TRUE(ana["OdzFile"]);
-  EXPECT_EQ(ana["AtPoint"].size(), static_cast<std::size_t>(race.RunnerCount));
-  EXPECT_EQ(ana["Hyoka"].get<std::string>().front(), '(');
+  EXPECT_TRUE(ana["fromCombinationOdds"]);
+  EXPECT_EQ(ana["popularityGap"].size(), static_cast<std::size_t>(race.RunnerCount));
+  EXPECT_EQ(ana["verdict"].get<std::string>().front(), '(');
 }
 
 TEST(PredictionJson, ModelThatCannotPredictShowsItsError) {
@@ -58,15 +58,15 @@ TEST(PredictionJson, ModelThatCannotPredictShowsItsError) {
   RaceState race;
   LoadRace(race, "571", false, DemoFolders(dir.string() + "/"));
   ASSERT_TRUE(race.WakLoaded);
-  const nlohmann::json j = cli::PredictionJson(race);
-  ASSERT_TRUE(j["YosouHon"].contains("error"));
-  EXPECT_EQ(j["YosouHon"]["error"]["number"], 11);
-  EXPECT_FALSE(j["YosouAna"].contains("error"));
-  EXPECT_FALSE(j["YosouAna"]["OdzFile"]);  // 18 runners and no quinella file
+  const nlohmann::ordered_json j = cli::PredictionJson(race);
+  ASSERT_TRUE(j["mainPaperPrediction"].contains("error"));
+  EXPECT_EQ(j["mainPaperPrediction"]["error"]["number"], 11);
+  EXPECT_FALSE(j["longshotPrediction"].contains("error"));
+  EXPECT_FALSE(j["longshotPrediction"]["fromCombinationOdds"]);  // 18 runners and no quinella file
   fs::remove_all(dir);
 
   RaceState empty;
-  EXPECT_TRUE(cli::PredictionJson(empty)["YosouAna"].contains("error"));
+  EXPECT_TRUE(cli::PredictionJson(empty)["longshotPrediction"].contains("error"));
 }
 
 }  // namespace

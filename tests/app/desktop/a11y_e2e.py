@@ -149,9 +149,9 @@ def wheel_down(accessible, steps):
 # --- What the race shows, from the command tool --------------------------------------------
 race = json.loads(subprocess.run([CLI, "race", "--key", RACE_KEY, "--odds-dir", DEMO], check=True,
                                  capture_output=True, text=True).stdout)
-expected_odds = race["Wak"]["Tan"][HORSE - 1].strip()
-date_caption = race["Wak"]["DateCaption"].strip()
-venue = race["Wak"]["Baba"].strip()
+expected_odds = race["winPlaceBracketOdds"]["winOdds"][HORSE - 1].strip()
+date_caption = race["winPlaceBracketOdds"]["dateLine"].strip()
+venue = race["winPlaceBracketOdds"]["venue"].strip()
 if expected_odds != "2.6":
     fail(f"the command tool gives horse {HORSE}'s win odds as {expected_odds!r}, not the demo's 2.6")
 

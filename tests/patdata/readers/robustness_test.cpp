@@ -78,17 +78,17 @@ TEST(Robustness, LeadBytesEverywhereNeverTakeBytesOfTheNextField) {
   // Every byte a CP932 lead byte: each field cut at its end drops the half character.
   json j = ReadEverything(std::string(13000, '\x81'), dir);
   EXPECT_NO_THROW((void)j.dump());
-  EXPECT_EQ(j["Den"]["Uma"][0], "＝");    // 0x81 0x81
-  EXPECT_EQ(j["Wak"]["WakBan1"][0], "");  // one byte: the first half of a character
+  EXPECT_EQ(j["Den"]["horseNumber"][0], "＝");  // 0x81 0x81
+  EXPECT_EQ(j["Wak"]["bracket1"][0], "");       // one byte: the first half of a character
   // Bytes that are never CP932 become one replacement character each.
   json bad = ReadEverything(std::string(13000, '\xFF'), dir);
-  EXPECT_EQ(bad["Den"]["Uma"][0], "\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(bad["Den"]["horseNumber"][0], "\xEF\xBF\xBD\xEF\xBF\xBD");
   // "\x81\x40" is the full-width blank: fields of whole characters decode, odd widths drop the cut one.
   std::string blanks;
   while (blanks.size() < 13000) blanks += "\x81\x40";
   json k = ReadEverything(blanks, dir);
-  EXPECT_EQ(k["Wak"]["Tosu"], "　");
-  EXPECT_EQ(k["Wak"]["WakBan1"][0], "");  // one byte: the first half of a character
+  EXPECT_EQ(k["Wak"]["runnerCount"], "　");
+  EXPECT_EQ(k["Wak"]["bracket1"][0], "");  // one byte: the first half of a character
 }
 
 TEST(Robustness, NegativeAndHugeRunnerCountsAreHarmless) {

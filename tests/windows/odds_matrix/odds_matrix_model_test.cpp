@@ -790,28 +790,28 @@ int Num(const json& text) { return static_cast<int>(IntegerValue(text.get<std::s
 
 JsonOdds OddsOf(const json& race) {
   JsonOdds o;
-  const json& wak = race["Wak"];
-  for (std::size_t k = 0; k < wak["Odds"].size(); ++k) {
-    const int a = Num(wak["WakBan1"][k]), b = Num(wak["WakBan2"][k]);
-    o.bracket[{a, b}] = o.bracket[{b, a}] = wak["Odds"][k].get<std::string>();
+  const json& wak = race["winPlaceBracketOdds"];
+  for (std::size_t k = 0; k < wak["bracketQuinellaOdds"].size(); ++k) {
+    const int a = Num(wak["bracket1"][k]), b = Num(wak["bracket2"][k]);
+    o.bracket[{a, b}] = o.bracket[{b, a}] = wak["bracketQuinellaOdds"][k].get<std::string>();
   }
-  const json& uma = race["Uma"];
-  for (std::size_t k = 0; k < uma["Odds"].size(); ++k) {
-    const int a = Num(uma["UmaBan1"][k]), b = Num(uma["UmaBan2"][k]);
+  const json& uma = race["quinellaWideOdds"];
+  for (std::size_t k = 0; k < uma["quinellaOdds"].size(); ++k) {
+    const int a = Num(uma["horse1"][k]), b = Num(uma["horse2"][k]);
     if (a == 0) continue;
-    o.quinella[{a, b}] = o.quinella[{b, a}] = uma["Odds"][k].get<std::string>();
-    o.wideL[{a, b}] = o.wideL[{b, a}] = uma["WideL"][k].get<std::string>();
-    o.wideH[{a, b}] = o.wideH[{b, a}] = uma["WideH"][k].get<std::string>();
+    o.quinella[{a, b}] = o.quinella[{b, a}] = uma["quinellaOdds"][k].get<std::string>();
+    o.wideL[{a, b}] = o.wideL[{b, a}] = uma["wideOddsLow"][k].get<std::string>();
+    o.wideH[{a, b}] = o.wideH[{b, a}] = uma["wideOddsHigh"][k].get<std::string>();
   }
-  const json& tan = race["Tan"];
-  for (std::size_t k = 0; k < tan["Odds"].size(); ++k)
-    if (Num(tan["UmaBan1"][k]) != 0) o.exacta[{Num(tan["UmaBan1"][k]), Num(tan["UmaBan2"][k])}] = tan["Odds"][k];
-  const json& fuk3 = race["Fuk3"];
-  for (std::size_t k = 0; k < fuk3["Odds"].size(); ++k) {
-    std::array<int, 3> key{Num(fuk3["UmaBan1"][k]), Num(fuk3["UmaBan2"][k]), Num(fuk3["UmaBan3"][k])};
+  const json& tan = race["exactaOdds"];
+  for (std::size_t k = 0; k < tan["exactaOdds"].size(); ++k)
+    if (Num(tan["horse1"][k]) != 0) o.exacta[{Num(tan["horse1"][k]), Num(tan["horse2"][k])}] = tan["exactaOdds"][k];
+  const json& fuk3 = race["trioOdds"];
+  for (std::size_t k = 0; k < fuk3["trioOdds"].size(); ++k) {
+    std::array<int, 3> key{Num(fuk3["horse1"][k]), Num(fuk3["horse2"][k]), Num(fuk3["horse3"][k])};
     if (key[0] == 0) continue;
     std::sort(key.begin(), key.end());
-    o.trio[key] = fuk3["Odds"][k];
+    o.trio[key] = fuk3["trioOdds"][k];
   }
   return o;
 }

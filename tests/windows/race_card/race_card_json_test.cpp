@@ -67,7 +67,7 @@ TEST(RaceCardJson, EveryDemoRaceShowsItsJsonValues) {
     RaceState race;
     LoadRace(race, key, false, RaceFolders{kDemo, kDemo, 0});
     const json j = cli::RaceJson(race);
-    ASSERT_TRUE(j["flags"]["WakLoaded"].get<bool>());
+    ASSERT_TRUE(j["flags"]["winPlaceBracketOddsLoaded"].get<bool>());
 
     Settings settings;
     FakeDialogs dialogs;
@@ -76,41 +76,43 @@ TEST(RaceCardJson, EveryDemoRaceShowsItsJsonValues) {
     den.OpenRace(race, 0);
     EXPECT_TRUE(dialogs.messages.empty());
 
-    const int n = j["RunnerCount"].get<int>();
+    const int n = j["runnerCount"].get<int>();
     const GridModel& grid = den.Grid();
     ASSERT_EQ(grid.RowCount(), n + 1);
-    const json& wak = j["Wak"];
-    const json& den_ = j["Den"];
-    const json& tkg = j["Tkg"];
-    EXPECT_EQ(den.Caption(), wak["DateCaption"].get<std::string>());
+    const json& wak = j["winPlaceBracketOdds"];
+    const json& den_ = j["raceCard"];
+    const json& tkg = j["horseWeights"];
+    EXPECT_EQ(den.Caption(), wak["dateLine"].get<std::string>());
     ASSERT_EQ(den.Panels().size(), 6u);
-    EXPECT_EQ(den.Panels()[1].text, "発走 " + den_["StartTime"].get<std::string>());
-    EXPECT_EQ(den.Panels()[2].text, "取得 " + wak["GetOddsTime"].get<std::string>());
-    EXPECT_EQ(den.Panels()[3].text, wak["Joken"].get<std::string>());
-    EXPECT_EQ(den.Panels()[4].text, wak["Racemei"].get<std::string>());
+    EXPECT_EQ(den.Panels()[1].text, "発走 " + den_["postTime"].get<std::string>());
+    EXPECT_EQ(den.Panels()[2].text, "取得 " + wak["oddsTime"].get<std::string>());
+    EXPECT_EQ(den.Panels()[3].text, wak["conditions"].get<std::string>());
+    EXPECT_EQ(den.Panels()[4].text, wak["raceName"].get<std::string>());
 
     for (int h = 1; h <= n; ++h) {
       SCOPED_TRACE("horse " + std::to_string(h));
       const std::size_t i = static_cast<std::size_t>(h - 1);
       EXPECT_EQ(grid.Text(h, 1), std::to_string(h));
-      if (j["flags"]["DenLoaded"].get<bool>()) {
-        EXPECT_EQ(grid.Text(h, 4), den_["Bamei"][i].get<std::string>());
-        EXPECT_EQ(grid.Text(h, 5), den_["Kisi"][i].get<std::string>());
-        EXPECT_EQ(grid.Text(h, 6), den_["Kinryou"][i].get<std::string>());
+      if (j["flags"]["raceCardLoaded"].get<bool>()) {
+        EXPECT_EQ(grid.Text(h, 4), den_["horseName"][i].get<std::string>());
+        EXPECT_EQ(grid.Text(h, 5), den_["jockey"][i].get<std::string>());
+        EXPECT_EQ(grid.Text(h, 6), den_["weightCarried"][i].get<std::string>());
         EXPECT_FALSE(grid.Text(h, 4).empty());
       }
-      const bool out = Trimmed(wak["Tan"][i].get<std::string>()) == kScratched;
+      const bool out = Trimmed(wak["winOdds"][i].get<std::string>()) == kScratched;
       scratched += out ? 1 : 0;
-      EXPECT_EQ(grid.Text(h, 9), out ? kScratched : wak["Tan"][i].get<std::string>());
-      EXPECT_EQ(grid.Text(h, 10), out ? kScratched : wak["FukL"][i].get<std::string>());
-      EXPECT_EQ(grid.Text(h, 11), out ? kScratched : wak["FukH"][i].get<std::string>());
-      EXPECT_EQ(grid.Text(h, 12), std::to_string(wak["Ninki"][i].get<int>()));
+      EXPECT_EQ(grid.Text(h, 9), out ? kScratched : wak["winOdds"][i].get<std::string>());
+      EXPECT_EQ(grid.Text(h, 10), out ? kScratched : wak["placeOddsLow"][i].get<std::string>());
+      EXPECT_EQ(grid.Text(h, 11), out ? kScratched : wak["placeOddsHigh"][i].get<std::string>());
+      EXPECT_EQ(grid.Text(h, 12), std::to_string(wak["popularity"][i].get<int>()));
       if (out) EXPECT_EQ(grid.Text(h, 14), "");
-      if (j["flags"]["TkgLoaded"].get<bool>()) {
+      if (j["flags"]["horseWeightsLoaded"].get<bool>()) {
         ++withWeights;
-        const std::string sign = tkg["PlsMns"][i].get<std::string>();
-        EXPECT_EQ(grid.Text(h, 7), out ? kScratched : tkg["Batai"][i].get<std::string>());
-        EXPECT_EQ(grid.Text(h, 8), out ? kScratched : sign == "初" ? sign : sign + tkg["Zogen"][i].get<std::string>());
+        const std::string sign = tkg["weightChangeSign"][i].get<std::string>();
+        EXPECT_EQ(grid.Text(h, 7), out ? kScratched : tkg["bodyWeight"][i].get<std::string>());
+        EXPECT_EQ(grid.Text(h, 8), out            ? kScratched
+                                   : sign == "初" ? sign
+                                                  : sign + tkg["weightChange"][i].get<std::string>());
       } else {
         EXPECT_EQ(grid.Text(h, 7), "");
         EXPECT_EQ(grid.Text(h, 8), "");
@@ -119,16 +121,16 @@ TEST(RaceCardJson, EveryDemoRaceShowsItsJsonValues) {
 
     // Finishing positions: column 2 is the mark followed by the position, for the first five.
     std::vector<std::string> position(static_cast<std::size_t>(n + 1));
-    if (j["flags"]["SeiLoaded"].get<bool>()) {
+    if (j["flags"]["resultsLoaded"].get<bool>()) {
       ++withResults;
-      const json& sei = j["Sei"];
-      for (std::size_t k = 0; k < 5 && k < sei["ChakUma"].size(); ++k) {
-        const std::string horse = Trimmed(sei["ChakUma"][k].get<std::string>());
+      const json& sei = j["results"];
+      for (std::size_t k = 0; k < 5 && k < sei["horseNumber"].size(); ++k) {
+        const std::string horse = Trimmed(sei["horseNumber"][k].get<std::string>());
         if (horse.empty()) break;
         const int m = std::stoi(horse);
         ASSERT_GE(m, 1);
         ASSERT_LE(m, n);
-        position[static_cast<std::size_t>(m)] = Trimmed(sei["Chakjun"][k].get<std::string>());
+        position[static_cast<std::size_t>(m)] = Trimmed(sei["finishingPosition"][k].get<std::string>());
       }
     }
     int placed = 0;
@@ -145,7 +147,7 @@ TEST(RaceCardJson, EveryDemoRaceShowsItsJsonValues) {
         EXPECT_FALSE(HasDigit(text.substr(0, text.size() - pos.size()))) << text;
       }
     }
-    if (j["flags"]["SeiLoaded"].get<bool>()) EXPECT_GE(placed, 3);
+    if (j["flags"]["resultsLoaded"].get<bool>()) EXPECT_GE(placed, 3);
   }
   // The demo day has results, weights and scratched horses, so every branch above ran.
   EXPECT_GE(withResults, 20);
