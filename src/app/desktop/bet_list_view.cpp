@@ -77,7 +77,7 @@ void BetListModel::Reload() {
 
 BetListView::BetListView(const BetList& list, QWidget* parent)
     : QTreeView(parent), list_(list), model_(new BetListModel(list, this)) {
-  setObjectName("ListView1");
+  setObjectName("betList");
   setModel(model_);
   setRootIsDecorated(false);
   setUniformRowHeights(true);

@@ -31,14 +31,14 @@ DayVerificationWindow::DayVerificationWindow(DayVerificationModel& zen, QWidget*
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   summary_ = new GridView(zen_.Summary(), body);
-  summary_->setObjectName("MSFlexGrid2");
+  summary_->setObjectName("summaryGrid");
   detail_ = new GridView(zen_.Detail(), body);
-  detail_->setObjectName("MSFlexGrid1");
+  detail_->setObjectName("detailGrid");
   column->addWidget(summary_);
   column->addWidget(detail_, 1);
   setCentralWidget(body);
 
-  statusBar()->setObjectName("StatusBar1");
+  statusBar()->setObjectName("statusBar");
   statusBar()->setSizeGripEnabled(false);
   panels_ = AddStatusPanels(statusBar(), zen_.Panels());
 

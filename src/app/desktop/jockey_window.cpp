@@ -17,9 +17,9 @@ JockeyWindow::JockeyWindow(JockeyRidesModel& kisi, QWidget* parent) : QMainWindo
   setWindowTitle(Q(kisi_.Caption()));
   // The grid takes the room between the top and the status bar.
   grid_ = new GridView(kisi_.Grid(), this);
-  grid_->setObjectName("MSFlexGrid1");
+  grid_->setObjectName("grid");
   setCentralWidget(grid_);
-  statusBar()->setObjectName("StatusBar1");
+  statusBar()->setObjectName("statusBar");
   statusBar()->setSizeGripEnabled(false);
   panels_ = AddStatusPanels(statusBar(), kisi_.Panels());
   kisi_.SetChangeListener([this](JockeyWindowChange change) { OnChange(change); });

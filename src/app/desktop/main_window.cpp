@@ -83,11 +83,11 @@ void MainWindow::BuildToolBars(QWidget* body) {
   }
 
   combo1_ = new QComboBox(body);
-  combo1_->setObjectName("Combo1");
+  combo1_->setObjectName("meetingSelector");
   SetAccessibleName(combo1_, QString::fromUtf8("開催"));
   Place(combo1_, 3840, 45, 1095, 330);
   combo2_ = new QComboBox(body);
-  combo2_->setObjectName("Combo2");
+  combo2_->setObjectName("raceSelector");
   SetAccessibleName(combo2_, QString::fromUtf8("レース"));
   Place(combo2_, 5040, 45, 735, 330);
   RefreshSelectors();
@@ -106,14 +106,14 @@ void MainWindow::BuildBetArea(QWidget* body) {
   };
 
   auto* frame1 = new QGroupBox(QString::fromUtf8(kAmountFrameCaption.data(), kAmountFrameCaption.size()), body);
-  frame1->setObjectName("Frame1");
+  frame1->setObjectName("amountFrame");
   Place(frame1, 5880, 600, 1275, 2175);
   rightHand_.emplace_back(frame1, frame1->x());
   auto* grid = new QGridLayout(frame1);
   grid->setContentsMargins(4, 4, 4, 4);
   grid->setSpacing(2);
   amount_ = new QLineEdit(frame1);
-  amount_->setObjectName("Text1");
+  amount_->setObjectName("amountBox");
   SetAccessibleName(amount_, QString::fromUtf8("投票額"));
   amount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   QFont amountFont = amount_->font();
@@ -130,7 +130,7 @@ void MainWindow::BuildBetArea(QWidget* body) {
       const int key = kKeypadRows[r][c];
       if (key < 0) continue;
       auto* button = new QPushButton(Q(std::string(kKeypadCaptions[static_cast<std::size_t>(key)])), frame1);
-      button->setObjectName(QString("Command1_%1").arg(key));
+      button->setObjectName(QString("keypadKey%1").arg(key));
       button->setFixedSize(24, 22);
       button->setFocusPolicy(Qt::NoFocus);
       grid->addWidget(button, r + 1, c, 1, key == kClearKey ? 2 : 1);
@@ -139,7 +139,7 @@ void MainWindow::BuildBetArea(QWidget* body) {
     }
 
   auto* frame2 = new QGroupBox(QString::fromUtf8("投資計算"), body);
-  frame2->setObjectName("Frame2");
+  frame2->setObjectName("investFrame");
   Place(frame2, 5880, 2880, 1275, 975);
   rightHand_.emplace_back(frame2, frame2->x());
   auto* column = new QVBoxLayout(frame2);
@@ -148,7 +148,7 @@ void MainWindow::BuildBetArea(QWidget* body) {
   const char* captions[2] = {"平均投資", "平均払戻"};
   for (int i = 0; i < 2; ++i) {
     auto* button = new QPushButton(QString::fromUtf8(captions[i]), frame2);
-    button->setObjectName(QString("Command2_%1").arg(i));
+    button->setObjectName(QString("investButton%1").arg(i));
     column->addWidget(button);
     const MainCommand command = i == 0 ? MainCommand::InvestEvenly : MainCommand::InvestForEvenReturn;
     connect(button, &QPushButton::clicked, this, [this, command] { RunCommand(command); });

@@ -33,11 +33,11 @@ OddsMatrixWindow::OddsMatrixWindow(OddsMatrixModel& matrix, QWidget* parent)
   column->setSpacing(0);
   column->addWidget(BuildStrip());
   grid_ = new GridView(matrix_.Grid(), body);
-  grid_->setObjectName("MSFlexGrid1");
+  grid_->setObjectName("grid");
   column->addWidget(grid_, 1);
   setCentralWidget(body);
 
-  statusBar()->setObjectName("StatusBar1");
+  statusBar()->setObjectName("statusBar");
   statusBar()->setSizeGripEnabled(false);
   panels_ = AddStatusPanels(statusBar(), matrix_.Panels());
 
@@ -50,7 +50,7 @@ OddsMatrixWindow::~OddsMatrixWindow() { matrix_.SetChangeListener({}); }
 
 QWidget* OddsMatrixWindow::BuildStrip() {
   auto* strip = new QWidget(this);
-  strip->setObjectName("Picture1");
+  strip->setObjectName("commandStrip");
   strip->setFixedHeight(kStripPixels);
   auto* row = new QHBoxLayout(strip);
   row->setContentsMargins(2, 1, 2, 1);
@@ -61,7 +61,7 @@ QWidget* OddsMatrixWindow::BuildStrip() {
   const std::vector<std::string>& captions = matrix_.Options();
   for (std::size_t i = 0; i < captions.size(); ++i) {
     auto* button = new QToolButton(strip);
-    button->setObjectName(QString("Option1_%1").arg(i));
+    button->setObjectName(QString("arrangement%1").arg(i));
     button->setText(Q(captions[i]));
     button->setCheckable(true);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -76,7 +76,7 @@ QWidget* OddsMatrixWindow::BuildStrip() {
   row->addStretch(1);
   if (matrix_.HasAxisList()) {
     combo1_ = new QComboBox(strip);
-    combo1_->setObjectName("Combo1");
+    combo1_->setObjectName("axisSelector");
     combo1_->setToolTip(Q(OddsMatrixModel::kAxisCaption));
     SetAccessibleName(combo1_, Q(OddsMatrixModel::kAxisCaption));
     for (const std::string& entry : matrix_.AxisEntries()) combo1_->addItem(Q(entry));

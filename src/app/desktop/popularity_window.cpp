@@ -32,7 +32,7 @@ PopularityWindow::PopularityWindow(PopularityTableModel& ninki, QWidget* parent)
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   auto* strip = new QWidget(body);
-  strip->setObjectName("ToolStrip");
+  strip->setObjectName("toolStrip");
   auto* row = new QHBoxLayout(strip);
   row->setContentsMargins(2, 1, 2, 1);
   row->setSpacing(6);
@@ -60,11 +60,11 @@ PopularityWindow::PopularityWindow(PopularityTableModel& ninki, QWidget* parent)
   row->addStretch(1);
   column->addWidget(strip);
   grid_ = new GridView(ninki_.Grid(), body);
-  grid_->setObjectName("MSFlexGrid1");
+  grid_->setObjectName("grid");
   column->addWidget(grid_, 1);
   setCentralWidget(body);
 
-  statusBar()->setObjectName("StatusBar1");
+  statusBar()->setObjectName("statusBar");
   statusBar()->setSizeGripEnabled(false);
   panels_ = AddStatusPanels(statusBar(), ninki_.Panels());
   // Panel 4 takes what the fixed panels leave of the bar.

@@ -24,11 +24,11 @@ PredictionWindow::PredictionWindow(PredictionPicksModel& yosou, QWidget* parent)
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   grid_ = new GridView(yosou_.Grid(), body);
-  grid_->setObjectName("MSFlexGrid1");
+  grid_->setObjectName("grid");
   column->addWidget(grid_, 1);
   setCentralWidget(body);
 
-  statusBar()->setObjectName("StatusBar1");
+  statusBar()->setObjectName("statusBar");
   statusBar()->setSizeGripEnabled(false);
   panels_ = AddStatusPanels(statusBar(), yosou_.Panels());
 

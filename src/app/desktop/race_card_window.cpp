@@ -40,7 +40,7 @@ RaceCardWindow::RaceCardWindow(RaceCardModel& den, QWidget* parent) : QMainWindo
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   grid_ = new GridView(den_.Grid(), body);
-  grid_->setObjectName("MSFlexGrid1");
+  grid_->setObjectName("grid");
   SetAccessibleName(grid_, Q(RaceCardModel::kCaption));
   row->addWidget(grid_, 1);
   // The win-pool shape the model read, beside the runners; it follows every fill and reload.
@@ -50,7 +50,7 @@ RaceCardWindow::RaceCardWindow(RaceCardModel& den, QWidget* parent) : QMainWindo
   shapeFollow_ = den_.Grid().Subscribe([this](GridChange) { shapeChart_->SetShape(den_.Shape()); });
   setCentralWidget(body);
 
-  statusBar()->setObjectName("StatusBar1");
+  statusBar()->setObjectName("statusBar");
   statusBar()->setSizeGripEnabled(false);
   panels_ = AddStatusPanels(statusBar(), den_.Panels());
 
@@ -75,7 +75,7 @@ QToolBar* RaceCardWindow::ToolBar(int number) const {
 
 QWidget* RaceCardWindow::BuildToolStrip() {
   auto* strip = new QWidget(this);
-  strip->setObjectName("ToolStrip");
+  strip->setObjectName("toolStrip");
   auto* row = new QHBoxLayout(strip);
   row->setContentsMargins(2, 1, 2, 1);
   row->setSpacing(6);

@@ -34,16 +34,16 @@ ResultsWindow::ResultsWindow(ResultsModel& sei, QWidget* parent) : QMainWindow(p
   column->setContentsMargins(4, 4, 4, 4);
   column->setSpacing(6);
   finish_ = new GridView(sei_.Finish(), body);
-  finish_->setObjectName("MSFlexGrid1");
+  finish_->setObjectName("finishGrid");
   payouts_ = new GridView(sei_.Payouts(), body);
-  payouts_->setObjectName("MSFlexGrid2");
+  payouts_->setObjectName("payoutGrid");
   // The finishing order takes the room the payouts leave.
   payouts_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   column->addWidget(finish_, 1);
   column->addWidget(payouts_);
   setCentralWidget(body);
 
-  statusBar()->setObjectName("StatusBar1");
+  statusBar()->setObjectName("statusBar");
   statusBar()->setSizeGripEnabled(false);
   panels_ = AddStatusPanels(statusBar(), sei_.Panels());
   ShowStatusPanelTexts(panels_, sei_.Panels());

@@ -83,7 +83,7 @@ SettingsDialog::SettingsDialog(SettingsDialogModel& frm, QWidget* parent) : QDia
 
   auto* layout = new QVBoxLayout(this);
   tabs_ = new QTabWidget(this);
-  tabs_->setObjectName("SSTab1");
+  tabs_->setObjectName("tabs");
   tabs_->addTab(BuildFolderTab(kPatFolderTab), Q(model.tabs[kPatFolderTab]));
   tabs_->addTab(BuildFolderTab(kBetFolderTab), Q(model.tabs[kBetFolderTab]));
   tabs_->addTab(BuildOptionTab(), Q(model.tabs[kOptionTab]));
@@ -93,10 +93,10 @@ SettingsDialog::SettingsDialog(SettingsDialogModel& frm, QWidget* parent) : QDia
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   auto* ok = new QPushButton(Q(model.okCaption), this);
-  ok->setObjectName("OKButton");
+  ok->setObjectName("okButton");
   ok->setDefault(true);
   auto* cancel = new QPushButton(Q(model.cancelCaption), this);
-  cancel->setObjectName("CancelButton");
+  cancel->setObjectName("cancelButton");
   cancel->setAutoDefault(false);
   for (QPushButton* button : {ok, cancel}) {
     button->setMinimumWidth(std::max(TwipsToPixels(1095), button->sizeHint().width()));
@@ -139,12 +139,12 @@ QWidget* SettingsDialog::BuildFolderTab(int tab) {
     const FolderRow& folder = model.folders[row];
     if (folder.tab != tab) continue;
     auto* frame = new QGroupBox(Q(folder.frameCaption), page);
-    frame->setObjectName(ControlName("Frame1", row));
+    frame->setObjectName(ControlName("folderFrame", row));
     auto* line = new QHBoxLayout(frame);
     auto* box = new QLineEdit(frame);
-    box->setObjectName(ControlName("Text1", row));
+    box->setObjectName(ControlName("folderBox", row));
     auto* browse = new QPushButton(Q(model.browseCaption), frame);
-    browse->setObjectName(ControlName("Command1", row));
+    browse->setObjectName(ControlName("browseButton", row));
     browse->setAutoDefault(false);
     line->addWidget(box, 1);
     line->addWidget(browse);
@@ -160,12 +160,12 @@ QWidget* SettingsDialog::BuildFolderTab(int tab) {
 QWidget* SettingsDialog::BuildPrivateFrame(int index) {
   const SettingsDialogContent& model = frm_.Model();
   auto* frame = new QGroupBox(Q(model.frames[index].caption));
-  frame->setObjectName(ControlName("Frame2", index));
+  frame->setObjectName(ControlName("optionFrame", index));
   std::vector<QWidget*> controls;
   for (int field : model.frames[index].fields) {
     const PrivateField& f = model.privateFields[field];
     auto* box = new QLineEdit(frame);
-    box->setObjectName(ControlName("Text2", field));
+    box->setObjectName(ControlName("accessBox", field));
     if (f.maxLength > 0) box->setMaxLength(static_cast<int>(f.maxLength));
     if (f.masked) box->setEchoMode(QLineEdit::Password);
     connect(box, &QLineEdit::textEdited, this,
@@ -186,11 +186,11 @@ QWidget* SettingsDialog::BuildOptionTab() {
   for (int frame = 0; frame < 3; ++frame) grid->addWidget(BuildPrivateFrame(frame), frame, 0);
 
   auto* waitFrame = new QGroupBox(Q(model.frames[7].caption), page);
-  waitFrame->setObjectName(ControlName("Frame2", 7));
+  waitFrame->setObjectName(ControlName("optionFrame", 7));
   std::vector<QWidget*> combos;
   for (int list = 0; list < 3; ++list) {
     auto* combo = new QComboBox(waitFrame);
-    combo->setObjectName(ControlName("Combo1", list));
+    combo->setObjectName(ControlName("waitList", list));
     for (const std::string& item : model.waits[list].items) combo->addItem(Q(item));
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(combo, &QComboBox::activated, this, [this, list](int index) { frm_.SelectWait(list, index); });
@@ -201,12 +201,12 @@ QWidget* SettingsDialog::BuildOptionTab() {
   grid->addWidget(waitFrame, 3, 0);
 
   auto* typeFrame = new QGroupBox(Q(model.frames[3].caption), page);
-  typeFrame->setObjectName(ControlName("Frame2", 3));
+  typeFrame->setObjectName(ControlName("optionFrame", 3));
   auto* typeRow = new QHBoxLayout(typeFrame);
   patTypeGroup_ = new QButtonGroup(this);
   for (int i = 0; i < 3; ++i) {
     auto* option = new QRadioButton(Q(model.patTypeCaptions[i]), typeFrame);
-    option->setObjectName(ControlName("Option1", i));
+    option->setObjectName(ControlName("patTypeOption", i));
     patTypeGroup_->addButton(option, i);
     typeRow->addWidget(option);
     patTypes_[i] = option;
@@ -222,11 +222,11 @@ QWidget* SettingsDialog::BuildOptionTab() {
   for (int f = 0; f < 4; ++f) {
     const auto& [index, checks] = frameChecks[f];
     auto* frame = new QGroupBox(Q(model.frames[index].caption), page);
-    frame->setObjectName(ControlName("Frame2", index));
+    frame->setObjectName(ControlName("optionFrame", index));
     auto* row = new QHBoxLayout(frame);
     for (int check : checks) {
       auto* box = new QCheckBox(Q(model.checks[check].caption), frame);
-      box->setObjectName(QString("Check%1").arg(check + 1));
+      box->setObjectName(QString("switch%1").arg(check + 1));
       row->addWidget(box);
       checks_[check] = box;
       connect(box, &QCheckBox::toggled, this, [this, check](bool on) {
@@ -246,15 +246,15 @@ QWidget* SettingsDialog::BuildWebTab() {
   auto* page = new QWidget;
   auto* column = new QVBoxLayout(page);
   auto* note = new QLabel(Q(model.webNote), page);
-  note->setObjectName("WebNote");
+  note->setObjectName("webNote");
   note->setWordWrap(true);
   column->addWidget(note);
   for (int field = 0; field < 3; ++field) {
     auto* frame = new QGroupBox(Q(model.webFields[field].frameCaption), page);
-    frame->setObjectName(ControlName("Frame3", field));
+    frame->setObjectName(ControlName("webFrame", field));
     auto* line = new QHBoxLayout(frame);
     auto* box = new QLineEdit(frame);
-    box->setObjectName(ControlName("Text3", field));
+    box->setObjectName(ControlName("webBox", field));
     line->addWidget(box);
     webBoxes_[field] = box;
     connect(box, &QLineEdit::textEdited, this, [this, field](const QString& text) { frm_.SetWebText(field, S(text)); });

@@ -20,9 +20,10 @@ namespace tw {
 
 class SettingsDialog : public QDialog {
  public:
-  // The widgets carry the control names of the window ("SSTab1", "Text1_0", "Command1_0",
-  // "Text2_2", "Option1_1", "Check1" .. "Check5", "Combo1_2", "Text3_0" .. "Text3_2", "OKButton",
-  // "CancelButton").
+  // The widgets carry object names for tests and scripts: "tabs", "folderBox_0" and
+  // "browseButton_0" .. (the folders), "accessBox_2" .. (the numbers and waits), "waitList_2" ..,
+  // "patTypeOption_1" .., "switch1" .. "switch5", "webBox_0" .. "webBox_2", "okButton",
+  // "cancelButton".
   SettingsDialog(SettingsDialogModel& frm, QWidget* parent = nullptr);
   ~SettingsDialog() override;
 

@@ -32,7 +32,7 @@ TrioPopularityWindow::TrioPopularityWindow(TrioPopularityModel& ninki3, QWidget*
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   auto* strip = new QWidget(body);
-  strip->setObjectName("ToolStrip");
+  strip->setObjectName("toolStrip");
   auto* bars = new QHBoxLayout(strip);
   bars->setContentsMargins(2, 1, 2, 1);
   bars->setSpacing(4);
@@ -46,7 +46,7 @@ TrioPopularityWindow::TrioPopularityWindow(TrioPopularityModel& ninki3, QWidget*
   row->setContentsMargins(2, 2, 4, 2);
   row->setSpacing(2);
   list_ = new QListWidget(body);
-  list_->setObjectName("List1");
+  list_->setObjectName("horseList");
   QFont font(QString::fromUtf8(kGridFontName));
   font.setPointSizeF(kGridFontSize);
   list_->setFont(font);
@@ -63,7 +63,7 @@ TrioPopularityWindow::TrioPopularityWindow(TrioPopularityModel& ninki3, QWidget*
           [this](QListWidgetItem* item) { ninki3_.SetChecked(list_->row(item), item->checkState() == Qt::Checked); });
   row->addWidget(list_);
   grid_ = new GridView(ninki3_.Grid(), body);
-  grid_->setObjectName("MSFlexGrid1");
+  grid_->setObjectName("grid");
   row->addWidget(grid_, 1);
   column->addLayout(row, 1);
   setCentralWidget(body);

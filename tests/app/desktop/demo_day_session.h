@@ -33,11 +33,11 @@ class DemoDaySession : public ::testing::Test {
 
   // The main window's selectors, as the user chooses in them.
   void ChooseMeeting(int meeting) {
-    emit session_.Window()->findChild<QComboBox*>("Combo1")->activated(meeting);
+    emit session_.Window()->findChild<QComboBox*>("meetingSelector")->activated(meeting);
     QApplication::processEvents();
   }
   RaceCardWindow* ChooseRace(int race) {
-    emit session_.Window()->findChild<QComboBox*>("Combo2")->activated(race);
+    emit session_.Window()->findChild<QComboBox*>("raceSelector")->activated(race);
     QApplication::processEvents();
     return session_.RaceCard();
   }

@@ -76,8 +76,8 @@ TEST_F(MainWindowTest, DrawsTheModel) {
   EXPECT_GT(window_->maximumWidth(), 491);
   EXPECT_GT(window_->maximumHeight(), 331);
   EXPECT_FALSE(window_->windowFlags() & Qt::WindowMaximizeButtonHint);
-  auto* combo1 = window_->findChild<QComboBox*>("Combo1");
-  auto* combo2 = window_->findChild<QComboBox*>("Combo2");
+  auto* combo1 = window_->findChild<QComboBox*>("meetingSelector");
+  auto* combo2 = window_->findChild<QComboBox*>("raceSelector");
   ASSERT_TRUE(combo1 && combo2);
   EXPECT_EQ(combo1->count(), 1);
   EXPECT_EQ(combo1->itemText(0), QString::fromUtf8("開催馬場"));
@@ -107,8 +107,8 @@ TEST_F(MainWindowTest, ControlsAreNamedForWhatTheyAre) {
     QAccessibleInterface* iface = widget != nullptr ? QAccessible::queryAccessibleInterface(widget) : nullptr;
     return iface != nullptr ? iface->text(QAccessible::Name) : QString("(none)");
   };
-  auto* combo1 = window_->findChild<QComboBox*>("Combo1");
-  auto* combo2 = window_->findChild<QComboBox*>("Combo2");
+  auto* combo1 = window_->findChild<QComboBox*>("meetingSelector");
+  auto* combo2 = window_->findChild<QComboBox*>("raceSelector");
   EXPECT_EQ(named(combo1), QString::fromUtf8("開催"));
   EXPECT_EQ(named(combo2), QString::fromUtf8("レース"));
   EXPECT_EQ(QAccessible::queryAccessibleInterface(combo2)->text(QAccessible::Description), QString::fromUtf8("発走"));
@@ -138,8 +138,8 @@ TEST_F(MainWindowTest, MenusRunCoreCommandsAndCloseRunsTheEnd) {
 
 TEST_F(MainWindowTest, ChoosingAMeetingAndARaceGoesThroughTheModel) {
   LoadDemoMeetings();
-  auto* combo1 = window_->findChild<QComboBox*>("Combo1");
-  auto* combo2 = window_->findChild<QComboBox*>("Combo2");
+  auto* combo1 = window_->findChild<QComboBox*>("meetingSelector");
+  auto* combo2 = window_->findChild<QComboBox*>("raceSelector");
   ASSERT_GT(combo1->count(), 1);
   EXPECT_EQ(combo1->itemText(0), QString::fromUtf8("開催馬場"));
   EXPECT_TRUE(combo1->itemText(1).endsWith(QString::fromUtf8("日")));
@@ -153,9 +153,9 @@ TEST_F(MainWindowTest, ChoosingAMeetingAndARaceGoesThroughTheModel) {
 }
 
 TEST_F(MainWindowTest, KeypadAmountBoxAndAmountMenuRoundTrip) {
-  auto* clear = window_->findChild<QPushButton*>("Command1_10");
-  auto* five = window_->findChild<QPushButton*>("Command1_5");
-  auto* zero = window_->findChild<QPushButton*>("Command1_0");
+  auto* clear = window_->findChild<QPushButton*>("keypadKey10");
+  auto* five = window_->findChild<QPushButton*>("keypadKey5");
+  auto* zero = window_->findChild<QPushButton*>("keypadKey0");
   ASSERT_TRUE(clear && five && zero);
   QTest::mouseClick(clear, Qt::LeftButton);
   QTest::mouseClick(five, Qt::LeftButton);

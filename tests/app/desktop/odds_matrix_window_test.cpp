@@ -102,7 +102,7 @@ TEST_F(OddsMatrixWindowTest, EachToolBarButtonOpensItsWindowOnceAndAnotherRaceCl
     EXPECT_TRUE(window->Command(OddsMatrixCommand::ValueTint)->isEnabled());
     EXPECT_EQ(window->AxisList() != nullptr, c.which == 5);
     // Every button of the strip lies inside the window.
-    QWidget* strip = window->findChild<QWidget*>("Picture1");
+    QWidget* strip = window->findChild<QWidget*>("commandStrip");
     ASSERT_NE(strip, nullptr);
     for (QAbstractButton* button : strip->findChildren<QAbstractButton*>())
       EXPECT_LE(button->mapTo(window, QPoint(button->width(), 0)).x(), window->width())

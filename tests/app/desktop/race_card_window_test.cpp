@@ -176,7 +176,7 @@ TEST_F(RaceCardWindowTest, APressAndAddBetsPutsTheBetOnTheMainWindowsList) {
 TEST_F(RaceCardWindowTest, NextAndPreviousStepThroughTheSelectorAndWrap) {
   RaceCardWindow* window = ChooseRace(12);
   ASSERT_NE(window, nullptr);
-  auto* combo2 = session_.Window()->findChild<QComboBox*>("Combo2");
+  auto* combo2 = session_.Window()->findChild<QComboBox*>("raceSelector");
   QTest::mouseClick(Button(window, "NextRaceButton"), Qt::LeftButton);
   EXPECT_EQ(state_.mainWindow.combo2Index, 1);
   EXPECT_EQ(combo2->currentIndex(), 1);
@@ -201,7 +201,7 @@ TEST_F(RaceCardWindowTest, ClosingStoresThePositionAndAnotherMeetingClosesIt) {
   window = ChooseRace(4);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->Model().LeftTwips(), 150 * 15);
-  emit session_.Window()->findChild<QComboBox*>("Combo1")->activated(2);
+  emit session_.Window()->findChild<QComboBox*>("meetingSelector")->activated(2);
   EXPECT_EQ(session_.RaceCard(), nullptr);
 }
 
@@ -299,8 +299,8 @@ class SavedRaceCardWindowTest : public ::testing::Test {
 };
 
 TEST_F(SavedRaceCardWindowTest, TheSavedOddsButtonListsTheArchiveAndTheListLoadsASavedRace) {
-  auto* mainCombo1 = session_.Window()->findChild<QComboBox*>("Combo1");
-  auto* combo2 = session_.Window()->findChild<QComboBox*>("Combo2");
+  auto* mainCombo1 = session_.Window()->findChild<QComboBox*>("meetingSelector");
+  auto* combo2 = session_.Window()->findChild<QComboBox*>("raceSelector");
   emit mainCombo1->activated(1);
   emit combo2->activated(4);
   QApplication::processEvents();

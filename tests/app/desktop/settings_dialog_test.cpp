@@ -81,7 +81,7 @@ TEST_F(SettingsDialogTest, DrawsTheModelWithTheSecretsMasked) {
   EXPECT_GE(dialog_->width(), 409);
   EXPECT_GE(dialog_->height(), 301);
 
-  QTabWidget* tabs = Find<QTabWidget>("SSTab1");
+  QTabWidget* tabs = Find<QTabWidget>("tabs");
   ASSERT_EQ(tabs->count(), 4);
   EXPECT_EQ(tabs->tabText(0), QString::fromUtf8("PATﾌｫﾙﾀﾞ"));
   EXPECT_EQ(tabs->tabText(1), QString::fromUtf8("BETﾌｫﾙﾀﾞ"));
@@ -89,65 +89,66 @@ TEST_F(SettingsDialogTest, DrawsTheModelWithTheSecretsMasked) {
   EXPECT_EQ(tabs->tabText(3), QString::fromUtf8("ﾘﾝｸ"));
   EXPECT_EQ(tabs->currentIndex(), 0);
 
-  EXPECT_EQ(Find<QLineEdit>("Text1_0")->text(), Q(Folder("pat")));
-  EXPECT_EQ(Find<QLineEdit>("Text1_4")->text(), Q(state_.programFolder.string() + "/"));
-  EXPECT_EQ(Find<QPushButton>("Command1_3")->text(), QString::fromUtf8("参照"));
-  EXPECT_EQ(Find<QGroupBox>("Frame1_3")->title(), QString::fromUtf8("買目ファイル送出先"));
-  EXPECT_EQ(Find<QPushButton>("OKButton")->text(), "OK");
-  EXPECT_EQ(Find<QPushButton>("CancelButton")->text(), QString::fromUtf8("ｷｬﾝｾﾙ"));
+  EXPECT_EQ(Find<QLineEdit>("folderBox_0")->text(), Q(Folder("pat")));
+  EXPECT_EQ(Find<QLineEdit>("folderBox_4")->text(), Q(state_.programFolder.string() + "/"));
+  EXPECT_EQ(Find<QPushButton>("browseButton_3")->text(), QString::fromUtf8("参照"));
+  EXPECT_EQ(Find<QGroupBox>("folderFrame_3")->title(), QString::fromUtf8("買目ファイル送出先"));
+  EXPECT_EQ(Find<QPushButton>("okButton")->text(), "OK");
+  EXPECT_EQ(Find<QPushButton>("cancelButton")->text(), QString::fromUtf8("ｷｬﾝｾﾙ"));
 
   const std::array<const char*, 5> values = {"inet", "12345678", "1234", "pars", "apat"};
   for (int i = 0; i < 5; ++i) {
-    QLineEdit* box = Find<QLineEdit>(QString("Text2_%1").arg(i).toUtf8().constData());
+    QLineEdit* box = Find<QLineEdit>(QString("accessBox_%1").arg(i).toUtf8().constData());
     ASSERT_NE(box, nullptr);
     const bool masked = i == kPassWord || i == kAPat;
     EXPECT_EQ(box->echoMode(), masked ? QLineEdit::Password : QLineEdit::Normal) << i;
     EXPECT_EQ(box->text(), values[i]) << i;
     EXPECT_EQ(box->displayText() == box->text(), !masked) << i;  // what the screen shows
   }
-  EXPECT_EQ(Find<QLineEdit>("Text2_1")->maxLength(), 8);
-  EXPECT_EQ(Find<QLineEdit>("Text2_2")->maxLength(), 4);
+  EXPECT_EQ(Find<QLineEdit>("accessBox_1")->maxLength(), 8);
+  EXPECT_EQ(Find<QLineEdit>("accessBox_2")->maxLength(), 4);
 
-  EXPECT_TRUE(Find<QRadioButton>("Option1_1")->isChecked());
-  EXPECT_EQ(Find<QRadioButton>("Option1_2")->text(), "PAT95");
-  EXPECT_TRUE(Find<QCheckBox>("Check1")->isChecked());
-  EXPECT_EQ(Find<QCheckBox>("Check4")->text(), QString::fromUtf8("取得する"));
-  QComboBox* ie = Find<QComboBox>("Combo1_2");
+  EXPECT_TRUE(Find<QRadioButton>("patTypeOption_1")->isChecked());
+  EXPECT_EQ(Find<QRadioButton>("patTypeOption_2")->text(), "PAT95");
+  EXPECT_TRUE(Find<QCheckBox>("switch1")->isChecked());
+  EXPECT_EQ(Find<QCheckBox>("switch4")->text(), QString::fromUtf8("取得する"));
+  QComboBox* ie = Find<QComboBox>("waitList_2");
   ASSERT_EQ(ie->count(), 19);
   EXPECT_EQ(ie->itemText(18), QString::fromUtf8("180 秒"));
   EXPECT_EQ(ie->currentIndex(), 4);
-  EXPECT_EQ(Find<QComboBox>("Combo1_0")->currentText(), QString::fromUtf8("２"));
+  EXPECT_EQ(Find<QComboBox>("waitList_0")->currentText(), QString::fromUtf8("２"));
 
-  EXPECT_EQ(Find<QGroupBox>("Frame2_8")->title(), QString::fromUtf8("出馬表のオッズ"));
-  EXPECT_EQ(Find<QCheckBox>("Check5")->text(), QString::fromUtf8("自動更新"));
-  EXPECT_TRUE(Find<QCheckBox>("Check5")->isChecked());  // LiveOdds is on unless the file says otherwise
+  EXPECT_EQ(Find<QGroupBox>("optionFrame_8")->title(), QString::fromUtf8("出馬表のオッズ"));
+  EXPECT_EQ(Find<QCheckBox>("switch5")->text(), QString::fromUtf8("自動更新"));
+  EXPECT_TRUE(Find<QCheckBox>("switch5")->isChecked());  // LiveOdds is on unless the file says otherwise
   for (int i = 0; i < 3; ++i) {
-    const std::string name = "Text3_" + std::to_string(i);
+    const std::string name = "webBox_" + std::to_string(i);
     QLineEdit* box = Find<QLineEdit>(name.c_str());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), Q(kDefaultWebLinks[i])) << name;
     EXPECT_EQ(box->echoMode(), QLineEdit::Normal) << name;
   }
-  EXPECT_EQ(Find<QGroupBox>("Frame3_2")->title(), "E-Mail");
+  EXPECT_EQ(Find<QGroupBox>("webFrame_2")->title(), "E-Mail");
 }
 
 TEST_F(SettingsDialogTest, StoredValuesOutsideTheChoicesChooseNothing) {
   state_.settings.PatType = 5;
   state_.settings.Waits = {12, -3, 40};
   Open();
-  for (const char* option : {"Option1_0", "Option1_1", "Option1_2"})
+  for (const char* option : {"patTypeOption_0", "patTypeOption_1", "patTypeOption_2"})
     EXPECT_FALSE(Find<QRadioButton>(option)->isChecked());
-  for (const char* list : {"Combo1_0", "Combo1_1", "Combo1_2"}) EXPECT_EQ(Find<QComboBox>(list)->currentIndex(), -1);
+  for (const char* list : {"waitList_0", "waitList_1", "waitList_2"})
+    EXPECT_EQ(Find<QComboBox>(list)->currentIndex(), -1);
   // Choosing one then works as usual.
-  QTest::mouseClick(Find<QRadioButton>("Option1_0"), Qt::LeftButton);
+  QTest::mouseClick(Find<QRadioButton>("patTypeOption_0"), Qt::LeftButton);
   EXPECT_EQ(frm_->Model().patType, 0);
-  EXPECT_TRUE(Find<QRadioButton>("Option1_0")->isChecked());
+  EXPECT_TRUE(Find<QRadioButton>("patTypeOption_0")->isChecked());
 }
 
 // Every caption fits its control on every tab: nothing is cut off.
 TEST_F(SettingsDialogTest, NothingIsClipped) {
   Open();
-  QTabWidget* tabs = Find<QTabWidget>("SSTab1");
+  QTabWidget* tabs = Find<QTabWidget>("tabs");
   for (int tab = 0; tab < tabs->count(); ++tab) {
     tabs->setCurrentIndex(tab);
     QApplication::processEvents();
@@ -178,42 +179,42 @@ TEST_F(SettingsDialogTest, EditsReachTheModelAndOkWritesTheState) {
   fs::create_directories(dir_ / "pat");
   fs::create_directories(dir_ / "bet");
   Open();
-  QLineEdit* bet = Find<QLineEdit>("Text1_3");
+  QLineEdit* bet = Find<QLineEdit>("folderBox_3");
   bet->clear();
   QTest::keyClicks(bet, Q((dir_ / "bet").string()));
   EXPECT_EQ(frm_->Model().folders[kPatBet].text, (dir_ / "bet").string());
-  for (const char* row : {"Text1_1", "Text1_2", "Text1_4"}) {
+  for (const char* row : {"folderBox_1", "folderBox_2", "folderBox_4"}) {
     QLineEdit* box = Find<QLineEdit>(row);
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
   }
 
-  QLineEdit* pin = Find<QLineEdit>("Text2_2");
+  QLineEdit* pin = Find<QLineEdit>("accessBox_2");
   pin->selectAll();
   QTest::keyClicks(pin, "987654");  // four characters at most
   EXPECT_EQ(frm_->Model().privateFields[kPassWord].text, "9876");
   EXPECT_EQ(pin->displayText().size(), 4);
   EXPECT_FALSE(pin->displayText().contains("9"));
-  QLineEdit* apat = Find<QLineEdit>("Text2_4");
+  QLineEdit* apat = Find<QLineEdit>("accessBox_4");
   apat->selectAll();
   QTest::keyClicks(apat, "A77");
   EXPECT_FALSE(apat->displayText().contains("A77"));
 
-  QTest::mouseClick(Find<QRadioButton>("Option1_2"), Qt::LeftButton);
+  QTest::mouseClick(Find<QRadioButton>("patTypeOption_2"), Qt::LeftButton);
   EXPECT_EQ(frm_->Model().patType, 2);
-  QTest::mouseClick(Find<QCheckBox>("Check2"), Qt::LeftButton);
-  QTest::mouseClick(Find<QCheckBox>("Check1"), Qt::LeftButton);
-  QComboBox* send = Find<QComboBox>("Combo1_1");
+  QTest::mouseClick(Find<QCheckBox>("switch2"), Qt::LeftButton);
+  QTest::mouseClick(Find<QCheckBox>("switch1"), Qt::LeftButton);
+  QComboBox* send = Find<QComboBox>("waitList_1");
   QTest::keyClick(send, Qt::Key_Down);
   EXPECT_EQ(frm_->Model().waits[kWaitSend].index, 4);
-  QTest::mouseClick(Find<QCheckBox>("Check5"), Qt::LeftButton);
+  QTest::mouseClick(Find<QCheckBox>("switch5"), Qt::LeftButton);
   EXPECT_FALSE(frm_->Model().checks[kCheckLiveOdds].checked);
-  QLineEdit* home = Find<QLineEdit>("Text3_1");
+  QLineEdit* home = Find<QLineEdit>("webBox_1");
   home->selectAll();
   QTest::keyClicks(home, "https://keiba.example.jp/");
   EXPECT_EQ(frm_->Model().webFields[kWebHomePage].text, "https://keiba.example.jp/");
 
-  QTest::mouseClick(Find<QPushButton>("OKButton"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>("okButton"), Qt::LeftButton);
   EXPECT_EQ(dialog_->result(), QDialog::Accepted);
   EXPECT_FALSE(dialog_->isVisible());
   EXPECT_TRUE(platform_.dialogs.messages.empty());
@@ -238,12 +239,12 @@ TEST_F(SettingsDialogTest, TheCloseBoxAndCancelStoreNothing) {
   const Settings before = state_.settings;
   for (bool closeBox : {true, false}) {
     Open();
-    QTest::keyClicks(Find<QLineEdit>("Text2_0"), "zzz");
-    QTest::mouseClick(Find<QCheckBox>("Check3"), Qt::LeftButton);
+    QTest::keyClicks(Find<QLineEdit>("accessBox_0"), "zzz");
+    QTest::mouseClick(Find<QCheckBox>("switch3"), Qt::LeftButton);
     if (closeBox) {
       dialog_->close();
     } else {
-      QTest::mouseClick(Find<QPushButton>("CancelButton"), Qt::LeftButton);
+      QTest::mouseClick(Find<QPushButton>("cancelButton"), Qt::LeftButton);
     }
     EXPECT_EQ(dialog_->result(), QDialog::Rejected);
     EXPECT_FALSE(dialog_->isVisible());
@@ -256,16 +257,16 @@ TEST_F(SettingsDialogTest, TheCloseBoxAndCancelStoreNothing) {
 TEST_F(SettingsDialogTest, BrowseAndTheCreationQuestionGoThroughTheModel) {
   Open();
   platform_.dialogs.folderAnswers = {(dir_ / "picked").string()};
-  QTest::mouseClick(Find<QPushButton>("Command1_4"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>("browseButton_4"), Qt::LeftButton);
   ASSERT_EQ(platform_.dialogs.folderRequests.size(), 1u);
   EXPECT_EQ(platform_.dialogs.folderRequests[0].title, "VORNテキスト保存先のフォルダを選択してください。");
-  EXPECT_EQ(Find<QLineEdit>("Text1_4")->text(), Q(Folder("picked")));
+  EXPECT_EQ(Find<QLineEdit>("folderBox_4")->text(), Q(Folder("picked")));
 
   // The picked folder does not exist: OK asks, and No stores nothing for it.
-  for (const char* row : {"Text1_0", "Text1_1", "Text1_2", "Text1_3"}) Find<QLineEdit>(row)->clear();
+  for (const char* row : {"folderBox_0", "folderBox_1", "folderBox_2", "folderBox_3"}) Find<QLineEdit>(row)->clear();
   for (int row = 0; row < 4; ++row) frm_->SetFolderText(row, "");
   platform_.dialogs.messageAnswers = {MessageResult::No};
-  QTest::mouseClick(Find<QPushButton>("OKButton"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>("okButton"), Qt::LeftButton);
   EXPECT_EQ(platform_.dialogs.MessageTexts(), std::vector<std::string>{CreateFolderQuestion(Folder("picked"))});
   EXPECT_EQ(state_.settings.Vorn(), "");
   EXPECT_EQ(dialog_->result(), QDialog::Accepted);
@@ -273,27 +274,27 @@ TEST_F(SettingsDialogTest, BrowseAndTheCreationQuestionGoThroughTheModel) {
 
 TEST_F(SettingsDialogTest, ARefusedFolderKeepsTheDialogOpenOnItsTab) {
   Open();
-  QLineEdit* vorn = Find<QLineEdit>("Text1_4");
+  QLineEdit* vorn = Find<QLineEdit>("folderBox_4");
   vorn->clear();
   QTest::keyClicks(vorn, "/tmp/");
   QKeyEvent horse(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("🐎"));
   QApplication::sendEvent(vorn, &horse);  // typed through an input method
   EXPECT_EQ(frm_->Model().folders[kVorn].text, "/tmp/🐎");
-  QTest::mouseClick(Find<QPushButton>("OKButton"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>("okButton"), Qt::LeftButton);
   EXPECT_TRUE(dialog_->isVisible());
-  EXPECT_EQ(Find<QTabWidget>("SSTab1")->currentIndex(), kBetFolderTab);
+  EXPECT_EQ(Find<QTabWidget>("tabs")->currentIndex(), kBetFolderTab);
   ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
   EXPECT_FALSE(fs::exists(state_.SettingsFile()));
 }
 
 TEST_F(SettingsDialogTest, ARefusedWebAddressKeepsTheDialogOpenOnItsTab) {
   Open();
-  QLineEdit* jra = Find<QLineEdit>("Text3_0");
+  QLineEdit* jra = Find<QLineEdit>("webBox_0");
   jra->selectAll();
   QTest::keyClicks(jra, "javascript:alert(1)");
-  QTest::mouseClick(Find<QPushButton>("OKButton"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>("okButton"), Qt::LeftButton);
   EXPECT_TRUE(dialog_->isVisible());
-  EXPECT_EQ(Find<QTabWidget>("SSTab1")->currentIndex(), kWebTab);
+  EXPECT_EQ(Find<QTabWidget>("tabs")->currentIndex(), kWebTab);
   ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
   EXPECT_EQ(platform_.dialogs.messages[0].text, WebAddressProblem(frm_->Model().webFields[kWebJra]));
   EXPECT_EQ(state_.settings.Web[kWebJra], kDefaultWebLinks[kWebJra]);
@@ -320,14 +321,14 @@ TEST(SettingsMenu, OpensTheDialogFromTheMainWindow) {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr) return;
     seenTitle = dialog->windowTitle();
-    seenTab = dialog->findChild<QTabWidget*>("SSTab1")->currentIndex();
-    for (const char* row : {"Text1_0", "Text1_1", "Text1_2", "Text1_3", "Text1_4"}) {
+    seenTab = dialog->findChild<QTabWidget*>("tabs")->currentIndex();
+    for (const char* row : {"folderBox_0", "folderBox_1", "folderBox_2", "folderBox_3", "folderBox_4"}) {
       QLineEdit* box = dialog->findChild<QLineEdit*>(row);
       box->selectAll();
       QTest::keyClick(box, Qt::Key_Delete);
     }
-    QTest::mouseClick(dialog->findChild<QCheckBox*>("Check4"), Qt::LeftButton);
-    QTest::mouseClick(dialog->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QCheckBox*>("switch4"), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("okButton"), Qt::LeftButton);
   });
   session.Frm()->Run(MainCommand::OpenSettings);
   EXPECT_EQ(seenTitle, QString::fromUtf8("フォルダ設定"));
