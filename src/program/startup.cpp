@@ -71,7 +71,8 @@ StartResult Main(AppState& state, AppServices& services) {
   });
   Try([&] {
     if (state.settings.Kido != 1) return;
-    if (auto driver = CreatePatDriver(services.patDrivers, state.settings.PatType)) driver->Pat_Start(1);
+    if (auto driver = CreatePatDriver(services.patDrivers, state.settings.PatType))
+      driver->StartPat(PatStart::AtProgramStart);
   });
   return StartResult::Running;
 }
@@ -109,7 +110,7 @@ SettingsWriteResult EndProcess(AppState& state, AppServices& services) {
                                  MessageButtons::Ok);
   services.help.Close();
   if (state.settings.PatEnd == 1)
-    if (auto driver = CreatePatDriver(services.patDrivers, state.settings.PatType)) driver->Pat_Close();
+    if (auto driver = CreatePatDriver(services.patDrivers, state.settings.PatType)) driver->ClosePat();
   return written;
 }
 

@@ -93,13 +93,14 @@ TEST(Combo2, Items) {
 TEST(PatDriverFactory, ByPatType) {
   auto log = std::make_shared<FakePatDriverLog>();
   auto makers = FakePatDriverMakers(log);
-  CreatePatDriver(makers, 0)->Pat_Start(1);
-  CreatePatDriver(makers, 1)->Pat_Close();
-  CreatePatDriver(makers, 2)->Pat_Start(0);
+  CreatePatDriver(makers, 0)->StartPat(PatStart::AtProgramStart);
+  CreatePatDriver(makers, 1)->ClosePat();
+  CreatePatDriver(makers, 2)->StartPat(PatStart::Plain);
   EXPECT_EQ(CreatePatDriver(makers, 3), nullptr);
   EXPECT_EQ(CreatePatDriver(makers, -1), nullptr);
   EXPECT_EQ(CreatePatDriver(PatDriverMakers{}, 0), nullptr);
-  EXPECT_EQ(log->calls, (std::vector<std::string>{"PAT50.Pat_Start(1)", "PAT98.Pat_Close", "PAT95.Pat_Start(0)"}));
+  EXPECT_EQ(log->calls,
+            (std::vector<std::string>{"PAT50.StartPat(AtProgramStart)", "PAT98.ClosePat", "PAT95.StartPat(Plain)"}));
 }
 
 TEST_F(StartupTest, WithoutSettingsFile) {
@@ -209,8 +210,10 @@ TEST_F(StartupTest, DemoDayThatCannotBePreparedIsReportedAndStartUpGoesOn) {
 }
 
 TEST_F(StartupTest, ReadsSettingsAndStartsThePatSoftwareByPatType) {
-  const std::vector<std::pair<int, std::vector<std::string>>> cases = {
-      {0, {"PAT50.Pat_Start(1)"}}, {1, {"PAT98.Pat_Start(1)"}}, {2, {"PAT95.Pat_Start(1)"}}, {7, {}}};
+  const std::vector<std::pair<int, std::vector<std::string>>> cases = {{0, {"PAT50.StartPat(AtProgramStart)"}},
+                                                                       {1, {"PAT98.StartPat(AtProgramStart)"}},
+                                                                       {2, {"PAT95.StartPat(AtProgramStart)"}},
+                                                                       {7, {}}};
   for (const auto& [patType, expected] : cases) {
     drivers_->calls.clear();
     calls_.clear();
@@ -235,7 +238,7 @@ TEST_F(StartupTest, FailingLaterStepsDoNotStopStartUp) {
   services_.LoadMeetings = [](AppState&, int) { throw std::runtime_error("no meetings"); };
   WriteIni({"t", "Kido=1"});
   ASSERT_EQ(Main(state_, services_), StartResult::Running);
-  EXPECT_EQ(drivers_->calls, (std::vector<std::string>{"PAT50.Pat_Start(1)"}));
+  EXPECT_EQ(drivers_->calls, (std::vector<std::string>{"PAT50.StartPat(AtProgramStart)"}));
 }
 
 TEST_F(StartupTest, SecondStartInTheSameFolderIsRefusedBeforeReadingAnything) {
@@ -347,7 +350,7 @@ TEST_F(StartupTest, EndStoresPositionWritesSettingsClosesHelpAndPat) {
   EXPECT_EQ(state_.settings.frmMainTop, 1500);
   EXPECT_EQ(state_.settings.frmMainLeft, 0);
   EXPECT_EQ(platform_.help.calls, (std::vector<std::string>{"Close"}));
-  EXPECT_EQ(drivers_->calls, (std::vector<std::string>{"PAT98.Pat_Close"}));
+  EXPECT_EQ(drivers_->calls, (std::vector<std::string>{"PAT98.ClosePat"}));
   Settings back;
   ASSERT_TRUE(ReadSettings(SettingsFilePath(home_), back));
   EXPECT_EQ(back, state_.settings);

@@ -156,11 +156,11 @@ void PatAutomationDriver::Message(const std::string& text) {
   services_.dialogs.ShowMessage(text, "", MessageIcon::Warning, MessageButtons::Ok);
 }
 
-void PatAutomationDriver::Pat_Start(int GetYoko) {
-  Run(kPatStartLabel, [&] { return Start(GetYoko); });
+void PatAutomationDriver::StartPat(PatStart mode) {
+  Run(kPatStartLabel, [&] { return Start(mode); });
 }
 
-void PatAutomationDriver::Pat_Close() {
+void PatAutomationDriver::ClosePat() {
   Run(kPatCloseLabel, [&] { return Close(); });
 }
 
@@ -179,7 +179,7 @@ void PatAutomationDriver::Run(const char* label, const std::function<PatOutcome(
 
 bool PatAutomationDriver::Stopped() const { return services_.clock.StopRequested(); }
 
-PatOutcome PatAutomationDriver::Start(int GetYoko) {
+PatOutcome PatAutomationDriver::Start(PatStart mode) {
   Clock& clock = services_.clock;
   // Both numbers are digits (anything else would be typed as keys of their own).
   if (access_.patNum.size() != 8 || access_.passWord.size() != 4 || !AllDigits(access_.patNum) ||
@@ -245,17 +245,17 @@ PatOutcome PatAutomationDriver::Start(int GetYoko) {
   clock.Pause(100);
   if (Stopped()) return PatOutcome::Stopped;
 
-  switch (GetYoko) {
-    case 1:
+  switch (mode) {
+    case PatStart::AtProgramStart:
       FetchInWindow(earlyDay_);
       break;
-    case 2:
+    case PatStart::VotingOutlineAt9:
       FetchInWindow(false);
       break;
-    case 3:
+    case PatStart::VotingOutlineAt7:
       FetchInWindow(true);
       break;
-    default:
+    case PatStart::Plain:
       if (weekDay_ == 7 || weekDay_ == 1)
         FetchIfDue(earlyDay_ ? 7 : 9);
       else

@@ -117,8 +117,8 @@ class PatAutomationDriver : public PatDriver {
  public:
   PatAutomationDriver(const PatVersion& version, PatAccess access, PatDriverServices services);
 
-  void Pat_Start(int GetYoko) override;
-  void Pat_Close() override;
+  void StartPat(PatStart mode) override;
+  void ClosePat() override;
   // Waits while the PAT software communicates (the 通信 window is shown), about six minutes at most.
   void Tusin();
 
@@ -128,7 +128,7 @@ class PatAutomationDriver : public PatDriver {
   struct Busy;
   // Runs the request while holding the gates; a stopped request tells the user.
   void Run(const char* label, const std::function<PatOutcome()>& request);
-  PatOutcome Start(int GetYoko);
+  PatOutcome Start(PatStart mode);
   PatOutcome Close();
   bool WithinToFive(int fromHour) const;
   void FetchIfDue(int fromHour);

@@ -38,16 +38,16 @@ void ControlPat(const PatDriverMakers& makers, int patType, PatRequest request) 
   if (!driver) return;
   switch (request) {
     case PatRequest::Start:
-      driver->Pat_Start(0);
+      driver->StartPat(PatStart::Plain);
       break;
     case PatRequest::FetchVotingOutlineAt9:
-      driver->Pat_Start(2);
+      driver->StartPat(PatStart::VotingOutlineAt9);
       break;
     case PatRequest::FetchVotingOutlineAt7:
-      driver->Pat_Start(3);
+      driver->StartPat(PatStart::VotingOutlineAt7);
       break;
     case PatRequest::Close:
-      driver->Pat_Close();
+      driver->ClosePat();
       break;
   }
 }

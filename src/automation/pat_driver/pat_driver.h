@@ -6,13 +6,17 @@
 
 namespace tw {
 
+// How the PAT software is started: plainly (on a race day morning it fetches the voting outline
+// when it is due), at the program's start (logs in and fetches the outline when due), or to fetch
+// the voting outline from 9:00 or from 7:00.
+enum class PatStart { Plain = 0, AtProgramStart = 1, VotingOutlineAt9 = 2, VotingOutlineAt7 = 3 };
+
 class PatDriver {
  public:
   virtual ~PatDriver() = default;
-  // Starts the PAT software; GetYoko 1 also logs in and fetches the voting outline when due.
-  virtual void Pat_Start(int GetYoko) = 0;
+  virtual void StartPat(PatStart mode) = 0;
   // Closes the PAT software.
-  virtual void Pat_Close() = 0;
+  virtual void ClosePat() = 0;
 };
 
 // Makers of the three drivers: PAT50 (PatType 0), PAT98 (1), PAT95 (2). A maker left empty
@@ -29,8 +33,8 @@ std::unique_ptr<PatDriver> CreatePatDriver(const PatDriverMakers& makers, int pa
 // Whether CreatePatDriver would make a driver for PatType.
 bool HasPatDriver(const PatDriverMakers& makers, int patType);
 
-// What the main window asks of the PAT software: start it (Pat_Start(0)), start it and fetch the
-// voting outline from 9:00 (Pat_Start(2)) or from 7:00 (Pat_Start(3)), or close it (Pat_Close).
+// What the main window asks of the PAT software: start it, start it and fetch the voting outline
+// from 9:00 or from 7:00, or close it.
 enum class PatRequest { Start, FetchVotingOutlineAt9, FetchVotingOutlineAt7, Close };
 
 // Runs a request on the driver of PatType; nothing happens for a PatType without a driver.

@@ -1,5 +1,5 @@
 #pragma once
-// A PAT driver for tests: records "<name>.Pat_Start(<GetYoko>)" and "<name>.Pat_Close" in a
+// A PAT driver for tests: records "<name>.StartPat(<mode>)" and "<name>.ClosePat" in a
 // shared log, so a test sees which driver was made and what it was asked.
 #include <memory>
 #include <string>
@@ -17,8 +17,11 @@ class FakePatDriver : public PatDriver {
  public:
   FakePatDriver(std::string name, std::shared_ptr<FakePatDriverLog> log)
       : name_(std::move(name)), log_(std::move(log)) {}
-  void Pat_Start(int GetYoko) override { log_->calls.push_back(name_ + ".Pat_Start(" + std::to_string(GetYoko) + ")"); }
-  void Pat_Close() override { log_->calls.push_back(name_ + ".Pat_Close"); }
+  void StartPat(PatStart mode) override {
+    static const char* const kModes[] = {"Plain", "AtProgramStart", "VotingOutlineAt9", "VotingOutlineAt7"};
+    log_->calls.push_back(name_ + ".StartPat(" + kModes[static_cast<int>(mode)] + ")");
+  }
+  void ClosePat() override { log_->calls.push_back(name_ + ".ClosePat"); }
 
  private:
   std::string name_;

@@ -105,7 +105,7 @@ TEST(OneAutomationAtATime, ABrowserCommandWaitsForThePatStart) {
     r.Web(WebCommand::APatClub);  // A-PAT CLUB chosen while the PAT software starts
   };
   auto driver = r.Pat();
-  driver.Pat_Start(0);
+  driver.StartPat(PatStart::Plain);
   EXPECT_TRUE(asked);
   EXPECT_EQ(r.dialogs.MessageTexts(), std::vector<std::string>{kBusyMessage});
   EXPECT_TRUE(r.launcher.opened.empty());
@@ -132,7 +132,7 @@ TEST(OneAutomationAtATime, APatRequestWaitsForTheBrowserCommand) {
       if (asked || r.launcher.opened.empty()) return;
       asked = true;
       auto driver = r.Pat();
-      close ? driver.Pat_Close() : driver.Pat_Start(0);
+      close ? driver.ClosePat() : driver.StartPat(PatStart::Plain);
       refused = driver.lastOutcome();
     };
     r.Web(WebCommand::APatClub);
@@ -161,7 +161,7 @@ TEST(OneAutomationAtATime, AStopReachesOnlyTheRunningAutomation) {
   r.onEvents = nullptr;
   r.dialogs.messages.clear();
   auto driver = r.Pat();
-  driver.Pat_Start(0);
+  driver.StartPat(PatStart::Plain);
   EXPECT_EQ(driver.lastOutcome(), PatOutcome::Done);
   EXPECT_TRUE(r.dialogs.messages.empty());
 }

@@ -198,7 +198,7 @@ TEST_P(PatAutomationTest, FetchesTheOutlineOnlyAtTheRightTimes) {
     };
     if (c.report) w.WriteReport(2026, c.month, c.day - 1, 20);
     w.clock.Set(2026, c.month, c.day, c.hour, c.minute);
-    w.Driver().Pat_Start(c.getYoko);
+    w.Driver().StartPat(static_cast<PatStart>(c.getYoko));
     std::vector<std::pair<std::string, std::string>> expected = {{w.LoginTitle(), "12345678{Tab}4321{Tab}{Return}"}};
     if (c.fetches)
       expected.push_back({Version().mainTitle, "{Tab}{Return}{Tab}{Return}"});
@@ -218,7 +218,7 @@ TEST_P(PatAutomationTest, FetchesTheOutlineOnlyAtTheRightTimes) {
 TEST_P(PatAutomationTest, StartsFromThePatFolderWithTheVersionsPauses) {
   World w(Version());
   w.clock.Set(2026, 5, 13, 10);
-  w.Driver().Pat_Start(0);
+  w.Driver().StartPat(PatStart::Plain);
   ASSERT_EQ(w.shell.startedPrograms.size(), 1u);
   EXPECT_EQ(w.shell.startedPrograms[0].program, (w.folder / Version().executable).string());
   EXPECT_EQ(w.shell.startedPrograms[0].state, WindowState::Normal);
@@ -237,7 +237,7 @@ TEST_P(PatAutomationTest, ARunningCopyIsClosedFirst) {
   w.onEvents = [&] {                                    // answering the question closes it
     if (!w.windows.typed.empty() && w.windows.typed.back().stroke.text == "y") w.windows.RemoveWindow(old);
   };
-  w.Driver().Pat_Start(0);
+  w.Driver().StartPat(PatStart::Plain);
   const std::string typed = w.Typed();
   ASSERT_GE(w.windows.typed.size(), 2u);
   EXPECT_EQ(w.windows.typed[0].window, old);
@@ -263,7 +263,7 @@ TEST_P(PatAutomationTest, ANewReportRebuildsTheMeetingList) {
         w.communicatingFor = 2;
       }
     };
-    w.Driver().Pat_Start(0);
+    w.Driver().StartPat(PatStart::Plain);
     EXPECT_EQ(w.rebuilds, arrives ? 1 : 0);
   }
 }
@@ -302,7 +302,7 @@ TEST_P(PatAutomationTest, BadSettingsGiveAMessageAndTypeNothing) {
     if (c.executableIsFolder) fs::create_directory(w.folder / Version().executable);
     w.shell.wineInstalled = !c.noWine;
     if (c.noFolder) w.access.patDir = (w.folder / "nowhere").string() + "/";
-    w.Driver().Pat_Start(0);
+    w.Driver().StartPat(PatStart::Plain);
     ASSERT_EQ(w.dialogs.messages.size(), 1u);
     const std::string text = w.dialogs.messages[0].text;
     if (c.message == "wine")
@@ -344,7 +344,7 @@ TEST_P(PatAutomationTest, TheSecretsGoOnlyIntoTheActiveLoginWindow) {
         if (++strokes == 2) w.windows.active = w.stranger;  // after the number, before the Tab
       };
     }
-    w.Driver().Pat_Start(0);
+    w.Driver().StartPat(PatStart::Plain);
     EXPECT_FALSE(w.SecretTyped() && trouble != FocusStolenMidway);
     for (const auto& t : w.windows.typed) EXPECT_NE(t.window, w.stranger);
     ASSERT_EQ(w.dialogs.messages.size(), 1u);
@@ -373,7 +373,7 @@ TEST_P(PatAutomationTest, TheNumbersGoOnlyIntoTheStartedProgramsWindow) {
   w.clock.Set(2026, 5, 10, 8);
   (*Version().loginTitle ? w.loginProcess : w.mainProcess) = World::kStrangerProcess;
   auto driver = w.Driver();
-  driver.Pat_Start(0);
+  driver.StartPat(PatStart::Plain);
   EXPECT_FALSE(w.SecretTyped());
   EXPECT_TRUE(w.windows.typed.empty());
   EXPECT_EQ(driver.lastOutcome(), PatOutcome::NoLoginWindow);
@@ -394,9 +394,9 @@ TEST_P(PatAutomationTest, AForeignWindowWithTheMainTitleIsLeftAlone) {
     w.gate.patProcess = FakeWindowService::kFakeProcess;  // ours ran once, and has ended
     auto driver = w.Driver();
     if (startFirst)
-      driver.Pat_Start(0);
+      driver.StartPat(PatStart::Plain);
     else
-      driver.Pat_Close();
+      driver.ClosePat();
     EXPECT_TRUE(w.windows.typed.empty());
     EXPECT_TRUE(w.windows.activations.empty());
     EXPECT_TRUE(w.shell.startedPrograms.empty());
@@ -416,7 +416,7 @@ TEST_P(PatAutomationTest, LaterKeysAreSkippedWhenNoPatWindowCanBeActive) {
       w.windows.active = w.stranger;
     }
   };
-  w.Driver().Pat_Start(0);
+  w.Driver().StartPat(PatStart::Plain);
   EXPECT_EQ(w.Typed(), "[" + w.LoginTitle() + "]12345678{Tab}4321");
   for (const auto& t : w.windows.typed) EXPECT_NE(t.window, w.stranger);
 }
@@ -425,7 +425,7 @@ TEST_P(PatAutomationTest, CloseIsRefusedWhileCommunicating) {
   World w(Version());
   w.windows.AddWindow(Version().mainTitle);
   w.windows.AddWindow(kCommunicatingTitle);
-  w.Driver().Pat_Close();
+  w.Driver().ClosePat();
   EXPECT_EQ(w.dialogs.MessageTexts(), std::vector<std::string>{kCommunicatingMessage});
   EXPECT_TRUE(w.windows.typed.empty());
 }
@@ -436,7 +436,7 @@ TEST_P(PatAutomationTest, ARunningCopyThatCommunicatesIsLeftAloneAndNothingIsSta
   w.windows.AddWindow(Version().mainTitle);
   w.windows.AddWindow(kCommunicatingTitle);
   auto driver = w.Driver();
-  driver.Pat_Start(0);
+  driver.StartPat(PatStart::Plain);
   EXPECT_EQ(w.dialogs.MessageTexts(), std::vector<std::string>{kCommunicatingMessage});
   EXPECT_TRUE(w.shell.startedPrograms.empty());
   EXPECT_TRUE(w.windows.typed.empty());
@@ -448,12 +448,12 @@ TEST_P(PatAutomationTest, CloseTypesAltF4AndYesIntoTheMainWindow) {
   w.windows.AddWindow(Version().mainTitle);
   w.gate.patProcess = FakeWindowService::kFakeProcess;
   auto driver = w.Driver();
-  driver.Pat_Close();
+  driver.ClosePat();
   EXPECT_EQ(w.Typed(), "[" + std::string(Version().mainTitle) + "]{%F4}y");
   EXPECT_EQ(w.clock.pauses, std::vector<int>{100});
   // Not running: nothing happens.
   World idle(Version());
-  idle.Driver().Pat_Close();
+  idle.Driver().ClosePat();
   EXPECT_TRUE(idle.windows.typed.empty());
   EXPECT_TRUE(idle.dialogs.messages.empty());
   EXPECT_EQ(idle.Driver().lastOutcome(), PatOutcome::Done);
@@ -469,11 +469,11 @@ TEST_P(PatAutomationTest, OneRequestAtATime) {
     if (asked) return;
     asked = true;
     auto second = w.Driver();
-    second.Pat_Close();  // e.g. the tool bar pressed while the start runs
+    second.ClosePat();  // e.g. the tool bar pressed while the start runs
     EXPECT_EQ(second.lastOutcome(), PatOutcome::Busy);
   };
   auto first = w.Driver();
-  first.Pat_Start(0);
+  first.StartPat(PatStart::Plain);
   EXPECT_NE(std::find(w.dialogs.MessageTexts().begin(), w.dialogs.MessageTexts().end(), kBusyMessage),
             w.dialogs.MessageTexts().end());
   EXPECT_FALSE(w.gate.busy);
@@ -556,7 +556,7 @@ TEST_P(PatAutomationTest, AStopEndsTheStartBeforeItsNextKey) {
       w.PressStop();
     };
     auto driver = w.Driver();
-    driver.Pat_Start(3);
+    driver.StartPat(PatStart::VotingOutlineAt7);
     EXPECT_TRUE(pressed);
     EXPECT_EQ(driver.lastOutcome(), PatOutcome::Stopped);
     EXPECT_EQ(w.windows.typed.size(), typedWhenPressed);
@@ -585,7 +585,7 @@ TEST_P(PatAutomationTest, AStopEndsTheCloseBeforeItsAnswer) {
     if (w.windows.typed.size() == 1 && !w.clock.StopRequested()) w.PressStop();
   };
   auto driver = w.Driver();
-  driver.Pat_Close();
+  driver.ClosePat();
   EXPECT_EQ(w.Typed(), "[" + std::string(Version().mainTitle) + "]{%F4}");
   EXPECT_EQ(driver.lastOutcome(), PatOutcome::Stopped);
   EXPECT_EQ(w.dialogs.MessageTexts(), std::vector<std::string>{kPatStoppedMessage});
@@ -600,7 +600,7 @@ TEST_P(PatAutomationTest, AStartHoldsTheGateAndShowsItsProgress) {
   bool heldMeanwhile = false;
   w.onEvents = [&] { heldMeanwhile = heldMeanwhile || (w.automations->Running() && w.progress.isOpen); };
   auto driver = w.Driver();
-  driver.Pat_Start(0);
+  driver.StartPat(PatStart::Plain);
   EXPECT_TRUE(heldMeanwhile);
   EXPECT_EQ(driver.lastOutcome(), PatOutcome::Done);
   EXPECT_TRUE(w.dialogs.messages.empty());

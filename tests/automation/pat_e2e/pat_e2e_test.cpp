@@ -155,7 +155,7 @@ TEST_F(PatEndToEnd, AMorningStartLogsInFetchesWaitsClosesTheGuideAndCloses) {
     int rebuilds = 0;
     PatAutomationDriver driver(*c.version, Access(*c.version),
                                {windows_, shell, clock_, dialogs_, gate_, [&] { ++rebuilds; }});
-    driver.Pat_Start(3);
+    driver.StartPat(PatStart::VotingOutlineAt7);
     EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.messages.front().text;
     const std::string main = c.version->mainTitle;
     const std::string expected =
@@ -167,7 +167,7 @@ TEST_F(PatEndToEnd, AMorningStartLogsInFetchesWaitsClosesTheGuideAndCloses) {
     EXPECT_EQ(windows_.FindWindow(kCommunicatingTitle), 0u);
 
     PatAutomationDriver closer(*c.version, Access(*c.version), {windows_, shell, clock_, dialogs_, gate_, {}});
-    closer.Pat_Close();
+    closer.ClosePat();
     EXPECT_TRUE(shell.Ended(5000ms)) << Keys();
     EXPECT_EQ(Keys(), expected + " " + Repeat(main, {"%{F4}", "y"}));
   }
@@ -189,7 +189,7 @@ TEST_F(PatEndToEnd, WithoutTheLoginWindowNoKeyIsTypedAnywhere) {
 
   StandInShell shell(Args("95", {"--no-login"}));
   PatAutomationDriver driver(kPat95, Access(kPat95), {windows_, shell, clock_, dialogs_, gate_, {}});
-  driver.Pat_Start(3);
+  driver.StartPat(PatStart::VotingOutlineAt7);
   EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{kNoLoginWindowMessage});
   EXPECT_EQ(driver.lastOutcome(), PatOutcome::NoLoginWindow);
   EXPECT_EQ(Keys(), "");
@@ -211,7 +211,7 @@ TEST_F(PatEndToEnd, AStrangerWithTheLoginTitleGetsNoKey) {
     StandInShell shell(Args(c.flag, {"--no-login"}));
     clock_.speedUp = 20;  // the login window of the started program never comes
     PatAutomationDriver driver(*c.version, Access(*c.version), {windows_, shell, clock_, dialogs_, gate_, {}});
-    driver.Pat_Start(3);
+    driver.StartPat(PatStart::VotingOutlineAt7);
     EXPECT_EQ(driver.lastOutcome(), PatOutcome::NoLoginWindow);
     EXPECT_EQ(dialogs_.MessageTexts(),
               std::vector<std::string>{std::string(kNoLoginWindowMessage) + "\n" + ForeignWindowMessage(c.login)});
@@ -233,7 +233,7 @@ TEST_F(PatEndToEnd, AStrangerThatClaimsThePatProcessGetsNoKey) {
     strangerOnTop = windows_.FindWindow(kPat50.mainTitle) == stranger.window();
   };
   PatAutomationDriver driver(kPat50, Access(kPat50), {windows_, shell, clock_, dialogs_, gate_, {}});
-  driver.Pat_Start(3);
+  driver.StartPat(PatStart::VotingOutlineAt7);
   ASSERT_NE(stranger.window(), 0u);
   EXPECT_TRUE(strangerOnTop);
   EXPECT_FALSE(stranger.GotKeys());
@@ -251,10 +251,10 @@ TEST_F(PatEndToEnd, AStrangerWithTheMainTitleIsNeitherClosedNorStartedBeside) {
   stranger.Show(kPat50.mainTitle);
   StandInShell shell(Args("50"));
   PatAutomationDriver closer(kPat50, Access(kPat50), {windows_, shell, clock_, dialogs_, gate_, {}});
-  closer.Pat_Close();
+  closer.ClosePat();
   EXPECT_EQ(closer.lastOutcome(), PatOutcome::ForeignWindow);
   PatAutomationDriver starter(kPat50, Access(kPat50), {windows_, shell, clock_, dialogs_, gate_, {}});
-  starter.Pat_Start(3);
+  starter.StartPat(PatStart::VotingOutlineAt7);
   EXPECT_EQ(starter.lastOutcome(), PatOutcome::ForeignWindow);
   EXPECT_TRUE(shell.started.empty());
   EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>(2, ForeignWindowMessage(kPat50.mainTitle)));
@@ -267,7 +267,7 @@ TEST_F(PatEndToEnd, CloseIsRefusedWhileTheStandInCommunicates) {
   ASSERT_TRUE(shell.StartProgram("PAT95.exe", {}, WindowState::Normal));
   ASSERT_NE(windows_.WaitForWindow(kCommunicatingTitle, 10s), 0u);
   PatAutomationDriver closer(kPat95, Access(kPat95), {windows_, shell, clock_, dialogs_, gate_, {}});
-  closer.Pat_Close();
+  closer.ClosePat();
   EXPECT_EQ(dialogs_.MessageTexts(), std::vector<std::string>{kCommunicatingMessage});
   EXPECT_FALSE(shell.Ended(500ms));
   EXPECT_EQ(Keys(), "");

@@ -101,7 +101,7 @@ TEST_F(PatLive, TheWindowAnswersDuringAWholeStart) {
   int rebuilds = 0;
   PatAutomationDriver driver(kPat98, Access(kPat98), {windows_, shell, clock_, dialogs_, gate_, [&] { ++rebuilds; }});
   probe_.Start();
-  driver.Pat_Start(3);
+  driver.StartPat(PatStart::VotingOutlineAt7);
   probe_.Stop();
   // The start did all its work...
   EXPECT_TRUE(dialogs_.messages.empty()) << dialogs_.messages.front().text;
@@ -135,7 +135,7 @@ TEST_F(PatLive, StoppingWhileTheNumbersAreTypedEndsBeforeTheNextKey) {
     QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
   };
   probe_.Start();
-  driver.Pat_Start(3);
+  driver.StartPat(PatStart::VotingOutlineAt7);
   probe_.Stop();
   EXPECT_TRUE(pressed);
   EXPECT_EQ(driver.lastOutcome(), PatOutcome::Stopped);

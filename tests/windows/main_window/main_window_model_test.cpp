@@ -428,7 +428,7 @@ TEST_F(MainWindowModelTest, AnAutomationCommandIsRefusedWhileAnotherRuns) {
   EXPECT_EQ(closes, 1);
   frm.Run(MainCommand::StartPat);
   frm.Run(MainCommand::IpatBalance);
-  EXPECT_EQ(log->calls, std::vector<std::string>{"PAT50.Pat_Start(0)"});
+  EXPECT_EQ(log->calls, std::vector<std::string>{"PAT50.StartPat(Plain)"});
   EXPECT_EQ(ran, (std::vector<MainCommand>{MainCommand::StartSupportProgram, MainCommand::IpatBalance}));
 }
 
@@ -439,12 +439,12 @@ TEST_F(MainWindowModelTest, PatCommandsDriveThePatSoftwareOfThePatType) {
   state_.settings.PatType = 1;
   MainWindowModel frm(state_, services_, more_);
   const std::vector<std::pair<MainCommand, std::string>> cases = {
-      {MainCommand::StartPat, "PAT98.Pat_Start(0)"},
-      {MainCommand::StartPat, "PAT98.Pat_Start(0)"},
-      {MainCommand::FetchVotingOutlineAt9, "PAT98.Pat_Start(2)"},
-      {MainCommand::FetchVotingOutlineAt7, "PAT98.Pat_Start(3)"},
-      {MainCommand::ClosePat, "PAT98.Pat_Close"},
-      {MainCommand::ClosePat, "PAT98.Pat_Close"}};
+      {MainCommand::StartPat, "PAT98.StartPat(Plain)"},
+      {MainCommand::StartPat, "PAT98.StartPat(Plain)"},
+      {MainCommand::FetchVotingOutlineAt9, "PAT98.StartPat(VotingOutlineAt9)"},
+      {MainCommand::FetchVotingOutlineAt7, "PAT98.StartPat(VotingOutlineAt7)"},
+      {MainCommand::ClosePat, "PAT98.ClosePat"},
+      {MainCommand::ClosePat, "PAT98.ClosePat"}};
   for (const auto& [id, call] : cases) {
     SCOPED_TRACE(static_cast<int>(id));
     EXPECT_TRUE(frm.Enabled(id));
