@@ -140,7 +140,7 @@ std::string DayVerificationModel::ToolTipAt(int row, int col) const {
 
 void DayVerificationModel::SetToolTips() {
   for (int r = detail_.FixedRows(); r < detail_.RowCount(); ++r)
-    for (int c = 0; c < detail_.ColumnCount(); ++c) detail_.Cell(r, c).toolTip = ToolTipAt(r, c);
+    for (int c = 0; c < detail_.ColumnCount(); ++c) detail_.EditCell(r, c).toolTip = ToolTipAt(r, c);
 }
 
 void DayVerificationModel::OnPress(const GridPress& press) {

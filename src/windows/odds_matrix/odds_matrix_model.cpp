@@ -368,7 +368,7 @@ void OddsMatrixModel::Fill() {
   grid_.SetFixedColumns(1);
   grid_.SetDataRows(n);
   auto header = [&](int row, int col, int number) {
-    GridCell& cell = grid_.Cell(row, col);
+    GridCell& cell = grid_.EditCell(row, col);
     cell.text = std::to_string(number);
     cell.align = CellAlign::CentreCentre;
     cell.back = wak ? BracketBackColor(number) : HorseBackColor(number, n);
@@ -383,7 +383,7 @@ void OddsMatrixModel::Fill() {
     for (int j = 1; j <= n; ++j) {
       const int b = rows_[static_cast<std::size_t>(j - 1)];
       if (!wak && a == b) continue;
-      grid_.Cell(j, i).text = CellText(a, b);
+      grid_.EditCell(j, i).text = CellText(a, b);
     }
   }
   if (valueTint_) ApplyTint();
@@ -496,16 +496,21 @@ Rgb OddsMatrixModel::PlainBack(int row, int col) const {
   return v ? TintColour(v->tint) : colour::kWhite;
 }
 
+void OddsMatrixModel::Unselect(int row, int col) {
+  grid_.SetSelected(row, col, false);
+  grid_.SetBack(row, col, PlainBack(row, col));
+}
+
 void OddsMatrixModel::ApplyTint() {
   GridUpdate update(grid_);
   overlays_.clear();
   std::set<std::string> listed;
   for (int col = 1; col < grid_.ColumnCount(); ++col)
     for (int row = 1; row < grid_.RowCount(); ++row) {
-      GridCell& cell = grid_.Cell(row, col);
+      GridCell& cell = grid_.EditCell(row, col);
       std::optional<CellValue> v;
       if (valueTint_ && !Blank(cell.text)) v = ValueOf(row, col);
-      if (cell.back != colour::kSelected) cell.back = v ? TintColour(v->tint) : colour::kWhite;
+      cell.back = v ? TintColour(v->tint) : colour::kWhite;  // a selected cell shows its selection over it
       if (!v) {
         cell.toolTip.clear();
         continue;
@@ -548,11 +553,11 @@ void OddsMatrixModel::OnPress(const GridPress& press) {
   if (scratchAware && text == "ﾄﾘｹｼ") return;
   if (press.button == MouseButton::Left) {
     if (grid_.IsSelected(press.row, press.col))
-      grid_.SetBack(press.row, press.col, PlainBack(press.row, press.col));
+      Unselect(press.row, press.col);
     else
       grid_.SetSelected(press.row, press.col, true);
   } else if (press.button == MouseButton::Right && scratchAware) {
-    if (grid_.IsSelected(press.row, press.col)) grid_.SetBack(press.row, press.col, PlainBack(press.row, press.col));
+    if (grid_.IsSelected(press.row, press.col)) Unselect(press.row, press.col);
   }
 }
 
@@ -568,7 +573,7 @@ void OddsMatrixModel::AddSelectedBets() {
       host_.AddBet(BetType(), std::to_string(axis_), column, row, odds);
     else
       host_.AddBet(BetType(), column, row, "", odds);
-    grid_.SetBack(cell.row, cell.col, PlainBack(cell.row, cell.col));
+    Unselect(cell.row, cell.col);
   }
   host_.UpdateBetTotals();
 }

@@ -164,6 +164,8 @@ class OddsMatrixModel {
   std::optional<CellValue> ValueOf(int row, int col) const;
   std::string Label(int a, int b) const;
   Rgb PlainBack(int row, int col) const;
+  // Unselects a data cell, which shows its tint (or white) again.
+  void Unselect(int row, int col);
   void ApplyTint();
   void SetStatus();
   void OnPress(const GridPress& press);

@@ -111,7 +111,7 @@ void PopularityTableModel::Fill(const PopularityView& view) {
   for (int r = 1; r <= table.DataRows(); ++r) {
     for (int c = 0; c < kColumns; ++c) {
       const PopularityCell& cell = table.Cell(r, c);
-      GridCell& out = grid_.Cell(r, c);
+      GridCell& out = grid_.EditCell(r, c);
       out.text = cell.text;
       out.back = cell.back;
       out.fore = cell.fore;

@@ -44,6 +44,9 @@ enum : int {
 constexpr Rgb kRed = 0xFF0000;
 constexpr Rgb kBlue = 0x0000FF;
 
+// The win and place columns: their marks are the grid's selection, taken by 買目追加.
+bool IsBetColumn(int col) { return col == kWin || col == kPlaceLow || col == kPlaceHigh; }
+
 std::vector<GridColumn> Columns() {
   using A = CellAlign;
   return {
@@ -362,9 +365,9 @@ void RaceCardModel::AddBets() {
   GridUpdate update(grid_);
   for (int col : {kWin, kPlaceLow, kPlaceHigh}) {
     for (int row = 1; row < grid_.RowCount(); ++row) {
-      if (grid_.Cell(row, col).back != colour::kSelected) continue;
+      if (!grid_.IsSelected(row, col)) continue;
       host_.AddBet(col == kWin ? "単勝" : "複勝", grid_.Text(row, kHorse), "", "", grid_.Text(row, col));
-      grid_.SetBack(row, col, colour::kWhite);
+      grid_.SetSelected(row, col, false);
     }
   }
   host_.UpdateBetTotals();
@@ -402,6 +405,10 @@ void RaceCardModel::OnPress(const GridPress& press) {
   }
   if (Trim(grid_.Text(press.row, press.col)).empty()) return;
   if (press.button == MouseButton::Left) {
+    if (IsBetColumn(press.col)) {
+      grid_.ToggleSelected(press.row, press.col);
+      return;
+    }
     const Rgb back = grid_.Cell(press.row, press.col).back;
     if (IsMarkColour(back) && press.col >= 1 && press.col <= 14) {
       grid_.SetBack(press.row, press.col, colour::kWhite);
@@ -454,7 +461,15 @@ bool RaceCardModel::Reload(const RaceState& race) {
   if (!flags_.WakLoaded || !race.WakLoaded || !race.CurWak || runners_ < 1) return false;
   if (std::clamp(race.RunnerCount, 0, 18) != runners_) return false;
 
-  // What the user made of the grid, by horse: every background that is not the fill's own.
+  // What the user made of the grid, by horse: the bet selections, and every other background
+  // that is not the fill's own.
+  struct BetPick {
+    int horse;
+    int col;
+  };
+  std::vector<BetPick> picks;
+  for (const CellPos& cell : grid_.SelectedCells())
+    if (const int horse = HorseOfRow(cell.row); horse >= 1 && IsBetColumn(cell.col)) picks.push_back({horse, cell.col});
   struct Mark {
     int horse;
     int col;
@@ -465,7 +480,7 @@ bool RaceCardModel::Reload(const RaceState& race) {
     const int horse = HorseOfRow(row);
     if (horse < 1 || horse >= static_cast<int>(fillBacks_.size())) continue;
     for (int col = kHorse; col < kColumns; ++col) {
-      if (col == kPopularity) continue;  // the rank colour follows the new ranks
+      if (col == kPopularity || IsBetColumn(col)) continue;  // the rank colour follows the new ranks
       const Rgb back = grid_.Cell(row, col).back;
       if (back != fillBacks_[static_cast<std::size_t>(horse)][static_cast<std::size_t>(col)])
         marks.push_back(Mark{horse, col, back});
@@ -482,11 +497,10 @@ bool RaceCardModel::Reload(const RaceState& race) {
   GridUpdate update(grid_);
   Fill(race, true);
   RememberFill(race);
-  for (const Mark& mark : marks) {
-    const bool betCell = mark.col == kWin || mark.col == kPlaceLow || mark.col == kPlaceHigh;
-    if (betCell && grid_.Text(mark.horse, mark.col) == kScratched) continue;
-    grid_.SetBack(mark.horse, mark.col, mark.back);
-  }
+  // Right after the fill row h is horse h; a horse scratched now loses its bet selection.
+  for (const BetPick& pick : picks)
+    if (grid_.Text(pick.horse, pick.col) != kScratched) grid_.SetSelected(pick.horse, pick.col, true);
+  for (const Mark& mark : marks) grid_.SetBack(mark.horse, mark.col, mark.back);
   ShowOddsMovement(before);
   for (int col : sortColumns_) grid_.SortDataRows(col);
   grid_.SetCurrent(currentHorse > 0 ? RowOfHorse(currentHorse) : current.row, current.col);
