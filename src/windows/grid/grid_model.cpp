@@ -136,7 +136,7 @@ const GridModel::Slot& GridModel::At(int row, int col) const {
   return data_.cells.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(col));
 }
 
-GridCell GridModel::Cell(int row, int col) const {
+const GridCell GridModel::Cell(int row, int col) const {
   const Slot& slot = At(row, col);
   GridCell shown = slot.cell;
   if (look_) look_(row, col, shown);

@@ -83,8 +83,9 @@ class GridModel {
 
   // --- Cells ------------------------------------------------------------------------------
   // Reading and writing a cell out of range throws std::out_of_range.
-  // What the cell shows: as written, with the look and the selection colour laid over it.
-  GridCell Cell(int row, int col) const;
+  // What the cell shows: as written, with the look and the selection colour laid over it. A
+  // const copy, so that a write meant for the cell (EditCell) does not compile against it.
+  const GridCell Cell(int row, int col) const;
   // Write access for fills (the cell as written, without look or selection). Counts as a
   // change: inside an update the listeners hear of it when the update ends (the way to fill);
   // outside one they hear of it at once, before the write.
