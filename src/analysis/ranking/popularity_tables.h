@@ -23,7 +23,6 @@ namespace tw {
 
 inline constexpr std::uint32_t kCellWhite = 0xFFFFFF;
 inline constexpr std::uint32_t kCellBlack = 0x000000;
-inline constexpr std::uint32_t kMarkYellow = 0xFFFF00;  // a marked race-card horse number
 
 struct PopularityCell {
   std::string text;

@@ -327,7 +327,7 @@ void DesktopSession::ShowPopularity(const std::function<bool(PopularityTableMode
   // Made on first use; a window the user closed is made anew.
   if (!ninki_ || ninki_->Closed()) {
     ninki_.reset();
-    ninkiModel_ = std::make_unique<PopularityTableModel>(frm_->Race(), raceCardModel_->Grid(), state_->settings,
+    ninkiModel_ = std::make_unique<PopularityTableModel>(frm_->Race(), *raceCardModel_, state_->settings,
                                                          services_.dialogs, *raceCardHost_, HorseUnderPointer());
     ninki_ = std::make_unique<PopularityWindow>(*ninkiModel_, window_.get());
   }

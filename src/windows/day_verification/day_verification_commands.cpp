@@ -51,7 +51,7 @@ void ShowBatchReport(const BatchTable& table, BatchModel model, ReportKind repor
   window.report = BuildReport(table, report, patType);
   window.model = model;
   if (model == BatchModel::Ana)
-    window.report.detail.Cell(0, 11).text = report == ReportKind::Quinella ? "123人気ｵｯｽﾞ 軸人気" : "軸人気";
+    window.report.detail.EditCell(0, 11).text = report == ReportKind::Quinella ? "123人気ｵｯｽﾞ 軸人気" : "軸人気";
   window.caption = model == BatchModel::Hon ? "本紙予想" : "馬の穴";
   window.shown = true;
 }

@@ -16,13 +16,6 @@ constexpr int kPanelWidths[DayVerificationModel::kPanels] = {1800, 1800, 1800, 1
 
 bool Blank(const std::string& text) { return Trim(text).empty(); }
 
-// green -> orange -> white -> green; any other colour starts the cycle at green.
-Rgb NextColour(Rgb current) {
-  if (current == DayVerificationModel::kGreen) return DayVerificationModel::kOrange;
-  if (current == DayVerificationModel::kOrange) return DayVerificationModel::kWhite;
-  return DayVerificationModel::kGreen;
-}
-
 std::string Part(const std::string& text, std::size_t pos, std::size_t len) {
   return pos < text.size() ? text.substr(pos, len) : std::string();
 }
@@ -119,6 +112,7 @@ DayVerificationModel::DayVerificationModel(Settings& settings, Dialogs& dialogs,
     panels_.push_back(panel);
   }
   detail_.SetPressHandler([this](const GridPress& press) { OnPress(press); });
+  detail_.SetCellLook([this](int row, int col, GridCell& shown) { ShowPick(row, col, shown); });
 
   commands_ = BuildCommands();
 }
@@ -130,6 +124,8 @@ void DayVerificationModel::Show(const DayVerificationContent& window) {
   {
     GridUpdate update(detail_);
     detail_ = window.report.detail;
+    picks_.assign(static_cast<std::size_t>(detail_.RowCount()),
+                  std::vector<Pick>(static_cast<std::size_t>(detail_.ColumnCount()), Pick::Report));
     SetToolTips();
   }
   // Without a venue group the summary and the status bar keep what they showed.
@@ -183,28 +179,66 @@ std::string DayVerificationModel::ToolTipAt(int row, int col) const {
 
 void DayVerificationModel::SetToolTips() {
   for (int r = detail_.FixedRows(); r < detail_.RowCount(); ++r)
-    for (int c = 0; c < detail_.ColumnCount(); ++c) detail_.Cell(r, c).toolTip = ToolTipAt(r, c);
+    for (int c = 0; c < detail_.ColumnCount(); ++c) detail_.EditCell(r, c).toolTip = ToolTipAt(r, c);
+}
+
+DayVerificationModel::Pick DayVerificationModel::PickAt(int row, int col) const {
+  if (row < 0 || row >= static_cast<int>(picks_.size())) return Pick::Report;
+  const std::vector<Pick>& picks = picks_[static_cast<std::size_t>(row)];
+  return col >= 0 && col < static_cast<int>(picks.size()) ? picks[static_cast<std::size_t>(col)] : Pick::Report;
+}
+
+void DayVerificationModel::SetPick(int row, int col, Pick pick) {
+  if (row < 0 || row >= static_cast<int>(picks_.size())) return;
+  std::vector<Pick>& picks = picks_[static_cast<std::size_t>(row)];
+  if (col < 0 || col >= static_cast<int>(picks.size())) return;
+  picks[static_cast<std::size_t>(col)] = pick;
+  detail_.LookChanged();
+}
+
+void DayVerificationModel::ShowPick(int row, int col, GridCell& shown) const {
+  switch (PickAt(row, col)) {
+    case Pick::Report:
+      break;
+    case Pick::Green:
+      shown.back = kGreen;
+      break;
+    case Pick::Orange:
+      shown.back = kOrange;
+      break;
+    case Pick::White:
+      shown.back = kWhite;
+      break;
+  }
 }
 
 void DayVerificationModel::OnPress(const GridPress& press) {
   const int row = press.row;
   const int col = press.col;
   if (row < detail_.FixedRows() || !detail_.Contains(row, col) || Blank(detail_.Text(row, col))) return;
+  // A left press moves green -> orange -> white -> green (the report's colour starts at green),
+  // a right press makes white.
+  auto next = [&](Pick pick) {
+    if (press.button != MouseButton::Left) return Pick::White;
+    return pick == Pick::Green ? Pick::Orange : pick == Pick::Orange ? Pick::White : Pick::Green;
+  };
   if (col == 1) {
-    const Rgb colour = press.button == MouseButton::Left ? NextColour(detail_.Cell(row, 1).back) : kWhite;
-    detail_.SetBack(row, 1, colour);
+    // The race number's cell gives its row's colour to every pick of the row.
+    const Pick pick = next(PickAt(row, 1));
+    SetPick(row, 1, pick);
     for (int c = 3; c <= 10 && c < detail_.ColumnCount(); ++c)
-      if (!Blank(detail_.Text(row, c))) detail_.SetBack(row, c, colour);
+      if (!Blank(detail_.Text(row, c))) SetPick(row, c, pick);
   } else if (col >= 2 && col <= 8) {
-    detail_.SetBack(row, col, press.button == MouseButton::Left ? NextColour(detail_.Cell(row, col).back) : kWhite);
+    SetPick(row, col, next(PickAt(row, col)));
   }
 }
 
 void DayVerificationModel::ColourPicks(Rgb colour) {
+  const Pick pick = colour == kGreen ? Pick::Green : colour == kOrange ? Pick::Orange : Pick::White;
   GridUpdate update(detail_);
   for (int r = detail_.FixedRows(); r < detail_.RowCount(); ++r)
     for (int c = 3; c <= 10 && c < detail_.ColumnCount(); ++c)
-      if (!Blank(detail_.Text(r, c))) detail_.SetBack(r, c, colour);
+      if (!Blank(detail_.Text(r, c))) SetPick(r, c, pick);
 }
 
 void DayVerificationModel::AddColouredBets() {
@@ -214,9 +248,9 @@ void DayVerificationModel::AddColouredBets() {
   for (int r = detail_.FixedRows(); r < detail_.RowCount(); ++r) {
     const BatchRecord* rec = RecordOf(r);
     for (int c = 2; c <= 10 && c < detail_.ColumnCount(); ++c) {
-      const Rgb back = detail_.Cell(r, c).back;
-      if (back != kGreen && back != kOrange) continue;
-      const bool green = back == kGreen;
+      const Pick pick = PickAt(r, c);
+      if (pick != Pick::Green && pick != Pick::Orange) continue;
+      const bool green = pick == Pick::Green;
       const std::string text = detail_.Text(r, c);
       std::string type, first, second, third, odds;
       if (c == 2) {
@@ -245,7 +279,7 @@ void DayVerificationModel::AddColouredBets() {
       BetRace race;
       if (rec) race = {rec->Venue, rec->RaceNo, rec->DateTitle};
       if (services_.appendBatchBet) services_.appendBatchBet(race, type, first, second, third, odds);
-      detail_.SetBack(r, c, kWhite);
+      SetPick(r, c, Pick::White);
     }
   }
   if (services_.updateBetTotals) services_.updateBetTotals();

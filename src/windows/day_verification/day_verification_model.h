@@ -96,7 +96,8 @@ class DayVerificationModel {
   // Every command of Menus(). True when the window is to close.
   bool Run(DayVerificationCommand command) { return commands_.Run(command); }
   // 買目追加 > 買目追加: every green or orange cell of columns 2..10 becomes one bet of its
-  // record's race and turns white; then the bet totals once.
+  // record's race and turns white; then the bet totals once. The colours are the user's picks,
+  // kept by the window over the report's own colours (hits, venues) and shown by the grid's look.
   void AddColouredBets();
   // The tool tip of a detail cell (full-width), empty where none is shown.
   std::string ToolTipAt(int row, int col) const;
@@ -107,7 +108,13 @@ class DayVerificationModel {
  private:
   CommandTable<DayVerificationCommand> BuildCommands();
   void ShowReport(BatchModel model, ReportKind report);
+  // What the user made of a detail cell: the report's colour, or green, orange or white.
+  enum class Pick : std::uint8_t { Report, Green, Orange, White };
+  Pick PickAt(int row, int col) const;
+  void SetPick(int row, int col, Pick pick);
+  void ShowPick(int row, int col, GridCell& shown) const;
   void OnPress(const GridPress& press);
+  // colour: kGreen, kOrange or kWhite, as the 買目追加 menu's items give it.
   void ColourPicks(Rgb colour);
   void SetToolTips();
   bool QuinellaReport() const;
@@ -119,6 +126,7 @@ class DayVerificationModel {
   DayVerificationContent window_;
   GridModel summary_;
   GridModel detail_;
+  std::vector<std::vector<Pick>> picks_;  // by detail row and column
   std::string caption_;
   std::vector<StatusPanel> panels_;
   CommandTable<DayVerificationCommand> commands_;

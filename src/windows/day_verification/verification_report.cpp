@@ -52,9 +52,9 @@ void SetupDetail(GridModel& grid, ReportKind kind, int rows) {
   grid.Setup(DetailColumns(kind), CellAlign::CentreBottom, 10);
   grid.SetDataRows(rows);
   for (int r = 1; r <= rows; ++r) {
-    grid.Cell(r, 0).fontSize = 9;
-    grid.Cell(r, 11).fontSize = 9;
-    grid.Cell(r, 30).fontSize = 10;
+    grid.EditCell(r, 0).fontSize = 9;
+    grid.EditCell(r, 11).fontSize = 9;
+    grid.EditCell(r, 30).fontSize = 10;
   }
 }
 
@@ -71,55 +71,55 @@ std::string VenueDayText(const BatchRecord& rec) {
 void FillQuinellaRow(GridModel& grid, int row, const BatchRecord& rec) {
   if (!rec.Predicted) return;
   const bool bracket = rec.IsBracketRace();
-  grid.Cell(row, 0).text = VenueDayText(rec);
-  grid.Cell(row, 1).text = rec.RaceNo;
-  grid.Cell(row, 2).text = rec.AxisHorse;
+  grid.EditCell(row, 0).text = VenueDayText(rec);
+  grid.EditCell(row, 1).text = rec.RaceNo;
+  grid.EditCell(row, 2).text = rec.AxisHorse;
   const int picks = bracket ? 6 : 8;
-  for (int k = 0; k < picks; ++k) grid.Cell(row, 3 + k).text = rec.PickUmaRen[k];
-  grid.Cell(row, 11).text = rec.FavOdds + " " + rec.Verdict;
+  for (int k = 0; k < picks; ++k) grid.EditCell(row, 3 + k).text = rec.PickUmaRen[k];
+  grid.EditCell(row, 11).text = rec.FavOdds + " " + rec.Verdict;
   if (rec.HasResults) {
     for (int j = 0; j < 3; ++j) {
-      grid.Cell(row, 12 + 2 * j).text = bracket ? rec.ResWakRen[j] : rec.ResUmaRen[j];
-      grid.Cell(row, 13 + 2 * j).text = bracket ? rec.ResWakHaito[j] : rec.ResUmaHaito[j];
+      grid.EditCell(row, 12 + 2 * j).text = bracket ? rec.ResWakRen[j] : rec.ResUmaRen[j];
+      grid.EditCell(row, 13 + 2 * j).text = bracket ? rec.ResWakHaito[j] : rec.ResUmaHaito[j];
     }
     if (!bracket) {
       for (int j = 0; j < 6; ++j) {
-        grid.Cell(row, 18 + 2 * j).text = rec.ResWideRen[j];
-        grid.Cell(row, 19 + 2 * j).text = rec.ResWideHaito[j];
+        grid.EditCell(row, 18 + 2 * j).text = rec.ResWideRen[j];
+        grid.EditCell(row, 19 + 2 * j).text = rec.ResWideHaito[j];
       }
     }
   }
-  grid.Cell(row, 30).text = rec.RaceNo + "R " + rec.RaceTitle;
+  grid.EditCell(row, 30).text = rec.RaceNo + "R " + rec.RaceTitle;
 }
 
 void FillExactaTrioRow(GridModel& grid, int row, const BatchRecord& rec, ReportKind kind) {
   if (!rec.Predicted && !rec.HasResults) return;
   const bool exacta = kind == ReportKind::Exacta;
-  grid.Cell(row, 0).text = VenueDayText(rec);
-  grid.Cell(row, 1).text = rec.RaceNo;
-  grid.Cell(row, 2).text = rec.AxisHorse;
-  for (int k = 0; k < 8; ++k) grid.Cell(row, 3 + k).text = exacta ? rec.PickUmaTan[k] : rec.PickUmaFuk3[k];
-  grid.Cell(row, 11).text = rec.Verdict;
+  grid.EditCell(row, 0).text = VenueDayText(rec);
+  grid.EditCell(row, 1).text = rec.RaceNo;
+  grid.EditCell(row, 2).text = rec.AxisHorse;
+  for (int k = 0; k < 8; ++k) grid.EditCell(row, 3 + k).text = exacta ? rec.PickUmaTan[k] : rec.PickUmaFuk3[k];
+  grid.EditCell(row, 11).text = rec.Verdict;
   if (rec.HasResults) {
     const int results = exacta ? 6 : 3;
     for (int j = 0; j < results; ++j) {
-      grid.Cell(row, 12 + 2 * j).text = exacta ? rec.ResUmaTan[j] : rec.ResUmaFuk3[j];
-      grid.Cell(row, 13 + 2 * j).text = exacta ? rec.ResUmaTanHaito[j] : rec.ResUmaFuk3Haito[j];
+      grid.EditCell(row, 12 + 2 * j).text = exacta ? rec.ResUmaTan[j] : rec.ResUmaFuk3[j];
+      grid.EditCell(row, 13 + 2 * j).text = exacta ? rec.ResUmaTanHaito[j] : rec.ResUmaFuk3Haito[j];
     }
   }
-  grid.Cell(row, 30).text = rec.RaceNo + "R " + rec.RaceTitle;
+  grid.EditCell(row, 30).text = rec.RaceNo + "R " + rec.RaceTitle;
 }
 
 void MarkHit(GridModel& grid, int row, int pick, int result, Rgb payoutText) {
-  if (pick >= 0) grid.Cell(row, 3 + pick).back = kPickHit;
-  grid.Cell(row, result).back = kResultHit;
-  grid.Cell(row, result + 1).fore = payoutText;
+  if (pick >= 0) grid.EditCell(row, 3 + pick).back = kPickHit;
+  grid.EditCell(row, result).back = kResultHit;
+  grid.EditCell(row, result + 1).fore = payoutText;
 }
 
 // The colours of a scored race: axis and second horse, each hit pick, its result and payout.
 void ColourRace(GridModel& grid, int row, const RaceScore& score) {
-  if (score.axisHit) grid.Cell(row, 2).back = kAxisHit;
-  if (score.secondHit) grid.Cell(row, 1).back = kSecondHit;
+  if (score.axisHit) grid.EditCell(row, 2).back = kAxisHit;
+  if (score.secondHit) grid.EditCell(row, 1).back = kSecondHit;
   for (const PickHit& hit : score.hits) {
     if (hit.wide)
       MarkHit(grid, row, -1, 18 + 2 * hit.slot, kWidePayoutHitText);
@@ -145,40 +145,40 @@ void BuildSummary(BatchReport& report, int batchCount, bool wideColumns) {
     const int row = g + 1;
     const std::int64_t purchase = std::int64_t{v.bets} * 100;
     const std::int64_t widePurchase = std::int64_t{v.wideBets} * 100;
-    grid.Cell(row, 0).text = v.venue;
-    grid.Cell(row, 0).back = VenueColour(v.venue);
-    grid.Cell(row, 1).text = FormatThousands(v.pay);
+    grid.EditCell(row, 0).text = v.venue;
+    grid.EditCell(row, 0).back = VenueColour(v.venue);
+    grid.EditCell(row, 1).text = FormatThousands(v.pay);
     if (v.bets != 0 || v.pay != 0) {
-      grid.Cell(row, 2).text = FormatThousands(purchase);
-      grid.Cell(row, 3).text = FormatThousands(v.pay - purchase);
-      SetRate(grid.Cell(row, 5), v.pay, purchase);
+      grid.EditCell(row, 2).text = FormatThousands(purchase);
+      grid.EditCell(row, 3).text = FormatThousands(v.pay - purchase);
+      SetRate(grid.EditCell(row, 5), v.pay, purchase);
     }
-    SetRate(grid.Cell(row, 4), v.hits, v.races);
-    SetRate(grid.Cell(row, 6), v.axisHits, v.races);
+    SetRate(grid.EditCell(row, 4), v.hits, v.races);
+    SetRate(grid.EditCell(row, 6), v.axisHits, v.races);
     if (wideColumns) {
-      grid.Cell(row, 7).text = FormatThousands(v.widePay);
-      grid.Cell(row, 8).text = FormatThousands(widePurchase);
-      grid.Cell(row, 9).text = FormatThousands(v.widePay - widePurchase);
-      SetRate(grid.Cell(row, 10), v.wideHits, v.races);
-      SetRate(grid.Cell(row, 11), v.widePay, widePurchase);
+      grid.EditCell(row, 7).text = FormatThousands(v.widePay);
+      grid.EditCell(row, 8).text = FormatThousands(widePurchase);
+      grid.EditCell(row, 9).text = FormatThousands(v.widePay - widePurchase);
+      SetRate(grid.EditCell(row, 10), v.wideHits, v.races);
+      SetRate(grid.EditCell(row, 11), v.widePay, widePurchase);
     }
   }
   const int total = groupCount + 1;
-  grid.Cell(total, 0).text = "合計";
-  grid.Cell(total, 1).text = FormatThousands(t.pay);
-  grid.Cell(total, 2).text = FormatThousands(t.purchase);
-  grid.Cell(total, 3).text = FormatThousands(t.pay - t.purchase);
-  SetRate(grid.Cell(total, 4), t.hits, t.races);
-  SetRate(grid.Cell(total, 5), t.pay, t.purchase);
-  SetRate(grid.Cell(total, 6), t.axisHits, batchCount);
+  grid.EditCell(total, 0).text = "合計";
+  grid.EditCell(total, 1).text = FormatThousands(t.pay);
+  grid.EditCell(total, 2).text = FormatThousands(t.purchase);
+  grid.EditCell(total, 3).text = FormatThousands(t.pay - t.purchase);
+  SetRate(grid.EditCell(total, 4), t.hits, t.races);
+  SetRate(grid.EditCell(total, 5), t.pay, t.purchase);
+  SetRate(grid.EditCell(total, 6), t.axisHits, batchCount);
   if (wideColumns) {
-    grid.Cell(total, 7).text = FormatThousands(t.widePay);
-    grid.Cell(total, 8).text = FormatThousands(t.widePurchase);
-    grid.Cell(total, 9).text = FormatThousands(t.widePay - t.widePurchase);
-    SetRate(grid.Cell(total, 10), t.wideHits, t.races);
-    SetRate(grid.Cell(total, 11), t.widePay, t.widePurchase);
+    grid.EditCell(total, 7).text = FormatThousands(t.widePay);
+    grid.EditCell(total, 8).text = FormatThousands(t.widePurchase);
+    grid.EditCell(total, 9).text = FormatThousands(t.widePay - t.widePurchase);
+    SetRate(grid.EditCell(total, 10), t.wideHits, t.races);
+    SetRate(grid.EditCell(total, 11), t.widePay, t.widePurchase);
   }
-  for (int c = 0; c < grid.ColumnCount(); ++c) grid.Cell(total, c).back = kTotalRow;
+  for (int c = 0; c < grid.ColumnCount(); ++c) grid.EditCell(total, c).back = kTotalRow;
 
   std::array<std::string, 6>& s = report.status;
   s[0] = "的中額 " + FormatThousands(t.pay);
@@ -217,7 +217,7 @@ GridModel EmptySummaryGrid() {
               {"ワ的中", 800, CellAlign::CentreBottom},
               {"ワ回収", 800, CellAlign::CentreBottom}},
              CellAlign::CentreBottom, 9);
-  for (int c = 1; c <= 6; ++c) grid.Cell(0, c).fore = kSummaryHeaderText;
+  for (int c = 1; c <= 6; ++c) grid.EditCell(0, c).fore = kSummaryHeaderText;
   return grid;
 }
 
@@ -237,7 +237,7 @@ BatchReport BuildReport(const BatchTable& table, ReportKind kind, int patType) {
     else
       FillExactaTrioRow(report.detail, r, rec, kind);
     const RaceScore& race = score.races[static_cast<std::size_t>(r - 1)];
-    if (race.group >= 0) report.detail.Cell(r, 0).back = VenueColour(score.groups[race.group].venue);
+    if (race.group >= 0) report.detail.EditCell(r, 0).back = VenueColour(score.groups[race.group].venue);
     if (race.scored) ColourRace(report.detail, r, race);
   }
 

@@ -13,7 +13,7 @@ constexpr Rgb kWhite = 0xFFFFFF;
 constexpr Rgb kBlack = 0x000000;
 // The desktop's button-face colour: fixed (header) cells, venues outside the colour table.
 constexpr Rgb kButtonFace = 0xF0F0F0;
-// The background of a selected data cell; a data cell is selected exactly when it has it.
+// The background a selected data cell shows (the selection itself is a flag of the grid).
 constexpr Rgb kSelected = 0x00FFFF;
 }  // namespace colour
 

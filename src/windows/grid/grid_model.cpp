@@ -42,26 +42,26 @@ void GridModel::Setup(const std::vector<GridColumn>& columns, CellAlign headerAl
   data_.fixedCols = 0;
   data_.spans.clear();
   data_.current = {};
-  GridCell header = FixedCell();
-  header.align = headerAlign;
-  header.fontSize = headerFontSize;
-  data_.cells.assign(static_cast<std::size_t>(headerRows), std::vector<GridCell>(columns.size(), header));
-  for (std::size_t c = 0; c < columns.size(); ++c) data_.cells.back()[c].text = columns[c].header;
+  Slot header{FixedCell()};
+  header.cell.align = headerAlign;
+  header.cell.fontSize = headerFontSize;
+  data_.cells.assign(static_cast<std::size_t>(headerRows), std::vector<Slot>(columns.size(), header));
+  for (std::size_t c = 0; c < columns.size(); ++c) data_.cells.back()[c].cell.text = columns[c].header;
   Changed(GridChange::Layout | GridChange::Content);
 }
 
-std::vector<GridCell> GridModel::NewDataRow() const {
-  std::vector<GridCell> row(data_.columns.size());
+std::vector<GridModel::Slot> GridModel::NewDataRow() const {
+  std::vector<Slot> row(data_.columns.size());
   for (std::size_t c = 0; c < row.size(); ++c) {
-    if (static_cast<int>(c) < data_.fixedCols) row[c] = FixedCell();
-    row[c].align = data_.columns[c].align;
+    if (static_cast<int>(c) < data_.fixedCols) row[c].cell = FixedCell();
+    row[c].cell.align = data_.columns[c].align;
   }
   return row;
 }
 
 void GridModel::SetDataRows(int rows) {
   data_.cells.resize(static_cast<std::size_t>(data_.fixedRows));
-  const std::vector<GridCell> empty = NewDataRow();
+  const std::vector<Slot> empty = NewDataRow();
   for (int r = 0; r < rows; ++r) data_.cells.push_back(empty);
   data_.current.row = std::min(data_.current.row, std::max(RowCount() - 1, 0));
   Changed(GridChange::Layout | GridChange::Content);
@@ -78,8 +78,10 @@ void GridModel::SetFixedColumns(int cols) {
   const int before = data_.fixedCols;
   data_.fixedCols = cols;
   for (int r = data_.fixedRows; r < RowCount(); ++r) {
-    for (int c = std::min(before, cols); c < std::max(before, cols); ++c)
-      At(r, c).back = c < cols ? colour::kButtonFace : colour::kWhite;
+    for (int c = std::min(before, cols); c < std::max(before, cols); ++c) {
+      At(r, c).cell.back = c < cols ? colour::kButtonFace : colour::kWhite;
+      At(r, c).selected = false;
+    }
   }
   Changed(GridChange::Layout | GridChange::Content);
 }
@@ -91,7 +93,7 @@ void GridModel::SetColumnWidth(int col, int twips) {
 
 void GridModel::SetColumnAlign(int col, CellAlign align) {
   data_.columns.at(static_cast<std::size_t>(col)).align = align;
-  for (int r = data_.fixedRows; r < RowCount(); ++r) At(r, col).align = align;
+  for (int r = data_.fixedRows; r < RowCount(); ++r) At(r, col).cell.align = align;
   Changed(GridChange::Content);
 }
 
@@ -126,52 +128,67 @@ CellSpan GridModel::SpanAt(int row, int col) const {
 
 // --- Cells --------------------------------------------------------------------------------
 
-GridCell& GridModel::At(int row, int col) {
+GridModel::Slot& GridModel::At(int row, int col) {
   return data_.cells.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(col));
 }
 
-const GridCell& GridModel::Cell(int row, int col) const {
+const GridModel::Slot& GridModel::At(int row, int col) const {
   return data_.cells.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(col));
 }
 
-GridCell& GridModel::Cell(int row, int col) {
-  GridCell& cell = At(row, col);
+const GridCell GridModel::Cell(int row, int col) const {
+  const Slot& slot = At(row, col);
+  GridCell shown = slot.cell;
+  if (look_) look_(row, col, shown);
+  if (slot.selected) shown.back = colour::kSelected;
+  return shown;
+}
+
+GridCell& GridModel::EditCell(int row, int col) {
+  GridCell& cell = At(row, col).cell;
   Changed(GridChange::Content);
   return cell;
 }
 
 void GridModel::SetCell(int row, int col, GridCell cell) {
-  At(row, col) = std::move(cell);
+  At(row, col).cell = std::move(cell);
   Changed(GridChange::Content);
 }
 
 void GridModel::SetText(int row, int col, std::string text) {
-  At(row, col).text = std::move(text);
+  At(row, col).cell.text = std::move(text);
   Changed(GridChange::Content);
 }
 
 void GridModel::SetBack(int row, int col, Rgb back) {
-  At(row, col).back = back;
+  At(row, col).cell.back = back;
   Changed(GridChange::Content);
 }
 
 void GridModel::SetFore(int row, int col, Rgb fore) {
-  At(row, col).fore = fore;
+  At(row, col).cell.fore = fore;
   Changed(GridChange::Content);
 }
 
 void GridModel::SetAlign(int row, int col, CellAlign align) {
-  At(row, col).align = align;
+  At(row, col).cell.align = align;
   Changed(GridChange::Content);
 }
 
 void GridModel::SetFontSize(int row, int col, double points) {
-  At(row, col).fontSize = points;
+  At(row, col).cell.fontSize = points;
   Changed(GridChange::Content);
 }
 
 void GridModel::SetToolTip(int row, int col, std::string toolTip) {
-  At(row, col).toolTip = std::move(toolTip);
+  At(row, col).cell.toolTip = std::move(toolTip);
+  Changed(GridChange::Content);
+}
+
+// --- Look ---------------------------------------------------------------------------------
+
+void GridModel::SetCellLook(CellLook look) {
+  look_ = std::move(look);
   Changed(GridChange::Content);
 }
 
@@ -193,13 +210,14 @@ void GridModel::SetCurrentHighlight(std::optional<Rgb> colour) {
 
 // --- Selection ----------------------------------------------------------------------------
 
-bool GridModel::IsSelected(int row, int col) const {
-  return IsDataCell(row, col) && Cell(row, col).back == colour::kSelected;
-}
+bool GridModel::IsSelected(int row, int col) const { return IsDataCell(row, col) && At(row, col).selected; }
 
 void GridModel::SetSelected(int row, int col, bool selected) {
   if (!IsDataCell(row, col)) return;
-  SetBack(row, col, selected ? colour::kSelected : colour::kWhite);
+  Slot& slot = At(row, col);
+  slot.selected = selected;
+  if (!selected) slot.cell.back = colour::kWhite;
+  Changed(GridChange::Content);
 }
 
 void GridModel::ToggleSelected(int row, int col) { SetSelected(row, col, !IsSelected(row, col)); }
@@ -208,7 +226,7 @@ std::vector<CellPos> GridModel::SelectedCells() const {
   std::vector<CellPos> cells;
   for (int c = FixedColumns(); c < ColumnCount(); ++c)
     for (int r = FixedRows(); r < RowCount(); ++r)
-      if (Cell(r, c).back == colour::kSelected) cells.push_back({r, c});
+      if (IsSelected(r, c)) cells.push_back({r, c});
   return cells;
 }
 
@@ -224,9 +242,11 @@ void GridModel::SortDataRows(int col) {
   const auto first = data_.cells.begin() + data_.fixedRows;
   std::vector<std::string> keys;
   keys.reserve(static_cast<std::size_t>(DataRowCount()));
-  for (auto row = first; row != data_.cells.end(); ++row) keys.push_back((*row)[static_cast<std::size_t>(col)].text);
+  for (auto row = first; row != data_.cells.end(); ++row)
+    keys.push_back((*row)[static_cast<std::size_t>(col)].cell.text);
   const std::vector<std::size_t> order = AscendingRowOrder(keys);
-  std::vector<std::vector<GridCell>> sorted;
+  // Whole rows move: every cell with its selection.
+  std::vector<std::vector<Slot>> sorted;
   sorted.reserve(order.size());
   for (std::size_t from : order) sorted.push_back(std::move(*(first + static_cast<std::ptrdiff_t>(from))));
   std::move(sorted.begin(), sorted.end(), first);

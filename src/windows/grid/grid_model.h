@@ -4,6 +4,11 @@
 // per update. A window model owns one per grid; the desktop draws it and forwards the mouse to
 // Press and DoubleClick. The grid keeps grid state only: what a press means is decided by the
 // window model's handlers.
+//
+// What a cell shows is made when it is asked for: the cell as the fill wrote it, then the window
+// model's look (its own state: marks, tints, ...), then the selection colour over a selected
+// cell. State is never read back from a colour: the selection is a flag of the grid, and a
+// window's marks are the window's data.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -27,10 +32,14 @@ class GridModel {
  public:
   using PressHandler = std::function<void(const GridPress&)>;
   using DoubleClickHandler = std::function<void(CellPos)>;
+  // A window model's share of what a cell shows: called with the cell's position and the cell as
+  // the fill wrote it, it changes the colours to show the model's own state. It reads the
+  // model's state and the grid's texts, never the grid's colours.
+  using CellLook = std::function<void(int row, int col, GridCell& shown)>;
 
   GridModel() = default;
-  // Copies and moves carry the grid's value only: listeners and handlers stay with their object,
-  // and an assignment tells the target's listeners once.
+  // Copies and moves carry the grid's value (cells and selection) only: listeners, handlers and
+  // the look stay with their object, and an assignment tells the target's listeners once.
   GridModel(const GridModel& other) : data_(other.data_) {}
   GridModel(GridModel&& other) noexcept : data_(std::move(other.data_)) {}
   GridModel& operator=(const GridModel& other);
@@ -74,10 +83,14 @@ class GridModel {
 
   // --- Cells ------------------------------------------------------------------------------
   // Reading and writing a cell out of range throws std::out_of_range.
-  const GridCell& Cell(int row, int col) const;
-  // Write access for fills. Counts as a change: inside an update the listeners hear of it when
-  // the update ends (the way to fill); outside one they hear of it at once, before the write.
-  GridCell& Cell(int row, int col);
+  // What the cell shows: as written, with the look and the selection colour laid over it. A
+  // const copy, so that a write meant for the cell (EditCell) does not compile against it.
+  const GridCell Cell(int row, int col) const;
+  // Write access for fills (the cell as written, without look or selection). Counts as a
+  // change: inside an update the listeners hear of it when the update ends (the way to fill);
+  // outside one they hear of it at once, before the write.
+  GridCell& EditCell(int row, int col);
+  // Replaces the cell as written; its selection stays.
   void SetCell(int row, int col, GridCell cell);
   void SetText(int row, int col, std::string text);
   void SetBack(int row, int col, Rgb back);
@@ -85,7 +98,13 @@ class GridModel {
   void SetAlign(int row, int col, CellAlign align);
   void SetFontSize(int row, int col, double points);
   void SetToolTip(int row, int col, std::string toolTip);
-  const std::string& Text(int row, int col) const { return Cell(row, col).text; }
+  const std::string& Text(int row, int col) const { return At(row, col).cell.text; }
+
+  // --- Look -------------------------------------------------------------------------------
+  // The window model's look (none: cells show as written).
+  void SetCellLook(CellLook look);
+  // The state behind the look changed: the listeners hear of a content change.
+  void LookChanged() { Changed(GridChange::Content); }
 
   // --- Current cell -----------------------------------------------------------------------
   CellPos Current() const { return data_.current; }
@@ -95,9 +114,12 @@ class GridModel {
   void SetCurrentHighlight(std::optional<Rgb> colour);
   std::optional<Rgb> CurrentHighlight() const { return data_.highlight; }
 
-  // --- Selection: a data cell is selected exactly when its background is colour::kSelected --
+  // --- Selection: a flag of each data cell, whatever its colours -----------------------------
+  // A selected cell shows the background colour::kSelected. Unselecting a cell (selected or not)
+  // makes it plain: its background as written becomes #FFFFFF, the look of an unselected data
+  // cell. The flag moves with its row in a sort; new rows and a new layout start unselected.
   bool IsSelected(int row, int col) const;
-  // Selected: background #00FFFF; unselected: #FFFFFF. Fixed cells are never selected (no-op).
+  // Fixed cells are never selected (no-op).
   void SetSelected(int row, int col, bool selected);
   void ToggleSelected(int row, int col);
   // The selected data cells, columns left to right and within a column rows top to bottom.
@@ -131,9 +153,14 @@ class GridModel {
   bool Updating() const { return updateDepth_ > 0; }
 
  private:
+  // One cell of the grid: as written, and whether it is selected (data cells only).
+  struct Slot {
+    GridCell cell;
+    bool selected = false;
+  };
   struct Data {
     std::vector<GridColumn> columns;
-    std::vector<std::vector<GridCell>> cells;
+    std::vector<std::vector<Slot>> cells;
     int fixedRows = 0;
     int fixedCols = 0;
     std::vector<CellSpan> spans;
@@ -143,14 +170,16 @@ class GridModel {
     ScrollBars scrollBars = ScrollBars::Both;
   };
 
-  GridCell& At(int row, int col);
-  std::vector<GridCell> NewDataRow() const;
+  Slot& At(int row, int col);
+  const Slot& At(int row, int col) const;
+  std::vector<Slot> NewDataRow() const;
   void Changed(GridChange change);
 
   Data data_;
   GridListeners listeners_;
   PressHandler onPress_;
   DoubleClickHandler onDoubleClick_;
+  CellLook look_;
   int updateDepth_ = 0;
   GridChange pending_ = GridChange::None;
 };

@@ -76,8 +76,8 @@ std::string Fixed2(double value) {
   return text;
 }
 
-// The selection colour is kept for the selection: a tint that happens to be it is moved aside.
-Rgb TintColour(std::uint32_t tint) { return tint == colour::kSelected ? 0x00FEFF : (tint & 0xFFFFFF); }
+// A tint as a colour: its 24 colour bits. It may be the selection colour: the selection is no colour.
+Rgb TintColour(std::uint32_t tint) { return tint & 0xFFFFFF; }
 
 bool Blank(const std::string& text) { return Trim(text).empty(); }
 
@@ -153,6 +153,7 @@ OddsMatrixModel::OddsMatrixModel(OddsMatrixKind kind, const RaceState& race, Set
     grid_.SetScrollBars(BarsOf(kind_));
   }
   grid_.SetPressHandler([this](const GridPress& press) { OnPress(press); });
+  grid_.SetCellLook([this](int row, int col, GridCell& shown) { ShowTint(row, col, shown); });
 
   if (kind_ == OddsMatrixKind::Trio) {
     axisEntries_ = {kAxisCaption};
@@ -361,7 +362,7 @@ void OddsMatrixModel::Fill() {
   grid_.SetFixedColumns(1);
   grid_.SetDataRows(n);
   auto header = [&](int row, int col, int number) {
-    GridCell& cell = grid_.Cell(row, col);
+    GridCell& cell = grid_.EditCell(row, col);
     cell.text = std::to_string(number);
     cell.align = CellAlign::CentreCentre;
     cell.back = wak ? BracketBackColor(number) : HorseBackColor(number, n);
@@ -376,7 +377,7 @@ void OddsMatrixModel::Fill() {
     for (int j = 1; j <= n; ++j) {
       const int b = rows_[static_cast<std::size_t>(j - 1)];
       if (!wak && a == b) continue;
-      grid_.Cell(j, i).text = CellText(a, b);
+      grid_.EditCell(j, i).text = CellText(a, b);
     }
   }
   if (valueTint_) ApplyTint();
@@ -483,26 +484,31 @@ std::optional<CellValue> OddsMatrixModel::ValueOf(int row, int col) const {
   return hooks_.value(a, b, 0);
 }
 
-Rgb OddsMatrixModel::PlainBack(int row, int col) const {
-  if (!valueTint_ || Blank(grid_.Text(row, col))) return colour::kWhite;
-  const std::optional<CellValue> v = ValueOf(row, col);
-  return v ? TintColour(v->tint) : colour::kWhite;
+std::pair<int, int> OddsMatrixModel::NumbersOf(int row, int col) const {
+  return {static_cast<int>(IntegerValue(grid_.Text(0, col))), static_cast<int>(IntegerValue(grid_.Text(row, 0)))};
+}
+
+void OddsMatrixModel::ShowTint(int row, int col, GridCell& shown) const {
+  if (tints_.empty() || !grid_.IsDataCell(row, col) || Blank(shown.text)) return;
+  const auto tint = tints_.find(NumbersOf(row, col));
+  if (tint != tints_.end()) shown.back = tint->second;
 }
 
 void OddsMatrixModel::ApplyTint() {
   GridUpdate update(grid_);
   overlays_.clear();
+  tints_.clear();
   std::set<std::string> listed;
   for (int col = 1; col < grid_.ColumnCount(); ++col)
     for (int row = 1; row < grid_.RowCount(); ++row) {
-      GridCell& cell = grid_.Cell(row, col);
       std::optional<CellValue> v;
-      if (valueTint_ && !Blank(cell.text)) v = ValueOf(row, col);
-      if (cell.back != colour::kSelected) cell.back = v ? TintColour(v->tint) : colour::kWhite;
+      if (valueTint_ && !Blank(grid_.Text(row, col))) v = ValueOf(row, col);
       if (!v) {
-        cell.toolTip.clear();
+        grid_.EditCell(row, col).toolTip.clear();
         continue;
       }
+      tints_[NumbersOf(row, col)] = TintColour(v->tint);
+      GridCell& cell = grid_.EditCell(row, col);
       std::string tip = "オッズ " + std::string(Trim(cell.text));
       tip += "\n確率 " + Fixed2(v->p * 100) + "%";
       tip += "\n公正オッズ " + (v->fair ? Fixed2(*v->fair) : std::string("-"));
@@ -510,13 +516,14 @@ void OddsMatrixModel::ApplyTint() {
       cell.toolTip = tip;
       // An overlay is listed once, however often the matrix shows its combination.
       if (v->value && *v->value > kOverlayFrom) {
-        std::string label = Label(static_cast<int>(IntegerValue(grid_.Text(0, col))),
-                                  static_cast<int>(IntegerValue(grid_.Text(row, 0))));
+        const auto [a, b] = NumbersOf(row, col);
+        std::string label = Label(a, b);
         if (listed.insert(label).second) overlays_.push_back({std::move(label), *v->value});
       }
     }
   std::stable_sort(overlays_.begin(), overlays_.end(),
                    [](const Overlay& x, const Overlay& y) { return x.value > y.value; });
+  grid_.LookChanged();
 }
 
 void OddsMatrixModel::SetValueTint(bool on) {
@@ -540,12 +547,9 @@ void OddsMatrixModel::OnPress(const GridPress& press) {
   const bool scratchAware = kind_ == OddsMatrixKind::Exacta || kind_ == OddsMatrixKind::Trio;
   if (scratchAware && text == "ﾄﾘｹｼ") return;
   if (press.button == MouseButton::Left) {
-    if (grid_.IsSelected(press.row, press.col))
-      grid_.SetBack(press.row, press.col, PlainBack(press.row, press.col));
-    else
-      grid_.SetSelected(press.row, press.col, true);
+    grid_.ToggleSelected(press.row, press.col);
   } else if (press.button == MouseButton::Right && scratchAware) {
-    if (grid_.IsSelected(press.row, press.col)) grid_.SetBack(press.row, press.col, PlainBack(press.row, press.col));
+    if (grid_.IsSelected(press.row, press.col)) grid_.SetSelected(press.row, press.col, false);
   }
 }
 
@@ -561,7 +565,7 @@ void OddsMatrixModel::AddSelectedBets() {
       host_.AddBet(BetType(), std::to_string(axis_), column, row, odds);
     else
       host_.AddBet(BetType(), column, row, "", odds);
-    grid_.SetBack(cell.row, cell.col, PlainBack(cell.row, cell.col));
+    grid_.SetSelected(cell.row, cell.col, false);
   }
   host_.UpdateBetTotals();
 }

@@ -11,8 +11,10 @@
 // overlays in a sixth status panel. The model knows nothing of how the values are made.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/settings/settings.h"
@@ -166,7 +168,11 @@ class OddsMatrixModel {
   // The lookup key of a data cell (by its headers) and its label in the overlay list.
   std::optional<CellValue> ValueOf(int row, int col) const;
   std::string Label(int a, int b) const;
-  Rgb PlainBack(int row, int col) const;
+  // The numbers heading a data cell's column and row (0 where a header is not a number).
+  std::pair<int, int> NumbersOf(int row, int col) const;
+  // The grid's look: a cell with a value shows its tint (under the selection colour).
+  void ShowTint(int row, int col, GridCell& shown) const;
+  // Makes the tints, tool tips and overlays of the cells (none while the tint is off).
   void ApplyTint();
   void SetStatus();
   void OnPress(const GridPress& press);
@@ -193,6 +199,9 @@ class OddsMatrixModel {
   bool valueTint_ = false;
   std::vector<int> columns_;
   std::vector<int> rows_;
+  // The value tints while the tint is on, by the numbers heading a cell's column and row: the
+  // cells keep theirs through a header sort.
+  std::map<std::pair<int, int>, Rgb> tints_;
   // The overlays of the last tint, best first.
   struct Overlay {
     std::string label;

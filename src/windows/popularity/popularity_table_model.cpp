@@ -61,7 +61,7 @@ std::vector<std::int16_t> RaceCardHorses(const GridModel& raceCard) {
   return horses;
 }
 
-PopularityTableModel::PopularityTableModel(const RaceState& race, GridModel& raceCard, Settings& settings,
+PopularityTableModel::PopularityTableModel(const RaceState& race, RaceCardModel& raceCard, Settings& settings,
                                            Dialogs& dialogs, RaceCardHost& host, int currentHorse)
     : race_(race), raceCard_(raceCard), settings_(settings), dialogs_(dialogs), host_(host) {
   current_ = std::max(currentHorse, 1);
@@ -105,7 +105,7 @@ void PopularityTableModel::Fill(const PopularityView& view) {
   for (int r = 1; r <= table.DataRows(); ++r) {
     for (int c = 0; c < kColumns; ++c) {
       const PopularityCell& cell = table.Cell(r, c);
-      GridCell& out = grid_.Cell(r, c);
+      GridCell& out = grid_.EditCell(r, c);
       out.text = cell.text;
       out.back = cell.back;
       out.fore = cell.fore;
@@ -134,7 +134,7 @@ std::vector<std::string> PopularityTableModel::RaceInfoPanels(bool exactaBased) 
 bool PopularityTableModel::ShowAxisView(int n, int axis) {
   const RaceOddsSource odds(race_);
   std::int16_t x = static_cast<std::int16_t>(std::clamp(axis, 0, kMaxRunners));
-  const std::vector<std::int16_t> horses = RaceCardHorses(raceCard_);
+  const std::vector<std::int16_t> horses = RaceCardHorses(raceCard_.Grid());
   const PopularityView view = tw::ShowAxisView(odds, n, x, horses);
   if (view.outcome != PopularityView::Outcome::Shown) return false;
   runners_ = std::clamp(n, 0, kMaxRunners);
@@ -164,19 +164,17 @@ bool PopularityTableModel::ShowAxisView(int n, int axis) {
 bool PopularityTableModel::ShowBoxView(int n) {
   const RaceOddsSource odds(race_);
   // The marks of race-card rows 1..n, consumed by the table whatever it shows.
+  const GridModel& card = raceCard_.Grid();
   std::vector<RaceCardMark> marks;
-  for (int row = raceCard_.FixedRows(); row < raceCard_.RowCount(); ++row) {
-    const bool marked =
-        raceCard_.ColumnCount() > kRaceCardHorseColumn && raceCard_.Cell(row, kRaceCardHorseColumn).back == kMarkYellow;
-    marks.push_back({Int16Value(raceCard_.Text(row, kRaceCardHorseColumn)), marked});
-  }
+  for (int row = card.FixedRows(); row < card.RowCount(); ++row)
+    marks.push_back({Int16Value(card.Text(row, kRaceCardHorseColumn)), raceCard_.IsMarked(row, kRaceCardHorseColumn)});
   const std::vector<RaceCardMark> shownMarks = marks;  // the table consumes the marks it reads
   const PopularityView view = tw::ShowBoxView(odds, n, marks);
   if (view.outcome == PopularityView::Outcome::NotShown) return false;
   {
-    GridUpdate update(raceCard_);
-    const int rows = std::min(raceCard_.DataRowCount(), std::max(n, 0));
-    for (int r = 0; r < rows; ++r) raceCard_.SetBack(raceCard_.FixedRows() + r, kRaceCardHorseColumn, colour::kWhite);
+    GridUpdate update(raceCard_.Grid());
+    const int rows = std::min(card.DataRowCount(), std::max(n, 0));
+    for (int r = 0; r < rows; ++r) raceCard_.ClearMark(card.FixedRows() + r, kRaceCardHorseColumn);
   }
   if (view.outcome == PopularityView::Outcome::TooFewMarked) {
     dialogs_.ShowMessage("馬番を２以上指定してください", "", MessageIcon::Error, MessageButtons::Ok);

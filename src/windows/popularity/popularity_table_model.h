@@ -64,10 +64,10 @@ class PopularityTableModel {
   enum class Table { None, Axis, Box, Popularity };
 
   // race is the main window's current race (the same object while its readers are replaced);
-  // raceCard the race card's grid, whose column 1 holds each row's horse number and the yellow
-  // marks of the box table. currentHorse is the horse of the race-card row under the pointer.
-  // All of them must outlive the window.
-  PopularityTableModel(const RaceState& race, GridModel& raceCard, Settings& settings, Dialogs& dialogs,
+  // raceCard the race card, whose column 1 holds each row's horse number and whose marks there
+  // choose the horses of the box table. currentHorse is the horse of the race-card row under the
+  // pointer. All of them must outlive the window.
+  PopularityTableModel(const RaceState& race, RaceCardModel& raceCard, Settings& settings, Dialogs& dialogs,
                        RaceCardHost& host, int currentHorse);
 
   GridModel& Grid() { return grid_; }
@@ -130,7 +130,7 @@ class PopularityTableModel {
   void Notify();
 
   const RaceState& race_;
-  GridModel& raceCard_;
+  RaceCardModel& raceCard_;
   Settings& settings_;
   Dialogs& dialogs_;
   RaceCardHost& host_;

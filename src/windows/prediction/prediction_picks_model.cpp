@@ -318,7 +318,7 @@ void PredictionPicksModel::AddSelectedBets() {
       }
     }
     host_.AddBet(type, first, second, third, odds);
-    grid_.SetBack(r, cell.col, colour::kWhite);
+    grid_.SetSelected(r, cell.col, false);
   }
   host_.UpdateBetTotals();
 }

@@ -45,6 +45,9 @@ enum : int {
 constexpr Rgb kRed = 0xFF0000;
 constexpr Rgb kBlue = 0x0000FF;
 
+// The win and place columns: their marks are the grid's selection, taken by 買目追加.
+bool IsBetColumn(int col) { return col == kWin || col == kPlaceLow || col == kPlaceHigh; }
+
 std::vector<GridColumn> Columns() {
   using A = CellAlign;
   return {
@@ -172,6 +175,7 @@ RaceCardModel::RaceCardModel(Settings& settings, const std::string& oddsDir, Dia
   grid_.SetCurrentHighlight(0x0000FF);
   grid_.SetPressHandler([this](const GridPress& press) { OnPress(press); });
   grid_.SetDoubleClickHandler([this](CellPos cell) { OnDoubleClick(cell); });
+  grid_.SetCellLook([this](int row, int col, GridCell& shown) { ShowMark(row, col, shown); });
   topTwips_ = settings_.frmDenTop;
   leftTwips_ = settings_.frmDenLeft;
   panels_ = BuildPanels();
@@ -381,12 +385,60 @@ void RaceCardModel::AddBets() {
   GridUpdate update(grid_);
   for (int col : {kWin, kPlaceLow, kPlaceHigh}) {
     for (int row = 1; row < grid_.RowCount(); ++row) {
-      if (grid_.Cell(row, col).back != colour::kSelected) continue;
+      if (!grid_.IsSelected(row, col)) continue;
       host_.AddBet(col == kWin ? "単勝" : "複勝", grid_.Text(row, kHorse), "", "", grid_.Text(row, col));
-      grid_.SetBack(row, col, colour::kWhite);
+      grid_.SetSelected(row, col, false);
     }
   }
   host_.UpdateBetTotals();
+}
+
+// --- Marks ----------------------------------------------------------------------------------
+
+RaceCardModel::CellMark RaceCardModel::MarkOf(int row, int col) const {
+  const int horse = HorseOfRow(row);
+  if (horse < 1 || horse >= static_cast<int>(marks_.size()) || col < 0 || col >= kColumns) return CellMark::Fill;
+  return marks_[static_cast<std::size_t>(horse)][static_cast<std::size_t>(col)];
+}
+
+void RaceCardModel::SetMark(int row, int col, CellMark mark) {
+  const int horse = HorseOfRow(row);
+  if (horse < 1 || horse >= static_cast<int>(marks_.size()) || col < 0 || col >= kColumns) return;
+  marks_[static_cast<std::size_t>(horse)][static_cast<std::size_t>(col)] = mark;
+  grid_.LookChanged();
+}
+
+Rgb RaceCardModel::FillBackOf(int row, int col) const {
+  const int horse = HorseOfRow(row);
+  if (horse < 1 || horse >= static_cast<int>(fillBacks_.size()) || col < 0 || col >= kColumns) return colour::kWhite;
+  return fillBacks_[static_cast<std::size_t>(horse)][static_cast<std::size_t>(col)];
+}
+
+void RaceCardModel::ShowMark(int row, int col, GridCell& shown) const {
+  if (row < grid_.FixedRows()) return;
+  switch (MarkOf(row, col)) {
+    case CellMark::Fill:
+      break;
+    case CellMark::Marked:
+      if (const auto mark = MarkColour(col)) shown.back = *mark;
+      break;
+    case CellMark::Cleared:
+      shown.back = colour::kWhite;
+      break;
+  }
+}
+
+bool RaceCardModel::IsMarked(int row, int col) const {
+  if (!grid_.IsDataCell(row, col)) return false;
+  return IsBetColumn(col) ? grid_.IsSelected(row, col) : MarkOf(row, col) == CellMark::Marked;
+}
+
+void RaceCardModel::ClearMark(int row, int col) {
+  if (!grid_.IsDataCell(row, col)) return;
+  if (IsBetColumn(col))
+    grid_.SetSelected(row, col, false);
+  else
+    SetMark(row, col, CellMark::Cleared);
 }
 
 void RaceCardModel::Closing(WindowShowState state, int topTwips, int leftTwips) {
@@ -421,11 +473,19 @@ void RaceCardModel::OnPress(const GridPress& press) {
   }
   if (Trim(grid_.Text(press.row, press.col)).empty()) return;
   if (press.button == MouseButton::Left) {
-    const Rgb back = grid_.Cell(press.row, press.col).back;
-    if (IsMarkColour(back) && press.col >= 1 && press.col <= 14) {
-      grid_.SetBack(press.row, press.col, colour::kWhite);
-    } else if (const auto mark = MarkColour(press.col)) {
-      grid_.SetBack(press.row, press.col, *mark);
+    if (IsBetColumn(press.col)) {
+      grid_.ToggleSelected(press.row, press.col);
+      return;
+    }
+    // A press clears a mark, and a fill background in one of the mark colours as if it were a
+    // mark (columns 1..14); otherwise it marks the cell in its column's colour (columns 0 and 12
+    // have none).
+    const CellMark mark = MarkOf(press.row, press.col);
+    const bool fillLooksMarked = mark == CellMark::Fill && IsMarkColour(FillBackOf(press.row, press.col));
+    if ((mark == CellMark::Marked || fillLooksMarked) && press.col >= 1) {
+      SetMark(press.row, press.col, CellMark::Cleared);
+    } else if (MarkColour(press.col)) {
+      SetMark(press.row, press.col, CellMark::Marked);
     }
   } else if (press.button == MouseButton::Right) {
     if (popup_) popup_(CellPos{press.row, press.col});
@@ -455,6 +515,8 @@ void RaceCardModel::OpenRace(const RaceState& race, int patType) {
       grid_.SetDataRows(0);
     }
     runners_ = 0;
+    fillBacks_.clear();
+    marks_.clear();
     shape_ = RaceShape{};
     caption_ = kCaption;
     for (StatusPanel& panel : panels_) panel.text.clear();
@@ -473,23 +535,16 @@ bool RaceCardModel::Reload(const RaceState& race) {
   if (!flags_.WakLoaded || !race.WakLoaded || !race.CurWak || runners_ < 1) return false;
   if (std::clamp(race.RunnerCount, 0, 18) != runners_) return false;
 
-  // What the user made of the grid, by horse: every background that is not the fill's own.
-  struct Mark {
+  // What the user made of the grid: the marks stay with their horses; the bet selections are
+  // taken by horse and given back after the fill.
+  struct BetPick {
     int horse;
     int col;
-    Rgb back;
   };
-  std::vector<Mark> marks;
-  for (int row = grid_.FixedRows(); row < grid_.RowCount(); ++row) {
-    const int horse = HorseOfRow(row);
-    if (horse < 1 || horse >= static_cast<int>(fillBacks_.size())) continue;
-    for (int col = kHorse; col < kColumns; ++col) {
-      if (col == kPopularity) continue;  // the rank colour follows the new ranks
-      const Rgb back = grid_.Cell(row, col).back;
-      if (back != fillBacks_[static_cast<std::size_t>(horse)][static_cast<std::size_t>(col)])
-        marks.push_back(Mark{horse, col, back});
-    }
-  }
+  std::vector<BetPick> picks;
+  for (const CellPos& cell : grid_.SelectedCells())
+    if (const int horse = HorseOfRow(cell.row); horse >= 1 && IsBetColumn(cell.col)) picks.push_back({horse, cell.col});
+  for (auto& horse : marks_) horse[kPopularity] = CellMark::Fill;  // the rank colour follows the new ranks
   const CellPos current = grid_.Current();
   const int currentHorse = current.row >= grid_.FixedRows() ? HorseOfRow(current.row) : 0;
   const std::vector<std::string> before = shownOdds_;
@@ -501,11 +556,9 @@ bool RaceCardModel::Reload(const RaceState& race) {
   GridUpdate update(grid_);
   Fill(race, true);
   RememberFill(race);
-  for (const Mark& mark : marks) {
-    const bool betCell = mark.col == kWin || mark.col == kPlaceLow || mark.col == kPlaceHigh;
-    if (betCell && grid_.Text(mark.horse, mark.col) == kScratched) continue;
-    grid_.SetBack(mark.horse, mark.col, mark.back);
-  }
+  // Right after the fill row h is horse h; a horse scratched now loses its bet selection.
+  for (const BetPick& pick : picks)
+    if (grid_.Text(pick.horse, pick.col) != kScratched) grid_.SetSelected(pick.horse, pick.col, true);
   ShowOddsMovement(before);
   for (int col : sortColumns_) grid_.SortDataRows(col);
   grid_.SetCurrent(currentHorse > 0 ? RowOfHorse(currentHorse) : current.row, current.col);
@@ -525,14 +578,10 @@ std::string RaceCardModel::OpeningWinOdds(int horse) const {
 
 void RaceCardModel::RememberFill(const RaceState& race) {
   const int n = runners_;
-  fillBacks_.assign(static_cast<std::size_t>(n + 1), {});
   shownOdds_.assign(static_cast<std::size_t>(n + 1), std::string());
   moves_.assign(static_cast<std::size_t>(n + 1), OddsMove::None);
-  for (int h = 1; h <= n && h < grid_.RowCount(); ++h) {
-    for (int col = 0; col < kColumns; ++col)
-      fillBacks_[static_cast<std::size_t>(h)][static_cast<std::size_t>(col)] = grid_.Cell(h, col).back;
+  for (int h = 1; h <= n && h < grid_.RowCount(); ++h)
     if (race.CurWak) shownOdds_[static_cast<std::size_t>(h)] = TrimmedText(race.CurWak->Tan(h));
-  }
 }
 
 void RaceCardModel::ShowOddsMovement(const std::vector<std::string>& before) {
@@ -594,6 +643,12 @@ void RaceCardModel::Fill(const RaceState& race, bool reloading) {
   auto ana = std::make_unique<YosouAna>();
   grid_.SetDataRows(0);
   grid_.SetDataRows(n);
+  std::array<Rgb, kColumns> white;
+  white.fill(colour::kWhite);
+  fillBacks_.assign(static_cast<std::size_t>(n + 1), white);
+  // A fresh race starts unmarked; a reload keeps the marks of the same horses.
+  if (!reloading) marks_.clear();
+  marks_.resize(static_cast<std::size_t>(n + 1));
   RaceModelInput input(race);
   SortTable table;
   bool honReady = false;
@@ -633,7 +688,7 @@ void RaceCardModel::Fill(const RaceState& race, bool reloading) {
   for (int h = 1; h <= n; ++h) {
     step([&] {
       grid_.SetText(h, kBracket, std::to_string(BracketOf(h, n)));
-      grid_.SetBack(h, kBracket, HorseBackColor(h, n));
+      SetFillBack(h, kBracket, HorseBackColor(h, n));
       grid_.SetFore(h, kBracket, HorseForeColor(h, n));
       grid_.SetText(h, kHorse, std::to_string(h));
       if (honReady) grid_.SetText(h, kShare, hon->Tan(h));
@@ -660,13 +715,13 @@ void RaceCardModel::Fill(const RaceState& race, bool reloading) {
       const int rank = wak.Ninki(h);
       grid_.SetText(h, kPopularity, std::to_string(rank));
       if (rank == 1)
-        grid_.SetBack(h, kPopularity, 0xFFC0C0);
+        SetFillBack(h, kPopularity, 0xFFC0C0);
       else if (rank == 2)
-        grid_.SetBack(h, kPopularity, 0x80FFFF);
+        SetFillBack(h, kPopularity, 0x80FFFF);
       else if (rank == 3)
-        grid_.SetBack(h, kPopularity, 0xFFFF80);
+        SetFillBack(h, kPopularity, 0xFFFF80);
       else if (rank == 4 || rank == 5)
-        grid_.SetBack(h, kPopularity, 0xE0E0E0);
+        SetFillBack(h, kPopularity, 0xE0E0E0);
     });
     step([&] {
       if (!loaded.TkgLoaded) return;
@@ -747,10 +802,16 @@ void RaceCardModel::ShadeBrackets() {
   for (int r = 1; r <= runners_ && r < grid_.RowCount(); ++r) {
     const int bracket = BracketOf(r, runners_);
     for (int col : {kHorse, kName, kJockey}) {
-      grid_.SetBack(r, col, LightBracketColor(bracket));
+      SetFillBack(r, col, LightBracketColor(bracket));
       grid_.SetFore(r, col, bracket == 2 ? colour::kWhite : colour::kBlack);
     }
   }
+}
+
+void RaceCardModel::SetFillBack(int h, int col, Rgb back) {
+  grid_.SetBack(h, col, back);
+  if (h >= 1 && h < static_cast<int>(fillBacks_.size()) && col >= 0 && col < kColumns)
+    fillBacks_[static_cast<std::size_t>(h)][static_cast<std::size_t>(col)] = back;
 }
 
 void RaceCardModel::Notify(RaceCardChange change) {

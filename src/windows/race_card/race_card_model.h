@@ -5,6 +5,7 @@
 // the status panels; the marking presses and "買目追加". The desktop draws Grid(), the tool bars,
 // menus and panels, forwards presses and commands here and redraws when the listener fires.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -138,8 +139,9 @@ class RaceCardModel {
 
   // A fresh load of the race that is shown, after the PAT software rewrote its files (the caller
   // has made sure that it is the same race, whole and sane). The grid is filled again from it and
-  // keeps what the user made of it: the marks and bet selections (cell backgrounds a press set;
-  // a bet selection of a horse that is scratched now is dropped), the row order of the header
+  // keeps what the user made of it: the marks and bet selections of each horse (a bet selection
+  // of a horse that is scratched now is dropped; a press on the rank column counts for nothing,
+  // its colour follows the new ranks), the row order of the header
   // sorts and the current cell. Each horse's win odds show how they moved since the race was
   // opened: the text colour (kShorteningFore, kDriftingFore) and a tool tip with the odds at the
   // opening, before this reload and now. No message box: nobody asked for this fill. False, and
@@ -159,6 +161,15 @@ class RaceCardModel {
   // "買目追加": the marked win and place cells become bets, columns 9, 10, 11 in turn, rows top
   // to bottom; each turns white. UpdateBetTotals once.
   void AddBets();
+
+  // The user's marks: what left presses made of the data cells, kept by horse and column (so a
+  // header sort carries them with their rows) and shown by the grid's look in the column's mark
+  // colour. The marks of the bet columns 9..11 are the grid's selection. A reader asks by data
+  // row in display order.
+  bool IsMarked(int row, int col) const;
+  // Takes the mark or the fill's colour away: the cell shows white, as after a press that
+  // clears it (the box table consumes the horse-number marks so).
+  void ClearMark(int row, int col);
   // "前のレース" / "次のレース" in the main window's race selector, wrapping at both ends.
   void PreviousRace();
   void NextRace();
@@ -188,6 +199,19 @@ class RaceCardModel {
   void ShowOddsMovement(const std::vector<std::string>& before);
   void RememberSort(int col);
   void ShadeBrackets();
+  // Gives a cell of horse h's row (right after the fill row h) its fill background.
+  void SetFillBack(int h, int col, Rgb back);
+  // A data cell's mark state: what the presses made of it over the fill.
+  enum class CellMark : std::uint8_t {
+    Fill,     // as the fill coloured it
+    Marked,   // its column's mark colour
+    Cleared,  // white
+  };
+  CellMark MarkOf(int row, int col) const;
+  // The background the fill gave a data cell (white when it gave none).
+  Rgb FillBackOf(int row, int col) const;
+  void SetMark(int row, int col, CellMark mark);
+  void ShowMark(int row, int col, GridCell& shown) const;
   void OnPress(const GridPress& press);
   void OnDoubleClick(CellPos cell);
   CommandTable<RaceCardCommand> BuildCommands();
@@ -217,8 +241,10 @@ class RaceCardModel {
   int patType_ = 0;
   PatFlags flags_;
   std::optional<FillError> error_;
-  // Indexed by horse number (0 unused).
+  // Indexed by horse number (0 unused): the backgrounds the last fill gave, the marks (the bet
+  // columns' are the grid's selection).
   std::vector<std::array<Rgb, kColumns>> fillBacks_;
+  std::vector<std::array<CellMark, kColumns>> marks_;
   std::vector<std::string> openingOdds_;
   std::vector<std::string> shownOdds_;
   std::vector<OddsMove> moves_;
@@ -233,7 +259,8 @@ class RaceCardModel {
 Rgb LightBracketColor(int bracket);
 // The mark colour a left press gives a column, none for columns 0 and 12.
 std::optional<Rgb> MarkColour(int col);
-// Whether a background is one of the mark colours.
+// Whether a colour is one of the mark colours (a fill background that is one is cleared by the
+// first press, as if it were a mark).
 bool IsMarkColour(Rgb back);
 
 }  // namespace tw

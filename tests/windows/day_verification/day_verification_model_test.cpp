@@ -173,6 +173,32 @@ TEST_F(ZenTest, RowAndCellClicksCycleTheColours) {
   EXPECT_EQ(zen_->Detail().Cell(0, 3).back, header);
 }
 
+// The picks are the window's own state over the report's colours: a hit colour is no pick, the
+// first press on it starts the cycle at green, white shows white, and a new report starts afresh.
+TEST_F(ZenTest, PicksLieOverTheReportsColoursAndANewReportStartsAfresh) {
+  GridModel& grid = zen_->Detail();
+  CellPos hit{0, 0};
+  for (int r = 1; r < grid.RowCount() && hit.row == 0; ++r)
+    for (int c = 3; c <= 8 && hit.row == 0; ++c)
+      if (!grid.Text(r, c).empty() && Back(r, c) != DayVerificationModel::kWhite) hit = {r, c};
+  ASSERT_NE(hit.row, 0) << "the demo report has a hit pick";
+  const Rgb report = Back(hit.row, hit.col);
+  zen_->Run(DayVerificationCommand::AddBets);
+  EXPECT_TRUE(desk_.List().Rows().empty());
+  EXPECT_EQ(Back(hit.row, hit.col), report);
+  for (Rgb expected : {DayVerificationModel::kGreen, DayVerificationModel::kOrange, DayVerificationModel::kWhite,
+                       DayVerificationModel::kGreen}) {
+    grid.Press(hit.row, hit.col, MouseButton::Left);
+    EXPECT_EQ(Back(hit.row, hit.col), expected);
+  }
+  grid.Press(hit.row + (hit.row > 1 ? -1 : 1), 1, MouseButton::Left);
+  zen_->Show(window_);
+  for (int r = 1; r < grid.RowCount(); ++r)
+    for (int c = 1; c <= 10; ++c) EXPECT_EQ(Back(r, c), window_.report.detail.Cell(r, c).back) << r << "," << c;
+  zen_->Run(DayVerificationCommand::AddBets);
+  EXPECT_TRUE(desk_.List().Rows().empty());
+}
+
 TEST_F(ZenTest, ColouredPicksBecomeBetsOfTheirOwnRaces) {
   GridModel& grid = zen_->Detail();
   grid.Press(1, 2, MouseButton::Left);  // axis, green: 単勝

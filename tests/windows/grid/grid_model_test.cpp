@@ -89,14 +89,60 @@ TEST(GridSelection, ToggleColoursTheCell) {
   EXPECT_EQ(grid.Cell(1, 1).back, 0xFFFFFFu);
 }
 
-TEST(GridSelection, TheColourIsTheSelection) {
+TEST(GridSelection, TheSelectionIsAFlagNotAColour) {
   GridModel grid = KeyGrid({"1", "2"});
+  // A fill that happens to write the selection colour selects nothing.
   grid.SetBack(2, 1, colour::kSelected);
+  EXPECT_FALSE(grid.IsSelected(2, 1));
+  EXPECT_TRUE(grid.SelectedCells().empty());
+  EXPECT_EQ(grid.Cell(2, 1).back, colour::kSelected);
+  grid.ToggleSelected(2, 1);  // so the first press selects it
   EXPECT_TRUE(grid.IsSelected(2, 1));
+  // A selected cell keeps its selection whatever its background becomes.
+  grid.SetBack(2, 1, 0xC0FFC0);
+  EXPECT_TRUE(grid.IsSelected(2, 1));
+  EXPECT_EQ(grid.Cell(2, 1).back, colour::kSelected);
   grid.SetBack(1, 1, 0xFFFF00);  // a mark colour of another kind
   EXPECT_FALSE(grid.IsSelected(1, 1));
-  grid.ToggleSelected(1, 1);  // a marked cell turns selected
+  grid.ToggleSelected(1, 1);  // a coloured cell turns selected
   EXPECT_EQ(grid.Cell(1, 1).back, 0x00FFFFu);
+  grid.ToggleSelected(1, 1);  // and unselected it is plain white
+  EXPECT_EQ(grid.Cell(1, 1).back, colour::kWhite);
+  EXPECT_EQ(grid.SelectedCells(), (std::vector<CellPos>{{2, 1}}));
+}
+
+// A window's look: the model's own state (here marked row ids) shown in the colours, the
+// selection colour over it; neither is read back from a colour.
+TEST(GridLook, TheLookShowsTheModelsStateUnderTheSelection) {
+  GridModel grid = KeyGrid({"3", "1", "2"});
+  std::string marked = "b";  // row ids
+  int looks = 0;
+  grid.SetCellLook([&](int row, int col, GridCell& shown) {
+    ++looks;
+    if (row >= grid.FixedRows() && col == 1 && marked.find(grid.Text(row, 0)) != std::string::npos)
+      shown.back = 0xFFFF00;
+  });
+  grid.SetBack(1, 1, 0xC0FFC0);  // as written
+  EXPECT_EQ(grid.Cell(2, 1).back, 0xFFFF00u);
+  EXPECT_EQ(grid.Cell(1, 1).back, 0xC0FFC0u);
+  EXPECT_GT(looks, 0);
+  EXPECT_FALSE(grid.IsSelected(2, 1));
+  grid.SetSelected(2, 1, true);
+  EXPECT_EQ(grid.Cell(2, 1).back, colour::kSelected);
+  // The look follows its rows through a sort (it is keyed by the row's text), the selection too.
+  grid.SortDataRows(1);
+  EXPECT_EQ(RowIds(grid), "bca");
+  EXPECT_TRUE(grid.IsSelected(1, 1));
+  EXPECT_EQ(grid.Cell(1, 1).back, colour::kSelected);
+  grid.SetSelected(1, 1, false);
+  EXPECT_EQ(grid.Cell(1, 1).back, 0xFFFF00u);  // the mark shows again
+  EXPECT_EQ(grid.Cell(2, 1).back, colour::kWhite);
+  EXPECT_EQ(grid.Cell(3, 1).back, 0xC0FFC0u);
+  // A copy shows as written: the look stays with its grid.
+  const GridModel copy = grid;
+  EXPECT_EQ(copy.Cell(1, 1).back, colour::kWhite);
+  marked.clear();
+  EXPECT_EQ(grid.Cell(1, 1).back, colour::kWhite);
 }
 
 TEST(GridSelection, FixedCellsAreNeverSelected) {
@@ -125,6 +171,24 @@ TEST(GridSelection, SelectedCellsByColumnThenRowAndClear) {
   grid.ClearSelection();
   EXPECT_TRUE(grid.SelectedCells().empty());
   EXPECT_EQ(grid.Cell(3, 1).back, 0xFFFFFFu);
+}
+
+TEST(GridSelection, NewRowsAndLayoutsStartUnselected) {
+  GridModel grid = KeyGrid({"1", "2"});
+  grid.SetSelected(1, 0, true);
+  grid.SetSelected(2, 1, true);
+  grid.SetFixedColumns(1);  // a cell that turns fixed loses its selection for good
+  grid.SetFixedColumns(0);
+  EXPECT_FALSE(grid.IsSelected(1, 0));
+  EXPECT_TRUE(grid.IsSelected(2, 1));
+  EXPECT_EQ(grid.AddDataRow(), 3);
+  EXPECT_FALSE(grid.IsSelected(3, 1));
+  grid.SetDataRows(2);
+  EXPECT_TRUE(grid.SelectedCells().empty());
+  grid.SetSelected(1, 1, true);
+  grid.Setup({{"a", 500, CellAlign::CentreBottom}, {"b", 500, CellAlign::CentreBottom}}, CellAlign::CentreBottom, 10);
+  grid.SetDataRows(2);
+  EXPECT_TRUE(grid.SelectedCells().empty());
 }
 
 TEST(GridLayout, SetupAndDataRows) {

@@ -31,7 +31,7 @@ void Fill(GridModel& grid, int n) {
   grid.SetFixedColumns(1);
   for (int i = 1; i <= n; ++i) {
     grid.SetText(0, i, std::to_string(i));
-    grid.Cell(i, 0).text = std::to_string(i);
+    grid.EditCell(i, 0).text = std::to_string(i);
     for (int j = 1; j <= n; ++j)
       if (i != j) grid.SetText(j, i, std::to_string(i * j) + ".0");
   }

@@ -767,15 +767,77 @@ TEST_F(OddsMatrixTest, ValueLookupGetsBetOrderAndCountsEachPairOnce) {
   auto uma = Open(OddsMatrixKind::Quinella, hooks);
   uma->SetValueTint(true);
   EXPECT_EQ(asked.size(), 20u);
-  // Each pair is listed once, smaller number first; a tint equal to the selection colour is moved aside.
+  // Each pair is listed once, smaller number first.
   EXPECT_EQ(uma->Panels()[5].text, "妙味: 02-05 1.30  01-02 1.10  01-03 1.10");
-  EXPECT_FALSE(uma->Grid().IsSelected(1, 2));
-  EXPECT_EQ(uma->Grid().Cell(1, 2).back, 0x00FEFFu);
   asked.clear();
   auto wak = Open(OddsMatrixKind::BracketQuinella, hooks);
   wak->SetValueTint(true);
   EXPECT_EQ(asked.size(), 64u);  // same-bracket pairs included
   EXPECT_EQ(wak->Panels()[4].text.rfind("妙味: 2-5 1.30", 0), 0u);
+}
+
+// A tint is the model's data and the selection the grid's: a tint that is (or, past its 24 colour
+// bits, comes down to) the selection colour shows as itself and selects nothing.
+TEST_F(OddsMatrixTest, ATintInTheSelectionColourIsNoSelection) {
+  Load({4, {}});
+  for (const std::uint32_t tint : {0x00FFFFu, 0xFF00FFFFu}) {
+    OddsMatrixHooks hooks;
+    hooks.value = [tint](int, int, int) -> std::optional<CellValue> { return CellValue{0.1, 10.0, 1.1, tint}; };
+    auto uma = Open(OddsMatrixKind::Quinella, hooks);
+    uma->SetValueTint(true);
+    host_.bets.clear();
+    EXPECT_TRUE(uma->Grid().SelectedCells().empty()) << std::hex << tint;
+    EXPECT_FALSE(uma->Grid().IsSelected(1, 2)) << std::hex << tint;
+    EXPECT_EQ(uma->Grid().Cell(1, 2).back, colour::kSelected) << std::hex << tint;
+    uma->AddSelectedBets();
+    EXPECT_TRUE(host_.bets.empty()) << std::hex << tint;
+    // The first press selects the cell, the second gives it its tint back; 買目追加 takes it once.
+    uma->Grid().Press(1, 2, MouseButton::Left);
+    EXPECT_TRUE(uma->Grid().IsSelected(1, 2)) << std::hex << tint;
+    uma->Grid().Press(1, 2, MouseButton::Left);
+    EXPECT_FALSE(uma->Grid().IsSelected(1, 2)) << std::hex << tint;
+    uma->Grid().Press(2, 1, MouseButton::Left);
+    uma->AddSelectedBets();
+    ASSERT_EQ(host_.bets.size(), 1u) << std::hex << tint;
+    EXPECT_EQ(host_.bets[0].first, "1");
+    EXPECT_EQ(host_.bets[0].second, "2");
+    EXPECT_TRUE(uma->Grid().SelectedCells().empty()) << std::hex << tint;
+    EXPECT_EQ(uma->Grid().Cell(2, 1).back, colour::kSelected) << std::hex << tint;
+    uma->SetValueTint(false);
+    EXPECT_EQ(uma->Grid().Cell(2, 1).back, colour::kWhite) << std::hex << tint;
+  }
+}
+
+// A header sort moves whole rows: the selected cells and the tints go with their combinations.
+TEST_F(OddsMatrixTest, AHeaderSortCarriesSelectionAndTintWithTheRows) {
+  SmallRace race{5, {}};
+  race.exacta = [](int f, int s) { return Format("%.1f", 1000 - s * 10 - f); };  // falling down each column
+  Load(race);
+  settings_.UmaOdds = 0;
+  OddsMatrixHooks hooks;
+  hooks.value = [](int a, int b, int) -> std::optional<CellValue> {
+    return CellValue{0.1, 10.0, 1.0, 0x100000u * static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)};
+  };
+  auto tan = Open(OddsMatrixKind::Exacta, hooks);
+  tan->SetValueTint(true);
+  const CellPos picked = Where(*tan, 2, 4);
+  tan->Grid().Press(picked.row, picked.col, MouseButton::Left);
+  ASSERT_TRUE(tan->Grid().Press(0, 3, MouseButton::Left));       // sorts the rows by column 3's odds
+  ASSERT_EQ(RowHeads(*tan), (std::vector<int>{5, 4, 2, 1, 3}));  // the blank cell's row last
+  const GridModel& g = tan->Grid();
+  std::vector<CellPos> selected;
+  for (int row = 1; row < g.RowCount(); ++row)
+    for (int col = 1; col < g.ColumnCount(); ++col) {
+      const int a = static_cast<int>(IntegerValue(g.Text(0, col)));
+      const int b = static_cast<int>(IntegerValue(g.Text(row, 0)));
+      if (g.IsSelected(row, col)) {
+        selected.push_back({row, col});
+        EXPECT_EQ((std::pair{a, b}), (std::pair{2, 4}));
+      } else if (a != b) {
+        EXPECT_EQ(g.Cell(row, col).back, 0x100000u * static_cast<Rgb>(a) + static_cast<Rgb>(b)) << a << "-" << b;
+      }
+    }
+  EXPECT_EQ(selected.size(), 1u);
 }
 
 // --- Every cell of the demo day ------------------------------------------------------------

@@ -65,7 +65,7 @@ class PopularityTest : public ::testing::Test {
     return copy_;
   }
   PopularityTableModel& Ninki(int current = 1) {
-    ninki_ = std::make_unique<PopularityTableModel>(race_, den_->Grid(), settings_, dialogs_, host_, current);
+    ninki_ = std::make_unique<PopularityTableModel>(race_, *den_, settings_, dialogs_, host_, current);
     return *ninki_;
   }
   TrioPopularityModel& Ninki3() {
@@ -419,7 +419,7 @@ TEST_F(PopularityTest, EachBetEndsInTheBetListAsMeant) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     desk.List().Clear();
-    PopularityTableModel w(race_, den_->Grid(), settings_, dialogs_, host, 1);
+    PopularityTableModel w(race_, *den_, settings_, dialogs_, host, 1);
     ASSERT_TRUE(w.ShowAxisView(n_, 12));
     c.choose(w, w.Grid());
     w.AddBets();

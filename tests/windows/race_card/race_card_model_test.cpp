@@ -342,6 +342,60 @@ TEST_F(RaceCardModelTest, SortedRowsKeepTheirHorseForDoubleClickAndBets) {
   EXPECT_EQ(host_.totals, 2);
 }
 
+// The marks are the window's own, kept by horse: a header sort carries them with their rows, a
+// reload of the race keeps them (and the row order), and a press acts on the mark of the horse
+// it hits wherever the sorts put it.
+TEST_F(RaceCardModelTest, MarksGoWithTheirHorsesThroughSortsAndAReload) {
+  settings_.DenColor = 1;
+  Open("57A");  // 18 runners: horses 7 and 8 are bracket 4, whose shade is a mark colour
+  GridModel& grid = den_.Grid();
+  const int n = race_.RunnerCount;
+  grid.Press(3, 1, MouseButton::Left);  // marked
+  grid.Press(7, 1, MouseButton::Left);  // the shade cleared
+  grid.Press(9, 4, MouseButton::Left);  // a name mark
+  grid.Press(9, 9, MouseButton::Left);  // a win bet
+  grid.Press(2, 6, MouseButton::Left);
+  grid.Press(2, 6, MouseButton::Left);  // marked and cleared again
+  auto row = [&](int horse) { return den_.RowOfHorse(horse); };
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (int h = 1; h <= n; ++h) {
+      const Rgb shade = LightBracketColor(BracketOf(h, n));
+      EXPECT_EQ(Back(row(h), 1), h == 3 ? 0xFFFF00u : h == 7 ? 0xFFFFFFu : shade) << h;
+      EXPECT_EQ(den_.IsMarked(row(h), 1), h == 3) << h;
+      EXPECT_EQ(Back(row(h), 4), h == 9 ? 0xC0FFC0u : shade) << h;
+      EXPECT_EQ(den_.IsMarked(row(h), 4), h == 9) << h;
+      EXPECT_EQ(Back(row(h), 6), 0xFFFFFFu) << h;
+      EXPECT_EQ(Back(row(h), 9), h == 9 ? 0x00FFFFu : 0xFFFFFFu) << h;
+      EXPECT_EQ(den_.IsMarked(row(h), 9), h == 9) << h;
+    }
+    EXPECT_EQ(grid.SelectedCells(), (std::vector<CellPos>{{row(9), 9}}));
+  };
+  check("as pressed");
+  grid.Press(0, 9, MouseButton::Left);  // sort by win odds
+  std::vector<int> sorted;
+  for (int r = 1; r <= n; ++r) sorted.push_back(den_.HorseOfRow(r));
+  ASSERT_TRUE(row(3) != 3 && row(7) != 7 && row(9) != 9) << "the sort moves the marked rows";
+  check("sorted");
+  ASSERT_TRUE(den_.Reload(race_));
+  for (int r = 1; r <= n; ++r) EXPECT_EQ(den_.HorseOfRow(r), sorted[static_cast<std::size_t>(r - 1)]) << r;
+  check("reloaded");
+  // Presses and the box table's reads act on the horse shown in the row.
+  grid.Press(row(3), 1, MouseButton::Left);
+  EXPECT_EQ(Back(row(3), 1), 0xFFFFFFu);
+  grid.Press(row(7), 1, MouseButton::Left);
+  EXPECT_EQ(Back(row(7), 1), 0xFFFF00u);
+  EXPECT_TRUE(den_.IsMarked(row(7), 1));
+  den_.ClearMark(row(8), 1);  // the untouched shade of horse 8 is consumed too
+  den_.ClearMark(row(9), 9);
+  EXPECT_EQ(Back(row(8), 1), 0xFFFFFFu);
+  EXPECT_TRUE(grid.SelectedCells().empty());
+  EXPECT_EQ(Back(row(9), 9), 0xFFFFFFu);
+  // A new race starts unmarked.
+  den_.OpenRace(race_, 0);
+  for (int h = 1; h <= n; ++h) EXPECT_EQ(Back(h, 1), LightBracketColor(BracketOf(h, n))) << h;
+}
+
 TEST_F(RaceCardModelTest, PreviousAndNextWrapInTheRaceSelector) {
   struct Case {
     int entry;

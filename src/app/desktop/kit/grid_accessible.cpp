@@ -29,7 +29,7 @@ class GridCellAccessible final : public QAccessibleInterface,
   QString shownText_;
   bool shownSelected_ = false;
 
-  QString Text() const { return Valid() ? Q(Grid().Cell(row_, col_).text) : QString(); }
+  QString Text() const { return Valid() ? Q(Grid().Text(row_, col_)) : QString(); }
   bool Selected() const { return Valid() && Grid().IsSelected(row_, col_); }
 
   // --- QAccessibleInterface ----------------------------------------------------------------
@@ -284,7 +284,7 @@ QString GridAccessible::columnDescription(int column) const {
   for (int r = 0; r < grid_.FixedRows() && r < grid_.RowCount(); ++r) {
     const CellSpan block = grid_.SpanAt(r, col);
     if (block.row != r) continue;
-    const QString text = Q(grid_.Cell(block.row, block.col).text).trimmed();
+    const QString text = Q(grid_.Text(block.row, block.col)).trimmed();
     if (!text.isEmpty()) texts.append(text);
   }
   return texts.join(' ');
@@ -295,7 +295,7 @@ QString GridAccessible::rowDescription(int row) const {
   if (row < 0 || r >= grid_.RowCount()) return {};
   QStringList texts;
   for (int c = 0; c < grid_.FixedColumns(); ++c) {
-    const QString text = Q(grid_.Cell(r, c).text).trimmed();
+    const QString text = Q(grid_.Text(r, c)).trimmed();
     if (!text.isEmpty()) texts.append(text);
   }
   return texts.join(' ');

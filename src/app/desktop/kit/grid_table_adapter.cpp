@@ -20,10 +20,8 @@ int GridTableAdapter::columnCount(const QModelIndex& parent) const {
 
 QVariant GridTableAdapter::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || !grid_.Contains(index.row(), index.column())) return {};
-  // Read through the const model: the writable accessor announces a change, and a change
-  // repaints the view, which would read the cell again.
-  const GridModel& grid = grid_;
-  const GridCell& cell = grid.Cell(index.row(), index.column());
+  // What the cell shows: as written, with the window's look and the selection colour over it.
+  const GridCell cell = grid_.Cell(index.row(), index.column());
   switch (role) {
     case Qt::DisplayRole:
       return Q(cell.text);
