@@ -77,7 +77,7 @@ void BM_StartDrawn(benchmark::State& state) {
     tw::DesktopSession session(f.services, f.more);
     tw::Main(f.state, f.services);
     f.state.PatDir = f.state.OddsDir = kDemo;
-    session.Frm()->LoadMeetingList();
+    session.MainModel()->LoadMeetingList();
     // The first drawn frame of the window.
     const QPixmap frame = session.Window()->grab();
     benchmark::DoNotOptimize(frame.cacheKey());
@@ -113,7 +113,7 @@ struct DrawnDay {
     frm().SelectMeeting(1);
   }
   ~DrawnDay() { f.state.instanceLock.reset(); }
-  tw::MainWindowModel& frm() { return *session.Frm(); }
+  tw::MainWindowModel& frm() { return *session.MainModel(); }
 
   Fixture f{Home()};
   tw::DesktopSession session{f.services, f.more};

@@ -138,9 +138,9 @@ void BM_BatchDrawn(benchmark::State& state) {
   Fixture f;
   DesktopSession session(f.services, f.more);
   f.StartOnDay();
-  session.Frm()->LoadMeetingList();
+  session.MainModel()->LoadMeetingList();
   Measure(state, "batch_drawn", [&] {
-    session.Frm()->Run(kBatchCommand);
+    session.MainModel()->Run(kBatchCommand);
     const QPixmap frame = session.Batch()->grab();
     benchmark::DoNotOptimize(frame.cacheKey());
   });

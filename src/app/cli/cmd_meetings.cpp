@@ -52,7 +52,7 @@ int Run(const Options& o, std::ostream& out, std::ostream&) {
 }
 
 CommandRegistration registration(
-    {"meetings", "prints the day's meeting list (MeetingTable) as JSON", [](CLI::App& app) -> CommandAction {
+    {"meetings", "prints the day's meeting list as JSON", [](CLI::App& app) -> CommandAction {
        auto o = std::make_shared<Options>();
        app.add_option("--ks-info", o->ksInfo,
                       "where the meetings come from: 0 the voting reports (Uy-?.jra in --pat-dir), 1 the win-odds "

@@ -14,13 +14,13 @@
 
 namespace tw {
 
-DayVerificationWindow::DayVerificationWindow(DayVerificationModel& zen, QWidget* parent)
+DayVerificationWindow::DayVerificationWindow(DayVerificationModel& model, QWidget* parent)
     : QMainWindow(parent, Qt::Tool),
-      zen_(zen),
+      model_(model),
       commands_([this](int command) { Run(static_cast<DayVerificationCommand>(command)); }) {
   setObjectName("frmZen");
   setAttribute(Qt::WA_DeleteOnClose, false);
-  commands_.AddMenus(menuBar(), nullptr, zen_.Menus());
+  commands_.AddMenus(menuBar(), nullptr, model_.Menus());
 
   auto* body = new QWidget(this);
   body->setAutoFillBackground(true);
@@ -30,9 +30,9 @@ DayVerificationWindow::DayVerificationWindow(DayVerificationModel& zen, QWidget*
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  summary_ = new GridView(zen_.Summary(), body);
+  summary_ = new GridView(model_.Summary(), body);
   summary_->setObjectName("summaryGrid");
-  detail_ = new GridView(zen_.Detail(), body);
+  detail_ = new GridView(model_.Detail(), body);
   detail_->setObjectName("detailGrid");
   column->addWidget(summary_);
   column->addWidget(detail_, 1);
@@ -40,41 +40,41 @@ DayVerificationWindow::DayVerificationWindow(DayVerificationModel& zen, QWidget*
 
   statusBar()->setObjectName("statusBar");
   statusBar()->setSizeGripEnabled(false);
-  panels_ = AddStatusPanels(statusBar(), zen_.Panels());
+  panels_ = AddStatusPanels(statusBar(), model_.Panels());
 
   Refresh();
 }
 
 void DayVerificationWindow::Refresh() {
-  setWindowTitle(Q(zen_.Caption()));
-  commands_.Refresh(zen_.Menus());
-  ShowStatusPanelTexts(panels_, zen_.Panels());
+  setWindowTitle(Q(model_.Caption()));
+  commands_.Refresh(model_.Menus());
+  ShowStatusPanelTexts(panels_, model_.Panels());
   // The summary keeps its rows in view; the detail grid takes the rest of the height.
   summary_->setFixedHeight(summary_->sizeHint().height());
-  FitWindow(*this, QSize(TwipsToPixels(zen_.WidthTwips()), TwipsToPixels(zen_.HeightTwips())));
+  FitWindow(*this, QSize(TwipsToPixels(model_.WidthTwips()), TwipsToPixels(model_.HeightTwips())));
 }
 
 void DayVerificationWindow::ShowReport(const DayVerificationContent& window) {
-  zen_.Show(window);
+  model_.Show(window);
   Refresh();
   if (!placed_) {
-    PlaceWindow(*this, zen_.TopTwips(), zen_.LeftTwips());
+    PlaceWindow(*this, model_.TopTwips(), model_.LeftTwips());
     placed_ = true;
   }
   show();
   raise();
-  zen_.Shown();
+  model_.Shown();
 }
 
 void DayVerificationWindow::Run(DayVerificationCommand command) {
-  const bool close = zen_.Run(command);
+  const bool close = model_.Run(command);
   Refresh();
   if (close) this->close();
 }
 
 void DayVerificationWindow::closeEvent(QCloseEvent* event) {
   const WindowPosition position = ReadWindowPosition(*this);
-  zen_.Closing(position.state == WindowShowState::Normal, position.topTwips);
+  model_.Closing(position.state == WindowShowState::Normal, position.topTwips);
   placed_ = false;
   event->accept();
 }

@@ -18,9 +18,9 @@ class GridView;
 class DayVerificationWindow : public QMainWindow {
  public:
   // The model must outlive the window.
-  explicit DayVerificationWindow(DayVerificationModel& zen, QWidget* parent = nullptr);
+  explicit DayVerificationWindow(DayVerificationModel& model, QWidget* parent = nullptr);
 
-  DayVerificationModel& Model() { return zen_; }
+  DayVerificationModel& Model() { return model_; }
   GridView* Summary() const { return summary_; }
   GridView* Detail() const { return detail_; }
   QAction* CommandAction(DayVerificationCommand command) const { return commands_.Action(command); }
@@ -36,7 +36,7 @@ class DayVerificationWindow : public QMainWindow {
  private:
   void Run(DayVerificationCommand command);
 
-  DayVerificationModel& zen_;
+  DayVerificationModel& model_;
   CommandSet commands_;
   GridView* summary_ = nullptr;
   GridView* detail_ = nullptr;

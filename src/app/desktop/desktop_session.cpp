@@ -15,8 +15,8 @@ DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) 
   services_.ShowMainWindow = [this](AppState& state) {
     state_ = &state;
     places_ = std::make_unique<WindowPlaces>(state.settings);
-    frm_ = std::make_unique<MainWindowModel>(state, services_, more_);
-    window_ = std::make_unique<MainWindow>(*frm_, state, services_);
+    mainModel_ = std::make_unique<MainWindowModel>(state, services_, more_);
+    window_ = std::make_unique<MainWindow>(*mainModel_, state, services_);
     if (onWindowMade) onWindowMade(*window_);
     window_->show();
   };
@@ -30,7 +30,7 @@ DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) 
   }
   // The meeting list from the source asked for (start-up and the PAT software pass the setting).
   services_.LoadMeetings = [this](AppState&, int ksInfo) {
-    if (frm_) frm_->LoadMeetingList(ksInfo);
+    if (mainModel_) mainModel_->LoadMeetingList(ksInfo);
   };
   if (!more_.ShowRaceCard) more_.ShowRaceCard = [this] { ShowRaceCard(); };
   if (!more_.CloseRaceCard) more_.CloseRaceCard = [this] { CloseRaceCard(); };
@@ -47,9 +47,10 @@ OddsMatrixHooks DesktopSession::OddsMatrixHooksFor(OddsMatrixKind kind) {
   OddsMatrixHooks hooks;
   hooks.print = [this, kind](int orientation, int zoom) {
     OddsMatrixWindow* window = OddsWindow(kind);
-    if (window != nullptr && frm_) window->Print(PrintTitle(frm_->Race()), orientation, zoom, services_.dialogs);
+    if (window != nullptr && mainModel_)
+      window->Print(PrintTitle(mainModel_->Race()), orientation, zoom, services_.dialogs);
   };
-  if (frm_) hooks.value = MatrixValueLookup(kind, frm_->Race());
+  if (mainModel_) hooks.value = MatrixValueLookup(kind, mainModel_->Race());
   return hooks;
 }
 
@@ -57,8 +58,8 @@ DesktopSession::~DesktopSession() {
   // The windows go before the models they draw, the odds watch before the race card it refills.
   oddsWatch_.reset();
   for (auto& window : oddsWindows_) window.reset();
-  ninki_.reset();
-  ninki3_.reset();
+  popularityModel_.reset();
+  trioModel_.reset();
   results_.reset();
   jockeys_.reset();
   raceCard_.reset();
@@ -78,18 +79,18 @@ void DesktopSession::ShowSeasonWindow() {
 }
 
 void DesktopSession::ShowDayVerification(const DayVerificationContent& batch) {
-  if (!frm_ || state_ == nullptr) return;
+  if (!mainModel_ || state_ == nullptr) return;
   if (!batch_) {
     ZenServices zen;
-    zen.table = [this] { return frm_ ? frm_->LastBatch() : nullptr; };
+    zen.table = [this] { return mainModel_ ? mainModel_->LastBatch() : nullptr; };
     zen.patType = [this] { return state_->settings.PatType; };
     zen.programFolder = state_->programFolder;
     zen.closeRaceCard = [this] { CloseRaceCard(); };
     zen.appendBatchBet = [this](const BetRace& race, std::string_view type, std::string_view first,
                                 std::string_view second, std::string_view third, std::string_view odds) {
-      return frm_->Bets().AppendBatchBet(race, type, first, second, third, odds);
+      return mainModel_->Bets().AppendBatchBet(race, type, first, second, third, odds);
     };
-    zen.updateBetTotals = [this] { frm_->UpdateBetTotals(); };
+    zen.updateBetTotals = [this] { mainModel_->UpdateBetTotals(); };
     batchModel_ = std::make_unique<DayVerificationModel>(state_->settings, services_.dialogs, std::move(zen));
     batch_ = std::make_unique<DayVerificationWindow>(*batchModel_, window_.get());
   }
@@ -105,10 +106,10 @@ RaceCardWindow* DesktopSession::RaceCard() const {
 }
 
 void DesktopSession::ShowRaceCard() {
-  if (!frm_ || state_ == nullptr) return;
+  if (!mainModel_ || state_ == nullptr) return;
   MakeRaceCard();
-  raceCardModel_->OpenRace(frm_->Race(), state_->settings.PatType);
-  oddsWatch_->Follow(frm_->Race(), RaceFolders{state_->OddsDir, state_->SaveDir, state_->settings.PatType},
+  raceCardModel_->OpenRace(mainModel_->Race(), state_->settings.PatType);
+  oddsWatch_->Follow(mainModel_->Race(), RaceFolders{state_->OddsDir, state_->SaveDir, state_->settings.PatType},
                      raceCardModel_->SavedRaceIndex() != 0);
   raceCard_->Refresh();
   raceCard_->show();
@@ -122,7 +123,7 @@ void DesktopSession::MakeRaceCard() {
     oddsWatch_.reset();
     raceCard_.reset();
     raceCardModel_.reset();
-    raceCardHost_ = std::make_unique<MainWindowModelRaceCardHost>(*frm_);
+    raceCardHost_ = std::make_unique<MainWindowModelRaceCardHost>(*mainModel_);
     raceCardModel_ = std::make_unique<RaceCardModel>(state_->settings, state_->OddsDir, services_.dialogs,
                                                      *raceCardHost_, MakeRaceCardViews());
     raceCard_ = std::make_unique<RaceCardWindow>(*raceCardModel_, window_.get());
@@ -130,7 +131,7 @@ void DesktopSession::MakeRaceCard() {
     // window of the race shows them.
     oddsWatch_ =
         std::make_unique<LiveOddsWatch>(*raceCardModel_, oddsWatcher_, state_->settings, [this](RaceState&& fresh) {
-          frm_->Race() = std::move(fresh);
+          mainModel_->Race() = std::move(fresh);
           RefreshRaceWindows();
         });
     oddsWatch_->SetShownTest([this] { return RaceCard() != nullptr; });
@@ -157,8 +158,8 @@ void DesktopSession::CloseRaceCardWindows() {
 void DesktopSession::RefreshRaceWindows() {
   for (std::size_t i = 0; i < oddsWindows_.size(); ++i)
     if (oddsWindows_[i] && oddsModels_[i]) oddsModels_[i]->Reload();
-  if (ninki_ && ninkiModel_) ninkiModel_->Reload();
-  if (ninki3_ && ninki3Model_) ninki3Model_->Reload();
+  if (popularityModel_ && ninkiModel_) ninkiModel_->Reload();
+  if (trioModel_ && ninki3Model_) ninki3Model_->Reload();
   if (prediction_ && predictionModel_) {
     predictionModel_->Reload();
     prediction_->Refresh();
@@ -184,21 +185,21 @@ RaceCardViews DesktopSession::MakeRaceCardViews() {
   views.ShowTrioPopularity = [this] { ShowTrioPopularity(); };
   views.OpenSavedOdds = [this] { OpenSavedOdds(); };
   views.Print = [this] {
-    if (frm_ && raceCard_) raceCard_->Print(frm_->Race(), services_.dialogs);
+    if (mainModel_ && raceCard_) raceCard_->Print(mainModel_->Race(), services_.dialogs);
   };
   views.OpenSavedRace = [this](const std::string& savedKey) {
-    if (frm_) frm_->OpenSavedRace(savedKey);
+    if (mainModel_) mainModel_->OpenSavedRace(savedKey);
   };
   return views;
 }
 
 void DesktopSession::OpenSavedOdds() {
-  if (!frm_) return;
-  if (const std::optional<std::vector<std::string>> races = frm_->OpenSavedOdds()) ShowSavedRaces(*races);
+  if (!mainModel_) return;
+  if (const std::optional<std::vector<std::string>> races = mainModel_->OpenSavedOdds()) ShowSavedRaces(*races);
 }
 
 void DesktopSession::ShowSavedRaces(const std::vector<std::string>& races) {
-  if (!frm_ || state_ == nullptr) return;
+  if (!mainModel_ || state_ == nullptr) return;
   MakeRaceCard();
   raceCardModel_->SetSavedRaces(races);
   raceCard_->Refresh();
@@ -211,10 +212,10 @@ PredictionWindow* DesktopSession::Prediction() const {
 }
 
 void DesktopSession::ShowPrediction(BatchModel model) {
-  if (!frm_ || state_ == nullptr || !raceCardHost_) return;
+  if (!mainModel_ || state_ == nullptr || !raceCardHost_) return;
   if (!prediction_) {
     predictionModel_ =
-        std::make_unique<PredictionPicksModel>(frm_->Race(), state_->settings, services_.dialogs, *raceCardHost_);
+        std::make_unique<PredictionPicksModel>(mainModel_->Race(), state_->settings, services_.dialogs, *raceCardHost_);
     prediction_ = std::make_unique<PredictionWindow>(*predictionModel_, window_.get());
   }
   prediction_->ShowPrediction(model);
@@ -233,13 +234,13 @@ OddsMatrixWindow* DesktopSession::OddsWindow(OddsMatrixKind kind) const {
 }
 
 void DesktopSession::ShowOddsWindow(OddsMatrixKind kind) {
-  if (!frm_ || state_ == nullptr || !raceCardHost_) return;
+  if (!mainModel_ || state_ == nullptr || !raceCardHost_) return;
   const auto slot = static_cast<std::size_t>(kind) - 1;
   auto& window = oddsWindows_[slot];
   auto& model = oddsModels_[slot];
   if (!window || window->Closed()) {
     window.reset();
-    model = std::make_unique<OddsMatrixModel>(kind, frm_->Race(), state_->settings, *raceCardHost_,
+    model = std::make_unique<OddsMatrixModel>(kind, mainModel_->Race(), state_->settings, *raceCardHost_,
                                               oddsMatrixHooks ? oddsMatrixHooks(kind) : OddsMatrixHooks{});
     window = std::make_unique<OddsMatrixWindow>(*model, window_.get());
   }
@@ -261,11 +262,11 @@ ResultsWindow* DesktopSession::Results() const { return results_ && results_->is
 JockeyWindow* DesktopSession::Jockeys() const { return jockeys_ && jockeys_->isVisible() ? jockeys_.get() : nullptr; }
 
 void DesktopSession::ShowResults() {
-  if (!frm_ || state_ == nullptr) return;
+  if (!mainModel_ || state_ == nullptr) return;
   // A hidden results window keeps its content; a closed one is made anew from the current race.
   if (!results_ || results_->Closed()) {
     results_.reset();
-    resultsModel_ = std::make_unique<ResultsModel>(state_->settings, services_.dialogs, frm_->Race());
+    resultsModel_ = std::make_unique<ResultsModel>(state_->settings, services_.dialogs, mainModel_->Race());
     results_ = std::make_unique<ResultsWindow>(*resultsModel_, window_.get());
   }
   results_->show();
@@ -280,10 +281,10 @@ void DesktopSession::CloseResults() {
 }
 
 void DesktopSession::ShowJockeyMounts(const std::string& jockey) {
-  if (!frm_ || state_ == nullptr) return;
+  if (!mainModel_ || state_ == nullptr) return;
   if (!jockeys_) {
     jockeyModel_ = std::make_unique<JockeyRidesModel>(state_->settings, jockeyTable_, [this](int race) {
-      if (frm_) frm_->SelectRace(race);
+      if (mainModel_) mainModel_->SelectRace(race);
     });
     jockeys_ = std::make_unique<JockeyWindow>(*jockeyModel_, window_.get());
   }
@@ -300,16 +301,18 @@ void DesktopSession::CloseJockeyWindow() {
 }
 
 void DesktopSession::BuildJockeys(int meeting) {
-  if (!frm_ || state_ == nullptr) return;
-  const JockeyListSources sources{state_->OddsDir, frm_->Meetings(), frm_->Race(), more_.progress,
+  if (!mainModel_ || state_ == nullptr) return;
+  const JockeyListSources sources{state_->OddsDir, mainModel_->Meetings(), mainModel_->Race(), more_.progress,
                                   [this] { CloseJockeyWindow(); }};
   BuildJockeyList(meeting, sources, jockeyTable_);
 }
 
-PopularityWindow* DesktopSession::Popularity() const { return ninki_ && ninki_->isVisible() ? ninki_.get() : nullptr; }
+PopularityWindow* DesktopSession::Popularity() const {
+  return popularityModel_ && popularityModel_->isVisible() ? popularityModel_.get() : nullptr;
+}
 
 TrioPopularityWindow* DesktopSession::TrioPopularity() const {
-  return ninki3_ && ninki3_->isVisible() ? ninki3_.get() : nullptr;
+  return trioModel_ && trioModel_->isVisible() ? trioModel_.get() : nullptr;
 }
 
 int DesktopSession::HorseUnderPointer() const {
@@ -323,35 +326,35 @@ int DesktopSession::HorseUnderPointer() const {
 }
 
 void DesktopSession::ShowPopularity(const std::function<bool(PopularityTableModel&)>& fill) {
-  if (!frm_ || state_ == nullptr || !raceCardHost_ || !raceCardModel_) return;
+  if (!mainModel_ || state_ == nullptr || !raceCardHost_ || !raceCardModel_) return;
   // Made on first use; a window the user closed is made anew.
-  if (!ninki_ || ninki_->Closed()) {
-    ninki_.reset();
-    ninkiModel_ = std::make_unique<PopularityTableModel>(frm_->Race(), *raceCardModel_, state_->settings,
+  if (!popularityModel_ || popularityModel_->Closed()) {
+    popularityModel_.reset();
+    ninkiModel_ = std::make_unique<PopularityTableModel>(mainModel_->Race(), *raceCardModel_, state_->settings,
                                                          services_.dialogs, *raceCardHost_, HorseUnderPointer());
-    ninki_ = std::make_unique<PopularityWindow>(*ninkiModel_, window_.get());
+    popularityModel_ = std::make_unique<PopularityWindow>(*ninkiModel_, window_.get());
   }
-  if (fill(*ninkiModel_)) ninki_->ShowTable();
+  if (fill(*ninkiModel_)) popularityModel_->ShowTable();
 }
 
 void DesktopSession::ShowTrioPopularity() {
-  if (!frm_ || state_ == nullptr || !raceCardHost_) return;
-  if (!ninki3_ || ninki3_->Closed()) {
-    ninki3_.reset();
+  if (!mainModel_ || state_ == nullptr || !raceCardHost_) return;
+  if (!trioModel_ || trioModel_->Closed()) {
+    trioModel_.reset();
     ninki3Model_ =
-        std::make_unique<TrioPopularityModel>(frm_->Race(), state_->settings, services_.dialogs, *raceCardHost_);
-    ninki3_ = std::make_unique<TrioPopularityWindow>(*ninki3Model_, window_.get());
+        std::make_unique<TrioPopularityModel>(mainModel_->Race(), state_->settings, services_.dialogs, *raceCardHost_);
+    trioModel_ = std::make_unique<TrioPopularityWindow>(*ninki3Model_, window_.get());
   }
-  ninki3_->show();
-  ninki3_->raise();
+  trioModel_->show();
+  trioModel_->raise();
 }
 
 void DesktopSession::ClosePopularityWindows() {
-  if (ninki_ && ninki_->isVisible()) ninki_->close();
-  if (ninki3_ && ninki3_->isVisible()) ninki3_->close();
-  ninki_.reset();
+  if (popularityModel_ && popularityModel_->isVisible()) popularityModel_->close();
+  if (trioModel_ && trioModel_->isVisible()) trioModel_->close();
+  popularityModel_.reset();
   ninkiModel_.reset();
-  ninki3_.reset();
+  trioModel_.reset();
   ninki3Model_.reset();
 }
 

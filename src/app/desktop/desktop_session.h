@@ -29,7 +29,7 @@ class DesktopSession {
   DesktopSession(AppServices& services, MainWindowServices& more);
   ~DesktopSession();
 
-  MainWindowModel* Frm() const { return frm_.get(); }
+  MainWindowModel* MainModel() const { return mainModel_.get(); }
   MainWindow* Window() const { return window_.get(); }
   // The batch window (frmZen) once a batch was shown.
   DayVerificationWindow* Batch() const { return batch_.get(); }
@@ -101,7 +101,7 @@ class DesktopSession {
   AppServices& services_;
   MainWindowServices& more_;
   AppState* state_ = nullptr;  // the state the main window was made on
-  std::unique_ptr<MainWindowModel> frm_;
+  std::unique_ptr<MainWindowModel> mainModel_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<MainWindowModelRaceCardHost> raceCardHost_;
   std::unique_ptr<RaceCardModel> raceCardModel_;
@@ -121,9 +121,9 @@ class DesktopSession {
   std::unique_ptr<DayVerificationWindow> batch_;
   std::unique_ptr<SeasonWindow> season_;
   std::unique_ptr<PopularityTableModel> ninkiModel_;
-  std::unique_ptr<PopularityWindow> ninki_;
+  std::unique_ptr<PopularityWindow> popularityModel_;
   std::unique_ptr<TrioPopularityModel> ninki3Model_;
-  std::unique_ptr<TrioPopularityWindow> ninki3_;
+  std::unique_ptr<TrioPopularityWindow> trioModel_;
   // Where the windows open and how large; destroyed before them, so that their moves on the way
   // out are not kept.
   std::unique_ptr<WindowPlaces> places_;

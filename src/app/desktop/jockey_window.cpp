@@ -11,20 +11,20 @@
 
 namespace tw {
 
-JockeyWindow::JockeyWindow(JockeyRidesModel& kisi, QWidget* parent) : QMainWindow(parent, Qt::Window), kisi_(kisi) {
+JockeyWindow::JockeyWindow(JockeyRidesModel& model, QWidget* parent) : QMainWindow(parent, Qt::Window), model_(model) {
   setObjectName("frmKisi");
   setAttribute(Qt::WA_DeleteOnClose, false);
-  setWindowTitle(Q(kisi_.Caption()));
+  setWindowTitle(Q(model_.Caption()));
   // The grid takes the room between the top and the status bar.
-  grid_ = new GridView(kisi_.Grid(), this);
+  grid_ = new GridView(model_.Grid(), this);
   grid_->setObjectName("grid");
   setCentralWidget(grid_);
   statusBar()->setObjectName("statusBar");
   statusBar()->setSizeGripEnabled(false);
-  panels_ = AddStatusPanels(statusBar(), kisi_.Panels());
-  kisi_.SetChangeListener([this](JockeyWindowChange change) { OnChange(change); });
+  panels_ = AddStatusPanels(statusBar(), model_.Panels());
+  model_.SetChangeListener([this](JockeyWindowChange change) { OnChange(change); });
   FitWindow(*this, DesignSize());
-  PlaceWindow(*this, kisi_.TopTwips(), kisi_.LeftTwips());
+  PlaceWindow(*this, model_.TopTwips(), model_.LeftTwips());
 }
 
 void JockeyWindow::OnChange(JockeyWindowChange change) {
@@ -33,18 +33,18 @@ void JockeyWindow::OnChange(JockeyWindowChange change) {
       FitWindow(*this, DesignSize());
       break;
     case JockeyWindowChange::Status:
-      ShowStatusPanelTexts(panels_, kisi_.Panels());
+      ShowStatusPanelTexts(panels_, model_.Panels());
       break;
   }
 }
 
 QSize JockeyWindow::DesignSize() const {
-  return QSize(TwipsToPixels(kisi_.WidthTwips()), TwipsToPixels(kisi_.HeightTwips()));
+  return QSize(TwipsToPixels(model_.WidthTwips()), TwipsToPixels(model_.HeightTwips()));
 }
 
 void JockeyWindow::closeEvent(QCloseEvent* event) {
   const WindowPosition position = ReadWindowPosition(*this);
-  kisi_.Closing(position.state, position.topTwips, position.leftTwips);
+  model_.Closing(position.state, position.topTwips, position.leftTwips);
   event->accept();
 }
 

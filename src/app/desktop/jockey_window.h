@@ -15,9 +15,9 @@ class GridView;
 class JockeyWindow : public QMainWindow {
  public:
   // The model must outlive the window.
-  explicit JockeyWindow(JockeyRidesModel& kisi, QWidget* parent = nullptr);
+  explicit JockeyWindow(JockeyRidesModel& model, QWidget* parent = nullptr);
 
-  JockeyRidesModel& Model() { return kisi_; }
+  JockeyRidesModel& Model() { return model_; }
   GridView* Grid() const { return grid_; }
   const std::vector<QLabel*>& Panels() const { return panels_; }
 
@@ -28,7 +28,7 @@ class JockeyWindow : public QMainWindow {
   void OnChange(JockeyWindowChange change);
   QSize DesignSize() const;
 
-  JockeyRidesModel& kisi_;
+  JockeyRidesModel& model_;
   GridView* grid_ = nullptr;
   std::vector<QLabel*> panels_;
 };

@@ -136,6 +136,6 @@ int main(int argc, char** argv) {
   // to leave a loop that was not running yet: the end has already been run, so do not start one.
   if (session.Window()->Ended()) return 0;
   // Bets left unsaved by a crash or a power cut are offered back; from now on the list is kept.
-  session.Frm()->StartKeepingBets();
+  session.MainModel()->StartKeepingBets();
   return QApplication::exec();
 }

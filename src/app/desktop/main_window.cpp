@@ -45,8 +45,8 @@ constexpr int kKeypadRows[4][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {0, kClearKe
 
 }  // namespace
 
-MainWindow::MainWindow(MainWindowModel& frm, AppState& state, AppServices& services)
-    : frm_(frm), state_(state), services_(services) {
+MainWindow::MainWindow(MainWindowModel& windowModel, AppState& state, AppServices& services)
+    : model_(windowModel), state_(state), services_(services) {
   const MainWindowState& model = state_.mainWindow;
   // A normal window without a maximise button.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -62,7 +62,7 @@ MainWindow::MainWindow(MainWindowModel& frm, AppState& state, AppServices& servi
   BuildBetArea(body);
   BuildStatusBar();
   RefreshStatus();
-  frm_.SetChangeListener([this](MainWindowChange change) { OnChange(change); });
+  model_.SetChangeListener([this](MainWindowChange change) { OnChange(change); });
   // As wide as the bet list's columns need where the screen has room.
   const int listWidth = TwipsToPixels(kListWidthTwips);
   FitWindow(*this, kDesignSize, kDesignSize + QSize(std::max(list_->FullWidth() - listWidth, 0), 0));
@@ -91,18 +91,18 @@ void MainWindow::BuildToolBars(QWidget* body) {
   SetAccessibleName(combo2_, QString::fromUtf8("レース"));
   Place(combo2_, 5040, 45, 735, 330);
   RefreshSelectors();
-  connect(combo1_, &QComboBox::activated, this, [this](int i) { frm_.SelectMeeting(i); });
-  connect(combo2_, &QComboBox::activated, this, [this](int i) { frm_.SelectRace(i); });
+  connect(combo1_, &QComboBox::activated, this, [this](int i) { model_.SelectMeeting(i); });
+  connect(combo2_, &QComboBox::activated, this, [this](int i) { model_.SelectRace(i); });
 }
 
 void MainWindow::BuildBetArea(QWidget* body) {
-  list_ = new BetListView(frm_.Bets().List(), body);
+  list_ = new BetListView(model_.Bets().List(), body);
   Place(list_, 0, 420, 5775, 2535);
-  list_->onCheck = [this](std::size_t row, bool checked) { frm_.SetChecked(row, checked); };
-  list_->onSelection = [this](const std::vector<std::size_t>& rows) { frm_.SetSelection(rows); };
-  list_->onDoubleClick = [this](std::size_t row) { frm_.DoubleClickRow(row); };
+  list_->onCheck = [this](std::size_t row, bool checked) { model_.SetChecked(row, checked); };
+  list_->onSelection = [this](const std::vector<std::size_t>& rows) { model_.SetSelection(rows); };
+  list_->onDoubleClick = [this](std::size_t row) { model_.DoubleClickRow(row); };
   list_->onRightClick = [this](const QPoint& at) {
-    if (frm_.RightClickList() && AmountMenu() != nullptr) AmountMenu()->popup(at);
+    if (model_.RightClickList() && AmountMenu() != nullptr) AmountMenu()->popup(at);
   };
 
   auto* frame1 = new QGroupBox(QString::fromUtf8(kAmountFrameCaption.data(), kAmountFrameCaption.size()), body);
@@ -119,12 +119,12 @@ void MainWindow::BuildBetArea(QWidget* body) {
   QFont amountFont = amount_->font();
   amountFont.setPointSize(10);
   amount_->setFont(amountFont);
-  amount_->setText(Q(frm_.Bets().Amount().Text()));
+  amount_->setText(Q(model_.Bets().Amount().Text()));
   grid->addWidget(amount_, 0, 0, 1, 3);
   // Free while typing; the amount rule applies on Enter and when the box loses the focus.
-  connect(amount_, &QLineEdit::textEdited, this, [this](const QString& text) { frm_.EditAmountText(S(text)); });
-  connect(amount_, &QLineEdit::editingFinished, this, [this] { frm_.FinishAmountEntry(); });
-  if (QMenu* menu = AmountMenu()) connect(menu, &QMenu::aboutToShow, this, [this] { frm_.FinishAmountEntry(); });
+  connect(amount_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.EditAmountText(S(text)); });
+  connect(amount_, &QLineEdit::editingFinished, this, [this] { model_.FinishAmountEntry(); });
+  if (QMenu* menu = AmountMenu()) connect(menu, &QMenu::aboutToShow, this, [this] { model_.FinishAmountEntry(); });
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 3; ++c) {
       const int key = kKeypadRows[r][c];
@@ -135,7 +135,7 @@ void MainWindow::BuildBetArea(QWidget* body) {
       button->setFocusPolicy(Qt::NoFocus);
       grid->addWidget(button, r + 1, c, 1, key == kClearKey ? 2 : 1);
       if (key == kClearKey) button->setFixedSize(50, 22);
-      connect(button, &QPushButton::clicked, this, [this, key] { frm_.PressKeypad(key); });
+      connect(button, &QPushButton::clicked, this, [this, key] { model_.PressKeypad(key); });
     }
 
   auto* frame2 = new QGroupBox(QString::fromUtf8("投資計算"), body);
@@ -208,7 +208,7 @@ void MainWindow::OnChange(MainWindowChange change) {
       RefreshStatus();
       break;
     case MainWindowChange::Amount:
-      if (amount_->text() != Q(frm_.Bets().Amount().Text())) amount_->setText(Q(frm_.Bets().Amount().Text()));
+      if (amount_->text() != Q(model_.Bets().Amount().Text())) amount_->setText(Q(model_.Bets().Amount().Text()));
       RefreshMenus();
       break;
     case MainWindowChange::Status:
@@ -218,13 +218,13 @@ void MainWindow::OnChange(MainWindowChange change) {
       RefreshMenus();
       break;
     case MainWindowChange::Message:
-      statusBar()->showMessage(Q(frm_.Message()), 10000);
+      statusBar()->showMessage(Q(model_.Message()), 10000);
       break;
   }
 }
 
 void MainWindow::RunCommand(MainCommand command) {
-  if (frm_.Run(command)) close();
+  if (model_.Run(command)) close();
 }
 
 void MainWindow::UpdateModelFromWindow() {
@@ -252,7 +252,7 @@ void MainWindow::LayOut() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   // An automation that runs is stopped first: the window closes once it has ended (a close now
   // would leave the event loop under it).
-  if (!ended_ && frm_.StopAutomationBeforeClosing([window = QPointer<MainWindow>(this)] {
+  if (!ended_ && model_.StopAutomationBeforeClosing([window = QPointer<MainWindow>(this)] {
         if (window) QTimer::singleShot(0, window.data(), [w = window.data()] { w->close(); });
       })) {
     event->ignore();
@@ -261,7 +261,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (!ended_) {
     ended_ = true;
     UpdateModelFromWindow();
-    frm_.EndKeepingBets();
+    model_.EndKeepingBets();
     EndProcess(state_, services_);
   }
   event->accept();

@@ -20,7 +20,7 @@ class BetListView;
 
 class MainWindow : public QMainWindow {
  public:
-  MainWindow(MainWindowModel& frm, AppState& state, AppServices& services);
+  MainWindow(MainWindowModel& model, AppState& state, AppServices& services);
 
   // Copies the window's position (in twips) and state into the model.
   void UpdateModelFromWindow();
@@ -50,7 +50,7 @@ class MainWindow : public QMainWindow {
   // Keeps the right-hand controls at the right edge and lets the bet list fill the rest.
   void LayOut();
 
-  MainWindowModel& frm_;
+  MainWindowModel& model_;
   AppState& state_;
   AppServices& services_;
   QComboBox* combo1_ = nullptr;

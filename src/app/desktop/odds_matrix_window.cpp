@@ -22,9 +22,9 @@
 
 namespace tw {
 
-OddsMatrixWindow::OddsMatrixWindow(OddsMatrixModel& matrix, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), matrix_(matrix) {
-  setObjectName(matrix_.Name());
+OddsMatrixWindow::OddsMatrixWindow(OddsMatrixModel& model, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), model_(model) {
+  setObjectName(model_.Name());
   setAttribute(Qt::WA_DeleteOnClose, false);
 
   auto* body = new QWidget(this);
@@ -32,21 +32,21 @@ OddsMatrixWindow::OddsMatrixWindow(OddsMatrixModel& matrix, QWidget* parent)
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(BuildStrip());
-  grid_ = new GridView(matrix_.Grid(), body);
+  grid_ = new GridView(model_.Grid(), body);
   grid_->setObjectName("grid");
   column->addWidget(grid_, 1);
   setCentralWidget(body);
 
   statusBar()->setObjectName("statusBar");
   statusBar()->setSizeGripEnabled(false);
-  panels_ = AddStatusPanels(statusBar(), matrix_.Panels());
+  panels_ = AddStatusPanels(statusBar(), model_.Panels());
 
-  matrix_.SetChangeListener([this](OddsMatrixChange change) { OnChange(change); });
-  PlaceWindow(*this, matrix_.TopTwips(), matrix_.LeftTwips());
+  model_.SetChangeListener([this](OddsMatrixChange change) { OnChange(change); });
+  PlaceWindow(*this, model_.TopTwips(), model_.LeftTwips());
   Refresh();
 }
 
-OddsMatrixWindow::~OddsMatrixWindow() { matrix_.SetChangeListener({}); }
+OddsMatrixWindow::~OddsMatrixWindow() { model_.SetChangeListener({}); }
 
 QWidget* OddsMatrixWindow::BuildStrip() {
   auto* strip = new QWidget(this);
@@ -58,7 +58,7 @@ QWidget* OddsMatrixWindow::BuildStrip() {
 
   options_ = new QButtonGroup(strip);
   options_->setExclusive(true);
-  const std::vector<std::string>& captions = matrix_.Options();
+  const std::vector<std::string>& captions = model_.Options();
   for (std::size_t i = 0; i < captions.size(); ++i) {
     auto* button = new QToolButton(strip);
     button->setObjectName(QString("arrangement%1").arg(i));
@@ -69,23 +69,23 @@ QWidget* OddsMatrixWindow::BuildStrip() {
     row->addWidget(button);
   }
   connect(options_, &QButtonGroup::idClicked, this, [this](int i) {
-    matrix_.ChooseOption(i);
+    model_.ChooseOption(i);
     RefreshCommands();
   });
 
   row->addStretch(1);
-  if (matrix_.HasAxisList()) {
+  if (model_.HasAxisList()) {
     combo1_ = new QComboBox(strip);
     combo1_->setObjectName("axisSelector");
     combo1_->setToolTip(Q(OddsMatrixModel::kAxisCaption));
     SetAccessibleName(combo1_, Q(OddsMatrixModel::kAxisCaption));
-    for (const std::string& entry : matrix_.AxisEntries()) combo1_->addItem(Q(entry));
+    for (const std::string& entry : model_.AxisEntries()) combo1_->addItem(Q(entry));
     row->addWidget(combo1_);
     row->addSpacing(6);
-    connect(combo1_, &QComboBox::activated, this, [this](int entry) { matrix_.ChooseAxisEntry(entry); });
+    connect(combo1_, &QComboBox::activated, this, [this](int entry) { model_.ChooseAxisEntry(entry); });
   }
 
-  for (const MatrixCommand& command : matrix_.Commands()) {
+  for (const MatrixCommand& command : model_.Commands()) {
     // Buttons as wide as their captions, so the strip holds every button at the window's width.
     auto* button = new QToolButton(strip);
     button->setCheckable(command.checkable);
@@ -109,20 +109,20 @@ QAbstractButton* OddsMatrixWindow::Command(OddsMatrixCommand command) const {
 }
 
 void OddsMatrixWindow::Refresh() {
-  setWindowTitle(Q(matrix_.Caption()));
+  setWindowTitle(Q(model_.Caption()));
   // Wider than the design where the grid, the strip (the 期待値 button) or the panels need it.
   FitWindow(*this, DesignSize());
   RefreshCommands();
-  ShowStatusPanelTexts(panels_, matrix_.Panels());
+  ShowStatusPanelTexts(panels_, model_.Panels());
 }
 
 QSize OddsMatrixWindow::DesignSize() const {
-  return QSize(TwipsToPixels(matrix_.WidthTwips()), TwipsToPixels(matrix_.HeightTwips()));
+  return QSize(TwipsToPixels(model_.WidthTwips()), TwipsToPixels(model_.HeightTwips()));
 }
 
 void OddsMatrixWindow::RefreshCommands() {
-  if (QAbstractButton* chosen = options_->button(matrix_.Mode())) chosen->setChecked(true);
-  for (const MatrixCommand& command : matrix_.Commands()) {
+  if (QAbstractButton* chosen = options_->button(model_.Mode())) chosen->setChecked(true);
+  for (const MatrixCommand& command : model_.Commands()) {
     QAbstractButton* button = Command(command.command);
     if (button == nullptr) continue;
     button->setEnabled(command.enabled);
@@ -131,20 +131,20 @@ void OddsMatrixWindow::RefreshCommands() {
   }
   if (combo1_ != nullptr) {
     const QSignalBlocker block(combo1_);
-    combo1_->setCurrentIndex(matrix_.AxisEntry());
+    combo1_->setCurrentIndex(model_.AxisEntry());
   }
 }
 
 void OddsMatrixWindow::OnChange(OddsMatrixChange change) {
   switch (change) {
     case OddsMatrixChange::Caption:
-      setWindowTitle(Q(matrix_.Caption()));
+      setWindowTitle(Q(model_.Caption()));
       break;
     case OddsMatrixChange::Size:
       FitWindow(*this, DesignSize());
       break;
     case OddsMatrixChange::Status:
-      ShowStatusPanelTexts(panels_, matrix_.Panels());
+      ShowStatusPanelTexts(panels_, model_.Panels());
       break;
     case OddsMatrixChange::Commands:
       RefreshCommands();
@@ -153,14 +153,14 @@ void OddsMatrixWindow::OnChange(OddsMatrixChange change) {
 }
 
 void OddsMatrixWindow::RunCommand(OddsMatrixCommand command) {
-  const bool close = matrix_.Run(command);
+  const bool close = model_.Run(command);
   RefreshCommands();
   if (close) this->close();
 }
 
 void OddsMatrixWindow::closeEvent(QCloseEvent* event) {
   const WindowPosition position = ReadWindowPosition(*this);
-  matrix_.Closing(position.state, position.topTwips, position.leftTwips);
+  model_.Closing(position.state, position.topTwips, position.leftTwips);
   closed_ = true;
   event->accept();
 }

@@ -27,10 +27,10 @@ class OddsMatrixWindow : public QMainWindow {
   static constexpr int kStripPixels = 24;
 
   // The model must outlive the window.
-  explicit OddsMatrixWindow(OddsMatrixModel& matrix, QWidget* parent = nullptr);
+  explicit OddsMatrixWindow(OddsMatrixModel& model, QWidget* parent = nullptr);
   ~OddsMatrixWindow() override;
 
-  OddsMatrixModel& Model() { return matrix_; }
+  OddsMatrixModel& Model() { return model_; }
   GridView* Grid() const { return grid_; }
   // The arrangement buttons (0-based) and the command strip's buttons.
   QAbstractButton* Option(int i) const;
@@ -56,7 +56,7 @@ class OddsMatrixWindow : public QMainWindow {
   QSize DesignSize() const;
   void RunCommand(OddsMatrixCommand command);
 
-  OddsMatrixModel& matrix_;
+  OddsMatrixModel& model_;
   GridView* grid_ = nullptr;
   QButtonGroup* options_ = nullptr;
   std::vector<std::pair<OddsMatrixCommand, QAbstractButton*>> commands_;

@@ -19,13 +19,13 @@
 
 namespace tw {
 
-PopularityWindow::PopularityWindow(PopularityTableModel& ninki, QWidget* parent)
+PopularityWindow::PopularityWindow(PopularityTableModel& model, QWidget* parent)
     : QMainWindow(parent, Qt::Window),
-      ninki_(ninki),
+      model_(model),
       commands_([this](int command) { Run(static_cast<PopularityCommand>(command)); }) {
   setObjectName("frmNinki");
   setAttribute(Qt::WA_DeleteOnClose, false);
-  commands_.AddMenus(menuBar(), nullptr, ninki_.Menus());
+  commands_.AddMenus(menuBar(), nullptr, model_.Menus());
 
   auto* body = new QWidget(this);
   auto* column = new QVBoxLayout(body);
@@ -36,12 +36,12 @@ PopularityWindow::PopularityWindow(PopularityTableModel& ninki, QWidget* parent)
   auto* row = new QHBoxLayout(strip);
   row->setContentsMargins(2, 1, 2, 1);
   row->setSpacing(6);
-  const auto& bars = ninki_.ToolBars();
+  const auto& bars = model_.ToolBars();
   for (std::size_t b = 0; b < bars.size(); ++b) {
     row->addWidget(commands_.AddToolBar(strip, static_cast<int>(b) + 1, bars[b], 20));
     if (b != 0) continue;
     // The toggles of the axis horse's win and place bets sit after the horse steps.
-    const ToggleBox* boxes[2] = {&ninki_.WinCheck(), &ninki_.PlaceCheck()};
+    const ToggleBox* boxes[2] = {&model_.WinCheck(), &model_.PlaceCheck()};
     for (int i = 0; i < 2; ++i) {
       auto* button = new QToolButton(strip);
       button->setObjectName(Q(boxes[i]->name));
@@ -52,21 +52,21 @@ PopularityWindow::PopularityWindow(PopularityTableModel& ninki, QWidget* parent)
       button->setFixedSize(24, 24);
       button->setStyleSheet("QToolButton:checked{background:#FFE0B0;border:1px solid #C8701E;border-radius:2px}");
       const PopularityToggle toggle = i == 0 ? PopularityToggle::Win : PopularityToggle::Place;
-      connect(button, &QToolButton::toggled, this, [this, toggle](bool on) { ninki_.SetChecked(toggle, on); });
+      connect(button, &QToolButton::toggled, this, [this, toggle](bool on) { model_.SetChecked(toggle, on); });
       row->addWidget(button);
       checks_[i] = button;
     }
   }
   row->addStretch(1);
   column->addWidget(strip);
-  grid_ = new GridView(ninki_.Grid(), body);
+  grid_ = new GridView(model_.Grid(), body);
   grid_->setObjectName("grid");
   column->addWidget(grid_, 1);
   setCentralWidget(body);
 
   statusBar()->setObjectName("statusBar");
   statusBar()->setSizeGripEnabled(false);
-  panels_ = AddStatusPanels(statusBar(), ninki_.Panels());
+  panels_ = AddStatusPanels(statusBar(), model_.Panels());
   // Panel 4 takes what the fixed panels leave of the bar.
   if (panels_.size() == 4) {
     statusBar()->removeWidget(panels_[3]);
@@ -76,31 +76,31 @@ PopularityWindow::PopularityWindow(PopularityTableModel& ninki, QWidget* parent)
     panels_[3]->show();
     panels_[3]->installEventFilter(this);
   }
-  ninki_.SetChangeListener([this] { Refresh(); });
-  PlaceWindow(*this, ninki_.TopTwips(), ninki_.LeftTwips());
+  model_.SetChangeListener([this] { Refresh(); });
+  PlaceWindow(*this, model_.TopTwips(), model_.LeftTwips());
   Refresh();
 }
 
 void PopularityWindow::Refresh() {
-  setWindowTitle(Q(ninki_.Caption()));
+  setWindowTitle(Q(model_.Caption()));
   // The tables set the size; the toggles and 買目追加 leave the user's size alone.
-  const QSize size(TwipsToPixels(ninki_.WidthTwips()), TwipsToPixels(ninki_.HeightTwips()));
+  const QSize size(TwipsToPixels(model_.WidthTwips()), TwipsToPixels(model_.HeightTwips()));
   if (size != modelSize_) {
     modelSize_ = size;
     FitWindow(*this, size, Refit::Always);
   }
-  const std::vector<StatusPanel>& panels = ninki_.Panels();
+  const std::vector<StatusPanel>& panels = model_.Panels();
   ShowStatusPanelTexts(panels_, panels);
   for (QLabel* label : panels_) label->setToolTip(label->text());
   FitLastPanel();
-  const ToggleBox* boxes[2] = {&ninki_.WinCheck(), &ninki_.PlaceCheck()};
+  const ToggleBox* boxes[2] = {&model_.WinCheck(), &model_.PlaceCheck()};
   for (int i = 0; i < 2; ++i) {
     const QSignalBlocker block(checks_[i]);
     checks_[i]->setChecked(boxes[i]->checked);
     checks_[i]->setEnabled(boxes[i]->enabled);
   }
-  commands_.Refresh(ninki_.ToolBars());
-  commands_.Refresh(ninki_.Menus());
+  commands_.Refresh(model_.ToolBars());
+  commands_.Refresh(model_.Menus());
 }
 
 bool PopularityWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -122,11 +122,11 @@ void PopularityWindow::ShowTable() {
   Refresh();
   show();
   raise();
-  ninki_.Reported();
+  model_.Reported();
 }
 
 void PopularityWindow::Run(PopularityCommand command) {
-  const bool close = ninki_.Run(command);
+  const bool close = model_.Run(command);
   if (command != PopularityCommand::AddBets) modelSize_ = QSize();  // a table command sets the size again
   Refresh();
   if (close) this->close();
@@ -134,7 +134,7 @@ void PopularityWindow::Run(PopularityCommand command) {
 
 void PopularityWindow::closeEvent(QCloseEvent* event) {
   const WindowPosition position = ReadWindowPosition(*this);
-  ninki_.Closing(position.state, position.topTwips, position.leftTwips);
+  model_.Closing(position.state, position.topTwips, position.leftTwips);
   closed_ = true;
   event->accept();
 }

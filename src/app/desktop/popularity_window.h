@@ -22,9 +22,9 @@ class GridView;
 class PopularityWindow : public QMainWindow {
  public:
   // The model must outlive the window.
-  explicit PopularityWindow(PopularityTableModel& ninki, QWidget* parent = nullptr);
+  explicit PopularityWindow(PopularityTableModel& model, QWidget* parent = nullptr);
 
-  PopularityTableModel& Model() { return ninki_; }
+  PopularityTableModel& Model() { return model_; }
   GridView* Grid() const { return grid_; }
   // The menu item of a command, or its tool-bar button where it has no menu item.
   QAction* CommandAction(PopularityCommand command) const { return commands_.Action(command); }
@@ -46,7 +46,7 @@ class PopularityWindow : public QMainWindow {
   void Run(PopularityCommand command);
   void FitLastPanel();
 
-  PopularityTableModel& ninki_;
+  PopularityTableModel& model_;
   CommandSet commands_;
   GridView* grid_ = nullptr;
   QToolButton* checks_[2] = {nullptr, nullptr};

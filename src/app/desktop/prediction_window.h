@@ -17,9 +17,9 @@ class GridView;
 class PredictionWindow : public QMainWindow {
  public:
   // The model must outlive the window.
-  explicit PredictionWindow(PredictionPicksModel& yosou, QWidget* parent = nullptr);
+  explicit PredictionWindow(PredictionPicksModel& model, QWidget* parent = nullptr);
 
-  PredictionPicksModel& Model() { return yosou_; }
+  PredictionPicksModel& Model() { return model_; }
   GridView* Grid() const { return grid_; }
   QAction* CommandAction(PredictionCommand command) const { return commands_.Action(command); }
   const std::vector<QLabel*>& Panels() const { return panels_; }
@@ -31,7 +31,7 @@ class PredictionWindow : public QMainWindow {
  private:
   void Run(PredictionCommand command);
 
-  PredictionPicksModel& yosou_;
+  PredictionPicksModel& model_;
   CommandSet commands_;
   GridView* grid_ = nullptr;
   std::vector<QLabel*> panels_;

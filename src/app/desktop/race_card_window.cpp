@@ -26,10 +26,10 @@
 namespace tw {
 namespace {}  // namespace
 
-RaceCardWindow::RaceCardWindow(RaceCardModel& den, QWidget* parent) : QMainWindow(parent, Qt::Window), den_(den) {
+RaceCardWindow::RaceCardWindow(RaceCardModel& model, QWidget* parent) : QMainWindow(parent, Qt::Window), model_(model) {
   setObjectName("frmDen");
   setAttribute(Qt::WA_DeleteOnClose, false);
-  commands_.AddMenus(menuBar(), nullptr, den_.Menus());
+  commands_.AddMenus(menuBar(), nullptr, model_.Menus());
 
   auto* body = new QWidget(this);
   auto* column = new QVBoxLayout(body);
@@ -39,7 +39,7 @@ RaceCardWindow::RaceCardWindow(RaceCardModel& den, QWidget* parent) : QMainWindo
   auto* row = new QHBoxLayout();
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
-  grid_ = new GridView(den_.Grid(), body);
+  grid_ = new GridView(model_.Grid(), body);
   grid_->setObjectName("grid");
   SetAccessibleName(grid_, Q(RaceCardModel::kCaption));
   row->addWidget(grid_, 1);
@@ -47,23 +47,23 @@ RaceCardWindow::RaceCardWindow(RaceCardModel& den, QWidget* parent) : QMainWindo
   shapeChart_ = new RaceShapeChart(body);
   row->addWidget(shapeChart_);
   column->addLayout(row, 1);
-  shapeFollow_ = den_.Grid().Subscribe([this](GridChange) { shapeChart_->SetShape(den_.Shape()); });
+  shapeFollow_ = model_.Grid().Subscribe([this](GridChange) { shapeChart_->SetShape(model_.Shape()); });
   setCentralWidget(body);
 
   statusBar()->setObjectName("statusBar");
   statusBar()->setSizeGripEnabled(false);
-  panels_ = AddStatusPanels(statusBar(), den_.Panels());
+  panels_ = AddStatusPanels(statusBar(), model_.Panels());
 
-  den_.SetChangeListener([this](RaceCardChange change) { OnChange(change); });
-  den_.SetPopupListener([this](CellPos) {
+  model_.SetChangeListener([this](RaceCardChange change) { OnChange(change); });
+  model_.SetPopupListener([this](CellPos) {
     if (OddsMenu() != nullptr) OddsMenu()->popup(QCursor::pos());
   });
-  PlaceWindow(*this, den_.TopTwips(), den_.LeftTwips());
+  PlaceWindow(*this, model_.TopTwips(), model_.LeftTwips());
   Refresh();
 }
 
 QSize RaceCardWindow::DesignSize() const {
-  return QSize(TwipsToPixels(den_.WidthTwips()) + RaceShapeChart::kWidth, TwipsToPixels(den_.HeightTwips()));
+  return QSize(TwipsToPixels(model_.WidthTwips()) + RaceShapeChart::kWidth, TwipsToPixels(model_.HeightTwips()));
 }
 
 QMenu* RaceCardWindow::OddsMenu() const { return commands_.Menu("OddsMenu"); }
@@ -79,7 +79,7 @@ QWidget* RaceCardWindow::BuildToolStrip() {
   auto* row = new QHBoxLayout(strip);
   row->setContentsMargins(2, 1, 2, 1);
   row->setSpacing(6);
-  const auto& bars = den_.ToolBars();
+  const auto& bars = model_.ToolBars();
   for (std::size_t b = 0; b < bars.size(); ++b) {
     QToolBar* bar = commands_.AddToolBar(strip, static_cast<int>(b) + 1, bars[b], 20);
     row->addWidget(bar);
@@ -91,7 +91,7 @@ QWidget* RaceCardWindow::BuildToolStrip() {
       SetAccessibleName(combo1_, QString::fromUtf8("保存レース"));
       combo1_->setMinimumContentsLength(8);
       row->addWidget(combo1_);
-      connect(combo1_, &QComboBox::activated, this, [this](int entry) { den_.ChooseSavedRace(entry); });
+      connect(combo1_, &QComboBox::activated, this, [this](int entry) { model_.ChooseSavedRace(entry); });
     }
   }
   row->addStretch(1);
@@ -101,7 +101,7 @@ QWidget* RaceCardWindow::BuildToolStrip() {
 void RaceCardWindow::Refresh() {
   ShowCaption();
   FitWindow(*this, DesignSize());
-  shapeChart_->SetShape(den_.Shape());
+  shapeChart_->SetShape(model_.Shape());
   RefreshCommands();
   RefreshStatus();
 }
@@ -112,16 +112,16 @@ void RaceCardWindow::Print(const RaceState& race, Dialogs& dialogs) {
 }
 
 void RaceCardWindow::RefreshCommands() {
-  commands_.Refresh(den_.ToolBars());
-  commands_.Refresh(den_.Menus());
+  commands_.Refresh(model_.ToolBars());
+  commands_.Refresh(model_.Menus());
   const QSignalBlocker block(combo1_);
   combo1_->clear();
-  for (const std::string& race : den_.SavedRaces()) combo1_->addItem(Q(race));
-  combo1_->setCurrentIndex(den_.SavedRaceIndex());
+  for (const std::string& race : model_.SavedRaces()) combo1_->addItem(Q(race));
+  combo1_->setCurrentIndex(model_.SavedRaceIndex());
 }
 
 void RaceCardWindow::ShowCaption() {
-  const QString caption = Q(den_.Caption());
+  const QString caption = Q(model_.Caption());
   setWindowTitle(caption);
   // Found by what it is as well as by its race's date: "出馬表 東京 99年 10月 24日 4回 7日".
   const QString card = Q(RaceCardModel::kCaption);
@@ -129,12 +129,13 @@ void RaceCardWindow::ShowCaption() {
 }
 
 void RaceCardWindow::RefreshStatus() {
-  ShowStatusPanelTexts(panels_, den_.Panels());
-  if (panels_.size() >= 6) panels_[5]->setToolTip(Q(den_.PanelToolTip()));
+  ShowStatusPanelTexts(panels_, model_.Panels());
+  if (panels_.size() >= 6) panels_[5]->setToolTip(Q(model_.PanelToolTip()));
   // The race it shows, as its first and fifth panels say: "東京11R 天皇賞".
   QStringList race;
   for (std::size_t i : {std::size_t{0}, std::size_t{4}})
-    if (i < den_.Panels().size() && !den_.Panels()[i].text.empty()) race.append(Q(den_.Panels()[i].text).trimmed());
+    if (i < model_.Panels().size() && !model_.Panels()[i].text.empty())
+      race.append(Q(model_.Panels()[i].text).trimmed());
   setAccessibleDescription(race.join(' '));
 }
 
@@ -156,12 +157,12 @@ void RaceCardWindow::OnChange(RaceCardChange change) {
 }
 
 void RaceCardWindow::RunCommand(RaceCardCommand command) {
-  if (den_.Run(command)) close();
+  if (model_.Run(command)) close();
 }
 
 void RaceCardWindow::closeEvent(QCloseEvent* event) {
   const WindowPosition position = ReadWindowPosition(*this);
-  den_.Closing(position.state, position.topTwips, position.leftTwips);
+  model_.Closing(position.state, position.topTwips, position.leftTwips);
   event->accept();
 }
 

@@ -26,26 +26,26 @@ class GridView;
 // The race card's view of frmMain: its race selector and its bet list.
 class MainWindowModelRaceCardHost : public RaceCardHost {
  public:
-  explicit MainWindowModelRaceCardHost(MainWindowModel& frm) : frm_(frm) {}
-  int RaceEntry() const override { return frm_.Model().combo2Index; }
-  int RaceEntryCount() const override { return static_cast<int>(frm_.Model().combo2Items.size()); }
-  void ChooseRaceEntry(int entry) override { frm_.SelectRace(entry); }
+  explicit MainWindowModelRaceCardHost(MainWindowModel& mainWindow) : mainWindow_(mainWindow) {}
+  int RaceEntry() const override { return mainWindow_.Model().combo2Index; }
+  int RaceEntryCount() const override { return static_cast<int>(mainWindow_.Model().combo2Items.size()); }
+  void ChooseRaceEntry(int entry) override { mainWindow_.SelectRace(entry); }
   bool AddBet(std::string_view betType, std::string_view first, std::string_view second, std::string_view third,
               std::string_view odds) override {
-    return frm_.AddBet(betType, first, second, third, odds);
+    return mainWindow_.AddBet(betType, first, second, third, odds);
   }
-  void UpdateBetTotals() override { frm_.UpdateBetTotals(); }
+  void UpdateBetTotals() override { mainWindow_.UpdateBetTotals(); }
 
  private:
-  MainWindowModel& frm_;
+  MainWindowModel& mainWindow_;
 };
 
 class RaceCardWindow : public QMainWindow {
  public:
   // The model must outlive the window.
-  explicit RaceCardWindow(RaceCardModel& den, QWidget* parent = nullptr);
+  explicit RaceCardWindow(RaceCardModel& model, QWidget* parent = nullptr);
 
-  RaceCardModel& Model() { return den_; }
+  RaceCardModel& Model() { return model_; }
   GridView* Grid() const { return grid_; }
   // The menu item of a command, or its tool-bar button where it has no menu item.
   QAction* CommandAction(RaceCardCommand command) const { return commands_.Action(command); }
@@ -77,7 +77,7 @@ class RaceCardWindow : public QMainWindow {
   void OnChange(RaceCardChange change);
   void RunCommand(RaceCardCommand command);
 
-  RaceCardModel& den_;
+  RaceCardModel& model_;
   GridView* grid_ = nullptr;
   RaceShapeChart* shapeChart_ = nullptr;
   GridSubscription shapeFollow_;

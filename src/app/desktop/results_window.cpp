@@ -14,17 +14,17 @@
 
 namespace tw {
 
-ResultsWindow::ResultsWindow(ResultsModel& sei, QWidget* parent) : QMainWindow(parent, Qt::Window), sei_(sei) {
+ResultsWindow::ResultsWindow(ResultsModel& model, QWidget* parent) : QMainWindow(parent, Qt::Window), model_(model) {
   setObjectName("frmSei");
   setAttribute(Qt::WA_DeleteOnClose, false);
-  setWindowTitle(Q(sei_.Caption()));
-  for (const MenuItem& item : sei_.Menus()) {
+  setWindowTitle(Q(model_.Caption()));
+  for (const MenuItem& item : model_.Menus()) {
     QAction* action = menuBar()->addAction(Q(item.caption));
     action->setObjectName(Q(item.name));
     action->setEnabled(item.enabled);
     const auto command = static_cast<ResultsCommand>(item.command);
     connect(action, &QAction::triggered, this, [this, command] {
-      if (sei_.Run(command)) hide();
+      if (model_.Run(command)) hide();
     });
     if (command == ResultsCommand::Close) close_ = action;
   }
@@ -33,9 +33,9 @@ ResultsWindow::ResultsWindow(ResultsModel& sei, QWidget* parent) : QMainWindow(p
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(4, 4, 4, 4);
   column->setSpacing(6);
-  finish_ = new GridView(sei_.Finish(), body);
+  finish_ = new GridView(model_.Finish(), body);
   finish_->setObjectName("finishGrid");
-  payouts_ = new GridView(sei_.Payouts(), body);
+  payouts_ = new GridView(model_.Payouts(), body);
   payouts_->setObjectName("payoutGrid");
   // The finishing order takes the room the payouts leave.
   payouts_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -45,16 +45,16 @@ ResultsWindow::ResultsWindow(ResultsModel& sei, QWidget* parent) : QMainWindow(p
 
   statusBar()->setObjectName("statusBar");
   statusBar()->setSizeGripEnabled(false);
-  panels_ = AddStatusPanels(statusBar(), sei_.Panels());
-  ShowStatusPanelTexts(panels_, sei_.Panels());
+  panels_ = AddStatusPanels(statusBar(), model_.Panels());
+  ShowStatusPanelTexts(panels_, model_.Panels());
 
-  FitWindow(*this, QSize(TwipsToPixels(sei_.WidthTwips()), TwipsToPixels(sei_.HeightTwips())));
-  PlaceWindow(*this, sei_.TopTwips(), sei_.LeftTwips());
+  FitWindow(*this, QSize(TwipsToPixels(model_.WidthTwips()), TwipsToPixels(model_.HeightTwips())));
+  PlaceWindow(*this, model_.TopTwips(), model_.LeftTwips());
 }
 
 void ResultsWindow::closeEvent(QCloseEvent* event) {
   const WindowPosition position = ReadWindowPosition(*this);
-  sei_.Closing(position.state, position.topTwips, position.leftTwips);
+  model_.Closing(position.state, position.topTwips, position.leftTwips);
   closed_ = true;
   event->accept();
 }

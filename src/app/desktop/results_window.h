@@ -17,9 +17,9 @@ class GridView;
 class ResultsWindow : public QMainWindow {
  public:
   // The model must outlive the window.
-  explicit ResultsWindow(ResultsModel& sei, QWidget* parent = nullptr);
+  explicit ResultsWindow(ResultsModel& model, QWidget* parent = nullptr);
 
-  ResultsModel& Model() { return sei_; }
+  ResultsModel& Model() { return model_; }
   GridView* FinishGrid() const { return finish_; }
   GridView* PayoutGrid() const { return payouts_; }
   QAction* CloseAction() const { return close_; }
@@ -31,7 +31,7 @@ class ResultsWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  ResultsModel& sei_;
+  ResultsModel& model_;
   GridView* finish_ = nullptr;
   GridView* payouts_ = nullptr;
   QAction* close_ = nullptr;

@@ -137,7 +137,7 @@ bool SaveOddsMatrices(DesktopSession& session, RaceCardWindow& card, const std::
 // ended and the grid and charts are filled (bounded: a season that takes longer than a minute
 // is not drawn).
 bool SaveSeason(DesktopSession& session, const std::filesystem::path& archives, const std::filesystem::path& file) {
-  session.Frm()->Run(MainCommand::SeasonWindow);
+  session.MainModel()->Run(MainCommand::SeasonWindow);
   SeasonWindow* season = session.Season();
   if (season == nullptr || !season->Run(archives.string())) return false;
   const bool finished = season->WaitForRun(60000) == SeasonRun::State::Finished;
@@ -177,7 +177,7 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
                       const std::filesystem::path& seasonFolder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  MainWindowModel* frm = session.Frm();
+  MainWindowModel* frm = session.MainModel();
   MainWindow* window = session.Window();
   if (frm == nullptr || window == nullptr) return false;
   PrepareDay(*frm);

@@ -73,8 +73,9 @@ void PlaceUnderNames(QGroupBox* frame, const std::vector<QWidget*>& controls, in
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(SettingsDialogModel& frm, QWidget* parent) : QDialog(parent), frm_(frm) {
-  const SettingsDialogContent& model = frm_.Model();
+SettingsDialog::SettingsDialog(SettingsDialogModel& dialogModel, QWidget* parent)
+    : QDialog(parent), model_(dialogModel) {
+  const SettingsDialogContent& model = model_.Model();
   setObjectName("frmSet");
   setWindowTitle(Q(model.caption));
   // A fixed border with the close box only.
@@ -105,11 +106,11 @@ SettingsDialog::SettingsDialog(SettingsDialogModel& frm, QWidget* parent) : QDia
   layout->addLayout(buttons);
 
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
-    if (!drawing_) frm_.SelectTab(tab);
+    if (!drawing_) model_.SelectTab(tab);
   });
-  connect(ok, &QPushButton::clicked, this, [this] { frm_.Ok(); });
-  connect(cancel, &QPushButton::clicked, this, [this] { frm_.Cancel(); });
-  frm_.SetChangeListener([this](SettingsDialogChange change) { OnChange(change); });
+  connect(ok, &QPushButton::clicked, this, [this] { model_.Ok(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { model_.Cancel(); });
+  model_.SetChangeListener([this](SettingsDialogChange change) { OnChange(change); });
 
   drawing_ = true;
   tabs_->setCurrentIndex(model.currentTab);
@@ -129,10 +130,10 @@ SettingsDialog::SettingsDialog(SettingsDialogModel& frm, QWidget* parent) : QDia
   }
 }
 
-SettingsDialog::~SettingsDialog() { frm_.SetChangeListener({}); }
+SettingsDialog::~SettingsDialog() { model_.SetChangeListener({}); }
 
 QWidget* SettingsDialog::BuildFolderTab(int tab) {
-  const SettingsDialogContent& model = frm_.Model();
+  const SettingsDialogContent& model = model_.Model();
   auto* page = new QWidget;
   auto* column = new QVBoxLayout(page);
   for (int row = 0; row < 5; ++row) {
@@ -149,8 +150,9 @@ QWidget* SettingsDialog::BuildFolderTab(int tab) {
     line->addWidget(box, 1);
     line->addWidget(browse);
     folderBoxes_[row] = box;
-    connect(box, &QLineEdit::textEdited, this, [this, row](const QString& text) { frm_.SetFolderText(row, S(text)); });
-    connect(browse, &QPushButton::clicked, this, [this, row] { frm_.Browse(row); });
+    connect(box, &QLineEdit::textEdited, this,
+            [this, row](const QString& text) { model_.SetFolderText(row, S(text)); });
+    connect(browse, &QPushButton::clicked, this, [this, row] { model_.Browse(row); });
     column->addWidget(frame);
   }
   column->addStretch(1);
@@ -158,7 +160,7 @@ QWidget* SettingsDialog::BuildFolderTab(int tab) {
 }
 
 QWidget* SettingsDialog::BuildPrivateFrame(int index) {
-  const SettingsDialogContent& model = frm_.Model();
+  const SettingsDialogContent& model = model_.Model();
   auto* frame = new QGroupBox(Q(model.frames[index].caption));
   frame->setObjectName(ControlName("optionFrame", index));
   std::vector<QWidget*> controls;
@@ -169,7 +171,7 @@ QWidget* SettingsDialog::BuildPrivateFrame(int index) {
     if (f.maxLength > 0) box->setMaxLength(static_cast<int>(f.maxLength));
     if (f.masked) box->setEchoMode(QLineEdit::Password);
     connect(box, &QLineEdit::textEdited, this,
-            [this, field](const QString& text) { frm_.SetPrivateText(field, S(text)); });
+            [this, field](const QString& text) { model_.SetPrivateText(field, S(text)); });
     privateBoxes_[field] = box;
     controls.push_back(box);
   }
@@ -178,7 +180,7 @@ QWidget* SettingsDialog::BuildPrivateFrame(int index) {
 }
 
 QWidget* SettingsDialog::BuildOptionTab() {
-  const SettingsDialogContent& model = frm_.Model();
+  const SettingsDialogContent& model = model_.Model();
   auto* page = new QWidget;
   auto* grid = new QGridLayout(page);
 
@@ -193,7 +195,7 @@ QWidget* SettingsDialog::BuildOptionTab() {
     combo->setObjectName(ControlName("waitList", list));
     for (const std::string& item : model.waits[list].items) combo->addItem(Q(item));
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    connect(combo, &QComboBox::activated, this, [this, list](int index) { frm_.SelectWait(list, index); });
+    connect(combo, &QComboBox::activated, this, [this, list](int index) { model_.SelectWait(list, index); });
     waits_[list] = combo;
     combos.push_back(combo);
   }
@@ -211,7 +213,7 @@ QWidget* SettingsDialog::BuildOptionTab() {
     typeRow->addWidget(option);
     patTypes_[i] = option;
     connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
-      if (on && !drawing_) frm_.ChoosePatType(i);
+      if (on && !drawing_) model_.ChoosePatType(i);
     });
   }
   grid->addWidget(typeFrame, 0, 1);
@@ -230,7 +232,7 @@ QWidget* SettingsDialog::BuildOptionTab() {
       row->addWidget(box);
       checks_[check] = box;
       connect(box, &QCheckBox::toggled, this, [this, check](bool on) {
-        if (!drawing_) frm_.SetCheck(check, on);
+        if (!drawing_) model_.SetCheck(check, on);
       });
     }
     row->addStretch(1);
@@ -242,7 +244,7 @@ QWidget* SettingsDialog::BuildOptionTab() {
 }
 
 QWidget* SettingsDialog::BuildWebTab() {
-  const SettingsDialogContent& model = frm_.Model();
+  const SettingsDialogContent& model = model_.Model();
   auto* page = new QWidget;
   auto* column = new QVBoxLayout(page);
   auto* note = new QLabel(Q(model.webNote), page);
@@ -257,7 +259,8 @@ QWidget* SettingsDialog::BuildWebTab() {
     box->setObjectName(ControlName("webBox", field));
     line->addWidget(box);
     webBoxes_[field] = box;
-    connect(box, &QLineEdit::textEdited, this, [this, field](const QString& text) { frm_.SetWebText(field, S(text)); });
+    connect(box, &QLineEdit::textEdited, this,
+            [this, field](const QString& text) { model_.SetWebText(field, S(text)); });
     column->addWidget(frame);
   }
   column->addStretch(1);
@@ -265,15 +268,15 @@ QWidget* SettingsDialog::BuildWebTab() {
 }
 
 void SettingsDialog::DrawFolders() {
-  for (int row = 0; row < 5; ++row) SetText(folderBoxes_[row], frm_.Model().folders[row].text);
+  for (int row = 0; row < 5; ++row) SetText(folderBoxes_[row], model_.Model().folders[row].text);
 }
 
 void SettingsDialog::DrawPrivate() {
-  for (int field = 0; field < 5; ++field) SetText(privateBoxes_[field], frm_.Model().privateFields[field].text);
+  for (int field = 0; field < 5; ++field) SetText(privateBoxes_[field], model_.Model().privateFields[field].text);
 }
 
 void SettingsDialog::DrawOptions() {
-  const SettingsDialogContent& model = frm_.Model();
+  const SettingsDialogContent& model = model_.Model();
   drawing_ = true;
   // No button is chosen when the stored type is none of the three.
   patTypeGroup_->setExclusive(model.patType >= 0);
@@ -285,14 +288,14 @@ void SettingsDialog::DrawOptions() {
 }
 
 void SettingsDialog::DrawWeb() {
-  for (int field = 0; field < 3; ++field) SetText(webBoxes_[field], frm_.Model().webFields[field].text);
+  for (int field = 0; field < 3; ++field) SetText(webBoxes_[field], model_.Model().webFields[field].text);
 }
 
 void SettingsDialog::OnChange(SettingsDialogChange change) {
   switch (change) {
     case SettingsDialogChange::Tab:
       drawing_ = true;
-      tabs_->setCurrentIndex(frm_.Model().currentTab);
+      tabs_->setCurrentIndex(model_.Model().currentTab);
       drawing_ = false;
       break;
     case SettingsDialogChange::Folders:
@@ -308,24 +311,24 @@ void SettingsDialog::OnChange(SettingsDialogChange change) {
       DrawWeb();
       break;
     case SettingsDialogChange::Closed:
-      QDialog::done(frm_.Model().accepted ? Accepted : Rejected);
+      QDialog::done(model_.Model().accepted ? Accepted : Rejected);
       break;
   }
 }
 
 void SettingsDialog::reject() {
-  if (frm_.Model().open) {
-    frm_.Cancel();  // closes through OnChange
+  if (model_.Model().open) {
+    model_.Cancel();  // closes through OnChange
   } else {
     QDialog::reject();
   }
 }
 
 bool ShowSettingsDialog(QWidget* parent, AppState& state, Dialogs& dialogs) {
-  SettingsDialogModel frm(state, dialogs);
-  SettingsDialog dialog(frm, parent);
+  SettingsDialogModel model(state, dialogs);
+  SettingsDialog dialog(model, parent);
   dialog.exec();
-  return frm.Model().accepted;
+  return model.Model().accepted;
 }
 
 }  // namespace tw

@@ -24,7 +24,7 @@ class SettingsDialog : public QDialog {
   // "browseButton_0" .. (the folders), "accessBox_2" .. (the numbers and waits), "waitList_2" ..,
   // "patTypeOption_1" .., "switch1" .. "switch5", "webBox_0" .. "webBox_2", "okButton",
   // "cancelButton".
-  SettingsDialog(SettingsDialogModel& frm, QWidget* parent = nullptr);
+  SettingsDialog(SettingsDialogModel& model, QWidget* parent = nullptr);
   ~SettingsDialog() override;
 
   QTabWidget* Tabs() const { return tabs_; }
@@ -43,7 +43,7 @@ class SettingsDialog : public QDialog {
   void DrawOptions();
   void DrawWeb();
 
-  SettingsDialogModel& frm_;
+  SettingsDialogModel& model_;
   QTabWidget* tabs_ = nullptr;
   std::array<QLineEdit*, 5> folderBoxes_{};
   std::array<QLineEdit*, 5> privateBoxes_{};

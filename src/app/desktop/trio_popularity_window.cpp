@@ -18,14 +18,14 @@
 
 namespace tw {
 
-TrioPopularityWindow::TrioPopularityWindow(TrioPopularityModel& ninki3, QWidget* parent)
+TrioPopularityWindow::TrioPopularityWindow(TrioPopularityModel& model, QWidget* parent)
     : QMainWindow(parent, Qt::Window),
-      ninki3_(ninki3),
+      model_(model),
       commands_([this](int command) { Run(static_cast<TrioPopularityCommand>(command)); }) {
   setObjectName("frmNinki3");
   setAttribute(Qt::WA_DeleteOnClose, false);
-  setWindowTitle(Q(ninki3_.Caption()));
-  commands_.AddMenus(menuBar(), nullptr, ninki3_.Menus());
+  setWindowTitle(Q(model_.Caption()));
+  commands_.AddMenus(menuBar(), nullptr, model_.Menus());
 
   auto* body = new QWidget(this);
   auto* column = new QVBoxLayout(body);
@@ -36,7 +36,7 @@ TrioPopularityWindow::TrioPopularityWindow(TrioPopularityModel& ninki3, QWidget*
   auto* bars = new QHBoxLayout(strip);
   bars->setContentsMargins(2, 1, 2, 1);
   bars->setSpacing(4);
-  const auto& toolbars = ninki3_.ToolBars();
+  const auto& toolbars = model_.ToolBars();
   for (std::size_t b = 0; b < toolbars.size(); ++b)
     bars->addWidget(commands_.AddToolBar(strip, static_cast<int>(b) + 1, toolbars[b], 18));
   bars->addStretch(1);
@@ -50,7 +50,7 @@ TrioPopularityWindow::TrioPopularityWindow(TrioPopularityModel& ninki3, QWidget*
   QFont font(QString::fromUtf8(kGridFontName));
   font.setPointSizeF(kGridFontSize);
   list_->setFont(font);
-  for (const HorseEntry& entry : ninki3_.Horses()) {
+  for (const HorseEntry& entry : model_.Horses()) {
     auto* item = new QListWidgetItem(Q(entry.text), list_);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
   }
@@ -60,34 +60,34 @@ TrioPopularityWindow::TrioPopularityWindow(TrioPopularityModel& ninki3, QWidget*
   list_->setFixedWidth(QFontMetrics(font).horizontalAdvance(QStringLiteral("00")) + indicator + scrollBar +
                        2 * list_->frameWidth() + 16);
   connect(list_, &QListWidget::itemChanged, this,
-          [this](QListWidgetItem* item) { ninki3_.SetChecked(list_->row(item), item->checkState() == Qt::Checked); });
+          [this](QListWidgetItem* item) { model_.SetChecked(list_->row(item), item->checkState() == Qt::Checked); });
   row->addWidget(list_);
-  grid_ = new GridView(ninki3_.Grid(), body);
+  grid_ = new GridView(model_.Grid(), body);
   grid_->setObjectName("grid");
   row->addWidget(grid_, 1);
   column->addLayout(row, 1);
   setCentralWidget(body);
 
-  ninki3_.SetListListener([this] { RefreshList(); });
+  model_.SetListListener([this] { RefreshList(); });
   RefreshList();
-  FitWindow(*this, QSize(TwipsToPixels(ninki3_.WidthTwips()), TwipsToPixels(ninki3_.HeightTwips())));
-  PlaceWindow(*this, ninki3_.TopTwips(), ninki3_.LeftTwips());
+  FitWindow(*this, QSize(TwipsToPixels(model_.WidthTwips()), TwipsToPixels(model_.HeightTwips())));
+  PlaceWindow(*this, model_.TopTwips(), model_.LeftTwips());
 }
 
 void TrioPopularityWindow::RefreshList() {
   const QSignalBlocker block(list_);
-  const auto& horses = ninki3_.Horses();
+  const auto& horses = model_.Horses();
   for (int i = 0; i < list_->count() && i < static_cast<int>(horses.size()); ++i)
     list_->item(i)->setCheckState(horses[static_cast<std::size_t>(i)].checked ? Qt::Checked : Qt::Unchecked);
 }
 
 void TrioPopularityWindow::Run(TrioPopularityCommand command) {
-  if (ninki3_.Run(command)) close();
+  if (model_.Run(command)) close();
 }
 
 void TrioPopularityWindow::closeEvent(QCloseEvent* event) {
   const WindowPosition position = ReadWindowPosition(*this);
-  ninki3_.Closing(position.state, position.topTwips, position.leftTwips);
+  model_.Closing(position.state, position.topTwips, position.leftTwips);
   closed_ = true;
   event->accept();
 }

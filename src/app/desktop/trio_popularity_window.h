@@ -18,9 +18,9 @@ class GridView;
 class TrioPopularityWindow : public QMainWindow {
  public:
   // The model must outlive the window.
-  explicit TrioPopularityWindow(TrioPopularityModel& ninki3, QWidget* parent = nullptr);
+  explicit TrioPopularityWindow(TrioPopularityModel& model, QWidget* parent = nullptr);
 
-  TrioPopularityModel& Model() { return ninki3_; }
+  TrioPopularityModel& Model() { return model_; }
   GridView* Grid() const { return grid_; }
   QListWidget* Horses() const { return list_; }
   QAction* CommandAction(TrioPopularityCommand command) const { return commands_.Action(command); }
@@ -35,7 +35,7 @@ class TrioPopularityWindow : public QMainWindow {
  private:
   void Run(TrioPopularityCommand command);
 
-  TrioPopularityModel& ninki3_;
+  TrioPopularityModel& model_;
   CommandSet commands_;
   QListWidget* list_ = nullptr;
   GridView* grid_ = nullptr;

@@ -29,7 +29,7 @@ class DayVerificationCommandsTest : public DemoDaySession {
 
 TEST_F(DayVerificationCommandsTest, MenuRunsTheBatchAndTheWindowDrawsItsReport) {
   EXPECT_EQ(session_.Batch(), nullptr);
-  session_.Frm()->Run(MainCommand::MainQuinella);
+  session_.MainModel()->Run(MainCommand::MainQuinella);
   QApplication::processEvents();
   DayVerificationWindow* window = session_.Batch();
   ASSERT_NE(window, nullptr);
@@ -71,7 +71,7 @@ TEST_F(DayVerificationCommandsTest, MenuRunsTheBatchAndTheWindowDrawsItsReport) 
       if (detail.Cell(r, c).back == DayVerificationModel::kGreen) ++coloured;
   ASSERT_GT(coloured, 0);
   window->CommandAction(DayVerificationCommand::AddBets)->trigger();
-  const auto& rows = session_.Frm()->Bets().List().Rows();
+  const auto& rows = session_.MainModel()->Bets().List().Rows();
   ASSERT_EQ(static_cast<int>(rows.size()), coloured);
   EXPECT_EQ(rows.front().venue, "東京");
   EXPECT_EQ(rows.back().venue, "京都");

@@ -26,7 +26,7 @@ class DemoDaySession : public ::testing::Test {
     ASSERT_NE(session_.Window(), nullptr);
     state_.OddsDir = state_.PatDir = std::string(TW_SOURCE_DIR) + "/data/demo/";
     state_.settings.KsInfo = 1;
-    session_.Frm()->LoadMeetingList();
+    session_.MainModel()->LoadMeetingList();
     ASSERT_GE(state_.mainWindow.combo1Items.size(), 2u);
   }
   void TearDown() override { std::filesystem::remove_all(home_); }

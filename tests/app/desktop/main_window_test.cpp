@@ -57,7 +57,7 @@ class MainWindowTest : public ::testing::Test {
     const std::string demo = std::string(TW_SOURCE_DIR) + "/data/demo/";
     state_.OddsDir = state_.PatDir = demo;
     state_.settings.KsInfo = 1;
-    session_.Frm()->LoadMeetingList();
+    session_.MainModel()->LoadMeetingList();
   }
 
   fs::path home_;
@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, ChoosingAMeetingAndARaceGoesThroughTheModel) {
   EXPECT_TRUE(combo1->itemText(1).endsWith(QString::fromUtf8("日")));
   emit combo1->activated(1);
   emit combo2->activated(11);
-  EXPECT_TRUE(session_.Frm()->Race().WakLoaded);
+  EXPECT_TRUE(session_.MainModel()->Race().WakLoaded);
   EXPECT_EQ(combo2->currentIndex(), 11);
   emit combo1->activated(2);
   EXPECT_EQ(combo2->currentIndex(), 0);  // back on "発走"
@@ -186,7 +186,7 @@ struct TypedEntry {
 class AmountTyping : public MainWindowTest, public ::testing::WithParamInterface<TypedEntry> {};
 
 TEST_P(AmountTyping, TheBoxIsFreeWhileTypingAndFinishesOnEnterOrFocusOut) {
-  session_.Frm()->SetAmountText("1000");
+  session_.MainModel()->SetAmountText("1000");
   QLineEdit* box = window_->AmountBox();
   ASSERT_EQ(box->text(), "1000");
   box->end(false);
@@ -229,16 +229,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainWindowTest, ABetAfterBackspacingTakesTheLastAmountAndARefusalIsExplained) {
   LoadDemoMeetings();
-  session_.Frm()->SelectMeeting(1);
-  session_.Frm()->SelectRace(3);
-  session_.Frm()->SetAmountText("1000");
+  session_.MainModel()->SelectMeeting(1);
+  session_.MainModel()->SelectRace(3);
+  session_.MainModel()->SetAmountText("1000");
   QLineEdit* box = window_->AmountBox();
   box->end(false);
   QTest::keyClick(box, Qt::Key_Backspace);
   QTest::keyClick(box, Qt::Key_Backspace);
   ASSERT_EQ(box->text(), "10");
-  session_.Frm()->AddBet("単勝", "5", "", "", "4.5");
-  session_.Frm()->UpdateBetTotals();
+  session_.MainModel()->AddBet("単勝", "5", "", "", "4.5");
+  session_.MainModel()->UpdateBetTotals();
   EXPECT_EQ(window_->BetList()->model()->index(0, 7).data().toString(), "1000");
   EXPECT_EQ(Panels()[3], QString::fromUtf8("　　　１，０００円"));
 
@@ -260,23 +260,23 @@ TEST_F(MainWindowTest, ABetAfterBackspacingTakesTheLastAmountAndARefusalIsExplai
 
 TEST_F(MainWindowTest, SavingNamesTheBetFileInTheStatusBar) {
   LoadDemoMeetings();
-  session_.Frm()->SelectMeeting(1);
-  session_.Frm()->SelectRace(3);
+  session_.MainModel()->SelectMeeting(1);
+  session_.MainModel()->SelectRace(3);
   fs::create_directories(home_ / "bet");
   state_.settings.PatBet() = (home_ / "bet").string() + "/";
-  session_.Frm()->AddBet("単勝", "5", "", "", "4.5");
-  session_.Frm()->UpdateBetTotals();
+  session_.MainModel()->AddBet("単勝", "5", "", "", "4.5");
+  session_.MainModel()->UpdateBetTotals();
   window_->CommandAction(MainCommand::SaveBets)->trigger();
-  const std::string name = session_.Frm()->MeetingDate().substr(2) + "01.bet";
+  const std::string name = session_.MainModel()->MeetingDate().substr(2) + "01.bet";
   ASSERT_TRUE(fs::exists(home_ / "bet" / name));
   EXPECT_EQ(window_->statusBar()->currentMessage(),
             QString::fromUtf8("買目を保存しました: ") + QString::fromStdString(name));
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowDropsTheKeptBets) {
-  session_.Frm()->StartKeepingBets();
-  session_.Frm()->Bets().List().Append(BetRow{"東京", "11", "単勝", "1", "", "", "2.0", "100", "x"});
-  session_.Frm()->UpdateBetTotals();
+  session_.MainModel()->StartKeepingBets();
+  session_.MainModel()->Bets().List().Append(BetRow{"東京", "11", "単勝", "1", "", "", "2.0", "100", "x"});
+  session_.MainModel()->UpdateBetTotals();
   ASSERT_TRUE(fs::exists(home_ / kKeptBetsFileName));
   window_->close();
   EXPECT_TRUE(window_->Ended());
@@ -312,7 +312,7 @@ TEST_F(MainWindowTest, ClosingDuringAPatStartStopsItFirst) {
     endedAfterClose = window_->Ended();
   };
   // PAT起動 (the drivers came after the window was made: the command is run as its button would).
-  EXPECT_FALSE(session_.Frm()->Run(MainCommand::StartPat));
+  EXPECT_FALSE(session_.MainModel()->Run(MainCommand::StartPat));
   EXPECT_TRUE(closeAsked);
   EXPECT_TRUE(visibleAfterClose);
   EXPECT_FALSE(endedAfterClose);
@@ -328,11 +328,11 @@ TEST_F(MainWindowTest, ClosingDuringAPatStartStopsItFirst) {
 
 TEST_F(MainWindowTest, BetListChecksSelectionAndTotalsRoundTrip) {
   LoadDemoMeetings();
-  session_.Frm()->SelectMeeting(1);
-  session_.Frm()->SelectRace(3);
-  session_.Frm()->SetAmountText("300");
-  for (const char* horse : {"1", "2", "3"}) session_.Frm()->AddBet("単勝", horse, "", "", "5.0");
-  session_.Frm()->UpdateBetTotals();
+  session_.MainModel()->SelectMeeting(1);
+  session_.MainModel()->SelectRace(3);
+  session_.MainModel()->SetAmountText("300");
+  for (const char* horse : {"1", "2", "3"}) session_.MainModel()->AddBet("単勝", horse, "", "", "5.0");
+  session_.MainModel()->UpdateBetTotals();
   BetListView* list = window_->BetList();
   ASSERT_EQ(list->model()->rowCount(), 3);
   EXPECT_EQ(list->model()->index(1, 3).data().toString(), "2");
@@ -340,14 +340,14 @@ TEST_F(MainWindowTest, BetListChecksSelectionAndTotalsRoundTrip) {
 
   // The check box of the view reaches the list, and the list's check reaches the view.
   list->model()->setData(list->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
-  EXPECT_TRUE(session_.Frm()->Bets().List().At(0).checked);
-  session_.Frm()->DoubleClickRow(2);
+  EXPECT_TRUE(session_.MainModel()->Bets().List().At(0).checked);
+  session_.MainModel()->DoubleClickRow(2);
   EXPECT_EQ(list->model()->index(2, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
 
   // Selecting rows in the view marks them; 行取消 removes checked and selected rows.
   list->selectionModel()->select(list->model()->index(1, 0),
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  EXPECT_TRUE(session_.Frm()->Bets().List().At(1).selected);
+  EXPECT_TRUE(session_.MainModel()->Bets().List().At(1).selected);
   window_->CommandAction(MainCommand::DeleteRow)->trigger();
   EXPECT_EQ(list->model()->rowCount(), 0);
   EXPECT_EQ(Panels()[2], QString::fromUtf8("合計BET"));
@@ -360,8 +360,8 @@ TEST_F(MainWindowTest, RightButtonOpensTheAmountMenuOnlyWithRows) {
   QContextMenuEvent empty(QContextMenuEvent::Mouse, QPoint(10, 10), list->mapToGlobal(QPoint(10, 10)));
   QApplication::sendEvent(list->viewport(), &empty);
   EXPECT_FALSE(window_->AmountMenu()->isVisible());
-  session_.Frm()->Bets().List().Append(BetRow{"東京", "11", "単勝", "1", "", "", "2.0", "100", "x"});
-  session_.Frm()->UpdateBetTotals();
+  session_.MainModel()->Bets().List().Append(BetRow{"東京", "11", "単勝", "1", "", "", "2.0", "100", "x"});
+  session_.MainModel()->UpdateBetTotals();
   QContextMenuEvent withRows(QContextMenuEvent::Mouse, QPoint(10, 10), list->mapToGlobal(QPoint(10, 10)));
   QApplication::sendEvent(list->viewport(), &withRows);
   EXPECT_TRUE(window_->AmountMenu()->isVisible());

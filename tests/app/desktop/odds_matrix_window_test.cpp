@@ -70,7 +70,7 @@ class OddsMatrixWindowTest : public DemoDaySession {
 TEST_F(OddsMatrixWindowTest, EachToolBarButtonOpensItsWindowOnceAndAnotherRaceClosesThem) {
   RaceCardWindow* card = ChooseRace(11);
   ASSERT_NE(card, nullptr);
-  const int n = session_.Frm()->Race().RunnerCount;
+  const int n = session_.MainModel()->Race().RunnerCount;
   ASSERT_GE(n, 8);
   struct Case {
     int which;
@@ -182,9 +182,9 @@ TEST_F(OddsMatrixWindowTest, AddedBetsReachTheBetListAsMeant) {
     ASSERT_EQ(selected.size(), 1u);
     std::string odds = g.Text(selected[0].row, selected[0].col);
     if (c.which == 3) odds = odds.substr(0, 6);
-    const std::size_t before = session_.Frm()->Bets().List().Size();
+    const std::size_t before = session_.MainModel()->Bets().List().Size();
     QTest::mouseClick(window->Command(OddsMatrixCommand::AddBets), Qt::LeftButton);
-    const BetList& list = session_.Frm()->Bets().List();
+    const BetList& list = session_.MainModel()->Bets().List();
     ASSERT_EQ(list.Size(), before + 1) << c.type;
     const BetRow& bet = list.At(before);
     EXPECT_EQ(bet.betType, c.type);
@@ -202,7 +202,7 @@ TEST_F(OddsMatrixWindowTest, AddedBetsReachTheBetListAsMeant) {
 TEST_F(OddsMatrixWindowTest, ValueTintShowsTheFairOddsOfTheLoadedRace) {
   RaceCardWindow* card = ChooseRace(11);
   ASSERT_NE(card, nullptr);
-  const RaceValue fair = RaceValue::FromRace(session_.Frm()->Race());
+  const RaceValue fair = RaceValue::FromRace(session_.MainModel()->Race());
   struct Case {
     int which;
     ValuePool pool;
@@ -247,7 +247,7 @@ TEST_F(OddsMatrixWindowTest, PrintPutsTheRaceAndTheMatrixOnAPage) {
   ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is needed";
   RaceCardWindow* card = ChooseRace(11);
   ASSERT_NE(card, nullptr);
-  const std::string title = PrintTitle(session_.Frm()->Race());
+  const std::string title = PrintTitle(session_.MainModel()->Race());
   ASSERT_FALSE(title.empty());
   for (int which : {1, 2, 4, 5}) {
     OddsMatrixWindow* window = OpenFromCard(card, which);

@@ -30,7 +30,7 @@ class PopularityWindowTest : public DemoDaySession {
     ChooseMeeting(1);
     card_ = ChooseRace(10);
     ASSERT_NE(card_, nullptr);
-    ASSERT_EQ(session_.Frm()->Race().RunnerCount, 18);
+    ASSERT_EQ(session_.MainModel()->Race().RunnerCount, 18);
   }
   void Click(const char* name) {
     auto* button = card_->findChild<QToolButton*>(name);
@@ -38,7 +38,7 @@ class PopularityWindowTest : public DemoDaySession {
     ASSERT_TRUE(button->isEnabled()) << name;
     QTest::mouseClick(button, Qt::LeftButton);
   }
-  const BetList& Bets() { return session_.Frm()->Bets().List(); }
+  const BetList& Bets() { return session_.MainModel()->Bets().List(); }
 
   RaceCardWindow* card_ = nullptr;
 };
@@ -55,7 +55,7 @@ TEST_F(PopularityWindowTest, EachTableOpensFromTheRaceCardInOneWindow) {
   EXPECT_EQ(window->height(), TwipsToPixels(6815));
   EXPECT_TRUE(window->WinCheck()->isEnabled());
   ASSERT_EQ(window->Panels().size(), 4u);
-  EXPECT_EQ(window->Panels()[3]->text().toStdString(), session_.Frm()->Race().CurWak->GetOddsTime() + " 現在");
+  EXPECT_EQ(window->Panels()[3]->text().toStdString(), session_.MainModel()->Race().CurWak->GetOddsTime() + " 現在");
   EXPECT_EQ(window->Grid()->Grid().DataRowCount(), 18);
 
   // Box: the horses marked on the race card.
@@ -69,7 +69,7 @@ TEST_F(PopularityWindowTest, EachTableOpensFromTheRaceCardInOneWindow) {
   EXPECT_GE(window->width(), TwipsToPixels(5385));
   EXPECT_GE(window->Grid()->viewport()->width(), window->Grid()->Geometry().TotalWidth());
   EXPECT_FALSE(window->WinCheck()->isEnabled());
-  EXPECT_EQ(window->windowTitle().toStdString(), session_.Frm()->Race().CurWak->DateCaption());
+  EXPECT_EQ(window->windowTitle().toStdString(), session_.MainModel()->Race().CurWak->DateCaption());
 
   // Popularity, from the race card's odds menu.
   card_->CommandAction(RaceCardCommand::ShowPopularityView)->trigger();
@@ -129,7 +129,7 @@ TEST_F(PopularityWindowTest, AxisViewFromTheRaceCardStepsOnAndAddsTheWinBet) {
   const BetRow& win = Bets().At(before);
   EXPECT_EQ(win.betType, "単勝");
   EXPECT_EQ(win.first, std::to_string(horse + 1));
-  EXPECT_EQ(win.odds, session_.Frm()->Race().CurWak->Tan(horse + 1));
+  EXPECT_EQ(win.odds, session_.MainModel()->Race().CurWak->Tan(horse + 1));
   const BetRow& quinella = Bets().At(before + 1);
   EXPECT_EQ(quinella.betType, "馬連");
   EXPECT_EQ(std::stoi(quinella.first), std::stoi(pair.substr(0, 2)));

@@ -37,7 +37,7 @@ class PredictionWindowTest : public DemoDaySession {
 TEST_F(PredictionWindowTest, ToolBarOpensThePredictionWithItsHitsAndTheMenuSwitchesModels) {
   RaceCardWindow* card = ChooseRace(3);
   ASSERT_NE(card, nullptr);
-  ASSERT_TRUE(session_.Frm()->Race().SeiLoaded);
+  ASSERT_TRUE(session_.MainModel()->Race().SeiLoaded);
   EXPECT_EQ(session_.Prediction(), nullptr);
   auto* hon = card->findChild<QToolButton*>("ShowMainPredictionButton");
   auto* ana = card->findChild<QToolButton*>("ShowLongshotPredictionButton");
@@ -95,13 +95,13 @@ TEST_F(PredictionWindowTest, ClickedPicksBecomeBetsOfTheRaceInTheBetList) {
   GridModel& grid = view->Grid();
   ASSERT_FALSE(grid.Text(1, 2).empty());
   ASSERT_FALSE(grid.Text(2, 7).empty());
-  const std::size_t before = session_.Frm()->Bets().List().Size();
+  const std::size_t before = session_.MainModel()->Bets().List().Size();
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->CellRect(1, 3).center());
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->CellRect(2, 7).center());
   EXPECT_EQ(grid.SelectedCells().size(), 2u);
   const std::string quinella = grid.Text(1, 2), odds = grid.Text(1, 3), trio = grid.Text(2, 7);
   window->CommandAction(PredictionCommand::AddBets)->trigger();
-  const BetList& list = session_.Frm()->Bets().List();
+  const BetList& list = session_.MainModel()->Bets().List();
   ASSERT_EQ(list.Size(), before + 2);
   const BetRow& q = list.At(before);
   EXPECT_EQ(q.betType, "馬連");

@@ -117,7 +117,7 @@ class PrintGridTest : public DemoDaySession {
 TEST_F(PrintGridTest, TheRaceCardsPrintMenuPrintsTheWholeGridUnderTheTitle) {
   RaceCardWindow* window = RaceCard(11);
   ASSERT_NE(window, nullptr);
-  const RaceState& race = session_.Frm()->Race();
+  const RaceState& race = session_.MainModel()->Race();
   ASSERT_TRUE(race.WakLoaded);
   // Only a corner of the grid is in view: the page still shows all of it.
   window->Grid()->resize(120, 60);
@@ -164,7 +164,7 @@ TEST_F(PrintGridTest, TheRaceCardsPrintMenuPrintsTheWholeGridUnderTheTitle) {
 TEST_F(PrintGridTest, LandscapeTurnsThePageAndZoomShrinksAllOfIt) {
   RaceCardWindow* window = RaceCard(10);
   ASSERT_NE(window, nullptr);
-  const std::string title = PrintTitle(session_.Frm()->Race());
+  const std::string title = PrintTitle(session_.MainModel()->Race());
   struct Printed {
     Ink ink;
   };
@@ -235,7 +235,7 @@ TEST_F(PrintGridTest, ThePrintDialogOpensOnPortraitAndItsCancelPrintsNothing) {
   EXPECT_EQ(shown, QPageLayout::Portrait);
   EXPECT_TRUE(platform_.dialogs.messages.empty());
   // Named after the race, in the documents folder: not "print.pdf" in the home folder.
-  const QString title = QString::fromStdString(PrintTitle(session_.Frm()->Race()));
+  const QString title = QString::fromStdString(PrintTitle(session_.MainModel()->Race()));
   ASSERT_FALSE(title.isEmpty());
   EXPECT_EQ(
       file.toStdString(),

@@ -59,7 +59,7 @@ TEST_F(RaceCardWindowTest, ChoosingARaceShowsItsRunners) {
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->objectName(), "frmDen");
-  const RaceState& race = session_.Frm()->Race();
+  const RaceState& race = session_.MainModel()->Race();
   ASSERT_TRUE(race.WakLoaded);
   const int n = race.RunnerCount;
   EXPECT_EQ(window->windowTitle(), QString::fromStdString(race.CurWak->DateCaption()));
@@ -105,7 +105,7 @@ TEST_F(RaceCardWindowTest, ChoosingARaceShowsItsRunners) {
 TEST_F(RaceCardWindowTest, TheCardIsNamedAndItsGridIsATable) {
   RaceCardWindow* window = ChooseRace(11);
   ASSERT_NE(window, nullptr);
-  const RaceState& race = session_.Frm()->Race();
+  const RaceState& race = session_.MainModel()->Race();
   ASSERT_TRUE(race.WakLoaded);
   QAccessibleInterface* card = QAccessible::queryAccessibleInterface(window);
   ASSERT_NE(card, nullptr);
@@ -139,7 +139,7 @@ TEST_F(RaceCardWindowTest, TheCardIsNamedAndItsGridIsATable) {
   EXPECT_TRUE(win5->state().selected);
   EXPECT_EQ(table->selectedCellCount(), 1);
   QTest::mouseClick(Button(window, "AddBetsButton"), Qt::LeftButton);
-  const BetList& bets = session_.Frm()->Bets().List();
+  const BetList& bets = session_.MainModel()->Bets().List();
   ASSERT_EQ(bets.Size(), 1u);
   EXPECT_EQ(bets.At(0).betType, "単勝");
   EXPECT_EQ(bets.At(0).first, "5");
@@ -161,7 +161,7 @@ TEST_F(RaceCardWindowTest, APressAndAddBetsPutsTheBetOnTheMainWindowsList) {
   ClickCell(window, 1, 11);
   EXPECT_TRUE(grid.IsSelected(1, 9));
   QTest::mouseClick(Button(window, "AddBetsButton"), Qt::LeftButton);
-  const BetList& bets = session_.Frm()->Bets().List();
+  const BetList& bets = session_.MainModel()->Bets().List();
   ASSERT_EQ(bets.Size(), 2u);
   EXPECT_EQ(bets.At(0).betType, "単勝");
   EXPECT_EQ(bets.At(0).first, horse);
@@ -181,11 +181,11 @@ TEST_F(RaceCardWindowTest, NextAndPreviousStepThroughTheSelectorAndWrap) {
   EXPECT_EQ(state_.mainWindow.combo2Index, 1);
   EXPECT_EQ(combo2->currentIndex(), 1);
   EXPECT_EQ(session_.RaceCard(), window);  // the same window, refilled
-  EXPECT_EQ(session_.Frm()->Race().RaceKey.back(), '1');
-  EXPECT_EQ(window->Grid()->Grid().DataRowCount(), session_.Frm()->Race().RunnerCount);
+  EXPECT_EQ(session_.MainModel()->Race().RaceKey.back(), '1');
+  EXPECT_EQ(window->Grid()->Grid().DataRowCount(), session_.MainModel()->Race().RunnerCount);
   QTest::mouseClick(Button(window, "PreviousRaceButton"), Qt::LeftButton);
   EXPECT_EQ(state_.mainWindow.combo2Index, 12);
-  EXPECT_EQ(session_.Frm()->Race().RaceKey.back(), 'C');
+  EXPECT_EQ(session_.MainModel()->Race().RaceKey.back(), 'C');
 }
 
 TEST_F(RaceCardWindowTest, ClosingStoresThePositionAndAnotherMeetingClosesIt) {
@@ -233,7 +233,7 @@ TEST_F(RaceCardWindowTest, RewrittenWinOddsAreFollowedWithTheirMovement) {
   const std::string opening(Trim(grid.Text(1, 9)));
 
   // Horse 1's win odds halve; the file is written in place.
-  const fs::path zo = odds / ("Zo-" + session_.Frm()->Race().RaceKey + ".jra");
+  const fs::path zo = odds / ("Zo-" + session_.MainModel()->Race().RaceKey + ".jra");
   std::string bytes;
   {
     std::ifstream in(zo, std::ios::binary);
@@ -250,7 +250,7 @@ TEST_F(RaceCardWindowTest, RewrittenWinOddsAreFollowedWithTheirMovement) {
   QTRY_VERIFY_WITH_TIMEOUT(window->Model().Reloads() == 1, 5000);
   EXPECT_EQ(Trim(grid.Text(1, 9)), Trim(now));
   EXPECT_TRUE(grid.IsSelected(1, 9));
-  EXPECT_EQ(Trim(session_.Frm()->Race().CurWak->Tan(1)), Trim(now));
+  EXPECT_EQ(Trim(session_.MainModel()->Race().CurWak->Tan(1)), Trim(now));
   const QModelIndex cell = window->Grid()->Adapter().index(1, 9);
   EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), QString::fromStdString("開いた時 " + opening + "\n前回 " + opening +
                                                                           "\n今回 " + std::string(Trim(now)) + " ↓"));
@@ -284,7 +284,7 @@ class SavedRaceCardWindowTest : public ::testing::Test {
     state_.OddsDir = state_.PatDir = pat.string() + "/";
     state_.SaveDir = (home_ / "save").string() + "/";
     state_.settings.KsInfo = 1;
-    session_.Frm()->LoadMeetingList();
+    session_.MainModel()->LoadMeetingList();
     ASSERT_GE(state_.mainWindow.combo1Items.size(), 2u);
   }
   void TearDown() override { fs::remove_all(home_); }
@@ -326,11 +326,11 @@ TEST_F(SavedRaceCardWindowTest, TheSavedOddsButtonListsTheArchiveAndTheListLoads
   QApplication::processEvents();
   EXPECT_EQ(session_.Prediction(), nullptr);
   EXPECT_EQ(session_.RaceCard(), window);
-  EXPECT_EQ(session_.Frm()->Race().RaceKey, "京都７日11");
+  EXPECT_EQ(session_.MainModel()->Race().RaceKey, "京都７日11");
   EXPECT_EQ(saved->currentIndex(), 11);
   EXPECT_EQ(state_.mainWindow.combo1Index, 0);
   EXPECT_EQ(mainCombo1->currentIndex(), 0);
-  const RaceState& race = session_.Frm()->Race();
+  const RaceState& race = session_.MainModel()->Race();
   ASSERT_TRUE(race.WakLoaded);
   EXPECT_EQ(window->Grid()->Grid().DataRowCount(), race.RunnerCount);
   EXPECT_EQ(window->Grid()->Grid().Text(1, 4), race.CurDen->Bamei(1));

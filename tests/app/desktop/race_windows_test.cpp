@@ -62,16 +62,16 @@ class RaceWindowsTest : public DemoDaySession {
     return 0;
   }
 
-  std::size_t BetCount() const { return session_.Frm()->Bets().List().Size(); }
+  std::size_t BetCount() const { return session_.MainModel()->Bets().List().Size(); }
   const BetRow& LastBet() const {
-    const BetList& list = session_.Frm()->Bets().List();
+    const BetList& list = session_.MainModel()->Bets().List();
     return list.At(list.Size() - 1);
   }
 };
 
 TEST_F(RaceWindowsTest, OpeningAnotherRaceClosesEveryWindowButTheRaceCardAndTheJockeyWindow) {
   // The batch window exists from a batch run; each round shows it again.
-  session_.Frm()->Run(MainCommand::MainQuinella);
+  session_.MainModel()->Run(MainCommand::MainQuinella);
   ASSERT_NE(session_.Batch(), nullptr);
 
   struct Way {
@@ -106,18 +106,18 @@ TEST_F(RaceWindowsTest, OpeningAnotherRaceClosesEveryWindowButTheRaceCardAndTheJ
     Click(card, "ShowTrioPopularityButton");
     Click(card, "ShowResultsButton");
     session_.Batch()->show();
-    session_.Frm()->Run(MainCommand::SeasonWindow);
+    session_.MainModel()->Run(MainCommand::SeasonWindow);
     ASSERT_NE(session_.OddsWindow(OddsMatrixKind::Quinella), nullptr);
     ASSERT_NE(session_.Popularity(), nullptr);
     ASSERT_NE(session_.TrioPopularity(), nullptr);
     ASSERT_NE(session_.Results(), nullptr);
     ASSERT_NE(session_.Season(), nullptr);
     ASSERT_TRUE(session_.Season()->isVisible());
-    const std::string shown = session_.Frm()->Race().RaceKey;
+    const std::string shown = session_.MainModel()->Race().RaceKey;
     const std::size_t bets = BetCount();
 
     way.open(card, ride);
-    ASSERT_NE(session_.Frm()->Race().RaceKey, shown);
+    ASSERT_NE(session_.MainModel()->Race().RaceKey, shown);
     EXPECT_EQ(session_.Prediction(), nullptr);
     EXPECT_EQ(session_.OddsWindow(OddsMatrixKind::Quinella), nullptr);
     EXPECT_EQ(session_.Popularity(), nullptr);
@@ -142,7 +142,7 @@ TEST_F(RaceWindowsTest, OpeningAnotherRaceClosesEveryWindowButTheRaceCardAndTheJ
   ASSERT_EQ(pick.size(), 5u);
   ClickCell(prediction->Grid(), 1, 3);
   prediction->CommandAction(PredictionCommand::AddBets)->trigger();
-  const RaceState& race = session_.Frm()->Race();
+  const RaceState& race = session_.MainModel()->Race();
   const int index = PairIndex(std::stoi(pick.substr(0, 2)), std::stoi(pick.substr(3, 2)), race.RunnerCount);
   EXPECT_EQ(LastBet().race, "11");
   EXPECT_EQ(LastBet().odds, Trim(race.CurUma->Odds(index)));
@@ -158,7 +158,7 @@ TEST_F(RaceWindowsTest, ARaceWithoutFilesLeavesNothingOfThePreviousRaceOnScreen)
   state_.OddsDir = state_.PatDir = odds.string() + "/";
   RaceCardWindow* card = ChooseRace(10);
   ASSERT_NE(card, nullptr);
-  ASSERT_EQ(session_.Frm()->Race().RaceKey, "57A");
+  ASSERT_EQ(session_.MainModel()->Race().RaceKey, "57A");
   Click(card, "ShowQuinellaOddsButton");
   Click(card, "ShowMainPredictionButton");
   ASSERT_NE(session_.OddsWindow(OddsMatrixKind::Quinella), nullptr);
@@ -244,10 +244,10 @@ TEST_F(RaceWindowsTest, ALiveReloadFillsTheOpenWindowsOfTheRaceFromTheFreshOdds)
   const std::string pick = picks.Text(1, 2);
   ASSERT_EQ(pick.size(), 5u);
 
-  WriteOddsOf1540(odds, session_.Frm()->Race().RaceKey);
+  WriteOddsOf1540(odds, session_.MainModel()->Race().RaceKey);
   const ReloadCheck check = session_.OddsWatch()->Check();
   ASSERT_EQ(check.verdict, ReloadVerdict::Shown) << check.detail;
-  const RaceState& race = session_.Frm()->Race();
+  const RaceState& race = session_.MainModel()->Race();
   ASSERT_EQ(race.CurUma->GetOddsTime(), "15:40");
   ASSERT_EQ(race.CurWak->GetOddsTime(), "15:40");
   const int n = race.RunnerCount;

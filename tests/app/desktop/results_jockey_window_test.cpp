@@ -35,7 +35,7 @@ TEST_F(ResultsJockeyWindowTest, ResultsButtonOpensTheResultsOfTheRaceAndMenuHide
   ChooseMeeting(1);
   RaceCardWindow* card = ChooseRace(10);
   ASSERT_NE(card, nullptr);
-  ASSERT_TRUE(session_.Frm()->Race().SeiLoaded);
+  ASSERT_TRUE(session_.MainModel()->Race().SeiLoaded);
   QToolButton* button = ResultsButton(card);
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->isEnabled());
@@ -49,7 +49,7 @@ TEST_F(ResultsJockeyWindowTest, ResultsButtonOpensTheResultsOfTheRaceAndMenuHide
   EXPECT_GE(results->width(), TwipsToPixels(6415));
   EXPECT_GE(results->height(), TwipsToPixels(4960));
   EXPECT_GE(results->FinishGrid()->viewport()->width(), results->FinishGrid()->Geometry().TotalWidth());
-  const SeiReader& sei = *session_.Frm()->Race().CurSei;
+  const SeiReader& sei = *session_.MainModel()->Race().CurSei;
   GridModel& finish = results->FinishGrid()->Grid();
   EXPECT_EQ(finish.Text(1, 1), std::string(Trim(sei.ChakUma(1))));
   EXPECT_EQ(results->PayoutGrid()->Grid().Text(1, 0), "枠連");
@@ -105,7 +105,7 @@ TEST_F(ResultsJockeyWindowTest, ChoosingAMeetingBuildsTheJockeyIndexAndTheMenuSh
   QApplication::processEvents();
   EXPECT_EQ(state_.mainWindow.combo2Index, race);
   ASSERT_NE(session_.RaceCard(), nullptr);
-  EXPECT_EQ(session_.Frm()->Race().RaceKey.back(), "0123456789ABC"[race]);
+  EXPECT_EQ(session_.MainModel()->Race().RaceKey.back(), "0123456789ABC"[race]);
   EXPECT_NE(session_.Jockeys(), nullptr);  // the jockey window stays open
 }
 

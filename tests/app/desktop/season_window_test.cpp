@@ -63,8 +63,8 @@ class SeasonWindowTest : public DemoDaySession {
 TEST_F(SeasonWindowTest, MenuOpensTheWindowAndAChosenFolderFillsGridAndCharts) {
   state_.settings.SaveDir() = (home_ / "season").string() + "/";
   EXPECT_EQ(session_.Season(), nullptr);
-  ASSERT_TRUE(session_.Frm()->Enabled(MainCommand::SeasonWindow));
-  session_.Frm()->Run(MainCommand::SeasonWindow);
+  ASSERT_TRUE(session_.MainModel()->Enabled(MainCommand::SeasonWindow));
+  session_.MainModel()->Run(MainCommand::SeasonWindow);
   QApplication::processEvents();
   SeasonWindow* window = session_.Season();
   ASSERT_NE(window, nullptr);

@@ -330,7 +330,7 @@ TEST(SettingsMenu, OpensTheDialogFromTheMainWindow) {
     QTest::mouseClick(dialog->findChild<QCheckBox*>("switch4"), Qt::LeftButton);
     QTest::mouseClick(dialog->findChild<QPushButton*>("okButton"), Qt::LeftButton);
   });
-  session.Frm()->Run(MainCommand::OpenSettings);
+  session.MainModel()->Run(MainCommand::OpenSettings);
   EXPECT_EQ(seenTitle, QString::fromUtf8("フォルダ設定"));
   EXPECT_EQ(seenTab, 0);
   EXPECT_EQ(state.settings.KsInfo, 1);

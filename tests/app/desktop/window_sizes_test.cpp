@@ -151,7 +151,7 @@ class WindowSizesTest : public DemoDaySession {
 
 TEST_F(WindowSizesTest, EveryWindowOfTheDayShowsAllOfItself) {
   ChooseMeeting(1);
-  MainWindowModel& frm = *session_.Frm();
+  MainWindowModel& frm = *session_.MainModel();
   // Race 10: 18 runners, every file, run.
   RaceCardWindow* card = ChooseRace(10);
   ASSERT_NE(card, nullptr);
@@ -272,9 +272,9 @@ TEST(WindowSizesRoundTrip, ChosenSizesAndPlacesComeBackAtTheNextStart) {
       EXPECT_EQ(Main(state, services), StartResult::Running);
       state.OddsDir = state.PatDir = std::string(TW_SOURCE_DIR) + "/data/demo/";
       state.settings.KsInfo = 1;
-      session.Frm()->LoadMeetingList();
-      session.Frm()->SelectMeeting(1);
-      session.Frm()->SelectRace(10);
+      session.MainModel()->LoadMeetingList();
+      session.MainModel()->SelectMeeting(1);
+      session.MainModel()->SelectRace(10);
       QApplication::processEvents();
     }
   };
