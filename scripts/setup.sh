@@ -11,7 +11,7 @@ targets=("$@")
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang-14 clang-format-14 libclang-rt-14-dev lld-14
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev liblhasa-dev libxdo-dev libxres-dev libcurl4-openssl-dev nlohmann-json3-dev
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev liblhasa-dev libxdo-dev libxres-dev libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev fonts-ipafont-gothic qt6-translations-l10n
   xvfb xauth x11-utils imagemagick chromium chromium-driver lhasa jlha-utils python3
   librsvg2-bin desktop-file-utils appstream dpkg-dev man-db groff-base poppler-utils
