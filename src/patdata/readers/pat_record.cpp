@@ -10,6 +10,7 @@
 #include "base/text/numbers.h"
 #include "patdata/readers/field_text.h"
 #include "patdata/readers/find_file.h"
+#include "patdata/readers/memory_folder.h"
 
 namespace tw {
 
@@ -67,9 +68,16 @@ std::string& ReadBuffer(std::size_t length) {
 
 }  // namespace
 
-RecordLoad PatRecord::LoadFile(const std::string& path, ShortFile shortFile) {
+RecordLoad PatRecord::LoadFile(const std::string& path, ShortFile shortFile, const MemoryFolder* files) {
   lastLoad_ = RecordLoad::Missing;
   if (path.empty()) return lastLoad_;
+  if (files) {
+    const std::string* held = files->Find(path);
+    if (!held) return lastLoad_;
+    lastLoad_ = held->size() < bytes_.size() ? RecordLoad::Short : RecordLoad::Read;
+    if (lastLoad_ == RecordLoad::Read || shortFile == ShortFile::PadWithBlanks) SetBytes(*held);
+    return lastLoad_;
+  }
   std::string& buffer = ReadBuffer(bytes_.size());
   // The exact name first (one open, as files normally are named); otherwise the name in another
   // case, from the folder's listing. A file found there but gone when opened (renamed since the
