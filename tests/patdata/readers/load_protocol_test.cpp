@@ -5,8 +5,11 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "patdata/readers/find_file.h"
+#include "patdata/readers/memory_folder.h"
 #include "patdata/readers/pden.h"
 #include "patdata/readers/pfuk3.h"
 #include "patdata/readers/ptan50.h"
@@ -223,6 +226,40 @@ TEST(LoadProtocol, AFolderPutInPlaceOfAnotherIsListedAgain) {
   std::filesystem::rename(dir.Dir() + "new", dir.Dir() + "odds");
   SetFolderTime(dir.Dir() + "odds", old);
   EXPECT_EQ(FindFileIgnoringCase(dir.Dir() + "odds/Zo-52B.jra"), dir.Dir() + "odds/ZO-52B.JRA");
+}
+
+// Files held in memory load by the rules of files on disk: the same record, the same outcome
+// (read, cut short, missing), names matched ignoring case with the exact name first.
+TEST(LoadProtocol, FilesInMemoryLoadAsOnDisk) {
+  TempFolder dir;
+  std::string full = BlankRecord(pWak::kLength);
+  PutOddsHeader(full, "11");
+  std::string other = full;
+  PutOddsHeader(other, "13");
+  const std::string cut = full.substr(0, 100);
+  const std::string longer = full + "trailing bytes";
+  MemoryFolder memory(dir.Dir());
+  for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+           {"Zo-1.jra", full}, {"ZO-2.JRA", other}, {"zo-2.jra", full}, {"Zo-3.jra", cut}, {"Zo-4.jra", longer}}) {
+    dir.Write(name, bytes);
+    memory.Add(name, bytes);
+  }
+  for (const char* name : {"Zo-1.jra", "zo-1.JRA", "Zo-2.jra", "zo-2.jra", "Zo-3.jra", "Zo-4.jra", "Zo-5.jra"}) {
+    SCOPED_TRACE(name);
+    for (const ShortFile shortFile : {ShortFile::Refuse, ShortFile::PadWithBlanks}) {
+      PatRecord fromDisk(pWak::kLength), fromMemory(pWak::kLength);
+      const RecordLoad a = fromDisk.LoadFile(dir.Dir() + name, shortFile);
+      const RecordLoad b = fromMemory.LoadFile(dir.Dir() + name, shortFile, &memory);
+      EXPECT_EQ(a, b);
+      EXPECT_EQ(fromDisk.Bytes(), fromMemory.Bytes());
+    }
+  }
+  EXPECT_EQ(memory.Find(dir.Dir() + "Zo-2.jra"), memory.Find(dir.Dir() + "ZO-2.JRA"));  // first in name order
+  EXPECT_EQ(memory.Find(dir.Dir() + "zo-2.jra"), memory.Find(dir.Dir() + "zo-2.jra"));
+  EXPECT_NE(memory.Find(dir.Dir() + "zo-2.jra"), memory.Find(dir.Dir() + "ZO-2.JRA"));
+  EXPECT_EQ(memory.Find("/elsewhere/Zo-1.jra"), nullptr);
+  EXPECT_EQ(memory.Find(dir.Dir() + "sub/Zo-1.jra"), nullptr);
+  EXPECT_EQ(memory.Find(dir.Dir()), nullptr);
 }
 
 TEST(LoadProtocol, APipeIsNotReadAndNothingWaitsForIt) {
