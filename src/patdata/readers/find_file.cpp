@@ -110,8 +110,12 @@ class Listings {
                          it->second.modified == Nanoseconds(st.st_mtim);
     if (current) {
       std::string found = Pick(folder, it->second, name);
-      // A miss is believed only from a listing that no change of the same tick can have escaped.
-      if (!found.empty() || it->second.settled) return found;
+      // A listing that no change of the same tick can have escaped is believed; from any other, a
+      // miss lists the folder again and a name found is looked at first.
+      if (it->second.settled) return found;
+      struct stat there {};
+      if (!found.empty() && ::stat(InFolder(folder, found).c_str(), &there) == 0 && S_ISREG(there.st_mode))
+        return found;
     }
     if (it == kept_.end()) {
       if (kept_.size() >= kMaxFolders) kept_.clear();

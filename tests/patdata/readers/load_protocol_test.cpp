@@ -205,6 +205,8 @@ TEST(LoadProtocol, AFileAddedOrRenamedWhileRunningIsFound) {
     else
       dir.Write(c.after, r);
     if (c.sameTick) SetFolderTime(dir.Dir(), stamp);
+    // Asked before any load looks again (a folder changed long ago cannot change in the same tick).
+    if (!c.settled) EXPECT_EQ(FindFileIgnoringCase(wanted), dir.Dir() + c.after);
     wak.Pat_Wak(wanted, flags);
     EXPECT_TRUE(flags.WakLoaded);
     EXPECT_EQ(wak.Tosu(), "14");
