@@ -17,8 +17,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them: Qt's platform plugins (the X11 one), the
-# Japanese gothic the windows are laid out with, Qt's own texts in Japanese, xdg-open for web links.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Japanese gothic the windows are laid out with, Qt's own texts in Japanese, xdg-open for web links;
+# libcurl and libxdo, which the web driver and the window service load on first use (dlopen).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libcurl4, libxdo3")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic, qt6-translations-l10n, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine, chromium, chromium-driver")
 set(CPACK_SOURCE_GENERATOR "")

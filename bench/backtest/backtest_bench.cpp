@@ -6,14 +6,19 @@
 // is generated once, as the program saves days, into DIR/season-<N>d (default: season-cache in
 // the build folder) and reused by later runs. Reported in one run:
 //   BM_Backtest     RunSeason (what `tarnwick-cli batch --archives` runs): every archive unpacked
-//                   through ExtractArchive and its twelve races predicted and verified
+//                   into memory and its twelve races predicted and verified
+//   BM_BacktestThroughDisk  the same with every archive unpacked into the unpack folder through
+//                   ExtractArchive and read back from disk
 //   BM_LhasaUnpack  `lhasa xqfw=DIR ARCHIVE` once per archive (its time includes starting lhasa
 //                   once per archive, as a script over the folder would)
-//   BM_Comparison   both, one after the other, several rounds: ratio = ours / lhasa (goal <= 1)
-// Times are wall-clock times: lhasa works in child processes.
+//   BM_Comparison   BM_Backtest and lhasa, one after the other, five rounds: ratio = ours / lhasa
+//                   in wall time, cpu_ratio in CPU time (ours: this process; lhasa: its children)
+//                   (goal <= 0.4)
+// Times are wall-clock times (lhasa works in child processes), and BM_Comparison adds CPU times.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,9 +82,27 @@ fs::path EnsureSeason(const fs::path& cache, int days) {
   return folder;
 }
 
-// Our whole backtest, as `batch --archives` runs it: a private work folder, RunSeason with the
-// archive extractor of the saved-odds module, the work folder removed. Returns the races verified.
+// Our whole backtest, as `batch --archives` and the season window run it: RunSeason with each
+// archive unpacked into memory and its races read from there. Returns the races verified.
 std::int64_t Backtest() {
+  ScratchFolder work;
+  const std::string dir = work.path().string() + "/";
+  BatchRunner runner(RaceFolders{"", dir, 0});
+  const ArchiveExtractor extract =
+      InMemoryExtractor(runner, [](const fs::path& archive, std::vector<ArchiveFile>& files) {
+        LzhArchiver archiver;
+        return archiver.ReadFiles(archive, files);
+      });
+  const SeasonResult result =
+      RunSeason(runner, BatchModel::Hon, ReportKind::Quinella, g_season.string(), extract, nullptr);
+  if (result.archives.size() != g_archives.size()) throw std::runtime_error("backtest missed archives");
+  return result.summary.total.races;
+}
+
+// The same season with every archive unpacked into the unpack folder and read back from disk (as
+// a batch over one archive the user opens still does): a private work folder, RunSeason with the
+// archive extractor of the saved-odds module, the work folder removed.
+std::int64_t BacktestThroughDisk() {
   ScratchFolder work;
   const std::string dir = work.path().string() + "/";
   BatchRunner runner(RaceFolders{"", dir, 0});
@@ -130,6 +153,13 @@ void BM_Backtest(benchmark::State& state) {
   state.counters["races"] = static_cast<double>(races);
 }
 
+void BM_BacktestThroughDisk(benchmark::State& state) {
+  std::int64_t races = 0;
+  for (auto _ : state) races = BacktestThroughDisk();
+  state.counters["archives"] = static_cast<double>(g_archives.size());
+  state.counters["races"] = static_cast<double>(races);
+}
+
 void BM_LhasaUnpack(benchmark::State& state) {
   std::uint64_t files = 0;
   for (auto _ : state) files = LhasaUnpackAll();
@@ -137,26 +167,45 @@ void BM_LhasaUnpack(benchmark::State& state) {
   state.counters["files"] = static_cast<double>(files);
 }
 
+// CPU seconds (user and system) of this process (RUSAGE_SELF) or of its waited-for children
+// (RUSAGE_CHILDREN) so far.
+double CpuSeconds(int who) {
+  rusage usage{};
+  ::getrusage(who, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void BM_Comparison(benchmark::State& state) {
   for (auto _ : state) {
     constexpr int kRounds = 5;
-    double ours = 0, lhasa = 0;
+    double ours = 0, lhasa = 0, oursCpu = 0, lhasaCpu = 0;
     for (int i = 0; i < kRounds; ++i) {
+      const double self0 = CpuSeconds(RUSAGE_SELF);
       const auto t0 = std::chrono::steady_clock::now();
       benchmark::DoNotOptimize(Backtest());
       const auto t1 = std::chrono::steady_clock::now();
+      const double self1 = CpuSeconds(RUSAGE_SELF);
+      const double children0 = CpuSeconds(RUSAGE_CHILDREN);
       benchmark::DoNotOptimize(LhasaUnpackAll());
       const auto t2 = std::chrono::steady_clock::now();
       ours += Seconds(t1 - t0);
       lhasa += Seconds(t2 - t1);
+      oursCpu += self1 - self0;
+      lhasaCpu += CpuSeconds(RUSAGE_CHILDREN) - children0;
     }
     state.counters["ours_ms"] = ours / kRounds * 1000.0;
     state.counters["lhasa_ms"] = lhasa / kRounds * 1000.0;
     state.counters["ratio"] = ours / lhasa;
+    // CPU time: what the work itself costs, steady on a busy machine where wall times wait for a core.
+    state.counters["ours_cpu_ms"] = oursCpu / kRounds * 1000.0;
+    state.counters["lhasa_cpu_ms"] = lhasaCpu / kRounds * 1000.0;
+    state.counters["cpu_ratio"] = oursCpu / lhasaCpu;
   }
 }
 
 BENCHMARK(BM_Backtest)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BacktestThroughDisk)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_LhasaUnpack)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Comparison)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -15,6 +15,13 @@ struct ArchiveEntry {
   bool isDirectory = false;
 };
 
+// A file of an archive unpacked into memory.
+struct ArchiveFile {
+  std::string name;           // relative name, "/" between folders
+  std::string data;           // its bytes, checked against the archive's length and CRC
+  std::int64_t modified = 0;  // seconds since 1970 as the archive gives it (0 when unknown)
+};
+
 struct ArchiveResult {
   bool ok = true;
   std::string error;                 // what went wrong, for the user

@@ -18,7 +18,7 @@ field() { sed -n "s/^ $1: //p" "$work/info.txt"; }
 depends=$(field Depends)
 echo "Depends: $depends"
 depends_on() { tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxF "$1"; }
-for pkg in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins; do
+for pkg in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins libcurl4 libxdo3; do
   depends_on "$pkg" || fail "Depends lacks $pkg"
 done
 # Every library the two programs load directly belongs to a package the package depends on.

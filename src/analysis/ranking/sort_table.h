@@ -33,7 +33,7 @@ class SortTable {
 
  private:
   void SelectionSort(int n, int k, int m, bool ascending);
-  std::vector<SortValue> cells_;  // (kLastRow + 1) rows of kColumns cells
+  std::vector<SortValue> cells_;  // rows 0..(made rows - 1) of kColumns cells; room for all 1000 rows
   int rowsInUse_ = 0;             // rows 0..rowsInUse_-1 may hold values (given out by At for writing)
 };
 

@@ -11,6 +11,14 @@ ArchiveExtractor SavedOddsExtractor(const SavedOddsFolders& folders, Archiver& a
   };
 }
 
+ArchiveExtractor InMemoryExtractor(BatchRunner& runner, ArchiveFilesReader read, std::vector<std::string>* errors) {
+  return [&runner, read = std::move(read), errors](const std::string& archive) {
+    const ArchiveResult result = ReadArchiveIntoMemory(archive, read, runner.HoldUnpackedFiles());
+    if (!result.ok && errors) errors->push_back(archive + ": " + result.error);
+    return result;
+  };
+}
+
 ArchiveResult RunBatchFromArchiveFile(BatchRunner& runner, BatchModel model, const std::string& archivePath,
                                       const ArchiveExtractor& extract) {
   runner.Table().Clear();

@@ -21,6 +21,12 @@ using ArchiveExtractor = std::function<ArchiveResult(const std::string& archiveP
 ArchiveExtractor SavedOddsExtractor(const SavedOddsFolders& folders, Archiver& archiver,
                                     std::vector<std::string>* errors = nullptr);
 
+// An extractor that unpacks each archive into the runner's memory (BatchRunner::HoldUnpackedFiles)
+// with ReadArchiveIntoMemory: the batch reads the files SavedOddsExtractor would leave in the
+// unpack folder, and nothing is written to disk or read back. Errors also go to errors when given.
+ArchiveExtractor InMemoryExtractor(BatchRunner& runner, ArchiveFilesReader read,
+                                   std::vector<std::string>* errors = nullptr);
+
 // Runs the batch over the races of an archive the caller names (the command line, the season):
 // the table is emptied first; the result is the unpacking's, and when the archive could not be
 // unpacked no race is run.

@@ -49,6 +49,18 @@ std::string RaceDigit(int race) {
   return std::string(1, kDigits[race]);
 }
 
+namespace {
+
+bool IsWakName(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string extension = name.substr(name.size() - 4);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  return extension == ".wak";
+}
+
+}  // namespace
+
 std::string ArchiveKeyPrefix(const std::string& unpackFolder) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -57,15 +69,17 @@ std::string ArchiveKeyPrefix(const std::string& unpackFolder) {
     if (!it->is_regular_file(ec)) continue;
     const std::u8string u8name = it->path().filename().u8string();
     std::string name(u8name.begin(), u8name.end());
-    if (name.size() < 4) continue;
-    std::string extension = name.substr(name.size() - 4);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    if (extension == ".wak") names.push_back(std::move(name));
+    if (IsWakName(name)) names.push_back(std::move(name));
   }
   if (names.empty()) return {};
   std::sort(names.begin(), names.end());
   return FirstChars(names.front(), 4);
+}
+
+std::string ArchiveKeyPrefix(const MemoryFolder& unpacked) {
+  for (const std::string& name : unpacked.Names())  // in name order
+    if (IsWakName(name)) return FirstChars(name, 4);
+  return {};
 }
 
 BatchRunner::BatchRunner(RaceFolders folders) : folders_(std::move(folders)) {}
@@ -217,13 +231,21 @@ void BatchRunner::RunBatchFromPat(BatchModel model, const std::vector<BatchMeeti
 
 void BatchRunner::RunBatchFromUnpackedArchive(BatchModel model) {
   table_.Clear();
-  const std::string prefix = ArchiveKeyPrefix(folders_.SaveDir + "Tmp/");
+  const std::string prefix = unpacked_ ? ArchiveKeyPrefix(*unpacked_) : ArchiveKeyPrefix(folders_.SaveDir + "Tmp/");
   if (prefix.empty()) return;
+  race_.Files = unpacked_.get();
   for (int r = 1; r <= 12 && !table_.Full(); ++r) {
     PrepareRaceReaders(model);
     LoadSaved(prefix + TwoDigitRace(r));
     if (race_.WakLoaded) RecordRace(r, "1");
   }
+  race_.Files = nullptr;
+}
+
+MemoryFolder& BatchRunner::HoldUnpackedFiles() {
+  if (!unpacked_) unpacked_ = std::make_unique<MemoryFolder>(folders_.SaveDir + "Tmp/");
+  unpacked_->Clear();
+  return *unpacked_;
 }
 
 }  // namespace tw

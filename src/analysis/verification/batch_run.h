@@ -9,6 +9,7 @@
 #include "analysis/prediction/prediction_model.h"
 #include "analysis/ranking/sort_table.h"
 #include "analysis/verification/batch_table.h"
+#include "patdata/readers/memory_folder.h"
 #include "patdata/readers/race.h"
 
 namespace tw {
@@ -49,8 +50,13 @@ class BatchRunner {
 
   // Races 1..12 of every meeting, from the live PAT files of OddsDir.
   void RunBatchFromPat(BatchModel model, const std::vector<BatchMeeting>& meetings, Progress* progress);
-  // Races 1..12 of the day of the first ".wak" file in SaveDir + "Tmp/" (an unpacked archive).
+  // Races 1..12 of the day of the first ".wak" file in SaveDir + "Tmp/" (an unpacked archive),
+  // or of the files held in memory (HoldUnpackedFiles) when there are.
   void RunBatchFromUnpackedArchive(BatchModel model);
+
+  // The files of an archive unpacked into memory, standing in for SaveDir + "Tmp/" from now on:
+  // RunBatchFromUnpackedArchive reads them instead of the disk. Emptied here for the next archive.
+  MemoryFolder& HoldUnpackedFiles();
 
  private:
   void LoadLive(const std::string& key);
@@ -61,10 +67,13 @@ class BatchRunner {
   std::unique_ptr<PredictionModel> model_;
   SortTable sort_;
   BatchTable table_;
+  std::unique_ptr<MemoryFolder> unpacked_;  // set once an archive is unpacked into memory
 };
 
 // The prefix of the stored race names of an unpacked archive: the first four characters of the
 // first ".wak" file in name order (venue, full-width day digit, "日"); empty when there is none.
 std::string ArchiveKeyPrefix(const std::string& unpackFolder);
+// The same for an archive's files held in memory.
+std::string ArchiveKeyPrefix(const MemoryFolder& unpacked);
 
 }  // namespace tw

@@ -42,6 +42,7 @@ struct BatchRecord {
 
   // A field of fewer than nine runners, or nine with horse 8 or 9 scratched, is bet on brackets.
   bool IsBracketRace() const { return Runners < 9 || (Runners == 9 && NineScratch); }
+  bool operator==(const BatchRecord&) const = default;
 };
 
 // The records of one batch, in the order the races were read (meeting by meeting, race 1 to 12).

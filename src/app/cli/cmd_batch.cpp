@@ -77,16 +77,13 @@ class WorkFolder {
   fs::path path_;
 };
 
-// Unpacks an archive into the runner's unpack folder (SaveDir + "Tmp/"), through a private LZH
-// work folder inside the same work folder.
-ArchiveExtractor LzhExtractor(const std::string& saveDir) {
-  return [saveDir](const std::string& archive) {
-    SavedOddsFolders folders;
-    folders.SaveDir = saveDir;
-    folders.WorkDir = fs::path(saveDir) / "Lzh";
+// Unpacks each archive into the runner's memory, where its races are read: nothing is written to
+// the work folder and read back.
+ArchiveExtractor LzhExtractor(BatchRunner& runner) {
+  return InMemoryExtractor(runner, [](const fs::path& archive, std::vector<ArchiveFile>& files) {
     LzhArchiver archiver;
-    return SavedOddsExtractor(folders, archiver)(archive);
-  };
+    return archiver.ReadFiles(archive, files);
+  });
 }
 
 // One line on stderr; names from archives and files are shown escaped, never sent raw.
@@ -275,7 +272,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       WorkFolder work;
       RaceFolders folders{"", work.Dir(), patType};
       BatchRunner runner(folders);
-      const SeasonResult season = RunSeason(runner, model, report, o.archives, LzhExtractor(work.Dir()), progress);
+      const SeasonResult season = RunSeason(runner, model, report, o.archives, LzhExtractor(runner), progress);
       if (!season.error.empty()) {
         ReportError(err, season.error);
         return kExitFailure;
@@ -307,7 +304,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       WorkFolder work;
       RaceFolders folders{"", work.Dir(), patType};
       BatchRunner runner(folders);
-      const ArchiveResult unpacked = RunBatchFromArchiveFile(runner, model, o.archive, LzhExtractor(work.Dir()));
+      const ArchiveResult unpacked = RunBatchFromArchiveFile(runner, model, o.archive, LzhExtractor(runner));
       if (!unpacked.ok) {
         ReportError(err, fs::path(o.archive).filename().string() + ": " + unpacked.error);
         return kExitFailure;

@@ -21,15 +21,28 @@ std::string OddsHeader::PairRaceCaption() const {
   return header_fields::NameAndConditions(Racemei(), Joken());
 }
 
+namespace {
+
+// Printable ASCII alone: text for certain, told by one comparison a byte (most odds fields).
+bool IsPrintableAscii(std::string_view field) {
+  unsigned char outside = 0;
+  for (const char c : field) outside |= static_cast<unsigned char>(static_cast<unsigned char>(c) - 0x20) >= 0x5F;
+  return outside == 0;
+}
+
+}  // namespace
+
 OddsFieldsCheck OddsHeader::CheckOddsFields() const {
+  // Odds are text too, so a record is sane when every field is text; whether any holds odds is
+  // asked only until one does. Both known, the rest of the fields cannot change the answer.
   OddsFieldsCheck check;
   for (const OddsColumn& column : OddsColumns()) {
     for (int k = 1; k <= column.entries; ++k) {
+      if (check.anyOdds && !check.sane) return check;
       const std::size_t at = column.table + column.entryWidth * static_cast<std::size_t>(k - 1) + column.offset;
       const std::string_view field = record_.Field(at, column.width);
-      if (HoldsOdds(field)) {
-        check.anyOdds = true;
-      } else if (check.sane && !IsOddsFieldText(field)) {
+      if (!check.anyOdds && HoldsOdds(field)) check.anyOdds = true;
+      if (check.sane && !IsPrintableAscii(field) && !IsOddsFieldText(field)) {
         check.sane = false;
         check.field = std::string(column.name) + "(" + std::to_string(k) + ")";
       }

@@ -6,6 +6,8 @@
 
 namespace tw {
 
+class MemoryFolder;
+
 struct PatFlags {
   bool DenLoaded = false;
   bool TkgLoaded = false;
@@ -15,6 +17,9 @@ struct PatFlags {
   bool Fuk3Loaded = false;
   bool SeiLoaded = false;
   int RunnerCount = 0;
+  // Where the loads read their files: the disk, or these files when set (an archive unpacked
+  // into memory). Not owned.
+  const MemoryFolder* Files = nullptr;
 };
 
 // The runner count a Tosu text stands for: its integer value, 0 when it is not a number.

@@ -6,6 +6,8 @@
 
 namespace tw {
 
+class MemoryFolder;
+
 // How the last reading of a record's file went.
 enum class RecordLoad {
   Read,     // the file held the whole record (a longer file: its record only)
@@ -34,8 +36,10 @@ class PatRecord {
   // Reads the record from the start of the file at path (the name is matched ignoring ASCII
   // case). The record is left as it was when there is no such file or it cannot be read, and
   // when the file is shorter than the record unless shortFile says to pad it. LastLoad() tells
-  // the same afterwards.
-  RecordLoad LoadFile(const std::string& path, ShortFile shortFile = ShortFile::Refuse);
+  // the same afterwards. With files, the file is taken from them instead of the disk, by the
+  // same rules.
+  RecordLoad LoadFile(const std::string& path, ShortFile shortFile = ShortFile::Refuse,
+                      const MemoryFolder* files = nullptr);
   // How the last LoadFile went; Missing before the first.
   RecordLoad LastLoad() const { return lastLoad_; }
 

@@ -12,7 +12,7 @@ constexpr std::size_t kRunnerWidth = 48;
 
 void pDen::Pat_den(const std::string& path, PatFlags& flags) {
   flags.DenLoaded = false;
-  if (record_.LoadFile(path) != RecordLoad::Read) return;
+  if (record_.LoadFile(path, ShortFile::Refuse, flags.Files) != RecordLoad::Read) return;
   flags.DenLoaded = true;
   flags.RunnerCount = RunnerCountOf(Tosu());
 }

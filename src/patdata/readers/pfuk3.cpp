@@ -9,7 +9,7 @@ constexpr std::size_t kOdds = 9;  // offset in the entry
 
 void pFuk3::Pat_Uma(const std::string& path, PatFlags& flags) {
   flags.Fuk3Loaded = false;
-  if (record_.LoadFile(path) != RecordLoad::Read) return;
+  if (record_.LoadFile(path, ShortFile::Refuse, flags.Files) != RecordLoad::Read) return;
   flags.Fuk3Loaded = true;
   flags.RunnerCount = RunnerCountOf(Tosu());
   BuildTrioOffsets(offsets_, flags.RunnerCount, flags.Fuk3Loaded);

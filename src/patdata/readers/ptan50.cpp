@@ -9,7 +9,7 @@ constexpr std::size_t kOdds = 6;  // offset in the entry
 
 void pTan50::Pat_Uma(const std::string& path, PatFlags& flags) {
   flags.TanLoaded = false;
-  if (record_.LoadFile(path) != RecordLoad::Read) return;
+  if (record_.LoadFile(path, ShortFile::Refuse, flags.Files) != RecordLoad::Read) return;
   flags.TanLoaded = true;
 }
 

@@ -11,7 +11,7 @@ constexpr std::size_t kRunnerWidth = 10;
 
 void pTkg::Pat_Tkg(const std::string& path, PatFlags& flags) {
   flags.TkgLoaded = false;
-  if (record_.LoadFile(path) != RecordLoad::Read) return;
+  if (record_.LoadFile(path, ShortFile::Refuse, flags.Files) != RecordLoad::Read) return;
   flags.TkgLoaded = true;
 }
 

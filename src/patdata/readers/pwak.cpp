@@ -48,7 +48,7 @@ std::vector<OddsColumn> pWak::OddsColumns() const {
 
 void pWak::Read(const std::string& path, PatFlags& flags) {
   flags.WakLoaded = false;
-  if (record_.LoadFile(path) != RecordLoad::Read) return;
+  if (record_.LoadFile(path, ShortFile::Refuse, flags.Files) != RecordLoad::Read) return;
   flags.WakLoaded = true;
   flags.RunnerCount = RunnerCountOf(Tosu());
 }

@@ -30,7 +30,7 @@ std::string FormatPayout(const std::string& field) {
 
 void SeiReader::Pat_Sei(const std::string& path, PatFlags& flags) {
   flags.SeiLoaded = false;
-  if (record_.LoadFile(path) != RecordLoad::Read) return;
+  if (record_.LoadFile(path, ShortFile::Refuse, flags.Files) != RecordLoad::Read) return;
   flags.SeiLoaded = true;
 }
 

@@ -8,7 +8,7 @@ constexpr std::size_t kWideH = 19;
 
 void UmaReader::Pat_Uma(const std::string& path, PatFlags& flags) {
   flags.UmaLoaded = false;
-  if (record_.LoadFile(path) != RecordLoad::Read) return;
+  if (record_.LoadFile(path, ShortFile::Refuse, flags.Files) != RecordLoad::Read) return;
   flags.UmaLoaded = true;
 }
 

@@ -307,6 +307,18 @@ ArchiveResult ExtractArchive(const SavedOddsFolders& folders, Archiver& archiver
   return result;
 }
 
+ArchiveResult ReadArchiveIntoMemory(const fs::path& archive, const ArchiveFilesReader& read, MemoryFolder& files) {
+  files.Clear();
+  std::error_code ec;
+  if (!fs::is_regular_file(archive, ec)) return ArchiveResult::Fail("archive not found: " + archive.string());
+  std::vector<ArchiveFile> unpacked;
+  const ArchiveResult result = read(archive, unpacked);
+  if (!result.ok) return result;
+  for (ArchiveFile& file : unpacked)
+    if (file.name.find('/') == std::string::npos && !IsLzhName(file.name)) files.Add(file.name, std::move(file.data));
+  return result;
+}
+
 std::optional<std::vector<std::string>> ListSavedRaces(const SavedOddsFolders& folders, RaceState& state) {
   const fs::path unpack = UnpackFolder(folders);
   if (!HasAnyFile(unpack)) return std::nullopt;

@@ -2,10 +2,12 @@
 // Saving the day's PAT files as one LZH archive per venue, and opening a saved archive again so
 // that its races load like live ones (saved keys such as '東京２日01').
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "patdata/readers/memory_folder.h"
 #include "patdata/readers/race.h"
 #include "patdata/saved/stored_names.h"
 #include "patdata/saved/work_folders.h"
@@ -37,6 +39,15 @@ SaveOddsReport SaveOddsArchives(const SavedOddsFolders& folders, Archiver& archi
 // dropped. The unpack folder is emptied of files first, even when the archive does not exist; when
 // it is a link, nothing is done.
 ArchiveResult ExtractArchive(const SavedOddsFolders& folders, Archiver& archiver, const std::filesystem::path& archive);
+
+// Unpacks an archive into memory (LzhArchiver::ReadFiles).
+using ArchiveFilesReader = std::function<ArchiveResult(const std::filesystem::path&, std::vector<ArchiveFile>&)>;
+
+// What ExtractArchive leaves in the unpack folder, into memory instead, with the same result:
+// the files directly at the archive's top, ".lzh" files left out; nothing when the archive is
+// not there or cannot be unpacked. Nothing is written to disk. files is emptied first.
+ArchiveResult ReadArchiveIntoMemory(const std::filesystem::path& archive, const ArchiveFilesReader& read,
+                                    MemoryFolder& files);
 
 inline constexpr const char* kOpenDialogTitle = "ファイルを開く";
 inline constexpr const char* kOpenDialogFilter = "全てのLZHﾌｧｲﾙ (*.lzh *.LZH)";

@@ -424,13 +424,15 @@ class Placement {
 class PlanCheck {
  public:
   explicit PlanCheck(fs::path target) : target_(WithoutTrailingSeparator(std::move(target))) {}
+  // Entries against each other only, as for an empty target folder: for files kept in memory.
+  PlanCheck() : onDisk_(false) {}
 
   // False when rel cannot be placed; else records it as planned.
   bool Accept(const std::string& rel) {
     std::vector<std::string> parents;
     for (std::size_t slash = rel.find('/'); slash != std::string::npos; slash = rel.find('/', slash + 1))
       parents.push_back(rel.substr(0, slash));
-    bool onDisk = true;  // the folders so far exist on disk
+    bool onDisk = onDisk_;  // the folders so far exist on disk
     for (const auto& p : parents) {
       if (files_.count(p)) return false;
       if (!onDisk) continue;
@@ -451,9 +453,107 @@ class PlanCheck {
 
  private:
   fs::path target_;
+  bool onDisk_ = true;
   std::set<std::string> files_;
   std::set<std::string> folders_;
 };
+
+// An entry unpacked and checked, waiting for its place.
+struct Staged {
+  std::string rel;
+  std::string data;    // the checked bytes (in memory), or
+  std::string staged;  // the checked file in the staging folder
+  std::int64_t modified = 0;
+};
+
+// The reader of an archive to unpack, after a first look at the headers alone: an archive that
+// declares more than we ever unpack is refused before anything is unpacked. total: the sum of
+// the declared sizes. The archive is read from disk once.
+std::unique_ptr<lzh::ArchiveReader> OpenToUnpack(const fs::path& archive, std::uint64_t& total, std::string& error) {
+  auto reader = lzh::ArchiveReader::Open(archive.string(), error);
+  if (!reader) return nullptr;
+  total = 0;
+  lzh::EntryInfo info;
+  lzh::ArchiveReader scan(reader->Bytes());
+  while (scan.Next(info)) total += info.size;
+  if (total > lzh::kMaxTotalSize) {
+    error = "archive expands to more than 1 GiB";
+    return nullptr;
+  }
+  return reader;
+}
+
+// Unpacks and checks (size limit, length, CRC) every file entry the plan accepts into staged: in
+// memory, or into the staging folder of placement when one is given. Links, devices and entries
+// with unsafe names or in the way of others are listed in the result as skipped; a later entry of
+// the same name replaces the earlier one.
+ArchiveResult CollectEntries(lzh::ArchiveReader& reader, const fs::path& archive, PlanCheck& plan, Placement* placement,
+                             std::vector<Staged>& staged) {
+  ArchiveResult result;
+  std::map<std::string, std::size_t> stagedAt;
+  lzh::EntryInfo info;
+  while (reader.Next(info)) {
+    if (info.isLink || info.isSpecial) {
+      result.skipped.push_back(info.name + (info.isLink ? " (link)" : " (device)"));
+      continue;
+    }
+    std::string name = info.name;
+    if (info.isDirectory) {
+      while (!name.empty() && name.back() == '/') name.pop_back();
+      if (!lzh::SafeRelativeName(name)) result.skipped.push_back(info.name);
+      continue;  // folders are made for the files inside them
+    }
+    auto rel = lzh::SafeRelativeName(name);
+    if (!rel) {
+      result.skipped.push_back(info.name);
+      continue;
+    }
+    if (info.size > lzh::kMaxEntrySize) return ArchiveResult::Fail(info.name + ": entry larger than 64 MiB");
+    // A later entry of the same name replaces the earlier one.
+    if (!stagedAt.count(*rel) && !plan.Accept(*rel)) {
+      result.skipped.push_back(info.name);
+      continue;
+    }
+    Staged s;
+    s.rel = *rel;
+    s.modified = info.modified;
+    if (!placement) {
+      s.data.reserve(static_cast<std::size_t>(info.size));
+      std::string why = reader.ReadData([&](std::string_view piece) {
+        s.data.append(piece);
+        return true;
+      });
+      if (!why.empty()) return ArchiveResult::Fail(info.name + ": " + why);
+    } else {
+      std::string why;
+      const int fd = placement->CreateStaged(s.staged, why);
+      if (fd < 0) return ArchiveResult::Fail(why);
+      bool writeFailed = false;
+      why = reader.ReadData([&](std::string_view piece) {
+        if (!WriteAll(fd, piece)) writeFailed = true;
+        return !writeFailed;
+      });
+      if (!writeFailed) SetModifiedTime(fd, info.modified);
+      writeFailed = ::close(fd) != 0 || writeFailed;
+      if (writeFailed) return ArchiveResult::Fail("cannot write " + info.name + " to the staging folder");
+      if (!why.empty()) return ArchiveResult::Fail(info.name + ": " + why);
+    }
+    if (auto it = stagedAt.find(s.rel); it != stagedAt.end()) {
+      staged[it->second] = std::move(s);
+    } else {
+      stagedAt.emplace(s.rel, staged.size());
+      staged.push_back(std::move(s));
+    }
+  }
+  if (!reader.Error().empty()) return ArchiveResult::Fail(archive.filename().string() + ": " + reader.Error());
+  if (staged.empty() && !result.skipped.empty()) {
+    ArchiveResult refused = ArchiveResult::Fail("every entry was refused as unsafe (" +
+                                                std::to_string(result.skipped.size()) + "); nothing was unpacked");
+    refused.skipped = std::move(result.skipped);
+    return refused;
+  }
+  return result;
+}
 
 // The archive already at the place of a new one: its entries, and which file it was.
 struct ExistingArchive {
@@ -637,17 +737,9 @@ ArchiveResult LzhArchiver::MoveFolderIntoArchive(const fs::path& archive, const 
 
 ArchiveResult LzhArchiver::ExtractAll(const fs::path& archive, const fs::path& targetFolder) {
   std::string error;
-  auto reader = lzh::ArchiveReader::Open(archive.string(), error);
-  if (!reader) return ArchiveResult::Fail(error);
-  // A first look at the headers alone: an archive that declares more than we ever unpack is
-  // refused before anything is written.
   std::uint64_t total = 0;
-  {
-    lzh::EntryInfo info;
-    auto scan = lzh::ArchiveReader::Open(archive.string(), error);
-    while (scan && scan->Next(info)) total += info.size;
-    if (total > lzh::kMaxTotalSize) return ArchiveResult::Fail("archive expands to more than 1 GiB");
-  }
+  auto reader = OpenToUnpack(archive, total, error);
+  if (!reader) return ArchiveResult::Fail(error);
   {
     struct stat st {};
     const fs::path target = WithoutTrailingSeparator(targetFolder);
@@ -661,84 +753,30 @@ ArchiveResult LzhArchiver::ExtractAll(const fs::path& archive, const fs::path& t
   const bool inMemory = total <= inMemoryLimit_;
   Placement placement(targetFolder);
   PlanCheck plan(targetFolder);
-
-  ArchiveResult result;
-  struct Staged {
-    std::string rel;
-    std::string data;    // the checked bytes (in memory), or
-    std::string staged;  // the checked file in the staging folder
-    std::int64_t modified = 0;
-  };
   std::vector<Staged> staged;
-  std::map<std::string, std::size_t> stagedAt;
-  lzh::EntryInfo info;
-  while (reader->Next(info)) {
-    if (info.isLink || info.isSpecial) {
-      result.skipped.push_back(info.name + (info.isLink ? " (link)" : " (device)"));
-      continue;
-    }
-    std::string name = info.name;
-    if (info.isDirectory) {
-      while (!name.empty() && name.back() == '/') name.pop_back();
-      if (!lzh::SafeRelativeName(name)) result.skipped.push_back(info.name);
-      continue;  // folders are made for the files inside them
-    }
-    auto rel = lzh::SafeRelativeName(name);
-    if (!rel) {
-      result.skipped.push_back(info.name);
-      continue;
-    }
-    if (info.size > lzh::kMaxEntrySize) return ArchiveResult::Fail(info.name + ": entry larger than 64 MiB");
-    // A later entry of the same name replaces the earlier one.
-    if (!stagedAt.count(*rel) && !plan.Accept(*rel)) {
-      result.skipped.push_back(info.name);
-      continue;
-    }
-    Staged s;
-    s.rel = *rel;
-    s.modified = info.modified;
-    if (inMemory) {
-      s.data.reserve(static_cast<std::size_t>(info.size));
-      std::string why = reader->ReadData([&](std::string_view piece) {
-        s.data.append(piece);
-        return true;
-      });
-      if (!why.empty()) return ArchiveResult::Fail(info.name + ": " + why);
-    } else {
-      std::string why;
-      const int fd = placement.CreateStaged(s.staged, why);
-      if (fd < 0) return ArchiveResult::Fail(why);
-      bool writeFailed = false;
-      why = reader->ReadData([&](std::string_view piece) {
-        if (!WriteAll(fd, piece)) writeFailed = true;
-        return !writeFailed;
-      });
-      if (!writeFailed) SetModifiedTime(fd, info.modified);
-      writeFailed = ::close(fd) != 0 || writeFailed;
-      if (writeFailed) return ArchiveResult::Fail("cannot write " + info.name + " to the staging folder");
-      if (!why.empty()) return ArchiveResult::Fail(info.name + ": " + why);
-    }
-    if (auto it = stagedAt.find(s.rel); it != stagedAt.end()) {
-      staged[it->second] = std::move(s);
-    } else {
-      stagedAt.emplace(s.rel, staged.size());
-      staged.push_back(std::move(s));
-    }
-  }
-  if (!reader->Error().empty()) return ArchiveResult::Fail(archive.filename().string() + ": " + reader->Error());
-  if (staged.empty() && !result.skipped.empty()) {
-    ArchiveResult refused = ArchiveResult::Fail("every entry was refused as unsafe (" +
-                                                std::to_string(result.skipped.size()) + "); nothing was unpacked");
-    refused.skipped = std::move(result.skipped);
-    return refused;
-  }
-
+  ArchiveResult result = CollectEntries(*reader, archive, plan, inMemory ? nullptr : &placement, staged);
+  if (!result.ok) return result;
   for (const auto& s : staged) {
     const std::string why =
         inMemory ? placement.PlaceData(s.rel, s.data, s.modified) : placement.PlaceStaged(s.rel, s.staged);
     if (!why.empty()) return ArchiveResult::Fail(why);  // the placement takes everything back
   }
   placement.Commit();
+  return result;
+}
+
+ArchiveResult LzhArchiver::ReadFiles(const fs::path& archive, std::vector<ArchiveFile>& files) {
+  files.clear();
+  std::string error;
+  std::uint64_t total = 0;
+  auto reader = OpenToUnpack(archive, total, error);
+  if (!reader) return ArchiveResult::Fail(error);
+  PlanCheck plan;
+  std::vector<Staged> staged;
+  ArchiveResult result = CollectEntries(*reader, archive, plan, nullptr, staged);
+  if (!result.ok) return result;
+  files.reserve(staged.size());
+  for (Staged& s : staged) files.push_back({std::move(s.rel), std::move(s.data), s.modified});
   return result;
 }
 

@@ -33,6 +33,11 @@ class LzhArchiver final : public Archiver {
   // extraction leaves the target folder as it was.
   ArchiveResult ExtractAll(const std::filesystem::path& archive, const std::filesystem::path& targetFolder) override;
   ArchiveResult List(const std::filesystem::path& archive, std::vector<ArchiveEntry>& entries) override;
+  // Unpacks every file entry into memory, with the checks, the skipped entries and the result of
+  // ExtractAll into an empty folder, writing nothing: for a caller that hands the bytes on
+  // without a round trip through the disk. Names are relative ("a/b.txt"), in archive order; a
+  // later entry of a name replaces the earlier one in its place.
+  ArchiveResult ReadFiles(const std::filesystem::path& archive, std::vector<ArchiveFile>& files);
 
   static constexpr std::uint64_t kInMemoryLimit = 64ull << 20;
 

@@ -12,7 +12,6 @@ extern "C" {
 }
 
 #include "base/text/cp932.h"
-#include "platform/lzh/crc16.h"
 #include "platform/lzh/entry_name.h"
 
 namespace tw::lzh {
@@ -147,6 +146,24 @@ bool ArchiveReader::Next(EntryInfo& info) {
   return true;
 }
 
+namespace {
+
+// The packed bytes of one entry as the decoder's input.
+struct PackedData {
+  const char* data = nullptr;
+  std::size_t left = 0;
+  static std::size_t Read(void* buf, std::size_t len, void* handle) {
+    auto* p = static_cast<PackedData*>(handle);
+    const std::size_t got = std::min(len, p->left);
+    std::memcpy(buf, p->data, got);
+    p->data += got;
+    p->left -= got;
+    return got;
+  }
+};
+
+}  // namespace
+
 std::string ArchiveReader::ReadData(const std::function<bool(std::string_view)>& sink) {
   auto* h = static_cast<LHAFileHeader*>(header_);
   if (!h) return "no current entry";
@@ -155,26 +172,33 @@ std::string ArchiveReader::ReadData(const std::function<bool(std::string_view)>&
   char method[6] = {};
   std::memcpy(method, h->compress_method, 5);
   if (std::strcmp(method, LHA_COMPRESS_TYPE_DIR) == 0) return "entry holds no file data";
-  if (!lha_decoder_for_name(method)) return std::string("unsupported compression method ") + method;
+  LHADecoderType* type = lha_decoder_for_name(method);
+  if (!type) return std::string("unsupported compression method ") + method;
+  // The packed data lies between the end of the header, where the stream stands now, and the
+  // next header. It is decoded straight from the archive bytes with liblhasa's decoder, which
+  // computes the CRC as it decodes: the data is gone over once and its CRC computed once.
+  const std::size_t start = std::min(stream_->pos, bytes_.size());
+  const bool cut = h->compressed_length > bytes_.size() - start;
+  PackedData packed{bytes_.data() + start,
+                    cut ? bytes_.size() - start : static_cast<std::size_t>(h->compressed_length)};
+  std::unique_ptr<LHADecoder, void (*)(LHADecoder*)> decoder(
+      lha_decoder_new(type, &PackedData::Read, &packed, static_cast<std::size_t>(h->length)), &lha_decoder_free);
+  if (!decoder) return "LZH decoder could not be created";
   std::uint64_t total = 0;
-  std::uint16_t crc = 0;
   // One piece buffer for the whole archive, left uninitialised: clearing 64 KiB for every small
   // entry cost more than unpacking it.
   if (!chunk_) chunk_ = std::make_unique_for_overwrite<char[]>(kChunkSize);
   for (;;) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunkSize, h->length - total + 1));
     if (want == 0) break;
-    const std::size_t got = lha_reader_read(static_cast<LHAReader*>(reader_), chunk_.get(), want);
+    const std::size_t got = lha_decoder_read(decoder.get(), reinterpret_cast<std::uint8_t*>(chunk_.get()), want);
     if (got == 0) break;
     total += got;
     if (total > h->length) return "entry expands beyond its declared size";
-    std::string_view piece(chunk_.get(), got);
-    crc = Crc16(piece, crc);
-    if (!sink(piece)) return "stopped";
+    if (!sink(std::string_view(chunk_.get(), got))) return "stopped";
   }
-  if (total != h->length)
-    return stream_->shortRead ? "archive is truncated" : "entry data is shorter than its declared size";
-  if (crc != h->crc) return "CRC mismatch";
+  if (total != h->length) return cut ? "archive is truncated" : "entry data is shorter than its declared size";
+  if (lha_decoder_get_crc(decoder.get()) != h->crc) return "CRC mismatch";
   return {};
 }
 

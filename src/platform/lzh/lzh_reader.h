@@ -44,6 +44,8 @@ class ArchiveReader {
   // Returns an empty text on success, else what went wrong (size limit, short data, CRC).
   std::string ReadData(const std::function<bool(std::string_view)>& sink);
   const std::string& Error() const { return error_; }
+  // The archive's bytes.
+  const std::string& Bytes() const { return bytes_; }
 
   struct Stream;  // the archive bytes as liblhasa's input
 

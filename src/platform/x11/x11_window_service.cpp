@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
 extern "C" {
+#include <dlfcn.h>
 #include <xdo.h>
 }
 
@@ -105,6 +106,44 @@ std::int64_t ParentProcess(std::int64_t process) {
   return fields ? parent : 0;
 }
 
+// libxdo, loaded when the window service first opens the display rather than when the program
+// starts (it brings libXtst and libXinerama, and only the PAT automation types into windows).
+// Loaded by its soname.
+struct XdoApi {
+  decltype(&xdo_new_with_opened_display) new_with_opened_display = nullptr;
+  decltype(&xdo_free) free = nullptr;
+  decltype(&xdo_get_active_window) get_active_window = nullptr;
+  decltype(&xdo_activate_window) activate_window = nullptr;
+  decltype(&xdo_focus_window) focus_window = nullptr;
+  decltype(&xdo_send_keysequence_window) send_keysequence_window = nullptr;
+  decltype(&xdo_enter_text_window) enter_text_window = nullptr;
+  bool loaded = false;
+};
+
+template <typename F>
+bool Resolve(void* library, const char* name, F& function) {
+  function = reinterpret_cast<F>(::dlsym(library, name));
+  return function != nullptr;
+}
+
+// The loaded library; loaded is false when it could not be loaded (then the display cannot be
+// opened for automation, as when xdo itself fails).
+const XdoApi& Xdo() {
+  static const XdoApi api = [] {
+    XdoApi a;
+    void* library = ::dlopen("libxdo.so.3", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return a;  // stays loaded for the rest of the run when it was
+    a.loaded = Resolve(library, "xdo_new_with_opened_display", a.new_with_opened_display) &&
+               Resolve(library, "xdo_free", a.free) && Resolve(library, "xdo_get_active_window", a.get_active_window) &&
+               Resolve(library, "xdo_activate_window", a.activate_window) &&
+               Resolve(library, "xdo_focus_window", a.focus_window) &&
+               Resolve(library, "xdo_send_keysequence_window", a.send_keysequence_window) &&
+               Resolve(library, "xdo_enter_text_window", a.enter_text_window);
+    return a;
+  }();
+  return api;
+}
+
 }  // namespace
 
 struct X11WindowService::Impl {
@@ -122,9 +161,10 @@ struct X11WindowService::Impl {
 
   bool Open() {
     if (display != nullptr) return true;
+    if (!Xdo().loaded) return false;
     display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
     if (display == nullptr) return false;
-    xdo = xdo_new_with_opened_display(display, nullptr, 0);
+    xdo = Xdo().new_with_opened_display(display, nullptr, 0);
     if (xdo == nullptr) {
       XCloseDisplay(display);
       display = nullptr;
@@ -142,7 +182,7 @@ struct X11WindowService::Impl {
 
   void Close() {
     if (display == nullptr) return;
-    xdo_free(xdo);  // leaves the display open (it was handed in)
+    Xdo().free(xdo);  // leaves the display open (it was handed in)
     xdo = nullptr;
     XSync(display, False);
     Release(display);
@@ -332,7 +372,7 @@ struct X11WindowService::Impl {
     if (window == 0 || !Open()) return false;
     if (WindowManagerActivates()) {
       Window active = 0;
-      if (xdo_get_active_window(xdo, &active) == XDO_SUCCESS && active == window) return true;
+      if (Xdo().get_active_window(xdo, &active) == XDO_SUCCESS && active == window) return true;
     }
     Window focus = 0;
     int revert = 0;
@@ -386,7 +426,7 @@ bool X11WindowService::Activate(WindowHandle handle, std::chrono::milliseconds t
   if (x.clock.StopRequested() || !x.Open() || !x.Exists(window)) return false;
   const auto deadline = Steady::now() + timeout;
   if (x.WindowManagerActivates()) {
-    xdo_activate_window(x.xdo, window);
+    Xdo().activate_window(x.xdo, window);
   } else {
     // No window manager: map (a hidden window), raise, wait until it can take the focus.
     XMapRaised(x.display, window);
@@ -394,7 +434,7 @@ bool X11WindowService::Activate(WindowHandle handle, std::chrono::milliseconds t
     while (!x.Viewable(window) && x.PauseUntil(deadline)) {
     }
     if (!x.Viewable(window)) return false;
-    xdo_focus_window(x.xdo, window);
+    Xdo().focus_window(x.xdo, window);
   }
   XSync(x.display, False);
   for (;;) {
@@ -415,7 +455,7 @@ bool X11WindowService::SendKeys(WindowHandle handle, const KeySequence& keys) {
   for (const KeyStroke& stroke : keys) {
     if (stroke.text.empty()) {
       if (!mayType()) return false;
-      if (xdo_send_keysequence_window(x.xdo, CURRENTWINDOW, XdoKeyName(stroke).c_str(), kKeyDelay) != XDO_SUCCESS)
+      if (Xdo().send_keysequence_window(x.xdo, CURRENTWINDOW, XdoKeyName(stroke).c_str(), kKeyDelay) != XDO_SUCCESS)
         return false;
       XSync(x.display, False);
       x.clock.ProcessEvents();
@@ -423,7 +463,7 @@ bool X11WindowService::SendKeys(WindowHandle handle, const KeySequence& keys) {
     }
     for (const std::string& character : Utf8Characters(stroke.text)) {
       if (!mayType()) return false;
-      if (xdo_enter_text_window(x.xdo, CURRENTWINDOW, character.c_str(), kKeyDelay) != XDO_SUCCESS) return false;
+      if (Xdo().enter_text_window(x.xdo, CURRENTWINDOW, character.c_str(), kKeyDelay) != XDO_SUCCESS) return false;
       XSync(x.display, False);
       x.clock.ProcessEvents();
     }

@@ -41,13 +41,13 @@ SeasonResult RunSeasonFromArchives(const SeasonJob& job, Progress& progress, con
   WorkFolder work;
   const std::string saveDir = work.Dir();
   BatchRunner runner(RaceFolders{"", saveDir, job.patType});
-  const ArchiveExtractor extract = [saveDir](const std::string& archive) {
-    SavedOddsFolders folders;
-    folders.SaveDir = saveDir;
-    folders.WorkDir = fs::path(saveDir) / "Lzh";
-    LzhArchiver archiver;
-    return SavedOddsExtractor(folders, archiver)(archive);
-  };
+  // Each archive is unpacked into memory and its races read from there: nothing is written to
+  // the work folder and read back.
+  const ArchiveExtractor extract =
+      InMemoryExtractor(runner, [](const fs::path& archive, std::vector<ArchiveFile>& files) {
+        LzhArchiver archiver;
+        return archiver.ReadFiles(archive, files);
+      });
   return RunSeason(runner, job.model, job.report, job.folder, extract, &progress, stop);
 }
 

@@ -183,5 +183,35 @@ TEST(SortTableSort, ClearEmptiesEveryCellAgainAfterSortsAndCopies) {
   EXPECT_FALSE(view.At(998, 14).IsEmpty());
 }
 
+// Rows are made as they are first written; a sort over rows never written (empty, counting as 0
+// against a number) works on all of them, in a new table, a copy and a table moved from.
+TEST(SortTableSort, SortsRowsNeverWrittenInNewCopiedAndMovedTables) {
+  auto check = [](SortTable& table, const char* what) {
+    table.At(1, 1) = SortValue(2.0);
+    table.At(1, 2) = SortValue("a");
+    table.SortAscending(500, 1, 2);  // the number moves past every empty row, one row at a time
+    const SortTable& view = table;
+    EXPECT_EQ(view.At(500, 1), SortValue(2.0)) << what;
+    EXPECT_EQ(view.At(500, 2), SortValue("a")) << what;
+    EXPECT_TRUE(view.At(1, 1).IsEmpty()) << what;
+    EXPECT_TRUE(view.At(501, 1).IsEmpty()) << what;
+    table.SortDescending(500, 1, 2);
+    EXPECT_EQ(view.At(1, 1), SortValue(2.0)) << what;
+    EXPECT_EQ(view.At(1, 2), SortValue("a")) << what;
+  };
+  SortTable fresh;
+  check(fresh, "new");
+  SortTable small;
+  small.At(3, 1) = SortValue(1.0);
+  small.Clear();
+  SortTable copy = small;
+  check(copy, "copy");
+  SortTable moved = std::move(copy);
+  SortTable afterMove;
+  afterMove = std::move(small);
+  check(small, "moved from");
+  check(moved, "moved to");
+}
+
 }  // namespace
 }  // namespace tw

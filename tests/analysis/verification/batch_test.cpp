@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "analysis/prediction/prediction_model.h"
 #include "analysis/verification/report_format.h"
@@ -15,6 +16,7 @@
 #include "platform/fake/fake_progress.h"
 #include "platform/fake/fake_shell.h"
 #include "platform/lzh/lzh_archiver.h"
+#include "platform/lzh/lzh_writer.h"
 #include "windows/day_verification/day_verification_commands.h"
 
 namespace tw {
@@ -407,6 +409,89 @@ TEST(Season, ReportsWhatCouldNotBeUnpacked) {
                      SavedOddsExtractor(work, archiver), nullptr);
   EXPECT_NE(season.error.find("not found"), std::string::npos) << season.error;
   EXPECT_TRUE(season.archives.empty());
+}
+
+// Unpacked into memory, an archive gives the batch the files the unpack folder would hold:
+// the same records (names in another case, files cut short, entries in sub-folders and archives
+// inside the archive alike), the same result for a damaged archive, and nothing is written.
+TEST(Season, InMemoryGivesWhatTheUnpackFolderGivesAndWritesNothing) {
+  TempDir dir;
+  SavedOddsFolders saved;
+  saved.OddsDir = kDemo;
+  saved.SaveDir = dir.path() / "save";
+  saved.WorkDir = dir.path() / "lzh";
+  LzhArchiver archiver;
+  const std::vector<fs::path> archives = SaveOddsArchives(saved, archiver).archives;
+  ASSERT_EQ(archives.size(), 2u);
+  // A day whose files are named in upper case, one of them cut short, with a sub-folder and an
+  // archive inside.
+  std::vector<ArchiveFile> files;
+  ASSERT_TRUE(archiver.ReadFiles(archives[0], files).ok);
+  std::vector<lzh::NewEntry> entries;
+  bool cut = false;
+  for (const ArchiveFile& f : files) {
+    std::string name = f.name;
+    for (std::size_t i = name.rfind('.'); i < name.size(); ++i) name[i] = static_cast<char>(std::toupper(name[i]));
+    std::string data = f.data;
+    if (!cut && name.ends_with(".UMA")) {
+      data.resize(data.size() / 2);
+      cut = true;
+    }
+    entries.push_back({name, data, f.modified});
+  }
+  ASSERT_TRUE(cut);
+  entries.push_back({"sub/" + files[0].name, files[0].data, 0});
+  entries.push_back({"inner.lzh", lzh::BuildArchive({{files[0].name, files[0].data, 0}}), 0});
+  std::ofstream(saved.SaveDir / "b-mixed.lzh", std::ios::binary) << lzh::BuildArchive(entries);
+  fs::copy_file(fs::path(TW_SOURCE_DIR) / "tests/platform/lzh/hostile/crc_mismatch.lzh",
+                saved.SaveDir / "a-damaged.lzh");
+
+  SavedOddsFolders disk = saved;
+  disk.SaveDir = dir.path() / "disk";
+  disk.WorkDir = dir.path() / "disk-lzh";
+  BatchRunner throughDisk(Folders("", disk.SaveDir.string() + "/"));
+  const fs::path memorySave = dir.path() / "memory";
+  BatchRunner inMemory(Folders("", memorySave.string() + "/"));
+  std::vector<std::string> memoryErrors;
+  const ArchiveExtractor fromMemory = InMemoryExtractor(
+      inMemory, [&](const fs::path& a, std::vector<ArchiveFile>& f) { return archiver.ReadFiles(a, f); },
+      &memoryErrors);
+  int racesSeen = 0;
+  for (const std::string& archive : ArchivesIn(saved.SaveDir.string())) {
+    SCOPED_TRACE(archive);
+    const ArchiveResult a =
+        RunBatchFromArchiveFile(throughDisk, BatchModel::Hon, archive, SavedOddsExtractor(disk, archiver));
+    const ArchiveResult b = RunBatchFromArchiveFile(inMemory, BatchModel::Hon, archive, fromMemory);
+    EXPECT_EQ(a.ok, b.ok);
+    EXPECT_EQ(a.error, b.error);
+    EXPECT_EQ(a.skipped, b.skipped);
+    EXPECT_EQ(throughDisk.Table().BatchDateFile, inMemory.Table().BatchDateFile);
+    EXPECT_TRUE(throughDisk.Table().Records == inMemory.Table().Records);
+    racesSeen += inMemory.Table().BatchCount();
+  }
+  EXPECT_EQ(racesSeen, 12 + 12 + 12);  // the two days and the day in upper case
+  EXPECT_EQ(memoryErrors.size(), 1u);  // the damaged archive
+  EXPECT_FALSE(fs::exists(memorySave));
+
+  // The season, both ways.
+  const SeasonResult seasonDisk = RunSeason(throughDisk, BatchModel::Ana, ReportKind::Trio, saved.SaveDir.string(),
+                                            SavedOddsExtractor(disk, archiver), nullptr);
+  const SeasonResult seasonMemory =
+      RunSeason(inMemory, BatchModel::Ana, ReportKind::Trio, saved.SaveDir.string(), fromMemory, nullptr);
+  ASSERT_EQ(seasonDisk.archives.size(), seasonMemory.archives.size());
+  for (std::size_t i = 0; i < seasonDisk.archives.size(); ++i) {
+    EXPECT_EQ(seasonDisk.archives[i].error, seasonMemory.archives[i].error);
+    EXPECT_EQ(seasonDisk.archives[i].batchCount, seasonMemory.archives[i].batchCount);
+    const SeasonLine& x = seasonDisk.archives[i].line;
+    const SeasonLine& y = seasonMemory.archives[i].line;
+    EXPECT_EQ(std::tie(x.venue, x.races, x.hits, x.purchase, x.payout),
+              std::tie(y.venue, y.races, y.hits, y.purchase, y.payout));
+  }
+  const SeasonLine& x = seasonDisk.summary.total;
+  const SeasonLine& y = seasonMemory.summary.total;
+  EXPECT_GT(x.races, 0);
+  EXPECT_EQ(std::tie(x.races, x.hits, x.purchase, x.payout), std::tie(y.races, y.hits, y.purchase, y.payout));
+  EXPECT_FALSE(fs::exists(memorySave));
 }
 
 TEST(StartBatch, PatSourceShowsTheReportWindow) {

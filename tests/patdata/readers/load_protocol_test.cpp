@@ -1,10 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "patdata/readers/find_file.h"
+#include "patdata/readers/memory_folder.h"
 #include "patdata/readers/pden.h"
 #include "patdata/readers/pfuk3.h"
 #include "patdata/readers/ptan50.h"
@@ -148,6 +153,115 @@ TEST(LoadProtocol, FileNamesMatchIgnoringCase) {
   EXPECT_EQ(FindFileIgnoringCase(dir.Dir() + "Zo-52C.jra"), std::nullopt);
   EXPECT_EQ(FindFileIgnoringCase(dir.Dir() + "nofolder/Zo-52B.jra"), std::nullopt);
   EXPECT_EQ(FindFileIgnoringCase(""), std::nullopt);
+}
+
+// Sets the modification time of a folder, as a change in the same clock tick as an earlier one
+// leaves it (or as a folder last changed long ago has it).
+void SetFolderTime(const std::string& folder, const timespec& when) {
+  const timespec times[2] = {when, when};
+  ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+}
+
+timespec FolderTime(const std::string& folder) {
+  struct stat st {};
+  EXPECT_EQ(::stat(folder.c_str(), &st), 0);
+  return st.st_mtim;
+}
+
+// A file added or renamed while the program runs is found, also when the folder's time stamp
+// does not move (a change in the same tick as the listing the search keeps) and when the folder
+// was last changed long ago (its listing is kept and believed for misses).
+TEST(LoadProtocol, AFileAddedOrRenamedWhileRunningIsFound) {
+  struct Case {
+    const char* what;
+    bool settled;        // the folder's time stamp an hour old before the first search
+    const char* before;  // the file there before the first search ("" for none)
+    const char* after;   // the file there afterwards
+    bool sameTick;       // the folder's time stamp put back after the change
+  };
+  const Case cases[] = {
+      {"added, stamp moves", false, "", "zo-52b.JRA", false},
+      {"added in the same tick", false, "", "zo-52b.JRA", true},
+      {"added to an old folder", true, "", "ZO-52B.jra", false},
+      {"renamed, stamp moves", true, "zo-52b.jra", "ZO-52b.jra", false},
+      {"renamed in the same tick", true, "zo-52b.jra", "ZO-52b.jra", true},
+      {"renamed in the same tick, recent folder", false, "zo-52b.jra", "zO-52b.jra", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    std::string r = BlankRecord(pWak::kLength);
+    PutOddsHeader(r, "14");
+    if (*c.before) dir.Write(c.before, r);
+    if (c.settled) SetFolderTime(dir.Dir(), timespec{::time(nullptr) - 3600, 0});
+    const timespec stamp = FolderTime(dir.Dir());
+    const std::string wanted = dir.Dir() + "Zo-52B.jra";
+    pWak wak;
+    PatFlags flags;
+    wak.Pat_Wak(wanted, flags);  // the folder's listing is made and kept here
+    EXPECT_EQ(flags.WakLoaded, *c.before != '\0');
+    if (*c.before)
+      std::filesystem::rename(dir.Dir() + c.before, dir.Dir() + c.after);
+    else
+      dir.Write(c.after, r);
+    if (c.sameTick) SetFolderTime(dir.Dir(), stamp);
+    // Asked before any load looks again (a folder changed long ago cannot change in the same tick).
+    if (!c.settled) EXPECT_EQ(FindFileIgnoringCase(wanted), dir.Dir() + c.after);
+    wak.Pat_Wak(wanted, flags);
+    EXPECT_TRUE(flags.WakLoaded);
+    EXPECT_EQ(wak.Tosu(), "14");
+    EXPECT_EQ(FindFileIgnoringCase(wanted), dir.Dir() + c.after);
+  }
+}
+
+// A folder replaced by another of the same name is listed anew, whatever its time stamp.
+TEST(LoadProtocol, AFolderPutInPlaceOfAnotherIsListedAgain) {
+  TempFolder dir;
+  std::string r = BlankRecord(pWak::kLength);
+  PutOddsHeader(r, "9");
+  dir.Write("odds/zo-52b.jra", r);
+  const timespec old{::time(nullptr) - 3600, 0};
+  SetFolderTime(dir.Dir() + "odds", old);
+  EXPECT_EQ(FindFileIgnoringCase(dir.Dir() + "odds/Zo-52B.jra"), dir.Dir() + "odds/zo-52b.jra");
+  dir.Write("new/ZO-52B.JRA", r);
+  std::filesystem::remove_all(dir.Dir() + "odds");
+  std::filesystem::rename(dir.Dir() + "new", dir.Dir() + "odds");
+  SetFolderTime(dir.Dir() + "odds", old);
+  EXPECT_EQ(FindFileIgnoringCase(dir.Dir() + "odds/Zo-52B.jra"), dir.Dir() + "odds/ZO-52B.JRA");
+}
+
+// Files held in memory load by the rules of files on disk: the same record, the same outcome
+// (read, cut short, missing), names matched ignoring case with the exact name first.
+TEST(LoadProtocol, FilesInMemoryLoadAsOnDisk) {
+  TempFolder dir;
+  std::string full = BlankRecord(pWak::kLength);
+  PutOddsHeader(full, "11");
+  std::string other = full;
+  PutOddsHeader(other, "13");
+  const std::string cut = full.substr(0, 100);
+  const std::string longer = full + "trailing bytes";
+  MemoryFolder memory(dir.Dir());
+  for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+           {"Zo-1.jra", full}, {"ZO-2.JRA", other}, {"zo-2.jra", full}, {"Zo-3.jra", cut}, {"Zo-4.jra", longer}}) {
+    dir.Write(name, bytes);
+    memory.Add(name, bytes);
+  }
+  for (const char* name : {"Zo-1.jra", "zo-1.JRA", "Zo-2.jra", "zo-2.jra", "Zo-3.jra", "Zo-4.jra", "Zo-5.jra"}) {
+    SCOPED_TRACE(name);
+    for (const ShortFile shortFile : {ShortFile::Refuse, ShortFile::PadWithBlanks}) {
+      PatRecord fromDisk(pWak::kLength), fromMemory(pWak::kLength);
+      const RecordLoad a = fromDisk.LoadFile(dir.Dir() + name, shortFile);
+      const RecordLoad b = fromMemory.LoadFile(dir.Dir() + name, shortFile, &memory);
+      EXPECT_EQ(a, b);
+      EXPECT_EQ(fromDisk.Bytes(), fromMemory.Bytes());
+    }
+  }
+  EXPECT_EQ(memory.Find(dir.Dir() + "Zo-2.jra"), memory.Find(dir.Dir() + "ZO-2.JRA"));  // first in name order
+  EXPECT_EQ(memory.Find(dir.Dir() + "zo-2.jra"), memory.Find(dir.Dir() + "zo-2.jra"));
+  EXPECT_NE(memory.Find(dir.Dir() + "zo-2.jra"), memory.Find(dir.Dir() + "ZO-2.JRA"));
+  EXPECT_EQ(memory.Find("/elsewhere/Zo-1.jra"), nullptr);
+  EXPECT_EQ(memory.Find(dir.Dir() + "sub/Zo-1.jra"), nullptr);
+  EXPECT_EQ(memory.Find(dir.Dir()), nullptr);
 }
 
 TEST(LoadProtocol, APipeIsNotReadAndNothingWaitsForIt) {

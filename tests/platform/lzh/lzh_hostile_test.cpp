@@ -73,6 +73,19 @@ TEST(LzhHostile, NothingLeavesTheTargetFolderAndDamageLeavesNoFile) {
       EXPECT_EQ(FilesBelow(tmp.path()).size(), c.files.size());
       EXPECT_FALSE(fs::exists("/tmp/tw-hostile-evil.txt"));
       EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "tw-hostile-evil.txt"));
+      // Unpacked into memory: the same result, the same files with the same bytes, nothing written.
+      std::vector<ArchiveFile> files;
+      const ArchiveResult m = archiver.ReadFiles(corpus / c.archive, files);
+      EXPECT_EQ(m.ok, r.ok) << m.error;
+      EXPECT_EQ(m.error, r.error);
+      EXPECT_EQ(m.skipped, r.skipped);
+      std::set<std::string> names;
+      for (const ArchiveFile& f : files) {
+        names.insert(f.name);
+        if (r.ok) EXPECT_EQ(f.data, ReadFile(target / f.name)) << f.name;
+      }
+      EXPECT_EQ(names, c.ok ? c.files : std::set<std::string>{});
+      EXPECT_EQ(FilesBelow(tmp.path()).size(), c.files.size());
     }
 }
 
