@@ -52,6 +52,12 @@ class BatchRunner {
   // Races 1..12 of the day of the first ".wak" file in SaveDir + "Tmp/" (an unpacked archive).
   void RunBatchFromUnpackedArchive(BatchModel model);
 
+  // Called for each race of an archive that RunBatchFromUnpackedArchive loaded, right after it was
+  // recorded, while its readers are current; model is the race's prediction, or nullptr when the
+  // model could not key the race. The rule simulator and the calibration read seasons this way.
+  using RaceHook = std::function<void(const RaceState& race, const PredictionModel* model)>;
+  void SetRaceHook(RaceHook hook) { raceHook_ = std::move(hook); }
+
  private:
   void LoadLive(const std::string& key);
   void LoadSaved(const std::string& key);
@@ -61,6 +67,7 @@ class BatchRunner {
   std::unique_ptr<PredictionModel> model_;
   SortTable sort_;
   BatchTable table_;
+  RaceHook raceHook_;
 };
 
 // The prefix of the stored race names of an unpacked archive: the first four characters of the
