@@ -129,34 +129,44 @@ CalibrationFit FitDiscountedModel(const std::vector<FinishObservation>& races) {
   return fit;
 }
 
-CalibrationRun CalibrateSeason(BatchRunner& runner, const std::string& folder, const ArchiveExtractor& extract,
+CalibrationRun CalibrateSeason(const RaceFolders& folders, const std::string& folder, const ArchiveExtractor& extract,
                                Progress* progress, const std::function<bool()>& stop) {
   std::string error;
   const std::vector<std::string> files = ArchivesIn(folder, &error);
   if (!error.empty()) throw std::runtime_error(error);
   std::vector<FinishObservation> races;
-  runner.SetRaceHook([&](const RaceState& race, const PredictionModel*) {
-    if (std::optional<FinishObservation> o = ObserveFinish(race)) races.push_back(std::move(*o));
-  });
   if (progress) {
     progress->Open();
     progress->SetMaximum(static_cast<int>(files.size()));
     progress->SetLabel("処理中");
   }
   CalibrationRun run;
+  RaceState race;
   int done = 0;
   for (const std::string& file : files) {
     if (stop && stop()) {
       run.stopped = true;
       break;
     }
-    const ArchiveResult unpacked = RunBatchFromArchiveFile(runner, BatchModel::Hon, file, extract);
-    if (!unpacked.ok)
+    const ArchiveResult unpacked = extract ? extract(file) : ArchiveResult{};
+    if (!unpacked.ok) {
       run.errors.push_back(std::filesystem::path(file).filename().string() + ": " +
                            (unpacked.error.empty() ? std::string("cannot be unpacked") : unpacked.error));
+    } else if (const std::string prefix = ArchiveKeyPrefix(folders.SaveDir + "Tmp/"); !prefix.empty()) {
+      // Races 1..12 under their stored names, as the batch loads them: the win odds and the results.
+      for (int r = 1; r <= 12; ++r) {
+        const std::string key = prefix + (r < 10 ? "0" : "") + std::to_string(r);
+        race.WakLoaded = race.SeiLoaded = false;
+        race.RunnerCount = 0;
+        CreateReaders(race, folders.PatType);
+        race.CurWak->Pat_Wak(SavedFileName(folders, key, ".wak"), race);
+        if (!race.WakLoaded) continue;
+        race.CurSei->Pat_Sei(SavedFileName(folders, key, ".sei"), race);
+        if (std::optional<FinishObservation> o = ObserveFinish(race)) races.push_back(std::move(*o));
+      }
+    }
     if (progress) progress->SetValue(++done);
   }
-  runner.SetRaceHook({});
   if (progress) progress->Close();
   run.fit = FitDiscountedModel(races);
   return run;

@@ -47,9 +47,10 @@ struct CalibrationRun {
   bool stopped = false;
 };
 
-// Reads every ".lzh" archive of folder as the season backtest does and fits γ and δ to its races.
-// A folder that cannot be read throws std::runtime_error.
-CalibrationRun CalibrateSeason(BatchRunner& runner, const std::string& folder, const ArchiveExtractor& extract,
+// Unpacks every ".lzh" archive of folder with extract into folders.SaveDir + "Tmp/", as the season
+// backtest does, reads only the win odds and the results of its races (no prediction is made) and
+// fits γ and δ to them. A folder that cannot be read throws std::runtime_error.
+CalibrationRun CalibrateSeason(const RaceFolders& folders, const std::string& folder, const ArchiveExtractor& extract,
                                Progress* progress, const std::function<bool()>& stop = {});
 
 }  // namespace tw

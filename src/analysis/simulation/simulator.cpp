@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "analysis/prediction/prediction_model.h"
+#include "analysis/ranking/race_odds_source.h"
 #include "analysis/value/fair_odds.h"
 #include "analysis/value/kelly.h"
 #include "analysis/verification/season.h"
@@ -17,34 +18,110 @@
 namespace tw {
 namespace {
 
+// A combination of a pool with its odds and probability; its label is made only for a candidate.
 struct Offer {
   std::array<int, 3> numbers{};
-  std::string label;
   std::optional<double> odds;
   double p = 0;
 };
 
-std::vector<Offer> OffersOf(BetPool pool, const RaceValue& value, const RaceState& race) {
+// The combinations of the pool that exist in the field, as RaceValue lists them, with the pool's
+// odds (absent when its file was not loaded) and the model's probabilities.
+std::vector<Offer> OffersOf(BetPool pool, const FinishProbabilities& f, const RaceState& race, int starters) {
+  const RaceOddsSource source(race);
+  const int n = f.n;
   std::vector<Offer> offers;
-  if (pool == BetPool::Win || pool == BetPool::Place) {
-    for (const WinValue& w : value.Win()) {
-      Offer o;
-      o.numbers = {w.horse, 0, 0};
-      o.label = Horse2(w.horse);
-      if (pool == BetPool::Win) {
-        o.odds = w.odds;
-        o.p = w.p;
-      } else {
-        o.odds = PoolOdds(race.CurWak->FukL(w.horse));
-        o.p = w.place;
+  switch (pool) {
+    case BetPool::Win:
+    case BetPool::Place:
+      for (int h = 1; h <= n; ++h) {
+        Offer o;
+        o.numbers = {h, 0, 0};
+        if (source.WakLoaded()) o.odds = PoolOdds(pool == BetPool::Win ? race.CurWak->Tan(h) : race.CurWak->FukL(h));
+        o.p = pool == BetPool::Win ? f.win[static_cast<std::size_t>(h)] : PlaceProbability(f, h, starters);
+        offers.push_back(o);
       }
-      offers.push_back(std::move(o));
+      break;
+    case BetPool::BracketQuinella: {
+      std::array<double, 37> bracketP{};
+      std::array<bool, 37> exists{};
+      for (int i = 1; i <= n; ++i)
+        for (int j = i + 1; j <= n; ++j) {
+          const int k = BracketPairIndex(BracketOf(i, n), BracketOf(j, n));
+          exists[static_cast<std::size_t>(k)] = true;
+          bracketP[static_cast<std::size_t>(k)] += f.Quinella(i, j);
+        }
+      for (int a = 1; a <= 8; ++a)
+        for (int b = a; b <= 8; ++b) {
+          const int k = BracketPairIndex(a, b);
+          if (!exists[static_cast<std::size_t>(k)]) continue;
+          Offer o;
+          o.numbers = {a, b, 0};
+          if (source.WakLoaded()) o.odds = PoolOdds(source.BracketOdds(k));
+          o.p = bracketP[static_cast<std::size_t>(k)];
+          offers.push_back(o);
+        }
+      break;
     }
-    return offers;
+    case BetPool::Quinella:
+    case BetPool::Wide:
+      if (pool == BetPool::Wide && n < 3) break;
+      for (int i = 1; i <= n; ++i)
+        for (int j = i + 1; j <= n; ++j) {
+          Offer o;
+          o.numbers = {i, j, 0};
+          const int k = PairIndex(i, j, n);
+          if (source.UmaLoaded())
+            o.odds = PoolOdds(pool == BetPool::Quinella ? source.QuinellaOdds(k) : source.WideLow(k));
+          o.p = pool == BetPool::Quinella ? f.Quinella(i, j) : f.Wide(i, j);
+          offers.push_back(o);
+        }
+      break;
+    case BetPool::Exacta:
+      for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+          if (i == j) continue;
+          Offer o;
+          o.numbers = {i, j, 0};
+          if (source.TanLoaded()) o.odds = PoolOdds(source.ExactaOdds(ExactaIndex(i, j, n)));
+          o.p = f.Exacta(i, j);
+          offers.push_back(o);
+        }
+      break;
+    case BetPool::Trio: {
+      std::size_t t = 0;
+      for (int i = 1; i <= n; ++i)
+        for (int j = i + 1; j <= n; ++j)
+          for (int k = j + 1; k <= n; ++k, ++t) {
+            Offer o;
+            o.numbers = {i, j, k};
+            if (source.Fuk3Loaded()) o.odds = PoolOdds(source.TrioOdds(i, j, k, n));
+            o.p = f.trio[t];
+            offers.push_back(o);
+          }
+      break;
+    }
   }
-  for (const ValueEntry& e : value.Pool(*ValuePoolOf(pool)))
-    offers.push_back({{e.first, e.second, e.third}, e.combination, e.odds, e.p});
   return offers;
+}
+
+// The label of a combination as the value tables write it.
+std::string LabelOf(BetPool pool, const std::array<int, 3>& x) {
+  switch (pool) {
+    case BetPool::Win:
+    case BetPool::Place:
+      return Horse2(x[0]);
+    case BetPool::BracketQuinella:
+      return std::to_string(x[0]) + "-" + std::to_string(x[1]);
+    case BetPool::Quinella:
+    case BetPool::Wide:
+      return QuinellaText(x[0], x[1]);
+    case BetPool::Exacta:
+      return ExactaText(x[0], x[1]);
+    case BetPool::Trio:
+      return TrioText(x[0], x[1], x[2]);
+  }
+  return {};
 }
 
 // Whether every number of the combination carries one of the rule's marks (a bracket: through
@@ -116,22 +193,43 @@ std::optional<SimRace> SimulateRace(const SimulationRule& rule, const RaceState&
       }
 
   const std::vector<Payout> payouts = PayoutsOf(*race.CurSei);
-  const RaceValue value = RaceValue::FromRace(race, rule.fair);
+  const int n = std::clamp(out.runners, 0, 18);
+  std::vector<std::optional<double>> winOdds(static_cast<std::size_t>(n + 1));
+  for (int h = 1; h <= n; ++h) winOdds[static_cast<std::size_t>(h)] = PoolOdds(race.CurWak->Tan(h));
+  const FinishProbabilities f = ModelProbabilities(WinProbabilities(winOdds), rule.fair);
+  const int starters = static_cast<int>(std::count_if(f.win.begin(), f.win.end(), [](double p) { return p > 0; }));
   for (BetPool pool : rule.pools) {
-    const std::vector<Offer> offers = OffersOf(pool, value, race);
+    const std::vector<Offer> offers = OffersOf(pool, f, race, starters);
+    // The popularity rank, 1 + the number of the pool's odds below it: counted for the first few
+    // combinations that get that far, from the sorted odds after that (a rule with only a
+    // popularity condition asks it of every combination).
+    std::vector<double> sorted;
+    int asked = 0;
+    auto rankOf = [&](double odds) {
+      if (++asked <= 32) {
+        int rank = 1;
+        for (const Offer& other : offers)
+          if (other.odds && *other.odds < odds) ++rank;
+        return rank;
+      }
+      if (sorted.empty()) {
+        for (const Offer& other : offers)
+          if (other.odds) sorted.push_back(*other.odds);
+        std::sort(sorted.begin(), sorted.end());
+      }
+      return 1 + static_cast<int>(std::lower_bound(sorted.begin(), sorted.end(), odds) - sorted.begin());
+    };
     for (const Offer& o : offers) {
       if (!o.odds || o.p <= 0) continue;
-      int rank = 1;
-      for (const Offer& other : offers)
-        if (other.odds && *other.odds < *o.odds) ++rank;
       const double v = *o.odds * o.p;
       if (rule.minValue && v < *rule.minValue) continue;
-      if (!rule.odds.Contains(*o.odds) || !rule.popularity.Contains(rank)) continue;
+      if (!rule.odds.Contains(*o.odds)) continue;
       if (!rule.marks.empty() && (!model || !Marked(pool, o.numbers, marked, out.runners))) continue;
+      const int rank = rankOf(*o.odds);
+      if (!rule.popularity.Contains(rank)) continue;
       SimCandidate c;
       c.pool = pool;
       c.numbers = o.numbers;
-      c.combination = o.label;
       c.odds = *o.odds;
       c.p = o.p;
       c.value = v;
@@ -165,7 +263,7 @@ SimReport StakeRaces(const SimulationRule& rule, std::vector<SimRace> races) {
       bet.venue = race.venue;
       bet.race = race.race;
       bet.pool = c.pool;
-      bet.combination = c.combination;
+      bet.combination = LabelOf(c.pool, c.numbers);
       bet.odds = c.odds;
       bet.p = c.p;
       bet.value = c.value;

@@ -26,9 +26,8 @@ struct RaceState;
 // A combination the rule's conditions let through in one race.
 struct SimCandidate {
   BetPool pool = BetPool::Win;
-  std::array<int, 3> numbers{};
-  std::string combination;  // as the value tables label it ("3", " 3-11", "11> 3", " 1- 5-12")
-  double odds = 0;          // the pool's odds (place and wide: the low end)
+  std::array<int, 3> numbers{};  // as in Payout
+  double odds = 0;               // the pool's odds (place and wide: the low end)
   double p = 0;             // the model's probability that it pays
   double value = 0;         // odds × p
   int popularity = 0;       // rank of its odds in the pool, 1 the lowest
@@ -54,7 +53,7 @@ struct SimBet {
   std::string date, venue;
   int race = 0;
   BetPool pool = BetPool::Win;
-  std::string combination;
+  std::string combination;  // as the value tables label it ("3", " 3-11", "11> 3", " 1- 5-12")
   double odds = 0, p = 0, value = 0;
   int popularity = 0;
   std::int64_t amount = 0;   // yen

@@ -50,8 +50,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   std::error_code ec;
   if (!std::filesystem::is_directory(o.archives, ec)) throw std::runtime_error("no folder at " + o.archives);
   SeasonWorkFolder work;
-  BatchRunner runner(RaceFolders{"", work.Dir(), 0});
-  const CalibrationRun run = CalibrateSeason(runner, o.archives, SeasonExtractor(work.Dir()), nullptr);
+  const CalibrationRun run =
+      CalibrateSeason(RaceFolders{"", work.Dir(), 0}, o.archives, SeasonExtractor(work.Dir()), nullptr);
   int status = kExitOk;
   for (const std::string& e : run.errors) {
     err << ErrorLine("calibrate", e) << "\n";

@@ -77,12 +77,11 @@ TEST(Calibration, ASeasonOfArchivesGivesBackItsExponents) {
 
   const fs::path work = root / "work";
   fs::create_directories(work);
-  BatchRunner runner(RaceFolders{"", work.string() + "/", 0});
   SavedOddsFolders folders;
   folders.SaveDir = work.string() + "/";
   folders.WorkDir = work / "Lzh";
-  const CalibrationRun run =
-      CalibrateSeason(runner, (root / "season").string(), SavedOddsExtractor(folders, archiver), nullptr);
+  const CalibrationRun run = CalibrateSeason(RaceFolders{"", work.string() + "/", 0}, (root / "season").string(),
+                                             SavedOddsExtractor(folders, archiver), nullptr);
   fs::remove_all(root);
   EXPECT_TRUE(run.errors.empty());
   EXPECT_EQ(run.fit.races, 12 * 4 * 12);
