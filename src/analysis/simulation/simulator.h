@@ -28,10 +28,10 @@ struct SimCandidate {
   BetPool pool = BetPool::Win;
   std::array<int, 3> numbers{};  // as in Payout
   double odds = 0;               // the pool's odds (place and wide: the low end)
-  double p = 0;             // the model's probability that it pays
-  double value = 0;         // odds × p
-  int popularity = 0;       // rank of its odds in the pool, 1 the lowest
-  std::int64_t per100 = 0;  // what 100 yen on it returned
+  double p = 0;                  // the model's probability that it pays
+  double value = 0;              // odds × p
+  int popularity = 0;            // rank of its odds in the pool, 1 the lowest
+  std::int64_t per100 = 0;       // what 100 yen on it returned
 };
 
 // A race of the season that had results and passed the race conditions (runners, venue).
