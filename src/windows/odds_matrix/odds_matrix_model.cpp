@@ -156,7 +156,6 @@ OddsMatrixModel::OddsMatrixModel(OddsMatrixKind kind, const RaceState& race, Set
     panels_ = {panel(800, PA::Centre), panel(800, PA::Centre), panel(2400, PA::Left), panel(1000, PA::Centre),
                panel(2000, PA::Right)};
   if (ValueTintAvailable()) panels_.push_back(panel(kValuePanelTwips, PA::Left));
-  if (ValueTintAvailable() && hooks_.valueBasis) panels_.push_back(panel(kValueBasisPanelTwips, PA::Left));
 
   {
     GridUpdate update(grid_);
@@ -458,12 +457,9 @@ void OddsMatrixModel::SetStatus() {
       for (std::size_t k = 0; k < overlays_.size() && k < static_cast<std::size_t>(kBestOverlays); ++k)
         text += (k == 0 ? " " : "  ") + overlays_[k].label + " " + Fixed2(overlays_[k].value);
     }
-    if (hooks_.valueBasis) {
-      panels_[panels_.size() - 2].text = text;
-      panels_.back().text = hooks_.valueBasis();
-    } else {
-      panels_.back().text = text;
-    }
+    // What "fair" is measured against, after the overlays.
+    if (valueTint_ && hooks_.valueBasis) text += "  (" + hooks_.valueBasis() + ")";
+    panels_.back().text = text;
   }
   Notify(OddsMatrixChange::Status);
 }

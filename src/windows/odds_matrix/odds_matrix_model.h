@@ -54,8 +54,8 @@ struct OddsMatrixHooks {
   std::function<void(int orientation, int zoom)> print;
   // The value tint's data.
   CellValueLookup value;
-  // What "fair" is measured against, for a status panel of its own after the overlays: the model
-  // of the fair odds and the pool's payout rate. Unset: no such panel.
+  // What "fair" is measured against, shown after the overlays in the value panel while the tint is
+  // on: the model of the fair odds and the pool's payout rate. Unset: not shown.
   std::function<std::string()> valueBasis;
 };
 
@@ -83,7 +83,6 @@ class OddsMatrixModel {
   // Best overlays listed in the value panel.
   static constexpr int kBestOverlays = 3;
   static constexpr int kValuePanelTwips = 4200;
-  static constexpr int kValueBasisPanelTwips = 3600;
 
   // race is the main window's current race (the same object while its readers are replaced);
   // the window reads the mode and its position from settings and stores them there. race,

@@ -236,11 +236,9 @@ TEST_F(OddsMatrixWindowTest, ValueTintShowsTheFairOddsOfTheLoadedRace) {
     EXPECT_GT(checked, 0) << c.which;
     EXPECT_GT(tinted, 0) << c.which;
     ASSERT_EQ(window->Panels().size(), window->Model().Panels().size());
-    // The overlays, then what "fair" is measured against: the settings' model and the pool's payout rate.
-    const auto& panels = window->Panels();
-    ASSERT_GE(panels.size(), 2u);
-    EXPECT_TRUE(panels[panels.size() - 2]->text().startsWith(QString::fromUtf8("妙味"))) << c.which;
-    EXPECT_TRUE(panels.back()->text().startsWith(QString::fromUtf8("Harville  払戻率 "))) << c.which;
+    EXPECT_TRUE(window->Panels().back()->text().startsWith(QString::fromUtf8("妙味"))) << c.which;
+    // After the overlays, what "fair" is measured against: the settings' model and the pool's payout rate.
+    EXPECT_TRUE(window->Panels().back()->text().contains(QString::fromUtf8("(Harville  払戻率 "))) << c.which;
   }
 }
 
