@@ -215,8 +215,9 @@ def check(page, outputs):
 
 def run_demo_day(cli, demo, work):
     """Runs every command that prints JSON on the demo day: {command: [outputs]}."""
-    def run(*args):
-        result = subprocess.run([cli, *args], capture_output=True, text=True)
+    def run(*args, home=None):
+        env = dict(os.environ, TARNWICK_HOME=home) if home else None
+        result = subprocess.run([cli, *args], capture_output=True, text=True, env=env)
         if result.returncode != 0:
             raise RuntimeError(f"tarnwick-cli {' '.join(args)}: exit {result.returncode}: {result.stderr.strip()}")
         return json.loads(result.stdout)
@@ -233,9 +234,16 @@ def run_demo_day(cli, demo, work):
         json.dump([{"venue": "東京", "race": 11, "type": "単勝", "first": "3", "odds": "4.2", "amount": 100},
                    {"venue": "東京", "race": 11, "type": "馬連", "first": "3", "second": "7", "odds": "18.6"}], f,
                   ensure_ascii=False)
+    rule = os.path.join(work, "rule.txt")
+    with open(rule, "w", encoding="utf-8") as f:
+        f.write("pools = win, quinella\npopularity = 1-3\nstake = flat 100\n")
     outputs.update({
         "race": [run("race", "--odds-dir", demo, "--key", "571")],
-        "value": [run("value", "--odds-dir", demo, "--key", "571")],
+        "value": [run("value", "--odds-dir", demo, "--key", "571"),
+                  run("value", "--odds-dir", demo, "--key", "571", "--model", "discounted")],
+        "simulate": [run("simulate", "--rule", rule, "--archives", save)],
+        "calibrate": [run("calibrate", "--archives", save),
+                      run("calibrate", "--archives", save, "--store", home=os.path.join(work, "home"))],
         "meetings": [run("meetings", "--ks-info", "1", "--odds-dir", demo),
                      run("meetings", "--ks-info", "0", "--pat-dir", demo)],
         "batch": [run("batch", "--model", "hon", "--report", "quinella", "--ks-info", "1", "--pat-dir", demo,

@@ -74,10 +74,13 @@ std::optional<double> PoolOdds(std::string_view text) {
   return static_cast<double>(digits) / kPowers[static_cast<std::size_t>(decimals)];
 }
 
-RaceValue RaceValue::FromRace(const RaceState& race) { return FromOdds(RaceOddsSource(race), race.RunnerCount); }
+RaceValue RaceValue::FromRace(const RaceState& race, const FinishModelChoice& model) {
+  return FromOdds(RaceOddsSource(race), race.RunnerCount, model);
+}
 
-RaceValue RaceValue::FromOdds(const OddsSource& source, int runnerCount) {
+RaceValue RaceValue::FromOdds(const OddsSource& source, int runnerCount, const FinishModelChoice& model) {
   RaceValue r;
+  r.model_ = model;
   const int n = std::clamp(runnerCount, 0, kMaxRunners);
   r.runnerCount_ = n;
   bool built = true;
@@ -86,8 +89,9 @@ RaceValue RaceValue::FromOdds(const OddsSource& source, int runnerCount) {
   std::vector<std::optional<double>> winOdds(static_cast<std::size_t>(n + 1));
   if (source.WakLoaded())
     for (int h = 1; h <= n; ++h) winOdds[h] = PoolOdds(source.WinOdds(h));
-  const FinishProbabilities f = HarvilleProbabilities(WinProbabilities(winOdds));
-  for (int h = 1; h <= n; ++h) r.win_.push_back({h, winOdds[h], f.win[h]});
+  const FinishProbabilities f = ModelProbabilities(WinProbabilities(winOdds), model);
+  const int starters = static_cast<int>(std::count_if(f.win.begin(), f.win.end(), [](double p) { return p > 0; }));
+  for (int h = 1; h <= n; ++h) r.win_.push_back({h, winOdds[h], f.win[h], PlaceProbability(f, h, starters)});
 
   // Bracket quinella: every pair of horses of the two brackets.
   std::array<double, 37> bracketP{};

@@ -2,7 +2,8 @@
 // Fair odds and value of every combination of a race, from its win pool alone.
 //
 // The win probabilities come from the win odds (1/odds normalised over the horses with odds), the
-// combination probabilities from the Harville model (value/harville.h). For each combination:
+// combination probabilities from the Harville model or the discounted Harville model
+// (value/harville.h), as the caller chooses. For each combination:
 //   fair  = 1 / p                 (absent when p is 0)
 //   value = pool odds × p         (the expected return per yen staked; above 1 is an overlay;
 //                                  absent when p is 0 or the pool has no odds for it)
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "analysis/ranking/odds_source.h"
+#include "analysis/value/harville.h"
 #include "patdata/combination/combination.h"
 #include "patdata/readers/race.h"
 
@@ -47,6 +49,7 @@ struct WinValue {
   int horse = 0;
   std::optional<double> odds;  // the win odds; absent when the text is not a positive number
   double p = 0;                // win probability; 0 without odds
+  double place = 0;            // probability of a place the place pool pays (PlaceProbability)
 };
 
 // One combination of a pool.
@@ -76,11 +79,13 @@ class RaceValue {
 
   // The loaded race: RunnerCount (limited to 0..18) and the odds of the current readers. Odds of a
   // pool whose file was not loaded are absent; the probabilities need only the win odds.
-  static RaceValue FromRace(const RaceState& race);
+  static RaceValue FromRace(const RaceState& race, const FinishModelChoice& model = {});
   // The same from any odds source, for a field of runnerCount horses (limited to 0..18).
-  static RaceValue FromOdds(const OddsSource& odds, int runnerCount);
+  static RaceValue FromOdds(const OddsSource& odds, int runnerCount, const FinishModelChoice& model = {});
 
   int RunnerCount() const { return runnerCount_; }
+  // The model the probabilities come from.
+  const FinishModelChoice& Model() const { return model_; }
   // Horses 1..RunnerCount in number order.
   const std::vector<WinValue>& Win() const { return win_; }
 
@@ -102,6 +107,7 @@ class RaceValue {
 
  private:
   int runnerCount_ = 0;
+  FinishModelChoice model_;
   std::vector<WinValue> win_;
   std::array<std::vector<ValueEntry>, 5> pools_;
   std::array<std::int16_t, 37> bracketSlot_{};  // BracketPairIndex -> position + 1 in WakRen; 0 none

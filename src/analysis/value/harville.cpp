@@ -1,6 +1,7 @@
 #include "analysis/value/harville.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tw {
 
@@ -86,6 +87,105 @@ FinishProbabilities HarvilleProbabilities(const std::vector<double>& win) {
   for (int i = 1; i <= n; ++i)
     for (int j = i + 1; j <= n; ++j) f.wide[j * side + i] = f.wide[i * side + j];
   return f;
+}
+
+std::optional<FinishModel> FinishModelNamed(std::string_view name) {
+  if (name == "harville") return FinishModel::Harville;
+  if (name == "discounted") return FinishModel::Discounted;
+  return std::nullopt;
+}
+
+std::string_view FinishModelName(FinishModel model) {
+  return model == FinishModel::Discounted ? "discounted" : "harville";
+}
+
+FinishProbabilities DiscountedProbabilities(const std::vector<double>& win, double gamma, double delta) {
+  FinishProbabilities f;
+  f.n = std::clamp(static_cast<int>(win.size()) - 1, 0, 18);
+  const int n = f.n;
+  const std::size_t side = static_cast<std::size_t>(n + 1);
+  f.win.assign(side, 0.0);
+  int priced = 0;
+  for (int h = 1; h <= n; ++h) {
+    f.win[h] = win[h] > 0 ? win[h] : 0.0;
+    if (f.win[h] > 0) ++priced;
+  }
+  f.exacta.assign(side * side, 0.0);
+  f.quinella.assign(side * side, 0.0);
+  f.wide.assign(side * side, 0.0);
+  f.trio.assign(static_cast<std::size_t>(n * (n - 1) * (n - 2) / 6), 0.0);
+  bool built = true;
+  BuildTrioOffsets(f.trioOffsets, n, built);
+  if (priced < 2) return f;
+
+  const std::vector<double>& p = f.win;
+  // q = p^γ and r = p^δ, each normalised over the horses with p > 0.
+  std::vector<double> q(side, 0.0), r(side, 0.0);
+  double qTotal = 0, rTotal = 0;
+  for (int h = 1; h <= n; ++h) {
+    if (p[h] <= 0) continue;
+    q[h] = std::pow(p[h], gamma);
+    r[h] = std::pow(p[h], delta);
+    qTotal += q[h];
+    rTotal += r[h];
+  }
+  for (int h = 1; h <= n; ++h) {
+    q[h] /= qTotal;
+    r[h] /= rTotal;
+  }
+  // The denominators of the second and third draws, only where the horses have odds.
+  std::vector<double> invQ(side, 0.0), invR(side * side, 0.0);
+  for (int i = 1; i <= n; ++i) {
+    if (p[i] <= 0) continue;
+    if (1.0 - q[i] > 0) invQ[i] = 1.0 / (1.0 - q[i]);
+    for (int j = 1; j <= n; ++j) {
+      if (j == i || p[j] <= 0) continue;
+      const double rest = 1.0 - r[i] - r[j];
+      if (rest > 0) invR[i * side + j] = 1.0 / rest;
+    }
+  }
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j)
+      if (i != j) f.exacta[i * side + j] = p[i] * q[j] * invQ[i];
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j)
+      if (i != j) f.quinella[i * side + j] = f.exacta[i * side + j] + f.exacta[j * side + i];
+  if (priced < 3) return f;
+
+  // P(a, b, c in that order) = exacta(a, b) · r(c) / (1 − r(a) − r(b)); a trio sums its six orders.
+  auto ordered = [&](int a, int b, int c) { return f.exacta[a * side + b] * r[c] * invR[a * side + b]; };
+  std::size_t t = 0;
+  for (int i = 1; i <= n; ++i)
+    for (int j = i + 1; j <= n; ++j)
+      for (int k = j + 1; k <= n; ++k, ++t) {
+        if (p[i] <= 0 || p[j] <= 0 || p[k] <= 0) continue;
+        const double v = ordered(i, j, k) + ordered(i, k, j) + ordered(j, i, k) + ordered(j, k, i) + ordered(k, i, j) +
+                         ordered(k, j, i);
+        f.trio[t] = v;
+        f.wide[i * side + j] += v;
+        f.wide[i * side + k] += v;
+        f.wide[j * side + k] += v;
+      }
+  for (int i = 1; i <= n; ++i)
+    for (int j = i + 1; j <= n; ++j) f.wide[j * side + i] = f.wide[i * side + j];
+  return f;
+}
+
+FinishProbabilities ModelProbabilities(const std::vector<double>& win, const FinishModelChoice& choice) {
+  if (choice.model == FinishModel::Discounted) return DiscountedProbabilities(win, choice.gamma, choice.delta);
+  return HarvilleProbabilities(win);
+}
+
+double PlaceProbability(const FinishProbabilities& f, int h, int runners) {
+  if (h < 1 || h > f.n) return 0;
+  double sum = 0;
+  if (runners <= 7) {
+    for (int j = 1; j <= f.n; ++j) sum += f.Quinella(h, j);
+    return sum;
+  }
+  // Each order that puts h in the first three pairs it with two others.
+  for (int j = 1; j <= f.n; ++j) sum += f.Wide(h, j);
+  return sum / 2;
 }
 
 }  // namespace tw

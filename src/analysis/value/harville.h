@@ -10,6 +10,7 @@
 // Every table is computed directly from these sums (no enumeration of finishing orders): an
 // 18-runner field costs 306 ordered pairs and 816 trios.
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "patdata/combination/combination.h"
@@ -54,5 +55,44 @@ struct FinishProbabilities {
 // unused, each ≥ 0 and summing to 1 over the horses with odds). n is the size less one; a longer
 // vector is cut to 18 runners, the most a race has.
 FinishProbabilities HarvilleProbabilities(const std::vector<double>& win);
+
+// The model that turns win probabilities into the probabilities of the other places.
+enum class FinishModel {
+  Harville,    // every place drawn in proportion to p
+  Discounted,  // second place in proportion to p^γ, third in proportion to p^δ
+};
+
+// The fitted exponents of the discounted model that Benter (1994) published for Hong Kong racing
+// (after Lo and Bacon-Shone): second place from p^0.81, third from p^0.65.
+inline constexpr double kPublishedGamma = 0.81;
+inline constexpr double kPublishedDelta = 0.65;
+
+// A finish model with its exponents (used by Discounted only).
+struct FinishModelChoice {
+  FinishModel model = FinishModel::Harville;
+  double gamma = kPublishedGamma;
+  double delta = kPublishedDelta;
+  bool operator==(const FinishModelChoice&) const = default;
+};
+
+// "harville" or "discounted", as the command line and the rule files name the models; nullopt
+// for another word.
+std::optional<FinishModel> FinishModelNamed(std::string_view name);
+std::string_view FinishModelName(FinishModel model);
+
+// The discounted Harville model (Lo and Bacon-Shone; Benter 1994): the winner is drawn in
+// proportion to p, the second among the rest in proportion to q = p^γ, the third among the rest in
+// proportion to r = p^δ (q and r normalised over the horses with p > 0):
+//   P(i, j, k in that order) = p(i) · q(j)/(1 − q(i)) · r(k)/(1 − r(i) − r(j)).
+// Plain Harville overrates favourites for the minor places; γ, δ < 1 flatten them. With γ = δ = 1
+// this is HarvilleProbabilities. Same shape and limits as HarvilleProbabilities.
+FinishProbabilities DiscountedProbabilities(const std::vector<double>& win, double gamma, double delta);
+
+// The probabilities of the chosen model.
+FinishProbabilities ModelProbabilities(const std::vector<double>& win, const FinishModelChoice& choice);
+
+// The probability that horse h finishes in the places the place pool pays: the first two in a
+// field of at most 7 runners, the first three otherwise (0 outside 1..n).
+double PlaceProbability(const FinishProbabilities& f, int h, int runners);
 
 }  // namespace tw

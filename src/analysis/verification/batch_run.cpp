@@ -237,7 +237,13 @@ void BatchRunner::RunBatchFromUnpackedArchive(BatchModel model) {
   for (int r = 1; r <= 12 && !table_.Full(); ++r) {
     PrepareRaceReaders(model);
     LoadSaved(prefix + TwoDigitRace(r));
-    if (race_.WakLoaded) RecordRace(r, "1");
+    if (!race_.WakLoaded) continue;
+    const std::size_t before = table_.Records.size();
+    RecordRace(r, "1");
+    if (raceHook_) {
+      const bool predicted = table_.Records.size() > before && table_.Records.back().Predicted;
+      raceHook_(race_, predicted ? model_.get() : nullptr);
+    }
   }
   race_.Files = nullptr;
 }

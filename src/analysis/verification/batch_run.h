@@ -58,6 +58,12 @@ class BatchRunner {
   // RunBatchFromUnpackedArchive reads them instead of the disk. Emptied here for the next archive.
   MemoryFolder& HoldUnpackedFiles();
 
+  // Called for each race of an archive that RunBatchFromUnpackedArchive loaded, right after it was
+  // recorded, while its readers are current; model is the race's prediction, or nullptr when the
+  // model could not key the race. The rule simulator and the calibration read seasons this way.
+  using RaceHook = std::function<void(const RaceState& race, const PredictionModel* model)>;
+  void SetRaceHook(RaceHook hook) { raceHook_ = std::move(hook); }
+
  private:
   void LoadLive(const std::string& key);
   void LoadSaved(const std::string& key);
@@ -68,6 +74,7 @@ class BatchRunner {
   SortTable sort_;
   BatchTable table_;
   std::unique_ptr<MemoryFolder> unpacked_;  // set once an archive is unpacked into memory
+  RaceHook raceHook_;
 };
 
 // The prefix of the stored race names of an unpacked archive: the first four characters of the

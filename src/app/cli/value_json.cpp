@@ -6,6 +6,11 @@ nlohmann::ordered_json ValueJson(const std::string& key, const RaceValue& value)
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   j["key"] = key;
   j["runnerCount"] = value.RunnerCount();
+  j["model"] = FinishModelName(value.Model().model);
+  if (value.Model().model == FinishModel::Discounted) {
+    j["gamma"] = value.Model().gamma;
+    j["delta"] = value.Model().delta;
+  }
   nlohmann::ordered_json win = nlohmann::ordered_json::array();
   for (const WinValue& w : value.Win()) {
     nlohmann::ordered_json h = {{"horse", w.horse}};

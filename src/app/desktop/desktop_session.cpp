@@ -6,6 +6,7 @@
 #include "app/desktop/odds_matrix_window.h"
 #include "app/desktop/season_window.h"
 #include "app/desktop/settings_dialog.h"
+#include "app/desktop/simulator_window.h"
 #include "windows/odds_matrix/matrix_value.h"
 #include "windows/print/print_title.h"
 
@@ -22,6 +23,7 @@ DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) 
   };
   more_.ShowDayVerification = [this](const DayVerificationContent& batch) { ShowDayVerification(batch); };
   more_.extraCommands.emplace_back(MainCommand::SeasonWindow, [this] { ShowSeasonWindow(); });
+  more_.extraCommands.emplace_back(MainCommand::SimulatorWindow, [this] { ShowSimulatorWindow(); });
   // 初期設定: frmSet over the main window, unless the caller brings its own.
   if (!more_.ShowSettingsDialog) {
     more_.ShowSettingsDialog = [this] {
@@ -50,7 +52,12 @@ OddsMatrixHooks DesktopSession::OddsMatrixHooksFor(OddsMatrixKind kind) {
     if (window != nullptr && mainModel_)
       window->Print(PrintTitle(mainModel_->Race()), orientation, zoom, services_.dialogs);
   };
-  if (mainModel_) hooks.value = MatrixValueLookup(kind, mainModel_->Race());
+  if (mainModel_) {
+    AppState* state = state_;
+    auto basis = [state] { return state != nullptr ? ValueBasisOf(state->settings) : ValueBasis{}; };
+    hooks.value = MatrixValueLookup(kind, mainModel_->Race(), basis);
+    hooks.valueBasis = [kind, basis] { return ValueBasisText(kind, basis()); };
+  }
   return hooks;
 }
 
@@ -65,6 +72,16 @@ DesktopSession::~DesktopSession() {
   raceCard_.reset();
   batch_.reset();
   season_.reset();
+  simulator_.reset();
+}
+
+void DesktopSession::ShowSimulatorWindow() {
+  if (!simulator_)
+    simulator_ = std::make_unique<SimulatorWindow>(services_.dialogs, RunSimulationFromArchives, window_.get());
+  if (state_ != nullptr) simulator_->SetStartFolder(state_->settings.SaveDir());
+  simulator_->show();
+  simulator_->raise();
+  simulator_->activateWindow();
 }
 
 void DesktopSession::ShowSeasonWindow() {

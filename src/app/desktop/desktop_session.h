@@ -15,6 +15,7 @@
 #include "app/desktop/race_card_window.h"
 #include "app/desktop/results_window.h"
 #include "app/desktop/season_window.h"
+#include "app/desktop/simulator_window.h"
 #include "app/desktop/trio_popularity_window.h"
 #include "platform/qt/qt_file_watcher.h"
 #include "windows/main_window/main_window_model.h"
@@ -46,6 +47,7 @@ class DesktopSession {
   // The day's jockey index, built when a meeting is chosen.
   const JockeyTable& JockeyIndex() const { return jockeyTable_; }
   SeasonWindow* Season() const { return season_.get(); }
+  SimulatorWindow* Simulator() const { return simulator_.get(); }
   // An odds matrix window while it is shown.
   OddsMatrixWindow* OddsWindow(OddsMatrixKind kind) const;
   // The print and value hooks each odds matrix window gets when it is made: by default the
@@ -91,6 +93,7 @@ class DesktopSession {
   void CloseDayVerification();
   // シーズン集計: the season window, made on first use.
   void ShowSeasonWindow();
+  void ShowSimulatorWindow();
   // A popularity table of frmNinki (made on first use, refilled by later tables), and frmNinki3.
   void ShowPopularity(const std::function<bool(PopularityTableModel&)>& fill);
   void ShowTrioPopularity();
@@ -120,6 +123,7 @@ class DesktopSession {
   std::unique_ptr<DayVerificationModel> batchModel_;
   std::unique_ptr<DayVerificationWindow> batch_;
   std::unique_ptr<SeasonWindow> season_;
+  std::unique_ptr<SimulatorWindow> simulator_;
   std::unique_ptr<PopularityTableModel> ninkiModel_;
   std::unique_ptr<PopularityWindow> popularityModel_;
   std::unique_ptr<TrioPopularityModel> ninki3Model_;

@@ -14,6 +14,7 @@
 
 #include "app/desktop/season_window.h"
 #include "app/desktop/settings_dialog.h"
+#include "app/desktop/simulator_window.h"
 #include "platform/qt/qt_text.h"
 
 namespace tw {
@@ -87,7 +88,8 @@ void PrepareDay(MainWindowModel& frm) {
 
 // The odds matrices of the shown race from the race card's odds tool bar: 馬連 in each of its
 // five arrangements, then 枠連, ワイド, 馬単 and ３連複 (axis horse 3), a few cells selected.
-bool SaveOddsMatrices(DesktopSession& session, RaceCardWindow& card, const std::filesystem::path& folder) {
+bool SaveOddsMatrices(DesktopSession& session, AppState& state, RaceCardWindow& card,
+                      const std::filesystem::path& folder) {
   bool ok = true;
   card.Model().Run(RaceCardCommand::ShowQuinellaOdds);
   if (OddsMatrixWindow* uma = session.OddsWindow(OddsMatrixKind::Quinella)) {
@@ -127,6 +129,18 @@ bool SaveOddsMatrices(DesktopSession& session, RaceCardWindow& card, const std::
     if (QComboBox* axis = window->AxisList()) emit axis->activated(3);
     window->Model().Grid().Press(2, 4, MouseButton::Left);
     ok = Save(*window, folder / other.file) && ok;
+    // 馬単's 期待値 under the discounted model with a bankroll: the model and the pool's payout
+    // rate in the last panel, Kelly stakes in the overlays' tool tips. The settings are put back.
+    QAbstractButton* value = window->Command(OddsMatrixCommand::ValueTint);
+    if (other.kind == OddsMatrixKind::Exacta && value != nullptr) {
+      const Settings kept = state.settings;
+      state.settings.FairModel = 1;
+      state.settings.Bankroll = 100000;
+      value->click();
+      ok = Save(*window, folder / "odds_tan_value.png") && ok;
+      value->click();
+      state.settings = kept;
+    }
   }
   for (int which = 1; which <= 5; ++which)
     if (OddsMatrixWindow* window = session.OddsWindow(static_cast<OddsMatrixKind>(which))) window->close();
@@ -144,6 +158,31 @@ bool SaveSeason(DesktopSession& session, const std::filesystem::path& archives, 
   if (!finished) std::cout << "the season over " << archives.string() << " did not finish\n";
   const bool ok = finished && Save(*season, file);
   season->close();
+  return ok;
+}
+
+// The rule simulator from 予想 > ルールの試算: the two most popular quinella and wide pairs over the
+// same season, 100 yen each from a bankroll of 10,000 yen, once its run has ended and the tables and
+// the chart are filled.
+bool SaveSimulator(DesktopSession& session, const std::filesystem::path& archives, const std::filesystem::path& file) {
+  session.MainModel()->Run(MainCommand::SimulatorWindow);
+  SimulatorWindow* window = session.Simulator();
+  if (window == nullptr) return false;
+  SimulatorForm& f = window->Model().Form();
+  f.name = "人気の馬連・ワイド";
+  f.pools[static_cast<std::size_t>(BetPool::Wide)] = true;
+  f.popularity = "1-2";
+  f.fair = 1;
+  f.stake = 0;
+  f.amount = "100";
+  f.bankroll = "10000";
+  f.folder = archives.string();
+  window->ShowForm();
+  if (QAbstractButton* run = window->Button(SimulatorCommand::Run)) run->click();
+  const bool finished = window->WaitForRun(60000) == SimulatorModel::State::Finished;
+  if (!finished) std::cout << "the simulation over " << archives.string() << " did not finish\n";
+  const bool ok = finished && Save(*window, file);
+  window->close();
   return ok;
 }
 
@@ -221,7 +260,7 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
   frm->SelectRace(11);
   if (RaceCardWindow* card = session.RaceCard()) {
     ok = Save(*card, folder / "race_card_live.png") && ok;
-    ok = SaveOddsMatrices(session, *card, folder) && ok;
+    ok = SaveOddsMatrices(session, state, *card, folder) && ok;
     ok = SavePrintedPage(*card, folder / "printed_page.png") && ok;
   } else {
     ok = false;
@@ -254,6 +293,7 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
   }
 
   if (!seasonFolder.empty()) ok = SaveSeason(session, seasonFolder, folder / "season.png") && ok;
+  if (!seasonFolder.empty()) ok = SaveSimulator(session, seasonFolder, folder / "simulator.png") && ok;
 
   // 初期設定, one picture per tab; closed with Cancel, so nothing is stored.
   {

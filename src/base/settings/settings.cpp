@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <locale>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -287,6 +288,19 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, Settings& set
     settings.SiteHosts[i] = host.empty() ? kDefaultSiteHosts[i] : host;
   }
 
+  // [Value]: numbers within their ranges, else the defaults.
+  const auto within = [&](const char* key, double low, double high, double fallback) {
+    const std::string text(Trim(FindIniValue(lines, key)));
+    if (text.empty() || !IsNumberText(text)) return fallback;
+    const double value = NumericValue(text);
+    return value >= low && value <= high ? value : fallback;
+  };
+  settings.FairModel = number("FairModel=") == 1 ? std::int16_t{1} : std::int16_t{0};
+  settings.Gamma = within("Gamma=", 0.05, 3.0, kDefaultGamma);
+  settings.Delta = within("Delta=", 0.05, 3.0, kDefaultDelta);
+  settings.Bankroll = static_cast<std::int64_t>(within("Bankroll=", 0, 1e12, 0));
+  settings.KellyFraction = within("KellyFraction=", 0.01, 1.0, kDefaultKellyFraction);
+
   if (!Trim(settings.PatNum()).empty()) settings.PatNum() = UnscramblePatNum(settings.PatNum());
   if (!Trim(settings.PassWord()).empty()) settings.PassWord() = UnscramblePassWord(settings.PassWord());
   return result;
@@ -347,6 +361,24 @@ std::vector<std::string> SettingsFileLines(const Settings& s, const std::string&
     const bool oneLine = std::none_of(s.Web[i].begin(), s.Web[i].end(),
                                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
     lines.push_back(std::string(kWebKeys[i]) + (oneLine && !Trim(s.Web[i]).empty() ? s.Web[i] : kDefaultWebLinks[i]));
+  }
+  const Settings defaults;
+  if (s.FairModel != defaults.FairModel || s.Gamma != defaults.Gamma || s.Delta != defaults.Delta ||
+      s.Bankroll != defaults.Bankroll || s.KellyFraction != defaults.KellyFraction) {
+    const auto decimal = [](double value) {
+      std::ostringstream text;
+      text.imbue(std::locale::classic());
+      text.precision(6);
+      text << value;
+      return text.str();
+    };
+    lines.push_back("");
+    lines.push_back("[Value]");
+    lines.push_back("FairModel=" + num(s.FairModel));
+    lines.push_back("Gamma=" + decimal(s.Gamma));
+    lines.push_back("Delta=" + decimal(s.Delta));
+    lines.push_back("Bankroll=" + std::to_string(s.Bankroll));
+    lines.push_back("KellyFraction=" + decimal(s.KellyFraction));
   }
   // Only the windows with something kept; a file without any has no such section.
   std::vector<std::string> extents;

@@ -46,6 +46,12 @@ inline constexpr const char* kDefaultSiteHosts[3] = {
 };
 inline constexpr const char* kDefaultSiteScheme = "https";
 
+// The defaults of the [Value] section: the published exponents of the discounted Harville model
+// (Benter 1994) and a quarter of the Kelly stake.
+inline constexpr double kDefaultGamma = 0.81;
+inline constexpr double kDefaultDelta = 0.65;
+inline constexpr double kDefaultKellyFraction = 0.25;
+
 struct Settings {
   // PatDir, OddsDir, SaveDir, PatBet, Vorn. A folder that is not empty ends in a separator.
   std::array<std::string, 5> Folders;
@@ -72,6 +78,16 @@ struct Settings {
   // or blank value gives the default.
   std::array<std::string, 3> SiteSchemes{kDefaultSiteScheme, kDefaultSiteScheme, kDefaultSiteScheme};
   std::array<std::string, 3> SiteHosts{kDefaultSiteHosts[0], kDefaultSiteHosts[1], kDefaultSiteHosts[2]};
+  // The fair odds of the value tint: 0 the Harville model, 1 the discounted Harville model with
+  // the exponents Gamma (second place) and Delta (third place). The bankroll (yen; 0: none) and the
+  // Kelly fraction of the stakes that the value tint's tool tips suggest and the bet list can set.
+  // Stored in the [Value] section, which is written only when one of them differs from its
+  // default; a missing or unusable value gives the default.
+  std::int16_t FairModel = 0;
+  double Gamma = kDefaultGamma;
+  double Delta = kDefaultDelta;
+  std::int64_t Bankroll = 0;
+  double KellyFraction = kDefaultKellyFraction;
   // Window positions in twips, top then left.
   std::int16_t frmMainTop = 0, frmMainLeft = 0;
   std::int16_t frmBetTop = 0, frmBetLeft = 0;

@@ -130,6 +130,11 @@ CommandTable<MainCommand> MainWindowModel::BuildCommands() {
        .caption = "シーズン集計",
        .separatorBefore = true,
        .enabled = never});
+  add({.command = C::SimulatorWindow,
+       .name = "SimulatorWindow",
+       .menu = "PredictionMenu",
+       .caption = "ルールの試算",
+       .enabled = never});
 
   // iPAT and A-PAT CLUB: run by the browser when it is wired in.
   const auto webTip = [] { return std::string(kWebLoginTip); };

@@ -32,6 +32,7 @@ enum class MainCommand {
   MainVornText,
   LongshotVornText,
   SeasonWindow,
+  SimulatorWindow,
   // iPAT.
   IpatLogin,
   IpatInfo,

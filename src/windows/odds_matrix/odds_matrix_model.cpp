@@ -70,6 +70,16 @@ std::string Two(int number) {
   return text;
 }
 
+// 12,300
+std::string YenText(std::int64_t yen) {
+  std::string digits = std::to_string(yen), out;
+  for (std::size_t k = 0; k < digits.size(); ++k) {
+    if (k > 0 && (digits.size() - k) % 3 == 0) out.push_back(',');
+    out.push_back(digits[k]);
+  }
+  return out;
+}
+
 std::string Fixed2(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", value);
@@ -447,6 +457,8 @@ void OddsMatrixModel::SetStatus() {
       for (std::size_t k = 0; k < overlays_.size() && k < static_cast<std::size_t>(kBestOverlays); ++k)
         text += (k == 0 ? " " : "  ") + overlays_[k].label + " " + Fixed2(overlays_[k].value);
     }
+    // What "fair" is measured against, after the overlays.
+    if (valueTint_ && hooks_.valueBasis) text += "  (" + hooks_.valueBasis() + ")";
     panels_.back().text = text;
   }
   Notify(OddsMatrixChange::Status);
@@ -513,6 +525,7 @@ void OddsMatrixModel::ApplyTint() {
       tip += "\n確率 " + Fixed2(v->p * 100) + "%";
       tip += "\n公正オッズ " + (v->fair ? Fixed2(*v->fair) : std::string("-"));
       tip += "\n期待値 " + (v->value ? Fixed2(*v->value) : std::string("-"));
+      if (v->kellyStake) tip += "\nケリー " + YenText(*v->kellyStake) + "円";
       cell.toolTip = tip;
       // An overlay is listed once, however often the matrix shows its combination.
       if (v->value && *v->value > kOverlayFrom) {

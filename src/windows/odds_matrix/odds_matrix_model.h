@@ -30,10 +30,17 @@ namespace tw {
 
 // The value of one combination, for the value tint.
 struct CellValue {
+  CellValue() = default;
+  CellValue(double p, std::optional<double> fair, std::optional<double> value, std::uint32_t tint)
+      : p(p), fair(fair), value(value), tint(tint) {}
+
   double p = 0;                   // the combination's probability, 0..1
   std::optional<double> fair;     // fair odds, 1 / p; none when p is 0
   std::optional<double> value;    // pool odds / fair odds; above 1 an overlay
   std::uint32_t tint = 0xFFFFFF;  // the cell background that shows the value, 0xRRGGBB
+  // An overlay's fractional-Kelly stake in yen (a multiple of 100); none without a bankroll, or
+  // when the stake rounds down to nothing.
+  std::optional<std::int64_t> kellyStake;
 };
 
 // The value of a combination by its numbers in bet order: bracket, quinella and wide (column,
@@ -47,6 +54,9 @@ struct OddsMatrixHooks {
   std::function<void(int orientation, int zoom)> print;
   // The value tint's data.
   CellValueLookup value;
+  // What "fair" is measured against, shown after the overlays in the value panel while the tint is
+  // on: the model of the fair odds and the pool's payout rate. Unset: not shown.
+  std::function<std::string()> valueBasis;
 };
 
 // What a part of the window needs to redraw (the grid tells its own listeners).

@@ -128,6 +128,28 @@ TEST(ValueCli, PrintsEveryPoolOfTheDemoRaces) {
   }
 }
 
+// --model discounted prints the discounted model's figures, with the exponents it used; plain
+// Harville is the default and names itself.
+TEST(ValueCli, TheDiscountedModelOnRequest) {
+  const RaceState race = Load(kDemo, "571", 0);
+  const Output plain = Value({"--odds-dir", kDemo, "--key", "571"});
+  ASSERT_EQ(plain.rc, 0) << plain.err;
+  const nlohmann::json p = nlohmann::json::parse(plain.out);
+  EXPECT_EQ(p["model"], "harville");
+  EXPECT_FALSE(p.contains("gamma"));
+  const Output o = Value({"--odds-dir", kDemo, "--key", "571", "--model", "discounted", "--gamma", "0.7"});
+  ASSERT_EQ(o.rc, 0) << o.err;
+  const nlohmann::json j = nlohmann::json::parse(o.out);
+  EXPECT_EQ(j["model"], "discounted");
+  EXPECT_EQ(j["gamma"], 0.7);
+  EXPECT_EQ(j["delta"], kPublishedDelta);
+  const RaceValue discounted = RaceValue::FromRace(race, {FinishModel::Discounted, 0.7, kPublishedDelta});
+  ExpectPoolsOf(j, discounted);
+  EXPECT_NE(j["pools"]["exacta"][0]["p"], p["pools"]["exacta"][0]["p"]);
+  const Output bad = Value({"--odds-dir", kDemo, "--key", "571", "--model", "benter"});
+  EXPECT_EQ(bad.rc, cli::kExitUsage);
+}
+
 TEST(ValueCli, AgreesWithTheOddsOfAFieldDrawnFromTheSameModel) {
   // The generator draws finishing orders from the win probabilities by the same model and sets each
   // pool's odds to its pay-back share over the probability: the typical value is that share.
@@ -200,7 +222,12 @@ TEST(ValueCli, TheReadmeDocumentsEveryMember) {
     for (const auto& e : entries)
       for (const auto& [key, _] : e.items()) members.insert(key);
   }
-  EXPECT_EQ(members.size(), 15u);  // key runnerCount win pools horse odds p, five pools, combination fair value
+  const Output d = Value({"--odds-dir", kDemo, "--key", "571", "--model", "discounted"});
+  ASSERT_EQ(d.rc, 0) << d.err;
+  const nlohmann::json discounted = nlohmann::json::parse(d.out);
+  for (const auto& [key, _] : discounted.items()) members.insert(key);
+  // key runnerCount model gamma delta win pools horse odds p, five pools, combination fair value
+  EXPECT_EQ(members.size(), 18u);
   for (const std::string& m : members) EXPECT_NE(section.find("`" + m + "`"), std::string::npos) << m;
   EXPECT_NE(section.find("tarnwick-cli value --odds-dir"), std::string::npos);
 }

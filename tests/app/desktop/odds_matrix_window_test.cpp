@@ -237,6 +237,8 @@ TEST_F(OddsMatrixWindowTest, ValueTintShowsTheFairOddsOfTheLoadedRace) {
     EXPECT_GT(tinted, 0) << c.which;
     ASSERT_EQ(window->Panels().size(), window->Model().Panels().size());
     EXPECT_TRUE(window->Panels().back()->text().startsWith(QString::fromUtf8("妙味"))) << c.which;
+    // After the overlays, what "fair" is measured against: the settings' model and the pool's payout rate.
+    EXPECT_TRUE(window->Panels().back()->text().contains(QString::fromUtf8("(Harville  払戻率 "))) << c.which;
   }
 }
 

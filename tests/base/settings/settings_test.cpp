@@ -80,6 +80,11 @@ Settings FullSettings() {
   s.windowExtents["frmUma"] = {14400, 9000, 0, 0};
   s.windowExtents["frmYosou"] = {9000, 4200, 6000, 7500};
   s.windowExtents["frmSeason"] = {0, 0, -300, 45};
+  s.FairModel = 1;
+  s.Gamma = 0.842;
+  s.Delta = 0.5;
+  s.Bankroll = 250000;
+  s.KellyFraction = 0.5;
   return s;
 }
 
@@ -293,6 +298,38 @@ TEST_F(SettingsFileTest, LiveOddsIsOnUnlessTheFileTurnsItOff) {
   ASSERT_TRUE(WriteSettings(file_, off, "T", "5.0.6").ok);
   EXPECT_NE(Bytes().find("DenColor=0\r\nLiveOdds=0\r\n\r\n"), std::string::npos);
   EXPECT_EQ(ReadBack().LiveOdds, 0);
+}
+
+// The [Value] section: written only when a value differs from its default; a value that is missing,
+// not a number or out of its range reads as the default.
+TEST_F(SettingsFileTest, TheValueSectionOnlyWhenChangedAndDefaultsForUnusableValues) {
+  ASSERT_TRUE(WriteSettings(file_, Settings{}, "T", "5.0.6").ok);
+  EXPECT_EQ(Bytes().find("[Value]"), std::string::npos);
+  Settings kelly;
+  kelly.Bankroll = 30000;
+  ASSERT_TRUE(WriteSettings(file_, kelly, "T", "5.0.6").ok);
+  EXPECT_NE(Bytes().find("\r\n\r\n[Value]\r\nFairModel=0\r\nGamma=0.81\r\nDelta=0.65\r\nBankroll=30000\r\n"
+                         "KellyFraction=0.25\r\n"),
+            std::string::npos);
+  const Settings read = ReadBack();
+  EXPECT_EQ(read.Bankroll, 30000);
+  EXPECT_EQ(read.FairModel, 0);
+  EXPECT_EQ(read.Gamma, kDefaultGamma);
+
+  WriteLines({"title", "[Value]", "FairModel=2", "Gamma=abc", "Delta=7", "Bankroll=-5", "KellyFraction=1.5"});
+  const Settings bad = ReadBack();
+  EXPECT_EQ(bad.FairModel, 0);
+  EXPECT_EQ(bad.Gamma, kDefaultGamma);
+  EXPECT_EQ(bad.Delta, kDefaultDelta);
+  EXPECT_EQ(bad.Bankroll, 0);
+  EXPECT_EQ(bad.KellyFraction, kDefaultKellyFraction);
+  WriteLines({"title", "[Value]", "FairModel=1", "Gamma=0.7", "Delta=0.55", "Bankroll=100000", "KellyFraction=0.1"});
+  const Settings good = ReadBack();
+  EXPECT_EQ(good.FairModel, 1);
+  EXPECT_EQ(good.Gamma, 0.7);
+  EXPECT_EQ(good.Delta, 0.55);
+  EXPECT_EQ(good.Bankroll, 100000);
+  EXPECT_EQ(good.KellyFraction, 0.1);
 }
 
 TEST_F(SettingsFileTest, NumbersRoundHalvesToEvenAsInt16) {

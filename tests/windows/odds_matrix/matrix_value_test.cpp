@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/value/fair_odds.h"
+#include "analysis/value/kelly.h"
 #include "analysis/value/value_tint.h"
 #include "windows/odds_matrix/matrix_value.h"
 
@@ -56,6 +57,50 @@ TEST(MatrixValue, AReloadedRaceGivesItsOwnFairOdds) {
   const RaceValue fresh = RaceValue::FromRace(race);
   ASSERT_NE(fresh.Find(ValuePool::UmaRen, 1, 2)->p, before->p);
   ExpectEntry(uma(1, 2, 0), fresh.Find(ValuePool::UmaRen, 1, 2), "馬連 1-2 after the reload");
+}
+
+// The settings choose the model (a change is picked up at the next lookup) and, with a bankroll,
+// each overlay gets its fractional-Kelly stake.
+TEST(MatrixValue, TheSettingsChooseTheModelAndTheKellyStakes) {
+  RaceState race;
+  LoadRace(race, "571", false, RaceFolders{kDemo, kDemo, 0});
+  ValueBasis basis;
+  const CellValueLookup uma = MatrixValueLookup(OddsMatrixKind::Quinella, race, [&basis] { return basis; });
+  ExpectEntry(uma(1, 2, 0), RaceValue::FromRace(race).Find(ValuePool::UmaRen, 1, 2), "馬連 1-2 Harville");
+  EXPECT_FALSE(uma(1, 2, 0)->kellyStake);  // no bankroll
+
+  basis.model = {FinishModel::Discounted, 0.4, 0.4};  // far from the odds: overlays among the outsiders
+  basis.bankroll = 500000;
+  basis.kellyFraction = 0.5;
+  const RaceValue discounted = RaceValue::FromRace(race, basis.model);
+  ExpectEntry(uma(1, 2, 0), discounted.Find(ValuePool::UmaRen, 1, 2), "馬連 1-2 discounted");
+  int overlays = 0;
+  for (const ValueEntry& e : discounted.Pool(ValuePool::UmaRen)) {
+    const std::optional<CellValue> v = uma(e.first, e.second, 0);
+    ASSERT_TRUE(v.has_value());
+    const std::int64_t stake = e.value && *e.value > 1 ? KellyStake(e.p, *e.odds, 500000, 0.5) : 0;
+    EXPECT_EQ(v->kellyStake.value_or(0), stake) << e.combination;
+    if (stake > 0) ++overlays;
+  }
+  EXPECT_GT(overlays, 0);
+}
+
+TEST(MatrixValue, TheBasisTextNamesTheModelAndThePoolsPayoutRate) {
+  ValueBasis harville;
+  EXPECT_EQ(ValueBasisText(OddsMatrixKind::Quinella, harville), "Harville  払戻率 77.5%");
+  EXPECT_EQ(ValueBasisText(OddsMatrixKind::BracketQuinella, harville), "Harville  払戻率 77.5%");
+  EXPECT_EQ(ValueBasisText(OddsMatrixKind::Wide, harville), "Harville  払戻率 77.5%");
+  ValueBasis discounted;
+  discounted.model = {FinishModel::Discounted, 0.81, 0.65};
+  EXPECT_EQ(ValueBasisText(OddsMatrixKind::Exacta, discounted), "割引Harville γ0.81 δ0.65  払戻率 75%");
+  EXPECT_EQ(ValueBasisText(OddsMatrixKind::Trio, discounted), "割引Harville γ0.81 δ0.65  払戻率 75%");
+  Settings settings;
+  settings.FairModel = 1;
+  settings.Gamma = 0.9;
+  settings.Bankroll = 1000;
+  const ValueBasis read = ValueBasisOf(settings);
+  EXPECT_EQ(read.model, (FinishModelChoice{FinishModel::Discounted, 0.9, kDefaultDelta}));
+  EXPECT_EQ(read.bankroll, 1000);
 }
 
 }  // namespace

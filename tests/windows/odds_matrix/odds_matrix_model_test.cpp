@@ -756,6 +756,36 @@ TEST_F(OddsMatrixTest, ValueTintColoursCellsListsOverlaysAndKeepsTheSelection) {
   EXPECT_EQ(w->Panels()[5].text, "");
 }
 
+// With a basis hook the value panel also says what "fair" is measured against, after the
+// overlays, while the tint is on; an overlay with a Kelly stake gives it in its tool tip.
+TEST_F(OddsMatrixTest, TheValueBasisAfterTheOverlaysAndAnOverlaysKellyStake) {
+  Load({4, {}});
+  OddsMatrixHooks hooks;
+  hooks.value = [](int a, int b, int) -> std::optional<CellValue> {
+    CellValue v{0.05, 20.0, a == 2 && b == 3 ? 1.5 : 0.8, 0xC0FFC0u};
+    if (a == 2 && b == 3) v.kellyStake = 12300;
+    return v;
+  };
+  std::string basis = "Harville  払戻率 75%";
+  hooks.valueBasis = [&basis] { return basis; };
+  auto w = Open(OddsMatrixKind::Exacta, hooks);
+  ASSERT_EQ(w->Panels().size(), 6u);  // no panel of its own: the window keeps its width
+  EXPECT_EQ(w->Panels()[5].text, "");
+  w->SetValueTint(true);
+  EXPECT_EQ(w->Panels()[5].text, "妙味: 02-03 1.50  (Harville  払戻率 75%)");
+  const CellPos at = Where(*w, 2, 3);
+  const std::string tip = w->Grid().Cell(at.row, at.col).toolTip;
+  EXPECT_EQ(tip.substr(tip.find("\n期待値")), "\n期待値 1.50\nケリー 12,300円");
+  const CellPos under = Where(*w, 3, 2);
+  EXPECT_EQ(w->Grid().Cell(under.row, under.col).toolTip.find("ケリー"), std::string::npos);
+  // The text follows the settings on the next fill; off, the panel is empty.
+  basis = "割引Harville γ0.81 δ0.65  払戻率 75%";
+  w->SetValueTint(false);
+  EXPECT_EQ(w->Panels()[5].text, "");
+  w->SetValueTint(true);
+  EXPECT_EQ(w->Panels()[5].text, "妙味: 02-03 1.50  (割引Harville γ0.81 δ0.65  払戻率 75%)");
+}
+
 TEST_F(OddsMatrixTest, ValueLookupGetsBetOrderAndCountsEachPairOnce) {
   Load({5, {}});
   std::vector<std::array<int, 3>> asked;
