@@ -74,12 +74,14 @@ fs::path EnsureSeason(const fs::path& cache, int days) {
   return folder;
 }
 
-// Each run in a fresh work folder, with the extractor of the saved-odds module, as the commands do.
+// Each run in a fresh work folder. The season and the simulator read each archive into memory, as
+// the commands do; the calibration unpacks into the work folder, as its command does.
 struct Reading {
   ScratchFolder work;
   LzhArchiver archiver;
   BatchRunner runner{RaceFolders{"", work.Dir(), 0}};
-  ArchiveExtractor Extractor() {
+  ArchiveExtractor Extractor() { return InMemoryExtractor(runner, ReadLzhFiles); }
+  ArchiveExtractor DiskExtractor() {
     SavedOddsFolders folders;
     folders.SaveDir = work.Dir();
     folders.WorkDir = work.Lzh();
@@ -108,7 +110,7 @@ std::int64_t Simulate() {
 
 CalibrationFit Calibrate() {
   Reading r;
-  return CalibrateSeason(r.runner.Folders(), g_season.string(), r.Extractor(), nullptr).fit;
+  return CalibrateSeason(r.runner.Folders(), g_season.string(), r.DiskExtractor(), nullptr).fit;
 }
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -142,7 +144,7 @@ void BM_Fit(benchmark::State& state) {
       if (auto o = ObserveFinish(race)) races.push_back(std::move(*o));
     });
     for (const std::string& file : ArchivesIn(g_season.string()))
-      RunBatchFromArchiveFile(r.runner, BatchModel::Hon, file, r.Extractor());
+      RunBatchFromArchiveFile(r.runner, BatchModel::Hon, file, r.DiskExtractor());
   }
   CalibrationFit fit;
   for (auto _ : state) fit = FitDiscountedModel(races);

@@ -79,12 +79,7 @@ class WorkFolder {
 
 // Unpacks each archive into the runner's memory, where its races are read: nothing is written to
 // the work folder and read back.
-ArchiveExtractor LzhExtractor(BatchRunner& runner) {
-  return InMemoryExtractor(runner, [](const fs::path& archive, std::vector<ArchiveFile>& files) {
-    LzhArchiver archiver;
-    return archiver.ReadFiles(archive, files);
-  });
-}
+ArchiveExtractor LzhExtractor(BatchRunner& runner) { return InMemoryExtractor(runner, ReadLzhFiles); }
 
 // One line on stderr; names from archives and files are shown escaped, never sent raw.
 void ReportError(std::ostream& err, const std::string& message) { err << ErrorLine("batch", message) << "\n"; }

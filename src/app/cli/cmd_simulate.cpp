@@ -8,6 +8,7 @@
 #include "app/cli/command.h"
 #include "app/cli/season_work.h"
 #include "app/cli/simulation_json.h"
+#include "platform/lzh/lzh_archiver.h"
 
 namespace tw::cli {
 namespace {
@@ -28,9 +29,11 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   if (!o.model.empty()) rule.fair.model = *FinishModelNamed(o.model);
   std::error_code ec;
   if (!std::filesystem::is_directory(o.archives, ec)) throw std::runtime_error("no folder at " + o.archives);
+  // Each archive is read into memory, as the season back-test reads it; the work folder only
+  // names where the unpack folder would be.
   SeasonWorkFolder work;
   BatchRunner runner(RaceFolders{"", work.Dir(), 0});
-  const SimReport report = RunSimulation(rule, runner, o.archives, SeasonExtractor(work.Dir()), nullptr);
+  const SimReport report = RunSimulation(rule, runner, o.archives, InMemoryExtractor(runner, ReadLzhFiles), nullptr);
   int status = kExitOk;
   for (const std::string& e : report.errors) {
     err << ErrorLine("simulate", e) << "\n";

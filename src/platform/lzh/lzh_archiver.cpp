@@ -799,4 +799,9 @@ ArchiveResult LzhArchiver::List(const fs::path& archive, std::vector<ArchiveEntr
   return {};
 }
 
+ArchiveResult ReadLzhFiles(const std::filesystem::path& archive, std::vector<ArchiveFile>& files) {
+  LzhArchiver archiver;
+  return archiver.ReadFiles(archive, files);
+}
+
 }  // namespace tw

@@ -46,4 +46,8 @@ class LzhArchiver final : public Archiver {
   std::uint64_t inMemoryLimit_;
 };
 
+// ReadFiles of an archiver with the default options: the reader that the season, the batch and
+// the rule simulator hand to the in-memory extractor.
+ArchiveResult ReadLzhFiles(const std::filesystem::path& archive, std::vector<ArchiveFile>& files);
+
 }  // namespace tw

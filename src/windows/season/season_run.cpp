@@ -43,11 +43,7 @@ SeasonResult RunSeasonFromArchives(const SeasonJob& job, Progress& progress, con
   BatchRunner runner(RaceFolders{"", saveDir, job.patType});
   // Each archive is unpacked into memory and its races read from there: nothing is written to
   // the work folder and read back.
-  const ArchiveExtractor extract =
-      InMemoryExtractor(runner, [](const fs::path& archive, std::vector<ArchiveFile>& files) {
-        LzhArchiver archiver;
-        return archiver.ReadFiles(archive, files);
-      });
+  const ArchiveExtractor extract = InMemoryExtractor(runner, ReadLzhFiles);
   return RunSeason(runner, job.model, job.report, job.folder, extract, &progress, stop);
 }
 

@@ -89,11 +89,8 @@ SimReport RunSimulationFromArchives(const SimulationRule& rule, const std::strin
   } remove{work};
   const std::string dir = work.string() + "/";
   BatchRunner runner(RaceFolders{"", dir, 0});
-  SavedOddsFolders folders;
-  folders.SaveDir = dir;
-  folders.WorkDir = work / "Lzh";
-  LzhArchiver archiver;
-  return RunSimulation(rule, runner, folder, SavedOddsExtractor(folders, archiver), &progress, stop);
+  // Each archive is read into memory, as the season back-test reads it.
+  return RunSimulation(rule, runner, folder, InMemoryExtractor(runner, ReadLzhFiles), &progress, stop);
 }
 
 SimulatorModel::SimulatorModel(Dialogs& dialogs, SimulationWork work) : dialogs_(dialogs), work_(std::move(work)) {
