@@ -221,6 +221,15 @@ std::vector<SnapshotHead> OddsHistory::Snapshots(const std::string& day, const s
   return heads;
 }
 
+std::vector<SnapshotHead> OddsHistory::DaySnapshots(const std::string& day) const {
+  std::vector<SnapshotHead> heads;
+  auto select =
+      db_->Prepare("SELECT id, day, race_key, odds_time, captured_at FROM snapshots WHERE day = ? ORDER BY id");
+  select.Bind(1, day);
+  while (select.Step()) heads.push_back(HeadOf(select));
+  return heads;
+}
+
 std::optional<OddsSnapshot> OddsHistory::Snapshot(std::int64_t id) const {
   auto select = db_->Prepare("SELECT id, day, race_key, odds_time, captured_at FROM snapshots WHERE id = ?");
   select.Bind(1, id);
