@@ -145,7 +145,7 @@ int Capture(const Options& o, std::ostream& out, std::ostream& err) {
     ++passes;
     for (const SnapshotHead& head : Guarded(file, [&] { return capture.CaptureOnce(); })) {
       ++stored;
-      out << Json{{"id", head.id}, {"date", head.day}, {"race", head.raceKey}, {"oddsTime", head.oddsTime}}.dump()
+      out << Json{{"id", head.id}, {"date", head.day}, {"raceKey", head.raceKey}, {"oddsTime", head.oddsTime}}.dump()
           << std::endl;
     }
     for (const RefusedRace& refused : capture.Refused())
@@ -281,7 +281,7 @@ int Show(const Options& o, std::ostream& out, std::ostream&) {
                            {"pools", std::move(byPool)}});
   }
   if (o.json)
-    out << Json{{"date", o.date}, {"race", o.race}, {"snapshots", std::move(snapshots)}}.dump(
+    out << Json{{"date", o.date}, {"raceKey", o.race}, {"snapshots", std::move(snapshots)}}.dump(
                2, ' ', false, nlohmann::json::error_handler_t::replace)
         << "\n";
   return kExitOk;
@@ -349,7 +349,7 @@ int List(const Options& o, std::ostream& out, std::ostream&) {
     }
     for (const std::string& race : history->Races(o.date)) {
       const auto heads = history->Snapshots(o.date, race);
-      result.push_back({{"race", race},
+      result.push_back({{"raceKey", race},
                         {"snapshots", heads.size()},
                         {"first", heads.front().oddsTime},
                         {"last", heads.back().oddsTime}});
@@ -371,8 +371,8 @@ CommandRegistration registration(
            ->type_name("FILE");
        CLI::App* capture =
            app.add_subcommand("capture",
-                              "stores a snapshot of every race whose odds files changed, polling the folder until "
-                              "--until or SIGINT/SIGTERM; prints one JSON line per snapshot stored");
+                              "stores a snapshot of every race whose odds files changed, polling the folder up to a "
+                              "time of day or SIGINT/SIGTERM; prints one JSON line per snapshot stored");
        capture->add_option("--pat-dir", o->patDir, "the PAT odds folder (*.jra)")->required()->type_name("DIR");
        capture->add_option("--until", o->until, "stop when the clock next shows this time")
            ->type_name("HH:MM")
