@@ -52,6 +52,8 @@ class OddsHistory {
   bool QuickCheck();
 
  private:
+  void Open(const std::filesystem::path& file, Access access);
+
   std::unique_ptr<SqliteDatabase> db_;
 };
 
