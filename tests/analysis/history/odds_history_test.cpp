@@ -33,9 +33,9 @@ TEST(OddsHistory, EverySnapshotReadsBackAsStoredAcrossKeyFramesAndReopening) {
   {
     OddsHistory history(file);
     auto files = DemoRaceFiles();
-    // Forty versions: past two key frames of a file's chain; one file changes its length, and
+    // A hundred versions: past two key frames of a file's chain; one file changes its length, and
     // one snapshot gives its files out of name order.
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 100; ++i) {
       files = MovedOdds(files, random);
       if (i == 17) files[3].bytes.resize(files[3].bytes.size() / 2);
       if (i == 18) files[3].bytes += std::string(300, ' ');
@@ -60,10 +60,10 @@ TEST(OddsHistory, EverySnapshotReadsBackAsStoredAcrossKeyFramesAndReopening) {
   EXPECT_EQ(history.Days(), (std::vector<std::string>{"20261213", "20261212"}));
   EXPECT_EQ(history.Races("20261213"), (std::vector<std::string>{"571", "572"}));
   const auto heads = history.Snapshots("20261213", "571");
-  ASSERT_EQ(heads.size(), 40u);
+  ASSERT_EQ(heads.size(), 100u);
   const auto series = history.Series("20261213", "571");
-  ASSERT_EQ(series.size(), 40u);
-  for (std::size_t i = 0; i < 40; ++i) {
+  ASSERT_EQ(series.size(), 100u);
+  for (std::size_t i = 0; i < 100; ++i) {
     EXPECT_EQ(heads[i], written[i].head) << i;
     EXPECT_EQ(series[i].head, written[i].head) << i;
     EXPECT_EQ(series[i].files, written[i].files) << i;
