@@ -305,13 +305,14 @@ int OddsHistory::CopyDay(const std::string& day, const std::string& raceKeyPrefi
   attach.Bind(1, part.string()).Run();
   try {
     SqliteTransaction transaction(*db_);
-    // The snapshots, their files, and every blob they need with the blobs those are deltas of.
+    // Every blob the snapshots need with the blobs those are deltas of, then the snapshots and
+    // their files.
     auto run = [&](const std::string& sql) { db_->Prepare(sql).Bind(1, day).Bind(2, raceKeyPrefix).Run(); };
-    run("INSERT INTO copy.snapshots SELECT * FROM main.snapshots WHERE id IN (" + chosen + ")");
-    run("INSERT INTO copy.snapshot_files SELECT * FROM main.snapshot_files WHERE snapshot IN (" + chosen + ")");
     run("WITH RECURSIVE needed(id) AS (SELECT blob FROM main.snapshot_files WHERE snapshot IN (" + chosen +
         ") UNION SELECT b.base FROM main.blobs b JOIN needed n ON b.id = n.id WHERE b.base IS NOT NULL) "
-        "INSERT INTO copy.blobs SELECT * FROM main.blobs WHERE id IN (SELECT id FROM needed)");
+        "INSERT INTO copy.blobs SELECT * FROM main.blobs WHERE id IN (SELECT id FROM needed) ORDER BY id");
+    run("INSERT INTO copy.snapshots SELECT * FROM main.snapshots WHERE id IN (" + chosen + ")");
+    run("INSERT INTO copy.snapshot_files SELECT * FROM main.snapshot_files WHERE snapshot IN (" + chosen + ")");
     transaction.Commit();
   } catch (...) {
     db_->Execute("DETACH DATABASE copy");
