@@ -169,8 +169,7 @@ void BM_HistorySize(benchmark::State& state) {
       tw::fixture::StoreMorning(options, history);
       for (const auto& race : history.Races("20261212"))
         for (const auto& head : history.Snapshots("20261212", race)) heads.push_back(head);
-      // The checkpoint folds the write-ahead journal into the file that is measured.
-      history.QuickCheck();
+      // Closing the last connection folds the write-ahead journal into the file that is measured.
     }
     historyBytes = static_cast<double>(fs::file_size(file));
     tw::OddsHistory history(file, tw::OddsHistory::Access::ReadOnly);
