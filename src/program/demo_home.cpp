@@ -38,12 +38,15 @@ std::string CopyDemoDay(const std::filesystem::path& demo, const std::filesystem
   return {};
 }
 
-// The demo day's short odds history (demo/history/OddsHistory.sqlite) becomes the program
+// The demo day's short odds history (OddsHistory.sqlite in the folder "demo-history" beside the
+// demo folder; kept apart so that the demo folder holds PAT files only) becomes the program
 // folder's history when it has none yet; a history of the user's own is never replaced.
 std::string CopyDemoHistory(const std::filesystem::path& demo, const std::filesystem::path& home) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path source = demo / "history" / "OddsHistory.sqlite";
+  fs::path folder = demo.lexically_normal();
+  if (!folder.has_filename()) folder = folder.parent_path();  // ".../demo/"
+  const fs::path source = folder.parent_path() / "demo-history" / "OddsHistory.sqlite";
   const fs::path target = OddsHistory::FileIn(home);
   if (!fs::is_regular_file(fs::symlink_status(source, ec)) || fs::exists(fs::symlink_status(target, ec))) return {};
   fs::copy_file(source, target, ec);

@@ -34,4 +34,18 @@ std::vector<std::filesystem::path> KeepHistoryBesideArchives(OddsHistory& histor
   return written;
 }
 
+std::vector<std::filesystem::path> KeepHistoryBesideArchives(const std::filesystem::path& historyFile,
+                                                             const std::vector<std::filesystem::path>& archives,
+                                                             std::vector<std::string>& errors) {
+  std::error_code missing;
+  if (archives.empty() || !std::filesystem::is_regular_file(historyFile, missing)) return {};
+  try {
+    OddsHistory history(historyFile);
+    return KeepHistoryBesideArchives(history, archives, errors);
+  } catch (const DatabaseError& error) {
+    errors.push_back(error.UserMessage(historyFile));
+    return {};
+  }
+}
+
 }  // namespace tw

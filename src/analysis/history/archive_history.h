@@ -21,4 +21,10 @@ std::vector<std::filesystem::path> KeepHistoryBesideArchives(OddsHistory& histor
                                                              const std::vector<std::filesystem::path>& archives,
                                                              std::vector<std::string>& errors);
 
+// The same for the history in historyFile, when there is one (no file: nothing, no error); a
+// history that cannot be opened adds its one message to errors.
+std::vector<std::filesystem::path> KeepHistoryBesideArchives(const std::filesystem::path& historyFile,
+                                                             const std::vector<std::filesystem::path>& archives,
+                                                             std::vector<std::string>& errors);
+
 }  // namespace tw

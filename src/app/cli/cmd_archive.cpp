@@ -15,7 +15,6 @@
 #include "app/cli/command.h"
 #include "patdata/saved/saved_odds.h"
 #include "platform/lzh/lzh_archiver.h"
-#include "platform/sqlite/sqlite_database.h"
 #include "program/app_state.h"
 
 namespace tw::cli {
@@ -60,16 +59,8 @@ int Save(const Options& o, std::ostream& out, std::ostream& err) {
   Json histories = Json::array();
   const std::filesystem::path historyFile =
       o.history.empty() ? OddsHistory::FileIn(ProgramFolder()) : std::filesystem::path(o.history);
-  std::error_code missing;
-  if (!report.archives.empty() && std::filesystem::is_regular_file(historyFile, missing)) {
-    try {
-      OddsHistory history(historyFile);
-      for (const auto& h : KeepHistoryBesideArchives(history, report.archives, report.errors))
-        histories.push_back(h.string());
-    } catch (const DatabaseError& error) {
-      report.errors.push_back(error.UserMessage(historyFile));
-    }
-  }
+  for (const auto& h : KeepHistoryBesideArchives(historyFile, report.archives, report.errors))
+    histories.push_back(h.string());
   Print(out, {{"archives", archives}, {"histories", histories}, {"errors", report.errors}});
   for (const auto& e : report.errors) Report(err, e);
   return report.errors.empty() ? 0 : 1;

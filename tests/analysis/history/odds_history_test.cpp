@@ -231,7 +231,7 @@ namespace {
 
 // The demo day ships a short history that ends on the demo day's own files.
 TEST(DemoHistory, EveryRaceEndsOnTheDemoDaysFiles) {
-  OddsHistory history(TW_SOURCE_DIR "/data/demo/history/OddsHistory.sqlite", OddsHistory::Access::ReadOnly);
+  OddsHistory history(TW_SOURCE_DIR "/data/demo-history/OddsHistory.sqlite", OddsHistory::Access::ReadOnly);
   EXPECT_TRUE(history.QuickCheck());
   ASSERT_EQ(history.Days(), std::vector<std::string>{"19991024"});
   const auto races = history.Races("19991024");

@@ -289,7 +289,7 @@ int RunCli(const std::vector<std::string>& argv, const fs::path& out, const fs::
 // snapshots; show prints each snapshot's odds of every pool.
 TEST(HistoryReplay, ADayWrittenBackAndCapturedAgainIsTheSameHistoryAndShowPrintsIt) {
   Folder folder("replay");
-  const std::string demoDb = kDemo.string() + "/history/OddsHistory.sqlite";
+  const std::string demoDb = kDemo.string() + "-history/OddsHistory.sqlite";
   OddsHistory demo(demoDb, OddsHistory::Access::ReadOnly);
   const auto heads = demo.Snapshots("19991024", "57A");
   ASSERT_GT(heads.size(), 2u);
