@@ -52,13 +52,34 @@ CREATE TABLE IF NOT EXISTS snapshot_files(
   PRIMARY KEY(snapshot, name)) WITHOUT ROWID;
 )sql";
 
+}  // namespace
+
+// The files of each race's newest snapshot stored through this object, so that the next snapshot
+// of the race is compared and encoded without decoding them again. One day at a time: the memory
+// is one version of each file of the day's races, however many snapshots are stored.
+struct OddsHistoryRecentFile {
+  std::int64_t id = 0;
+  int depth = 0;
+  std::string content;
+};
+
+struct OddsHistory::Recent {
+  std::string day;
+  std::map<std::string, OddsHistoryRecentFile> files;  // by race key + "/" + file name
+};
+
+namespace {
+
 // Reads blobs back into file contents, each blob once per reader (a series shares most of them).
 class BlobReader {
  public:
-  explicit BlobReader(SqliteDatabase& db)
-      : select_(db.Prepare("SELECT size, base, depth, method, data FROM blobs WHERE id = ?")) {}
+  // known: blobs whose contents the caller holds already (not copied; they outlive the reader).
+  explicit BlobReader(SqliteDatabase& db, std::map<std::int64_t, const OddsHistoryRecentFile*> known = {})
+      : select_(db.Prepare("SELECT size, base, depth, method, data FROM blobs WHERE id = ?")),
+        known_(std::move(known)) {}
 
   const std::string& Content(std::int64_t id) {
+    if (auto found = known_.find(id); found != known_.end()) return found->second->content;
     if (auto found = cache_.find(id); found != cache_.end()) return found->second;
     select_.Reset();
     select_.Bind(1, id);
@@ -76,12 +97,14 @@ class BlobReader {
   }
 
   int Depth(std::int64_t id) {
+    if (auto found = known_.find(id); found != known_.end()) return found->second->depth;
     Content(id);
     return depth_[id];
   }
 
  private:
   SqliteStatement select_;
+  std::map<std::int64_t, const OddsHistoryRecentFile*> known_;
   std::unordered_map<std::int64_t, std::string> cache_;
   std::unordered_map<std::int64_t, int> depth_;
 };
@@ -140,7 +163,6 @@ std::filesystem::path OddsHistory::FileIn(const std::filesystem::path& programFo
 std::optional<SnapshotHead> OddsHistory::Store(const OddsSnapshot& snapshot) {
   const std::vector<SnapshotFile> files = SortedFiles(snapshot.files);
   SqliteTransaction transaction(*db_);
-  BlobReader reader(*db_);
 
   std::int64_t newest = 0;
   std::string newestTime;
@@ -159,10 +181,19 @@ std::optional<SnapshotHead> OddsHistory::Store(const OddsSnapshot& snapshot) {
     select.Bind(1, newest);
     while (select.Step()) previous[select.Text(0)] = select.Int(1);
   }
+  if (!recent_) recent_ = std::make_unique<Recent>();
+  if (recent_->day != snapshot.head.day) *recent_ = Recent{snapshot.head.day, {}};
+  const std::string racePrefix = snapshot.head.raceKey + "/";
+  std::map<std::int64_t, const OddsHistoryRecentFile*> known;
+  for (const auto& [name, id] : previous)
+    if (auto found = recent_->files.find(racePrefix + name); found != recent_->files.end() && found->second.id == id)
+      known[id] = &found->second;
+  BlobReader reader(*db_, known);
 
   auto findSame = db_->Prepare("SELECT id FROM blobs WHERE hash = ? AND size = ?");
   auto insertBlob = db_->Prepare("INSERT INTO blobs(hash, size, base, depth, method, data) VALUES(?, ?, ?, ?, ?, ?)");
   std::map<std::string, std::int64_t> blobs;
+  std::map<std::string, int> depths;
   for (const SnapshotFile& file : files) {
     const std::int64_t hash = ContentHash(file.bytes);
     std::int64_t blob = 0;
@@ -198,10 +229,22 @@ std::optional<SnapshotHead> OddsHistory::Store(const OddsSnapshot& snapshot) {
           .BindBlob(6, encoded.data)
           .Run();
       blob = db_->LastInsertId();
+      depths[file.name] = depth;
+    } else {
+      depths[file.name] = reader.Depth(blob);
     }
     blobs[file.name] = blob;
   }
-  if (newest != 0 && newestTime == snapshot.head.oddsTime && blobs == previous) return std::nullopt;
+  // The race's files as they now stand, for its next snapshot.
+  auto remember = [&] {
+    std::erase_if(recent_->files, [&](const auto& entry) { return entry.first.rfind(racePrefix, 0) == 0; });
+    for (const SnapshotFile& file : files)
+      recent_->files[racePrefix + file.name] = {blobs[file.name], depths[file.name], file.bytes};
+  };
+  if (newest != 0 && newestTime == snapshot.head.oddsTime && blobs == previous) {
+    remember();
+    return std::nullopt;
+  }
 
   SnapshotHead head = snapshot.head;
   if (head.capturedAt == 0) head.capturedAt = static_cast<std::int64_t>(std::time(nullptr));
@@ -218,6 +261,7 @@ std::optional<SnapshotHead> OddsHistory::Store(const OddsSnapshot& snapshot) {
     insertFile.Bind(1, head.id).Bind(2, name).Bind(3, blob).Run();
   }
   transaction.Commit();
+  remember();
   return head;
 }
 

@@ -59,7 +59,9 @@ class OddsHistory {
  private:
   void Open(const std::filesystem::path& file, Access access);
 
+  struct Recent;
   std::unique_ptr<SqliteDatabase> db_;
+  std::unique_ptr<Recent> recent_;  // the newest files of each race stored here (see Store)
 };
 
 }  // namespace tw
