@@ -224,6 +224,7 @@ def run_demo_day(cli, demo, work):
 
     save = os.path.join(work, "save")
     out = os.path.join(work, "out")
+    demo_history = os.path.join(os.path.dirname(os.path.abspath(demo)), "demo-history", "OddsHistory.sqlite")
     os.makedirs(out)
     outputs = {"archive save": [run("archive", "save", "--odds-dir", demo, "--save-dir", save)]}
     archives = sorted(os.path.join(save, f) for f in os.listdir(save) if f.lower().endswith(".lzh"))
@@ -252,6 +253,8 @@ def run_demo_day(cli, demo, work):
                   run("batch", "--model", "hon", "--report", "exacta", "--archives", save)],
         "archive list": [run("archive", "list", archives[0])],
         "archive extract": [run("archive", "extract", archives[0], os.path.join(work, "unpacked"))],
+        "history replay": [run("history", "--db", demo_history, "replay",
+                               "--date", "19991024", "--race", "571", "--to", out)],
         "plan": [run("plan", "--budget", "1000", "--method", "0", "--bets", bets),
                  run("plan", "--budget", "1000", "--method", "1", "--bets", bets)],
     })

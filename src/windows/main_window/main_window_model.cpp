@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "analysis/history/archive_history.h"
+#include "analysis/history/odds_history.h"
 #include "automation/gate/automation_gate.h"
 #include "base/text/numbers.h"
 #include "base/text/utf8.h"
@@ -274,7 +276,9 @@ void MainWindowModel::SaveOdds() {
   more_.progress.SetLabel("PATオッズを保存中");
   more_.progress.SetMaximum(100);
   more_.progress.SetValue(10);
-  const SaveOddsReport report = SaveOddsArchives(folders, more_.archiver);
+  SaveOddsReport report = SaveOddsArchives(folders, more_.archiver);
+  // The day's odds history goes beside each archive.
+  KeepHistoryBesideArchives(OddsHistory::FileIn(state_.programFolder), report.archives, report.errors);
   more_.progress.SetValue(100);
   more_.progress.Close();
 

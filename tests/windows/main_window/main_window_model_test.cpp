@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/history/archive_history.h"
+#include "analysis/history/odds_history.h"
 #include "automation/gate/automation_gate.h"
 #include "automation/pat_driver/pat_driver_fake.h"
 #include "base/text/cp932.h"
@@ -803,6 +805,42 @@ TEST_F(SavedOddsTest, ABrokenArchiveOrACancelShowsNoList) {
   EXPECT_FALSE(frm_->OpenSavedOdds().has_value());
   EXPECT_EQ(platform_.dialogs.openFileRequests.size(), asked);
   EXPECT_EQ(platform_.dialogs.messages.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST_F(MainWindowModelTest, SavingTheOddsKeepsTheDaysHistoryBesideEachArchive) {
+  const fs::path pat = home_ / "pat";
+  fs::create_directories(pat);
+  fs::create_directories(home_ / "save");
+  for (const auto& e : fs::directory_iterator(TW_DEMO_DIR))
+    if (e.path().extension() == ".jra") fs::copy_file(e.path(), pat / e.path().filename());
+  {
+    OddsHistory history(OddsHistory::FileIn(home_));
+    OddsSnapshot snapshot{{0, "19991024", "571", "10:03", 940726800}, {}};
+    for (const char* name : {"De-571.jra", "Zo-571.jra"})
+      snapshot.files.push_back({name, ReadAll(fs::path(TW_DEMO_DIR) / name)});
+    ASSERT_TRUE(history.Store(snapshot));
+  }
+  state_.settings.OddsDir() = state_.OddsDir = pat.string() + "/";
+  state_.SaveDir = (home_ / "save").string() + "/";
+  // Real archives, so that saving reports them.
+  LzhArchiver lzh;
+  MainWindowServices withLzh{platform_.beeper, platform_.progress, lzh, platform_.shell};
+  withLzh.lzhWorkFolder = home_ / "lzh";
+  MainWindowModel model(state_, services_, withLzh);
+  model.Run(MainCommand::SaveOdds);
+  ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
+  EXPECT_EQ(platform_.dialogs.messages[0].text.rfind("保存しました:", 0), 0u) << platform_.dialogs.messages[0].text;
+  const fs::path beside = HistoryBesideArchive(home_ / "save" / "東京19991024.lzh");
+  ASSERT_TRUE(fs::exists(beside));
+  OddsHistory kept(beside, OddsHistory::Access::ReadOnly);
+  EXPECT_EQ(kept.Races("19991024"), std::vector<std::string>{"571"});
+  EXPECT_FALSE(fs::exists(HistoryBesideArchive(home_ / "save" / "京都19991024.lzh"))) << "no Kyoto snapshots";
 }
 
 }  // namespace
