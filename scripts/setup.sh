@@ -14,7 +14,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev liblhasa-dev libxdo-dev libxres-dev libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcli11-dev fonts-ipafont-gothic qt6-translations-l10n
   xvfb xauth x11-utils imagemagick chromium chromium-driver lhasa jlha-utils python3
-  librsvg2-bin desktop-file-utils appstream dpkg-dev man-db groff-base poppler-utils
+  zlib1g-dev librsvg2-bin desktop-file-utils appstream dpkg-dev man-db groff-base poppler-utils
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 )
 missing=()

@@ -2,6 +2,7 @@
 // The odds history: every snapshot of every race's odds files, kept in one SQLite database in the
 // program folder (WAL; a killed writer loses at most the snapshot it was storing). Files that did
 // not change between snapshots are kept once.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,7 +20,13 @@ class OddsHistory {
   // Opens or creates the database. Throws DatabaseError (platform/sqlite/sqlite_database.h) when
   // it cannot be used; callers show its UserMessage once and go on without history.
   explicit OddsHistory(const std::filesystem::path& file);
+  // ReadOnly opens an existing database without changing it (the command tool's show and
+  // replay); throws DatabaseError as above.
+  enum class Access { ReadWrite, ReadOnly };
+  OddsHistory(const std::filesystem::path& file, Access access);
   ~OddsHistory();
+  OddsHistory(const OddsHistory&) = delete;
+  OddsHistory& operator=(const OddsHistory&) = delete;
 
   // The database file of a program folder.
   static std::filesystem::path FileIn(const std::filesystem::path& programFolder);
@@ -38,6 +45,9 @@ class OddsHistory {
   std::optional<OddsSnapshot> Snapshot(std::int64_t id) const;
   // Every snapshot of a race with its files, in capture order.
   std::vector<OddsSnapshot> Series(const std::string& day, const std::string& raceKey) const;
+
+  // PRAGMA quick_check: false when the database's pages do not check.
+  bool QuickCheck();
 
  private:
   std::unique_ptr<SqliteDatabase> db_;
