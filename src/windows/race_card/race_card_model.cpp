@@ -356,6 +356,7 @@ void RaceCardModel::OpenRace(const RaceState& race, int patType) {
     marks_.clear();
     shape_ = RaceShape{};
     caption_ = kCaption;
+    raceCaption_.clear();
     for (StatusPanel& panel : panels_) panel.text.clear();
     panelTip_.clear();
     RememberFill(race);
@@ -442,6 +443,15 @@ void RaceCardModel::ShowOddsMovement(const std::vector<std::string>& before) {
     const char* arrow = move == OddsMove::Shortening ? " ↓" : move == OddsMove::Drifting ? " ↑" : "";
     grid_.SetToolTip(h, kWin,
                      "開いた時 " + shown(opening) + "\n前回 " + shown(previous) + "\n今回 " + shown(now) + arrow);
+  }
+}
+
+void RaceCardModel::SetPastOdds(std::string caption) {
+  if (caption == pastOdds_) return;
+  pastOdds_ = std::move(caption);
+  if (!raceCaption_.empty()) {
+    caption_ = pastOdds_.empty() ? raceCaption_ : pastOdds_ + "  " + raceCaption_;
+    Notify(RaceCardChange::Caption);
   }
 }
 
@@ -685,7 +695,8 @@ void RaceCardModel::Fill(const RaceState& race, bool reloading) {
   // 7. Caption and height.
   step([&] {
     need(race.CurWak);
-    caption_ = race.CurWak->DateCaption();
+    raceCaption_ = race.CurWak->DateCaption();
+    caption_ = pastOdds_.empty() ? raceCaption_ : pastOdds_ + "  " + raceCaption_;
   });
   heightTwips_ = n >= 1 && n <= 17 ? 265 * n + 1540 : 6540;
 

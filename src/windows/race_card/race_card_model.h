@@ -172,6 +172,11 @@ class RaceCardModel {
   std::optional<WinChange> WinOddsChange(int horse) const;
   // The odds of the race shown, as numbers (under its odds time).
   const OddsPicture& ShownPicture() const { return shownPicture_; }
+  // Past odds: the caption that the next fills put before the race's caption ("過去のオッズ
+  // 09:30"), so that odds of an earlier snapshot are never taken for the live ones; empty for the
+  // live odds. The caption changes at once; the caller reloads the race it means.
+  void SetPastOdds(std::string caption);
+  const std::string& PastOdds() const { return pastOdds_; }
   // The snapshot times that the change columns compare with; empty when there is none.
   std::string PreviousSnapshotTime() const;
   std::string FirstSnapshotTime() const;
@@ -281,6 +286,8 @@ class RaceCardModel {
   // The change columns: the switch, the snapshots, the shown odds and, by horse, the cells of
   // 指数 and 差異 as the fill wrote them.
   bool showChanges_ = false;
+  std::string pastOdds_;
+  std::string raceCaption_;  // the race's own caption of the last fill
   std::vector<OddsPicture> history_;
   OddsPicture shownPicture_;
   std::vector<std::array<GridCell, 2>> figureCells_;
