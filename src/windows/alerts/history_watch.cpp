@@ -1,5 +1,8 @@
 #include "windows/alerts/history_watch.h"
 
+#include <algorithm>
+#include <exception>
+
 #include "analysis/history/snapshot_race.h"
 #include "platform/dialogs.h"
 #include "platform/sqlite/sqlite_database.h"
@@ -13,7 +16,11 @@ AlertRules AlertRulesOf(const Settings& settings) {
 
 std::optional<OddsPicture> PictureOfSnapshot(const OddsSnapshot& snapshot, const RaceFolders& folders) {
   RaceState race;
-  LoadSnapshotRace(race, snapshot, folders);
+  try {
+    LoadSnapshotRace(race, snapshot, folders);
+  } catch (const std::exception&) {
+    return std::nullopt;  // no work folder for its files: the snapshot is left out
+  }
   if (!race.WakLoaded || !race.CurWak) return std::nullopt;
   return PictureOfRace(race, snapshot.head.oddsTime);
 }
@@ -75,11 +82,17 @@ std::vector<SnapshotHead> HistoryWatch::CaptureOnce(const RaceFolders& folders, 
 
 std::vector<OddsSnapshot> HistoryWatch::Series(const std::string& day, const std::string& raceKey) const {
   if (!history_) return {};
+  std::vector<OddsSnapshot> series;
   try {
-    return history_->Series(day, raceKey);
+    series = history_->Series(day, raceKey);
   } catch (const DatabaseError&) {
     return {};
   }
+  // In the order of their odds times: a snapshot stored late (a second copy of the program, a
+  // replay) still takes its place in the morning.
+  std::stable_sort(series.begin(), series.end(),
+                   [](const OddsSnapshot& a, const OddsSnapshot& b) { return a.head.oddsTime < b.head.oddsTime; });
+  return series;
 }
 
 std::vector<OddsPicture> HistoryWatch::Pictures(const std::vector<OddsSnapshot>& series,

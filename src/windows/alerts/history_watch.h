@@ -44,7 +44,8 @@ class HistoryWatch {
   std::function<void(const std::vector<Alert>&)> onAlerts;
   std::function<void(const SnapshotHead&)> onStored;
 
-  // A race's snapshots as numbers, and as stored, oldest first; empty without a store.
+  // A race's snapshots as stored, in the order of their odds times, and as numbers; empty
+  // without a store.
   std::vector<OddsSnapshot> Series(const std::string& day, const std::string& raceKey) const;
   std::vector<OddsPicture> Pictures(const std::vector<OddsSnapshot>& series, const RaceFolders& folders) const;
 

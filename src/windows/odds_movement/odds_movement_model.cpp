@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <numeric>
 
 #include "platform/dialogs.h"
@@ -13,7 +14,8 @@ namespace {
 std::vector<GridColumn> PopularityColumns() {
   using A = CellAlign;
   return {{"人気", 500, A::CentreCentre}, {"馬番", 500, A::CentreCentre},  {"単勝", 800, A::RightCentre},
-          {"複勝", 1300, A::RightCentre}, {"支持率", 800, A::RightCentre}, {"前回比", 900, A::RightCentre}};
+          {"複勝", 1300, A::RightCentre}, {"支持率", 800, A::RightCentre}, {"前回比", 900, A::RightCentre},
+          {"注目", 1100, A::CentreCentre}};
 }
 
 std::string Csv(const std::optional<double>& value) { return value ? OddsText(*value) : std::string(); }
@@ -86,6 +88,38 @@ CommandTable<OddsMovementCommand> OddsMovementModel::BuildCommands() {
              .icon = "export-csv",
              .enabled = [this] { return !series_.empty(); },
              .run = [this] { return ExportCsv(), false; }});
+  table.AddMenu("FlagMenu", "注目(&N)");
+  table.Add({.command = C::ToggleFlags,
+             .name = "ToggleFlags",
+             .menu = "FlagMenu",
+             .captionNow = [this] { return std::string(flags_ ? "断層・集中を隠す" : "断層・集中を表示"); },
+             .toolBar = 2,
+             .tip = "断層・集中",
+             .icon = "popularity-view",
+             .run = [this] { return SetFlagsShown(!flags_), false; }});
+  auto ratioText = [](double ratio) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", ratio);
+    return std::string(text);
+  };
+  table.Add({.command = C::NextGapRatio,
+             .name = "NextGapRatio",
+             .menu = "FlagMenu",
+             .captionNow = [this, ratioText] { return "断層の比 " + ratioText(gapRatio_) + " 倍"; },
+             .run =
+                 [this] {
+                   SetRatios(gapRatio_ < 1.75 ? 2.0 : gapRatio_ < 2.5 ? 3.0 : 1.5, concentrationRatio_);
+                   return false;
+                 }});
+  table.Add({.command = C::NextConcentrationRatio,
+             .name = "NextConcentrationRatio",
+             .menu = "FlagMenu",
+             .captionNow = [this, ratioText] { return "集中の比 " + ratioText(concentrationRatio_) + " 倍"; },
+             .run =
+                 [this] {
+                   SetRatios(gapRatio_, concentrationRatio_ < 1.35 ? 1.5 : concentrationRatio_ < 1.75 ? 2.0 : 1.2);
+                   return false;
+                 }});
   table.Add({.command = C::Close,
              .name = "Close",
              .menu = "FileMenu",
@@ -193,6 +227,50 @@ void OddsMovementModel::FillPopularity() {
     popularity_.SetText(row, 5, ChangeText(change));
     if (change && ChangeText(change) != "0.0%") popularity_.SetFore(row, 5, *change < 0 ? 0xD00000 : 0x0000D0);
   }
+  if (!flags_) return;
+  // Gaps down the order; concentrations of the win pool against the snapshot before.
+  std::vector<double> odds;
+  for (int h : order) odds.push_back(*picture.Win(h));
+  for (std::size_t r : FindGaps(odds, gapRatio_)) {
+    const int row = static_cast<int>(r) + 1;
+    char tip[64];
+    std::snprintf(tip, sizeof tip, "断層: 上の人気の %.2f 倍", odds[r] / odds[r - 1]);
+    popularity_.SetText(row, 6, "断層");
+    popularity_.SetBack(row, 6, kGapBack);
+    popularity_.SetToolTip(row, 6, tip);
+  }
+  if (previous == nullptr) return;
+  std::map<ComboKey, double> before, after;
+  for (int h = 1; h <= static_cast<int>(picture.win.size()); ++h) {
+    if (picture.Win(h)) after[ComboKey{h, 0, 0}] = *picture.Win(h);
+    if (previous->Win(h)) before[ComboKey{h, 0, 0}] = *previous->Win(h);
+  }
+  for (const Concentration& c : FindConcentrations(before, after, concentrationRatio_)) {
+    const auto found = std::find(order.begin(), order.end(), c.key.first);
+    if (found == order.end()) continue;
+    const int row = static_cast<int>(found - order.begin()) + 1;
+    char tip[96];
+    std::snprintf(tip, sizeof tip, "集中: 支持率 %.1f%% → %.1f%%", c.shareBefore, c.shareAfter);
+    const std::string text = popularity_.Text(row, 6);
+    popularity_.SetText(row, 6, text.empty() ? "集中" : text + "・集中");
+    popularity_.SetBack(row, 6, kConcentrationBack);
+    const std::string tipBefore = popularity_.Cell(row, 6).toolTip;
+    popularity_.SetToolTip(row, 6, tipBefore.empty() ? std::string(tip) : tipBefore + "\n" + tip);
+  }
+}
+
+void OddsMovementModel::SetFlagsShown(bool on) {
+  if (flags_ == on) return;
+  flags_ = on;
+  FillPopularity();
+  Notify(OddsMovementChange::Commands);
+}
+
+void OddsMovementModel::SetRatios(double gap, double concentration) {
+  gapRatio_ = gap;
+  concentrationRatio_ = concentration;
+  FillPopularity();
+  Notify(OddsMovementChange::Commands);
 }
 
 std::string OddsMovementModel::Csv() const {

@@ -25,7 +25,16 @@ struct OddsMovementHost {
   std::function<void()> ShowLive;
 };
 
-enum class OddsMovementCommand { PreviousSnapshot, NextSnapshot, BackToLive, ExportCsv, Close };
+enum class OddsMovementCommand {
+  PreviousSnapshot,
+  NextSnapshot,
+  BackToLive,
+  ExportCsv,
+  Close,
+  ToggleFlags,            // 断層・集中 in the popularity order on or off
+  NextGapRatio,           // the ratio of a gap: 1.5, 2.0, 3.0 in turn
+  NextConcentrationRatio  // the ratio of a concentration: 1.2, 1.5, 2.0 in turn
+};
 
 enum class OddsMovementChange { Series, Chosen, Commands };
 
@@ -66,9 +75,20 @@ class OddsMovementModel {
   std::string PastCaption() const;
 
   // The popularity order at the chosen snapshot (the newest while live): 人気, 馬番, 単勝, 複勝,
-  // 支持率, 前回比.
+  // 支持率, 前回比, 注目. While the flags are on, 注目 says "断層" for a horse whose win odds are at
+  // least GapRatio() times those of the rank before it, and "集中" for a horse whose win share
+  // grew at least ConcentrationRatio() times since the snapshot before (analysis/history/
+  // odds_movement.h defines both); the cell is tinted kGapBack or kConcentrationBack.
   GridModel& Popularity() { return popularity_; }
   const GridModel& Popularity() const { return popularity_; }
+
+  static constexpr Rgb kGapBack = 0xFFE0A0;
+  static constexpr Rgb kConcentrationBack = 0xFFC0C0;
+  bool FlagsShown() const { return flags_; }
+  void SetFlagsShown(bool on);
+  double GapRatio() const { return gapRatio_; }
+  double ConcentrationRatio() const { return concentrationRatio_; }
+  void SetRatios(double gap, double concentration);
 
   // The whole series as CSV: time,horse,win,placeLow,placeHigh, one line per snapshot and horse.
   std::string Csv() const;
@@ -100,6 +120,9 @@ class OddsMovementModel {
   std::optional<std::size_t> chosen_;
   GridModel popularity_;
   std::string exportFolder_;
+  bool flags_ = true;
+  double gapRatio_ = 1.5;
+  double concentrationRatio_ = 1.2;
   CommandTable<OddsMovementCommand> commands_;
   std::function<void(OddsMovementChange)> changed_;
 };

@@ -126,6 +126,39 @@ TEST_F(OddsMovementModelTest, CsvHoldsEverySnapshotAndIsWrittenWhereTheUserChose
   EXPECT_EQ(dialogs_.messages[0].icon, MessageIcon::Error);
 }
 
+TEST_F(OddsMovementModelTest, PopularityOrderFlagsGapsAndConcentrations) {
+  // 10:00: horse 1 3.0, horse 2 4.0, horse 3 30.0. 30 / 4 = 7.5: a gap before rank 3. Against
+  // 09:30 (horses 1 and 2 with odds: shares 70.6 % and 29.4 %, now 57.1 % and 42.9 %) horse 2's
+  // share grew 1.46 times: a concentration at the ratio 1.2, none at 1.5.
+  const GridModel& grid = model_.Popularity();
+  ASSERT_EQ(grid.DataRowCount(), 3);
+  EXPECT_EQ(grid.Text(0, 6), "注目");
+  EXPECT_EQ(grid.Text(1, 6), "");
+  EXPECT_EQ(grid.Text(2, 6), "集中");
+  EXPECT_EQ(grid.Cell(2, 6).back, OddsMovementModel::kConcentrationBack);
+  EXPECT_NE(grid.Cell(2, 6).toolTip.find("29.4% → 42.9%"), std::string::npos) << grid.Cell(2, 6).toolTip;
+  EXPECT_EQ(grid.Text(3, 6), "断層");
+  EXPECT_EQ(grid.Cell(3, 6).back, OddsMovementModel::kGapBack);
+
+  model_.Run(OddsMovementCommand::NextConcentrationRatio);  // 1.5
+  EXPECT_DOUBLE_EQ(model_.ConcentrationRatio(), 1.5);
+  EXPECT_EQ(grid.Text(2, 6), "");
+  for (int i = 0; i < 3; ++i) model_.Run(OddsMovementCommand::NextGapRatio);  // 2.0, 3.0, back to 1.5
+  EXPECT_DOUBLE_EQ(model_.GapRatio(), 1.5);
+  model_.SetRatios(8.0, 1.5);
+  EXPECT_EQ(grid.Text(3, 6), "");  // 7.5 is under 8
+
+  model_.SetRatios(1.5, 1.2);
+  model_.Run(OddsMovementCommand::ToggleFlags);
+  EXPECT_FALSE(model_.FlagsShown());
+  for (int row = 1; row <= 3; ++row) EXPECT_EQ(grid.Text(row, 6), "") << row;
+  // The first snapshot has none before it: gaps only.
+  model_.Run(OddsMovementCommand::ToggleFlags);
+  model_.ChooseSnapshot(0);  // 2.0, 10.0, 20.0: 10 / 2 = 5, a gap; 20 / 10 = 2, a gap
+  EXPECT_EQ(grid.Text(2, 6), "断層");
+  EXPECT_EQ(grid.Text(3, 6), "断層");
+}
+
 TEST(OddsMovementModel, AnEmptySeriesOffersNothing) {
   FakeDialogs dialogs;
   OddsMovementModel model(dialogs, {});
