@@ -80,6 +80,14 @@ std::string Fixed2(double value) {
 // A tint as a colour: its 24 colour bits. It may be the selection colour: the selection is no colour.
 Rgb TintColour(std::uint32_t tint) { return tint & 0xFFFFFF; }
 
+constexpr double kChangeFullPercent = 50;
+// The change view's scale: warm for a fall, cool for a rise, full at ±kChangeFull %.
+Rgb ChangeColour(double percent) {
+  const double t = std::min(std::abs(percent) / kChangeFullPercent, 1.0);
+  const auto fade = static_cast<Rgb>(255 - static_cast<int>(std::lround(155 * t)));
+  return percent < 0 ? (0xFF0000 | fade << 8 | fade) : (fade << 16 | fade << 8 | 0xFF);
+}
+
 bool Blank(const std::string& text) { return Trim(text).empty(); }
 
 // frmWak shows the whole 8 x 8 matrix without scroll bars; the others have the default ones.
@@ -542,12 +550,6 @@ void OddsMatrixModel::ApplyTint() {
   std::stable_sort(overlays_.begin(), overlays_.end(),
                    [](const Overlay& x, const Overlay& y) { return x.value > y.value; });
   grid_.LookChanged();
-}
-
-static Rgb ChangeColour(double percent) {
-  const double t = std::min(std::abs(percent) / OddsMatrixModel::kChangeFull, 1.0);
-  const auto fade = static_cast<Rgb>(255 - static_cast<int>(std::lround(155 * t)));
-  return percent < 0 ? (0xFF0000 | fade << 8 | fade) : (fade << 16 | fade << 8 | 0xFF);
 }
 
 std::optional<CellChange> OddsMatrixModel::ChangeOf(int row, int col) const {

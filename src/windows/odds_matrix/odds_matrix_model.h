@@ -160,10 +160,9 @@ class OddsMatrixModel {
   void SetValueTint(bool on);
 
   // The change view ("変化"): available with a change lookup; each data cell with a change is
-  // tinted on a scale, warm for a fall of its odds and cool for a rise, full at ±kChangeFull %,
+  // tinted on a scale, warm for a fall of its odds and cool for a rise, full at ±50 %,
   // with both odds in its tool tip. It and the value tint are shown one at a time.
   static constexpr const char* kChangeCaption = "変化";
-  static constexpr double kChangeFull = 50;
   bool ChangeTintAvailable() const { return static_cast<bool>(hooks_.change); }
   bool ChangeTint() const { return changeTint_; }
   void SetChangeTint(bool on);
