@@ -72,6 +72,15 @@ void DesktopSession::ShowAlerts(const std::vector<Alert>& alerts) {
     host.OpenRace = [this](const std::string& key) {
       if (mainModel_) mainModel_->OpenRaceByKey(key);
     };
+    // A race by its meeting's caption and number ("東京５日 11R"), as the selectors name it.
+    host.RaceName = [this](const std::string& key) {
+      if (state_ == nullptr) return std::string();
+      const std::vector<std::string>& meetings = state_->mainWindow.combo1Items;
+      for (std::size_t m = 1; m < meetings.size(); ++m)
+        for (int race = 1; race <= 12; ++race)
+          if (RaceKeyFor(meetings[m], race) == key) return meetings[m] + " " + std::to_string(race) + "R";
+      return std::string();
+    };
     alertModel_ = std::make_unique<AlertListModel>(*notifier_, std::move(host));
     alerts_ = std::make_unique<AlertWindow>(*alertModel_, window_.get());
     // The list comes up beside the work without taking the keyboard from it.

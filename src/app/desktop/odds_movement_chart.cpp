@@ -7,6 +7,7 @@
 #include <QLogValueAxis>
 #include <QPen>
 #include <cmath>
+#include <map>
 
 #include "platform/qt/qt_text.h"
 
@@ -23,7 +24,74 @@ QColor RunnerColour(int horse) {
   return QColor::fromHsv(hue, 200, horse % 2 == 0 ? 150 : 200);
 }
 
+namespace {
+
+// The points of one runner's line and band, each series filled at once (one change each).
+struct RunnerPoints {
+  QList<QPointF> win, low, high;
+};
+
+RunnerPoints PointsOf(const RunnerLine& line, int count) {
+  RunnerPoints points;
+  for (int i = 0; i < count; ++i) {
+    const auto t = static_cast<std::size_t>(i);
+    if (line.win[t]) points.win.append(QPointF(i, *line.win[t]));
+    if (line.placeLow[t] && line.placeHigh[t]) {
+      points.low.append(QPointF(i, *line.placeLow[t]));
+      points.high.append(QPointF(i, *line.placeHigh[t]));
+    }
+  }
+  return points;
+}
+
+void SetTimeAxis(QCategoryAxis& x, const std::vector<std::string>& times) {
+  for (const QString& label : x.categoriesLabels()) x.remove(label);
+  const int count = static_cast<int>(times.size());
+  // At most about ten labels, so that "HH:MM" never overlaps.
+  const int step = std::max(1, (count + 9) / 10);
+  for (int i = 0; i < count; i += step) x.append(Q(times[static_cast<std::size_t>(i)]), i);
+  x.setRange(0, std::max(1, count - 1));
+}
+
+// The series of a runner, made by DrawMovementChart: its band (named "band N") and its line
+// (named "line N").
+QString BandName(int horse) { return QStringLiteral("band %1").arg(horse); }
+QString LineName(int horse) { return QStringLiteral("line %1").arg(horse); }
+
+}  // namespace
+
 void DrawMovementChart(QChart& chart, const OddsMovementModel& model) {
+  const int count = static_cast<int>(model.Times().size());
+  const double low = std::max(1.0, model.LowestOdds() * 0.9), high = model.HighestOdds() * 1.1;
+  // The same runners as drawn now: only the points, the labels and the ranges change, which is
+  // what a new morning of the same race asks for.
+  std::map<QString, QXYSeries*> byName;
+  std::map<QString, QAreaSeries*> bands;
+  for (QAbstractSeries* series : chart.series()) {
+    if (auto* area = qobject_cast<QAreaSeries*>(series)) bands[area->objectName()] = area;
+    if (auto* xy = qobject_cast<QXYSeries*>(series)) byName[xy->objectName()] = xy;
+  }
+  bool same = !chart.axes().isEmpty();
+  for (const RunnerLine& line : model.Lines())
+    same = same && byName.count(LineName(line.horse)) && bands.count(BandName(line.horse));
+  same = same && bands.size() == model.Lines().size();
+  if (same) {
+    for (const RunnerLine& line : model.Lines()) {
+      const RunnerPoints points = PointsOf(line, count);
+      byName[LineName(line.horse)]->replace(points.win);
+      QAreaSeries* band = bands[BandName(line.horse)];
+      band->upperSeries()->replace(points.high);
+      band->lowerSeries()->replace(points.low);
+      static_cast<QLineSeries*>(byName[LineName(line.horse)])->setName(Q(line.label));
+    }
+    for (QAbstractAxis* axis : chart.axes()) {
+      if (auto* x = qobject_cast<QCategoryAxis*>(axis)) SetTimeAxis(*x, model.Times());
+      if (auto* y = qobject_cast<QLogValueAxis*>(axis)) y->setRange(low, high);
+    }
+    MarkChosenSnapshot(chart, model);
+    return;
+  }
+
   chart.removeAllSeries();
   for (QAbstractAxis* axis : chart.axes()) {
     chart.removeAxis(axis);
@@ -32,53 +100,40 @@ void DrawMovementChart(QChart& chart, const OddsMovementModel& model) {
   auto* x = new QCategoryAxis;
   x->setObjectName("timeAxis");
   x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-  const std::vector<std::string>& times = model.Times();
-  const int count = static_cast<int>(times.size());
-  // At most about ten labels, so that "HH:MM" never overlaps.
-  const int step = std::max(1, (count + 9) / 10);
-  for (int i = 0; i < count; i += step) x->append(Q(times[static_cast<std::size_t>(i)]), i);
-  x->setRange(0, std::max(1, count - 1));
+  SetTimeAxis(*x, model.Times());
   x->setTitleText(Q("時刻"));
   auto* y = new QLogValueAxis;
   y->setObjectName("oddsAxis");
   y->setBase(10);
   y->setLabelFormat("%g");
   y->setMinorTickCount(8);
-  y->setRange(std::max(1.0, model.LowestOdds() * 0.9), model.HighestOdds() * 1.1);
+  y->setRange(low, high);
   y->setTitleText(Q("オッズ（対数）"));
   chart.addAxis(x, Qt::AlignBottom);
   chart.addAxis(y, Qt::AlignLeft);
 
   for (const RunnerLine& line : model.Lines()) {
     const QColor colour = RunnerColour(line.horse);
+    const RunnerPoints points = PointsOf(line, count);
     // The place band: only the snapshots where both ends are known.
-    auto* low = new QLineSeries;
-    auto* high = new QLineSeries;
-    for (int i = 0; i < count; ++i) {
-      const auto t = static_cast<std::size_t>(i);
-      if (line.placeLow[t] && line.placeHigh[t]) {
-        low->append(i, *line.placeLow[t]);
-        high->append(i, *line.placeHigh[t]);
-      }
-    }
-    if (low->count() > 0) {
-      auto* band = new QAreaSeries(high, low);
-      band->setName(Q(line.label + " 複勝"));
-      QColor fill = colour;
-      fill.setAlpha(40);
-      band->setBrush(fill);
-      band->setPen(Qt::NoPen);
-      chart.addSeries(band);
-      band->attachAxis(x);
-      band->attachAxis(y);
-    } else {
-      delete low;
-      delete high;
-    }
+    auto* lowSeries = new QLineSeries;
+    auto* highSeries = new QLineSeries;
+    lowSeries->append(points.low);
+    highSeries->append(points.high);
+    auto* band = new QAreaSeries(highSeries, lowSeries);
+    band->setObjectName(BandName(line.horse));
+    band->setName(Q(line.label + " 複勝"));
+    QColor fill = colour;
+    fill.setAlpha(40);
+    band->setBrush(fill);
+    band->setPen(Qt::NoPen);
+    chart.addSeries(band);
+    band->attachAxis(x);
+    band->attachAxis(y);
     auto* win = new QLineSeries;
+    win->setObjectName(LineName(line.horse));
     win->setName(Q(line.label));
-    for (int i = 0; i < count; ++i)
-      if (const auto& odds = line.win[static_cast<std::size_t>(i)]) win->append(i, *odds);
+    win->append(points.win);
     QPen pen(colour);
     pen.setWidthF(2);
     win->setPen(pen);

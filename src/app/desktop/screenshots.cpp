@@ -248,6 +248,7 @@ bool SaveHistoryWindows(DesktopSession& session, AppState& state, const std::fil
   frm->SelectRace(11);
   RaceCardWindow* card = session.RaceCard();
   if (card == nullptr || !frm->Race().WakLoaded) return false;
+  session.CaptureOdds();  // the live odds of the day, as the desktop keeps them
   StoreMorning(*history->History(), frm->Race(), state);
   frm->SelectRace(11);  // opened again: the race card takes the stored snapshots
   card = session.RaceCard();

@@ -101,6 +101,9 @@ TEST_F(OddsHistoryWindowsTest, SliderSetsTheRaceWindowsToASnapshotAndBackToLive)
   EXPECT_TRUE(card_->windowTitle().startsWith(QString::fromUtf8("過去のオッズ 09:00")));
   EXPECT_TRUE(quinella->windowTitle().startsWith(QString::fromUtf8("過去のオッズ 09:00")));
   EXPECT_EQ(movement->TimeCaption()->text(), QString::fromUtf8("過去のオッズ 09:00"));
+  ASSERT_NE(card_->PastOddsCaption(), nullptr);
+  EXPECT_TRUE(card_->PastOddsCaption()->isVisible());
+  EXPECT_EQ(card_->PastOddsCaption()->text(), QString::fromUtf8("過去のオッズ 09:00"));
   // The race card shows the snapshot's win odds.
   int differ = 0;
   for (int h = 1; h <= race.RunnerCount; ++h) {
@@ -117,6 +120,7 @@ TEST_F(OddsHistoryWindowsTest, SliderSetsTheRaceWindowsToASnapshotAndBackToLive)
   EXPECT_FALSE(quinella->windowTitle().contains(QString::fromUtf8("過去のオッズ")));
   EXPECT_EQ(WinText(1), liveWin);
   EXPECT_EQ(movement->TimeCaption()->text(), QString::fromUtf8("最新のオッズ"));
+  EXPECT_FALSE(card_->PastOddsCaption()->isVisible());
   EXPECT_TRUE(session_.OddsWatch()->Following());
 }
 
@@ -195,6 +199,10 @@ TEST_F(OddsHistoryWindowsTest, AnAlertIsNotifiedAndItsRowOpensTheRace) {
   EXPECT_TRUE(alerts->isVisible());
   ASSERT_EQ(notifier_.shown.size(), 1U);
   EXPECT_NE(notifier_.shown[0].body.find("単勝 1番 10.0 → 7.0"), std::string::npos);
+  // Named as the meeting selector names the race: "東京５日 1R".
+  const std::string name = alerts->Model().Grid().Text(1, 0);
+  EXPECT_NE(name, key_);
+  EXPECT_NE(name.find("1R"), std::string::npos) << name;
   GridView* grid = alerts->Grid();
   QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 2).center());
   QApplication::processEvents();
