@@ -45,11 +45,16 @@ RunnerPoints PointsOf(const RunnerLine& line, int count) {
 }
 
 void SetTimeAxis(QCategoryAxis& x, const std::vector<std::string>& times) {
-  for (const QString& label : x.categoriesLabels()) x.remove(label);
   const int count = static_cast<int>(times.size());
   // At most about ten labels, so that "HH:MM" never overlaps.
   const int step = std::max(1, (count + 9) / 10);
-  for (int i = 0; i < count; i += step) x.append(Q(times[static_cast<std::size_t>(i)]), i);
+  QStringList labels;
+  for (int i = 0; i < count; i += step) labels.append(Q(times[static_cast<std::size_t>(i)]));
+  // The same labels stay: the axis is laid out again only for another morning.
+  if (labels != x.categoriesLabels()) {
+    for (const QString& label : x.categoriesLabels()) x.remove(label);
+    for (int k = 0; k < labels.size(); ++k) x.append(labels[k], k * step);
+  }
   x.setRange(0, std::max(1, count - 1));
 }
 
@@ -82,7 +87,7 @@ void DrawMovementChart(QChart& chart, const OddsMovementModel& model) {
       QAreaSeries* band = bands[BandName(line.horse)];
       band->upperSeries()->replace(points.high);
       band->lowerSeries()->replace(points.low);
-      static_cast<QLineSeries*>(byName[LineName(line.horse)])->setName(Q(line.label));
+      if (byName[LineName(line.horse)]->name() != Q(line.label)) byName[LineName(line.horse)]->setName(Q(line.label));
     }
     for (QAbstractAxis* axis : chart.axes()) {
       if (auto* x = qobject_cast<QCategoryAxis*>(axis)) SetTimeAxis(*x, model.Times());

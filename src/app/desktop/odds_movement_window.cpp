@@ -38,7 +38,7 @@ OddsMovementWindow::OddsMovementWindow(OddsMovementModel& model, QWidget* parent
   chart_->setMargins(QMargins(4, 4, 4, 4));
   view_ = new QChartView(chart_, split);
   view_->setObjectName("chartView");
-  view_->setRenderHint(QPainter::Antialiasing);
+  view_->setRenderHint(QPainter::Antialiasing, false);
   view_->setMinimumSize(560, 360);
   split->addWidget(view_);
   popularity_ = new GridView(model_.Popularity(), split);
