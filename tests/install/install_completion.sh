@@ -37,6 +37,9 @@ for c in $commands; do
   if [ "$c" = archive ]; then
     grep -qx save <<<"$(complete_line "tarnwick-cli archive ")" || fail "archive's subcommands are not offered"
     subs=(save extract list)
+  elif [ "$c" = history ]; then
+    grep -qx replay <<<"$(complete_line "tarnwick-cli history ")" || fail "history's subcommands are not offered"
+    subs=("" capture show replay list)
   else
     subs=("")
   fi
@@ -56,6 +59,7 @@ check_values() {
 check_values "tarnwick-cli batch --model " "ana hon "
 check_values "tarnwick-cli batch --report " "exacta quinella trio "
 check_values "tarnwick-cli race --pat-type " "0 1 2 "
+check_values "tarnwick-cli history show --pool " "bracket exacta place quinella trio wide win "
 check_values "tarnwick-cli plan --method " "0 1 "
 # Folders for folder options.
 mkdir -p "$work/cwd/days" && touch "$work/cwd/file.txt"

@@ -1,7 +1,10 @@
 #pragma once
-// How the odds history keeps a file's bytes: deflated whole (a key frame), or as the deflated XOR
-// of the file with an earlier version of the same file (a delta), which is mostly zeros when only
-// a few odds moved.
+// How the odds history keeps a file's bytes: deflated whole (a key frame), or against an earlier
+// version of the same file (a delta) in whichever of two forms is smaller for it:
+//   Xor         the XOR of the file with the earlier version, deflated: mostly zeros when a few
+//               odds moved;
+//   Dictionary  the file deflated with the earlier version as deflate's preset dictionary: long
+//               matches into it when whole stretches stayed while most odds moved a little.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -15,13 +18,21 @@ class BlobError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Stored in the blob's row; a key frame is Xor against nothing.
+enum class BlobMethod : int { Xor = 0, Dictionary = 1 };
+
+struct EncodedBlob {
+  BlobMethod method = BlobMethod::Xor;
+  std::string data;
+};
+
 // A content hash for finding equal files (CRC-32 and Adler-32 side by side); equal hashes are
 // confirmed by comparing the bytes.
 std::int64_t ContentHash(std::string_view bytes);
 
-// bytes XOR base (base taken as zeros past its end), deflated; base empty gives a key frame.
-std::string EncodeBlob(std::string_view bytes, std::string_view base);
+// The smaller encoding of bytes against base; base empty gives a key frame.
+EncodedBlob EncodeBlob(std::string_view bytes, std::string_view base);
 // The inverse: size is the length of the file that was encoded. Throws BlobError.
-std::string DecodeBlob(std::string_view data, std::size_t size, std::string_view base);
+std::string DecodeBlob(std::string_view data, BlobMethod method, std::size_t size, std::string_view base);
 
 }  // namespace tw::history

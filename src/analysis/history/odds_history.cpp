@@ -1,8 +1,10 @@
 #include "analysis/history/odds_history.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <map>
+#include <thread>
 #include <unordered_map>
 
 #include "analysis/history/blob_codec.h"
@@ -24,8 +26,8 @@ constexpr int kKeyFrameInterval = 16;
 constexpr int kSchemaVersion = 1;
 
 // "snapshots" are the moments; "blobs" the distinct file contents, each a key frame (base NULL,
-// depth 0) or a delta against its base (depth = the base's + 1); "snapshot_files" which content
-// each file of a snapshot had.
+// depth 0) or a delta against its base (depth = the base's + 1) in the encoding "method" names
+// (BlobMethod); "snapshot_files" which content each file of a snapshot had.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS snapshots(
   id INTEGER PRIMARY KEY,
@@ -40,6 +42,7 @@ CREATE TABLE IF NOT EXISTS blobs(
   size INTEGER NOT NULL,
   base INTEGER REFERENCES blobs(id),
   depth INTEGER NOT NULL,
+  method INTEGER NOT NULL,
   data BLOB NOT NULL);
 CREATE INDEX IF NOT EXISTS blobs_by_hash ON blobs(hash, size);
 CREATE TABLE IF NOT EXISTS snapshot_files(
@@ -53,7 +56,7 @@ CREATE TABLE IF NOT EXISTS snapshot_files(
 class BlobReader {
  public:
   explicit BlobReader(SqliteDatabase& db)
-      : select_(db.Prepare("SELECT size, base, depth, data FROM blobs WHERE id = ?")) {}
+      : select_(db.Prepare("SELECT size, base, depth, method, data FROM blobs WHERE id = ?")) {}
 
   const std::string& Content(std::int64_t id) {
     if (auto found = cache_.find(id); found != cache_.end()) return found->second;
@@ -64,10 +67,11 @@ class BlobReader {
     const bool keyFrame = select_.IsNull(1);
     const std::int64_t base = keyFrame ? 0 : select_.Int(1);
     depth_[id] = static_cast<int>(select_.Int(2));
-    std::string data = select_.Blob(3);
+    const auto method = static_cast<history::BlobMethod>(select_.Int(3));
+    std::string data = select_.Blob(4);
     select_.Reset();
     if (!keyFrame && base >= id) throw BlobError("a stored file refers forward");
-    std::string bytes = DecodeBlob(data, size, keyFrame ? std::string_view() : std::string_view(Content(base)));
+    std::string bytes = DecodeBlob(data, method, size, keyFrame ? std::string_view() : std::string_view(Content(base)));
     return cache_.emplace(id, std::move(bytes)).first->second;
   }
 
@@ -96,6 +100,23 @@ SnapshotHead HeadOf(const SqliteStatement& row) {
 OddsHistory::OddsHistory(const std::filesystem::path& file) : OddsHistory(file, Access::ReadWrite) {}
 
 OddsHistory::OddsHistory(const std::filesystem::path& file, Access access) {
+  // Two programs opening a new database at once can find it locked while the other one turns on
+  // its write-ahead journal or lays out the tables; SQLite does not wait on its own for those, so
+  // the opening is tried again for a bounded time.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    try {
+      Open(file, access);
+      return;
+    } catch (const DatabaseError& error) {
+      db_.reset();
+      if (error.Fault() != DatabaseFault::Locked || std::chrono::steady_clock::now() >= deadline) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+void OddsHistory::Open(const std::filesystem::path& file, Access access) {
   db_ = std::make_unique<SqliteDatabase>(
       file, access == Access::ReadOnly ? SqliteDatabase::Mode::ReadOnly : SqliteDatabase::Mode::ReadWrite);
   auto version = db_->Prepare("PRAGMA user_version");
@@ -140,7 +161,7 @@ std::optional<SnapshotHead> OddsHistory::Store(const OddsSnapshot& snapshot) {
   }
 
   auto findSame = db_->Prepare("SELECT id FROM blobs WHERE hash = ? AND size = ?");
-  auto insertBlob = db_->Prepare("INSERT INTO blobs(hash, size, base, depth, data) VALUES(?, ?, ?, ?, ?)");
+  auto insertBlob = db_->Prepare("INSERT INTO blobs(hash, size, base, depth, method, data) VALUES(?, ?, ?, ?, ?, ?)");
   std::map<std::string, std::int64_t> blobs;
   for (const SnapshotFile& file : files) {
     const std::int64_t hash = ContentHash(file.bytes);
@@ -164,7 +185,7 @@ std::optional<SnapshotHead> OddsHistory::Store(const OddsSnapshot& snapshot) {
           depth = baseDepth + 1;
         }
       }
-      const std::string data =
+      const history::EncodedBlob encoded =
           EncodeBlob(file.bytes, base ? std::string_view(reader.Content(base)) : std::string_view());
       insertBlob.Reset();
       insertBlob.Bind(1, hash).Bind(2, static_cast<std::int64_t>(file.bytes.size()));
@@ -172,7 +193,10 @@ std::optional<SnapshotHead> OddsHistory::Store(const OddsSnapshot& snapshot) {
         insertBlob.Bind(3, base);
       else
         insertBlob.BindNull(3);
-      insertBlob.Bind(4, static_cast<std::int64_t>(depth)).BindBlob(5, data).Run();
+      insertBlob.Bind(4, static_cast<std::int64_t>(depth))
+          .Bind(5, static_cast<std::int64_t>(encoded.method))
+          .BindBlob(6, encoded.data)
+          .Run();
       blob = db_->LastInsertId();
     }
     blobs[file.name] = blob;
@@ -217,6 +241,15 @@ std::vector<SnapshotHead> OddsHistory::Snapshots(const std::string& day, const s
   auto select = db_->Prepare(
       "SELECT id, day, race_key, odds_time, captured_at FROM snapshots WHERE day = ? AND race_key = ? ORDER BY id");
   select.Bind(1, day).Bind(2, raceKey);
+  while (select.Step()) heads.push_back(HeadOf(select));
+  return heads;
+}
+
+std::vector<SnapshotHead> OddsHistory::DaySnapshots(const std::string& day) const {
+  std::vector<SnapshotHead> heads;
+  auto select =
+      db_->Prepare("SELECT id, day, race_key, odds_time, captured_at FROM snapshots WHERE day = ? ORDER BY id");
+  select.Bind(1, day);
   while (select.Step()) heads.push_back(HeadOf(select));
   return heads;
 }

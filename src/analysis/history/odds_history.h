@@ -41,6 +41,8 @@ class OddsHistory {
   std::vector<std::string> Days() const;
   std::vector<std::string> Races(const std::string& day) const;
   std::vector<SnapshotHead> Snapshots(const std::string& day, const std::string& raceKey) const;
+  // Every snapshot of a day, of all its races, in the order they were captured.
+  std::vector<SnapshotHead> DaySnapshots(const std::string& day) const;
   // One snapshot with its files; nothing when there is no such id.
   std::optional<OddsSnapshot> Snapshot(std::int64_t id) const;
   // Every snapshot of a race with its files, in capture order.
@@ -50,6 +52,8 @@ class OddsHistory {
   bool QuickCheck();
 
  private:
+  void Open(const std::filesystem::path& file, Access access);
+
   std::unique_ptr<SqliteDatabase> db_;
 };
 
