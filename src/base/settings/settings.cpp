@@ -336,6 +336,12 @@ std::vector<std::string> SettingsFileLines(const Settings& s, const std::string&
   lines.push_back("[Preview Window]");
   for (const auto& position : kPositionKeys) lines.push_back(std::string(position.key) + num(s.*(position.field)));
   lines.push_back("");
+  lines.push_back("[History]");
+  lines.push_back("HistoryCapture=" + num(s.HistoryCapture));
+  lines.push_back("AlertWinFall=" + num(s.AlertWinFall));
+  lines.push_back("AlertShareRise=" + num(s.AlertShareRise));
+  lines.push_back("AlertComboFall=" + num(s.AlertComboFall));
+  lines.push_back("");
   lines.push_back("[Site]");
   // A value that would break its line or read as another key ("=") is written as the default.
   const auto siteValue = [](const std::string& value, const char* fallback) {
@@ -356,12 +362,6 @@ std::vector<std::string> SettingsFileLines(const Settings& s, const std::string&
                                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
     lines.push_back(std::string(kWebKeys[i]) + (oneLine && !Trim(s.Web[i]).empty() ? s.Web[i] : kDefaultWebLinks[i]));
   }
-  lines.push_back("");
-  lines.push_back("[History]");
-  lines.push_back("HistoryCapture=" + num(s.HistoryCapture));
-  lines.push_back("AlertWinFall=" + num(s.AlertWinFall));
-  lines.push_back("AlertShareRise=" + num(s.AlertShareRise));
-  lines.push_back("AlertComboFall=" + num(s.AlertComboFall));
   // Only the windows with something kept; a file without any has no such section.
   std::vector<std::string> extents;
   for (const char* window : kExtentWindows) {
