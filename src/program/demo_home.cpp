@@ -1,5 +1,6 @@
 #include "program/demo_home.h"
 
+#include "analysis/history/odds_history.h"
 #include "base/settings/settings.h"
 #include "base/text/cp932.h"
 #include "base/version.h"
@@ -34,6 +35,19 @@ std::string CopyDemoDay(const std::filesystem::path& demo, const std::filesystem
     if (ec) return "cannot copy " + it->path().string() + ": " + ec.message();
   }
   if (ec) return "cannot read the demo folder " + demo.string() + ": " + ec.message();
+  return {};
+}
+
+// The demo day's short odds history (demo/history/OddsHistory.sqlite) becomes the program
+// folder's history when it has none yet; a history of the user's own is never replaced.
+std::string CopyDemoHistory(const std::filesystem::path& demo, const std::filesystem::path& home) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path source = demo / "history" / "OddsHistory.sqlite";
+  const fs::path target = OddsHistory::FileIn(home);
+  if (!fs::is_regular_file(fs::symlink_status(source, ec)) || fs::exists(fs::symlink_status(target, ec))) return {};
+  fs::copy_file(source, target, ec);
+  if (ec) return "cannot copy the demo odds history to " + target.string() + ": " + ec.message();
   return {};
 }
 
@@ -100,6 +114,7 @@ DemoHomeResult PrepareDemoHomeLocked(const std::filesystem::path& demoFolder, co
               file};
   for (const char* sub : {"save", "bet", "vorn", "Txt"}) CreateFolderPath((root / sub).string());
   if (std::string error = CopyDemoDay(demo, root / "pat"); !error.empty()) return {false, error, file};
+  if (std::string error = CopyDemoHistory(demo, root); !error.empty()) return {false, error, file};
 
   SettingsWriteResult written = WriteSettings(file, settings, AppTitleFor(settings.PatType), VersionText());
   if (!written.ok) return {false, written.error, file};

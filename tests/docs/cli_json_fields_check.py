@@ -244,6 +244,8 @@ def run_demo_day(cli, demo, work):
                   run("batch", "--model", "hon", "--report", "exacta", "--archives", save)],
         "archive list": [run("archive", "list", archives[0])],
         "archive extract": [run("archive", "extract", archives[0], os.path.join(work, "unpacked"))],
+        "history replay": [run("history", "--db", os.path.join(demo, "history", "OddsHistory.sqlite"), "replay",
+                               "--date", "19991024", "--race", "571", "--to", out)],
         "plan": [run("plan", "--budget", "1000", "--method", "0", "--bets", bets),
                  run("plan", "--budget", "1000", "--method", "1", "--bets", bets)],
     })

@@ -151,3 +151,24 @@ TEST_F(DemoHomeTest, RefusedWhileTheProgramRunsThere) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST_F(DemoHomeTest, TheDemosOddsHistoryBecomesTheHomesUnlessItHasOne) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir_ / "demo" / "history");
+  { std::ofstream(dir_ / "demo" / "history" / "OddsHistory.sqlite") << "demo history"; }
+  const fs::path home = dir_ / "home";
+  ASSERT_TRUE(PrepareDemoHome(dir_ / "demo", home).ok);
+  std::ifstream copied(home / "OddsHistory.sqlite");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), "demo history");
+  EXPECT_FALSE(fs::exists(home / "pat" / "history")) << "the history is no PAT file";
+  { std::ofstream(home / "OddsHistory.sqlite") << "the user's own"; }
+  ASSERT_TRUE(PrepareDemoHome(dir_ / "demo", home).ok);
+  std::ifstream kept(home / "OddsHistory.sqlite");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the user's own");
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,10 +1,8 @@
 #pragma once
 // How the odds history keeps a file's bytes: deflated whole (a key frame), or against an earlier
-// version of the same file (a delta) in whichever of two forms is smaller for it:
-//   Xor         the XOR of the file with the earlier version, deflated: mostly zeros when a few
-//               odds moved;
-//   Dictionary  the file deflated with the earlier version as deflate's preset dictionary: long
-//               matches into it when whole stretches stayed while most odds moved a little.
+// version of the same file (a delta) as the bytes that differ: the XOR of the two versions, its
+// runs of zeros left out (skip, length, bytes), deflated. Reading a delta inflates only the bytes
+// that changed and patches a copy of the earlier version, so a race's whole morning reads fast.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -18,11 +16,11 @@ class BlobError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Stored in the blob's row; a key frame is Xor against nothing.
-enum class BlobMethod : int { Xor = 0, Dictionary = 1 };
+// Stored in the blob's row: Whole for a key frame, Sparse for a delta.
+enum class BlobMethod : int { Whole = 0, Sparse = 2 };
 
 struct EncodedBlob {
-  BlobMethod method = BlobMethod::Xor;
+  BlobMethod method = BlobMethod::Whole;
   std::string data;
 };
 
@@ -30,7 +28,7 @@ struct EncodedBlob {
 // confirmed by comparing the bytes.
 std::int64_t ContentHash(std::string_view bytes);
 
-// The smaller encoding of bytes against base; base empty gives a key frame.
+// bytes as a delta against base; base empty gives a key frame.
 EncodedBlob EncodeBlob(std::string_view bytes, std::string_view base);
 // The inverse: size is the length of the file that was encoded. Throws BlobError.
 std::string DecodeBlob(std::string_view data, BlobMethod method, std::size_t size, std::string_view base);

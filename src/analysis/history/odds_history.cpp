@@ -21,7 +21,7 @@ using history::EncodeBlob;
 // A file is stored as a delta against the previous version of the same file of its race, and
 // every this many versions as a whole (a key frame), so that reading any snapshot inflates at most
 // this many blobs.
-constexpr int kKeyFrameInterval = 16;
+constexpr int kKeyFrameInterval = 48;
 
 constexpr int kSchemaVersion = 1;
 
@@ -286,6 +286,48 @@ std::vector<OddsSnapshot> OddsHistory::Series(const std::string& day, const std:
   for (OddsSnapshot& snapshot : series)
     for (SnapshotFile& file : snapshot.files) file.bytes = reader.Content(wanted[next++].second);
   return series;
+}
+
+int OddsHistory::CopyDay(const std::string& day, const std::string& raceKeyPrefix,
+                         const std::filesystem::path& target) {
+  const std::string chosen = "SELECT id FROM snapshots WHERE day = ?1 AND substr(race_key, 1, length(?2)) = ?2";
+  auto count = db_->Prepare("SELECT count(*) FROM (" + chosen + ")");
+  count.Bind(1, day).Bind(2, raceKeyPrefix);
+  const int snapshots = count.Step() ? static_cast<int>(count.Int(0)) : 0;
+  count.Reset();
+  if (snapshots == 0) return 0;
+  // Written beside and renamed into place: a reader never finds half a copy.
+  const std::filesystem::path part = target.string() + ".part";
+  std::error_code error;
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(part.string() + suffix, error);
+  { OddsHistory created(part); }
+  auto attach = db_->Prepare("ATTACH DATABASE ? AS copy");
+  attach.Bind(1, part.string()).Run();
+  try {
+    SqliteTransaction transaction(*db_);
+    // Every blob the snapshots need with the blobs those are deltas of, then the snapshots and
+    // their files.
+    auto run = [&](const std::string& sql) { db_->Prepare(sql).Bind(1, day).Bind(2, raceKeyPrefix).Run(); };
+    run("WITH RECURSIVE needed(id) AS (SELECT blob FROM main.snapshot_files WHERE snapshot IN (" + chosen +
+        ") UNION SELECT b.base FROM main.blobs b JOIN needed n ON b.id = n.id WHERE b.base IS NOT NULL) "
+        "INSERT INTO copy.blobs SELECT * FROM main.blobs WHERE id IN (SELECT id FROM needed) ORDER BY id");
+    run("INSERT INTO copy.snapshots SELECT * FROM main.snapshots WHERE id IN (" + chosen + ")");
+    run("INSERT INTO copy.snapshot_files SELECT * FROM main.snapshot_files WHERE snapshot IN (" + chosen + ")");
+    transaction.Commit();
+  } catch (...) {
+    db_->Execute("DETACH DATABASE copy");
+    throw;
+  }
+  db_->Execute("DETACH DATABASE copy");
+  {
+    // Folds the copy's journal into its file, so that one file is the whole copy.
+    SqliteDatabase copy(part);
+    copy.Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    copy.Execute("PRAGMA journal_mode=DELETE");
+  }
+  std::filesystem::rename(part, target);
+  for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(part.string() + suffix, error);
+  return snapshots;
 }
 
 bool OddsHistory::QuickCheck() { return db_->QuickCheck(); }

@@ -48,6 +48,11 @@ class OddsHistory {
   // Every snapshot of a race with its files, in capture order.
   std::vector<OddsSnapshot> Series(const std::string& day, const std::string& raceKey) const;
 
+  // Writes the snapshots of a day (of the races whose keys start with raceKeyPrefix; "" for all)
+  // into a new database at target, replacing any file there, in this store's form. Returns the
+  // number of snapshots written; nothing is written when there are none. Throws DatabaseError.
+  int CopyDay(const std::string& day, const std::string& raceKeyPrefix, const std::filesystem::path& target);
+
   // PRAGMA quick_check: false when the database's pages do not check.
   bool QuickCheck();
 

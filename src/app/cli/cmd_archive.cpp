@@ -1,5 +1,6 @@
 // tarnwick-cli archive: the saved-odds archives from the command line.
-//   archive save --odds-dir DIR --save-dir DIR   one archive per venue, as the main window saves
+//   archive save --odds-dir DIR --save-dir DIR   one archive per venue, as the main window saves, and
+//                                                the day's odds history beside each
 //   archive extract FILE DIR                     unpacks every safe entry of an archive into DIR
 //   archive list FILE                            the entries of an archive as JSON
 #include <CLI/CLI.hpp>
@@ -9,9 +10,13 @@
 #include <ostream>
 #include <system_error>
 
+#include "analysis/history/archive_history.h"
+#include "analysis/history/odds_history.h"
 #include "app/cli/command.h"
 #include "patdata/saved/saved_odds.h"
 #include "platform/lzh/lzh_archiver.h"
+#include "platform/sqlite/sqlite_database.h"
+#include "program/app_state.h"
 
 namespace tw::cli {
 namespace {
@@ -30,6 +35,7 @@ struct Options {
   std::string saveDir;
   std::string archive;
   std::string folder;
+  std::string history;
 };
 
 // The refused entries for a one-line message: the first few names, then how many more.
@@ -50,7 +56,21 @@ int Save(const Options& o, std::ostream& out, std::ostream& err) {
   SaveOddsReport report = SaveOddsArchives(folders, archiver);
   Json archives = Json::array();
   for (const auto& a : report.archives) archives.push_back(a.string());
-  Print(out, {{"archives", archives}, {"errors", report.errors}});
+  // The day's odds history goes beside each archive, when there is a history.
+  Json histories = Json::array();
+  const std::filesystem::path historyFile =
+      o.history.empty() ? OddsHistory::FileIn(ProgramFolder()) : std::filesystem::path(o.history);
+  std::error_code missing;
+  if (!report.archives.empty() && std::filesystem::is_regular_file(historyFile, missing)) {
+    try {
+      OddsHistory history(historyFile);
+      for (const auto& h : KeepHistoryBesideArchives(history, report.archives, report.errors))
+        histories.push_back(h.string());
+    } catch (const DatabaseError& error) {
+      report.errors.push_back(error.UserMessage(historyFile));
+    }
+  }
+  Print(out, {{"archives", archives}, {"histories", histories}, {"errors", report.errors}});
   for (const auto& e : report.errors) Report(err, e);
   return report.errors.empty() ? 0 : 1;
 }
@@ -105,6 +125,10 @@ CommandRegistration registration(
        save->add_option("--save-dir", o->saveDir, "folder the archives go to (venue + yyyymmdd + .lzh)")
            ->required()
            ->type_name("DIR");
+       save->add_option("--history", o->history,
+                        "the odds history whose snapshots of each archive's day go beside it (default: "
+                        "OddsHistory.sqlite in the program folder, when there is one)")
+           ->type_name("FILE");
        CLI::App* extract = app.add_subcommand("extract",
                                               "unpacks every safe entry of an archive; prints the folder and the "
                                               "refused entries as JSON");

@@ -1,5 +1,7 @@
 #include "analysis/history/odds_history.h"
 
+#include "analysis/history/archive_history.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -33,9 +35,9 @@ TEST(OddsHistory, EverySnapshotReadsBackAsStoredAcrossKeyFramesAndReopening) {
   {
     OddsHistory history(file);
     auto files = DemoRaceFiles();
-    // Forty versions: past two key frames of a file's chain; one file changes its length, and
+    // A hundred versions: past two key frames of a file's chain; one file changes its length, and
     // one snapshot gives its files out of name order.
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 100; ++i) {
       files = MovedOdds(files, random);
       if (i == 17) files[3].bytes.resize(files[3].bytes.size() / 2);
       if (i == 18) files[3].bytes += std::string(300, ' ');
@@ -60,10 +62,10 @@ TEST(OddsHistory, EverySnapshotReadsBackAsStoredAcrossKeyFramesAndReopening) {
   EXPECT_EQ(history.Days(), (std::vector<std::string>{"20261213", "20261212"}));
   EXPECT_EQ(history.Races("20261213"), (std::vector<std::string>{"571", "572"}));
   const auto heads = history.Snapshots("20261213", "571");
-  ASSERT_EQ(heads.size(), 40u);
+  ASSERT_EQ(heads.size(), 100u);
   const auto series = history.Series("20261213", "571");
-  ASSERT_EQ(series.size(), 40u);
-  for (std::size_t i = 0; i < 40; ++i) {
+  ASSERT_EQ(series.size(), 100u);
+  for (std::size_t i = 0; i < 100; ++i) {
     EXPECT_EQ(heads[i], written[i].head) << i;
     EXPECT_EQ(series[i].head, written[i].head) << i;
     EXPECT_EQ(series[i].files, written[i].files) << i;
@@ -167,6 +169,83 @@ TEST(OddsHistory, ADatabaseThatCannotBeUsedSaysSoOnce) {
       EXPECT_NE(error.UserMessage(c.file).find(c.file.string()), std::string::npos) << c.what;
     }
   }
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(ArchiveHistory, EachArchiveKeepsItsVenuesSnapshotsOfItsDayBesideIt) {
+  HistoryFolder folder("archive");
+  OddsHistory history(OddsHistory::FileIn(folder.Path()));
+  std::mt19937 random(9);
+  auto files = DemoRaceFiles();
+  std::vector<OddsSnapshot> tokyo;
+  for (int i = 0; i < 60; ++i) {
+    files = MovedOdds(files, random, 15);
+    for (const char* race : {"571", "57A", "871"}) {
+      const auto head = history.Store(
+          SnapshotOf(std::to_string(10 + i / 50) + ":" + std::to_string(10 + i % 50), files, race, "19991024"));
+      ASSERT_TRUE(head);
+      if (race[0] == '5') tokyo.push_back({*head, files});
+    }
+  }
+  // Another day of the same venue stays out.
+  ASSERT_TRUE(history.Store(SnapshotOf("10:00", DemoRaceFiles(), "571", "19991023")));
+  const auto save = folder.Path() / "save";
+  std::filesystem::create_directories(save);
+  std::vector<std::string> errors;
+  const auto written = KeepHistoryBesideArchives(
+      history, {save / "東京19991024.lzh", save / "札幌19991024.lzh", save / "no-day.lzh"}, errors);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  ASSERT_EQ(written, (std::vector<std::filesystem::path>{save / "東京19991024.lzh.history.sqlite"}));
+  EXPECT_EQ(HistoryBesideArchive(save / "東京19991024.lzh"), written[0]);
+  // One file, no journal beside it, readable by the store itself.
+  EXPECT_FALSE(std::filesystem::exists(written[0].string() + "-wal"));
+  OddsHistory copy(written[0], OddsHistory::Access::ReadOnly);
+  EXPECT_TRUE(copy.QuickCheck());
+  EXPECT_EQ(copy.Days(), std::vector<std::string>{"19991024"});
+  EXPECT_EQ(copy.Races("19991024"), (std::vector<std::string>{"571", "57A"}));
+  std::vector<OddsSnapshot> read = copy.Series("19991024", "571");
+  const auto more = copy.Series("19991024", "57A");
+  read.insert(read.end(), more.begin(), more.end());
+  ASSERT_EQ(read.size(), tokyo.size());
+  std::sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return a.head.id < b.head.id; });
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    EXPECT_EQ(read[i].head, tokyo[i].head) << i;
+    EXPECT_EQ(read[i].files, tokyo[i].files) << i;
+  }
+  // Saving again replaces it.
+  EXPECT_EQ(history.CopyDay("19991024", "5", written[0]), 120);
+  EXPECT_EQ(history.CopyDay("19991025", "5", save / "none.sqlite"), 0);
+  EXPECT_FALSE(std::filesystem::exists(save / "none.sqlite"));
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// The demo day ships a short history that ends on the demo day's own files.
+TEST(DemoHistory, EveryRaceEndsOnTheDemoDaysFiles) {
+  OddsHistory history(TW_SOURCE_DIR "/data/demo/history/OddsHistory.sqlite", OddsHistory::Access::ReadOnly);
+  EXPECT_TRUE(history.QuickCheck());
+  ASSERT_EQ(history.Days(), std::vector<std::string>{"19991024"});
+  const auto races = history.Races("19991024");
+  ASSERT_EQ(races.size(), 24u);
+  int moving = 0;
+  for (const std::string& race : races) {
+    const auto series = history.Series("19991024", race);
+    ASSERT_FALSE(series.empty()) << race;
+    moving += series.size() > 1;
+    for (const SnapshotFile& file : series.back().files)
+      EXPECT_EQ(file.bytes, testing::ReadWhole(std::filesystem::path(TW_SOURCE_DIR "/data/demo") / file.name))
+          << race << " " << file.name;
+  }
+  EXPECT_GE(moving, 12);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <set>
 #include <thread>
 
+#include "analysis/history/odds_capture.h"
 #include "analysis/history/odds_history.h"
 #include "analysis/history/snapshot_race.h"
 #include "platform/sqlite/sqlite_database.h"
@@ -271,6 +272,83 @@ TEST(HistoryCapture, ADatabaseThatCannotBeUsedGivesOneClearLineAndExitStatusOne)
     EXPECT_EQ(Wait(show), 1) << c.what;
   }
   holder.Execute("ROLLBACK");
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+int RunCli(const std::vector<std::string>& argv, const fs::path& out, const fs::path& err) {
+  const pid_t pid = Start(argv, out, err);
+  return pid > 0 ? Wait(pid) : -1;
+}
+
+// The demo day's history written back into a folder and captured from it again gives the same
+// snapshots; show prints each snapshot's odds of every pool.
+TEST(HistoryReplay, ADayWrittenBackAndCapturedAgainIsTheSameHistoryAndShowPrintsIt) {
+  Folder folder("replay");
+  const std::string demoDb = kDemo.string() + "/history/OddsHistory.sqlite";
+  OddsHistory demo(demoDb, OddsHistory::Access::ReadOnly);
+  const auto heads = demo.Snapshots("19991024", "57A");
+  ASSERT_GT(heads.size(), 2u);
+  // Replayed one snapshot at a time, each captured before the next is written.
+  OddsHistory captured(folder.Db());
+  OddsCapture capture(captured, RaceFolders{folder.Odds().string() + "/", "", 0});
+  for (const auto& head : heads) {
+    const auto snapshot = demo.Snapshot(head.id);
+    ASSERT_TRUE(snapshot);
+    for (const auto& file : snapshot->files) WriteWhole(folder.Odds() / file.name, file.bytes);
+    const auto stored = capture.CaptureOnce(head.capturedAt);
+    ASSERT_EQ(stored.size(), 1u) << head.oddsTime;
+    EXPECT_EQ(stored[0].oddsTime, head.oddsTime);
+  }
+  const auto again = captured.Series("19991024", "57A");
+  const auto original = demo.Series("19991024", "57A");
+  ASSERT_EQ(again.size(), original.size());
+  for (std::size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i].files, original[i].files) << i;
+
+  // replay writes the day in capture order: at the end the folder holds each race's last files.
+  const fs::path to = folder.Path() / "replayed";
+  fs::create_directories(to);
+  ASSERT_EQ(RunCli({kCli, "history", "--db", demoDb, "replay", "--date", "19991024", "--to", to.string()},
+                   folder.Path() / "out.txt", folder.Path() / "err.txt"),
+            0)
+      << ReadWhole(folder.Path() / "err.txt");
+  for (const auto& entry : fs::directory_iterator(to)) {
+    EXPECT_EQ(entry.path().extension(), ".jra") << "no file left half-way: " << entry.path();
+    EXPECT_EQ(ReadWhole(entry.path()), ReadWhole(kDemo / entry.path().filename())) << entry.path();
+  }
+  EXPECT_NE(ReadWhole(folder.Path() / "out.txt")
+                .find("\"snapshots\": " + std::to_string(demo.DaySnapshots("19991024").size())),
+            std::string::npos);
+
+  // show: one CSV row per snapshot, pool and combination; the last snapshot's win odds are the
+  // demo race's.
+  ASSERT_EQ(RunCli({kCli, "history", "--db", demoDb, "show", "--date", "19991024", "--race", "57A", "--pool", "win",
+                    "--pool", "trio", "--csv"},
+                   folder.Path() / "show.csv", folder.Path() / "err.txt"),
+            0);
+  const std::string csv = ReadWhole(folder.Path() / "show.csv");
+  RaceState last;
+  LoadSnapshotRace(last, original.back(), RaceFolders{"", "", 0});
+  const int n = last.RunnerCount;
+  const auto rows = static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n'));
+  EXPECT_EQ(rows, 1 + original.size() * static_cast<std::size_t>(n + n * (n - 1) * (n - 2) / 6));
+  std::string win1 = last.CurWak->Tan(1);
+  win1.erase(0, win1.find_first_not_of(' '));
+  EXPECT_NE(csv.find("," + original.back().head.oddsTime + "," + std::to_string(original.back().head.capturedAt) +
+                     ",win,1," + win1 + ","),
+            std::string::npos);
+  // A race that is not there, and a missing database, fail with one line.
+  EXPECT_EQ(RunCli({kCli, "history", "--db", demoDb, "show", "--date", "19991024", "--race", "99Z", "--json"},
+                   folder.Path() / "out.txt", folder.Path() / "err.txt"),
+            1);
+  EXPECT_EQ(RunCli({kCli, "history", "--db", (folder.Path() / "none.sqlite").string(), "list"},
+                   folder.Path() / "out.txt", folder.Path() / "err.txt"),
+            1);
+  EXPECT_NE(ReadWhole(folder.Path() / "err.txt").find("no odds history at"), std::string::npos);
 }
 
 }  // namespace
