@@ -239,7 +239,8 @@ void StoreMorning(OddsHistory& history, const RaceState& race, const AppState& s
   }
 }
 
-// The odds history of race 11: the movement window at 09:20 (every race window set to its odds),
+// The odds history of race 11: the movement window live and at its second snapshot (every race
+// window set to its odds),
 // the race card with the change columns, and the alert window with the alerts of the morning.
 bool SaveHistoryWindows(DesktopSession& session, AppState& state, const std::filesystem::path& folder) {
   MainWindowModel* frm = session.MainModel();
@@ -283,7 +284,9 @@ bool SaveHistoryWindows(DesktopSession& session, AppState& state, const std::fil
   const std::vector<OddsSnapshot> series = history->Series(race.CurWak->DateFile(), race.RaceKey);
   const std::vector<OddsPicture> pictures =
       history->Pictures(series, RaceFolders{state.OddsDir, state.SaveDir, state.settings.PatType});
-  AlertWatch rules(AlertRulesOf(state.settings));
+  // The demo day's morning moves gently (no step falls 10 %): the picture lists what limits of
+  // 5 %, 1.5 points and 10 % fire, lower than the settings' first ones.
+  AlertWatch rules(AlertRules{5, 1.5, 10});
   for (std::size_t i = 1; i < pictures.size() && history->onAlerts; ++i) {
     const std::vector<Alert> fired = rules.Check(race.CurWak->DateFile(), race.RaceKey, pictures[i - 1], pictures[i]);
     if (!fired.empty()) history->onAlerts(fired);
