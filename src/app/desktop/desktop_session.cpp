@@ -1,7 +1,10 @@
 #include "app/desktop/desktop_session.h"
 
 #include <QCursor>
+#include <algorithm>
+#include <exception>
 
+#include "analysis/history/snapshot_race.h"
 #include "app/desktop/kit/grid_view.h"
 #include "app/desktop/odds_matrix_window.h"
 #include "app/desktop/season_window.h"
@@ -17,6 +20,13 @@ DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) 
     state_ = &state;
     places_ = std::make_unique<WindowPlaces>(state.settings);
     mainModel_ = std::make_unique<MainWindowModel>(state, services_, more_);
+    // The history is opened on its first use: a store that fails says so once and nothing else
+    // of the program depends on it.
+    history_ = std::make_unique<HistoryWatch>(state.programFolder, services_.dialogs);
+    history_->onAlerts = [this](const std::vector<Alert>& alerts) { ShowAlerts(alerts); };
+    history_->onStored = [this](const SnapshotHead& head) {
+      if (mainModel_ && RaceCard() && mainModel_->Race().RaceKey == head.raceKey) GiveRaceCardHistory();
+    };
     window_ = std::make_unique<MainWindow>(*mainModel_, state, services_);
     if (onWindowMade) onWindowMade(*window_);
     window_->show();
@@ -41,6 +51,132 @@ DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) 
     more_.ShowSavedRaces = [this](const std::vector<std::string>& races) { ShowSavedRaces(races); };
   if (!more_.BuildJockeyList) more_.BuildJockeyList = [this](int meeting) { BuildJockeys(meeting); };
   oddsMatrixHooks = [this](OddsMatrixKind kind) { return OddsMatrixHooksFor(kind); };
+  captureTimer_.setInterval(kCaptureSeconds * 1000);
+  QObject::connect(&captureTimer_, &QTimer::timeout, [this] { CaptureOdds(); });
+  captureTimer_.start();
+}
+
+RaceFolders DesktopSession::Folders() const {
+  return state_ != nullptr ? RaceFolders{state_->OddsDir, state_->SaveDir, state_->settings.PatType} : RaceFolders{};
+}
+
+void DesktopSession::CaptureOdds() {
+  // Capture follows the odds while live odds are on and the history setting asks for it.
+  if (!history_ || state_ == nullptr || state_->OddsDir.empty()) return;
+  const Settings& settings = state_->settings;
+  if (settings.HistoryCapture == 0 || settings.LiveOdds == 0) return;
+  history_->CaptureOnce(Folders(), AlertRulesOf(settings));
+}
+
+void DesktopSession::ShowAlerts(const std::vector<Alert>& alerts) {
+  if (!alertModel_) {
+    AlertListHost host;
+    host.OpenRace = [this](const std::string& key) {
+      if (mainModel_) mainModel_->OpenRaceByKey(key);
+    };
+    // A race by its meeting's caption and number ("東京５日 11R"), as the selectors name it.
+    host.RaceName = [this](const std::string& key) {
+      if (state_ == nullptr) return std::string();
+      const std::vector<std::string>& meetings = state_->mainWindow.combo1Items;
+      for (std::size_t m = 1; m < meetings.size(); ++m)
+        for (int race = 1; race <= 12; ++race)
+          if (RaceKeyFor(meetings[m], race) == key) return meetings[m] + " " + std::to_string(race) + "R";
+      return std::string();
+    };
+    alertModel_ = std::make_unique<AlertListModel>(*notifier_, std::move(host));
+    alerts_ = std::make_unique<AlertWindow>(*alertModel_, window_.get());
+    // The list comes up beside the work without taking the keyboard from it.
+    alerts_->setAttribute(Qt::WA_ShowWithoutActivating);
+  }
+  alertModel_->Add(alerts);
+  alerts_->show();
+}
+
+void DesktopSession::GiveRaceCardHistory() {
+  if (!history_ || !raceCardModel_ || !mainModel_ || !mainModel_->Race().CurWak) return;
+  const RaceState& race = mainModel_->Race();
+  if (!history_->History() && !history_->Open()) return;
+  raceCardModel_->SetOddsHistory(
+      history_->Pictures(history_->Series(race.CurWak->DateFile(), race.RaceKey), Folders()));
+}
+
+OddsMovementWindow* DesktopSession::Movement() const {
+  return movement_ && movement_->isVisible() ? movement_.get() : nullptr;
+}
+
+void DesktopSession::ShowOddsMovement() {
+  if (!mainModel_ || state_ == nullptr || !history_ || !mainModel_->Race().CurWak) return;
+  if (!history_->Open()) return;
+  const RaceState& race = mainModel_->Race();
+  if (!movementModel_) {
+    OddsMovementHost host;
+    host.ShowSnapshot = [this](std::size_t index) { ShowSnapshot(index); };
+    host.ShowLive = [this] { ShowLive(); };
+    movementModel_ = std::make_unique<OddsMovementModel>(services_.dialogs, std::move(host));
+    movementModel_->SetExportFolder(state_->programFolder.string());
+    movement_ = std::make_unique<OddsMovementWindow>(*movementModel_, window_.get());
+  }
+  movementSeries_ = history_->Series(race.CurWak->DateFile(), race.RaceKey);
+  std::vector<std::string> names;
+  for (int h = 1; h <= race.RunnerCount; ++h)
+    names.push_back(race.DenLoaded && race.CurDen ? std::string(race.CurDen->Bamei(h)) : std::string());
+  const std::string title = std::string(race.CurWak->Baba()) + " " + std::string(race.CurWak->Race()) + "R";
+  movementModel_->SetSeries(title, history_->Pictures(movementSeries_, Folders()), names);
+  movement_->show();
+  movement_->raise();
+  movement_->activateWindow();
+}
+
+void DesktopSession::CloseOddsMovement() {
+  if (!movement_) return;
+  if (movement_->isVisible()) movement_->close();
+  movement_.reset();
+  movementModel_.reset();
+  movementSeries_.clear();
+}
+
+void DesktopSession::ShowSnapshot(std::size_t index) {
+  if (!mainModel_ || !raceCardModel_ || index >= movementSeries_.size()) return;
+  // The live odds stop following the files while a past snapshot is shown.
+  if (oddsWatch_) oddsWatch_->Stop();
+  RaceState past;
+  try {
+    LoadSnapshotRace(past, movementSeries_[index], Folders());
+  } catch (const std::exception&) {
+    return;  // no work folder for its files: the windows keep what they show
+  }
+  if (!past.WakLoaded || past.RunnerCount != mainModel_->Race().RunnerCount) return;
+  const std::string caption = movementModel_ ? movementModel_->PastCaption() : std::string();
+  raceCardModel_->SetPastOdds(caption);
+  if (!raceCardModel_->Reload(past)) return;
+  mainModel_->Race() = std::move(past);
+  RefreshRaceWindows();
+  CaptionPastOdds(caption);
+}
+
+void DesktopSession::ShowLive() {
+  if (!mainModel_ || !raceCardModel_ || state_ == nullptr) return;
+  const std::string key = mainModel_->Race().RaceKey;
+  RaceState live;
+  LoadRace(live, key, false, Folders());
+  raceCardModel_->SetPastOdds({});
+  if (live.WakLoaded && raceCardModel_->Reload(live)) {
+    mainModel_->Race() = std::move(live);
+    RefreshRaceWindows();
+  }
+  CaptionPastOdds({});
+  if (oddsWatch_ && RaceCard())
+    oddsWatch_->Follow(mainModel_->Race(), Folders(), raceCardModel_->SavedRaceIndex() != 0);
+}
+
+void DesktopSession::CaptionPastOdds(const std::string& caption) {
+  const QString prefix = caption.empty() ? QString() : QString::fromStdString(caption + "  ");
+  for (std::size_t i = 0; i < oddsWindows_.size(); ++i)
+    if (oddsWindows_[i] && oddsModels_[i])
+      oddsWindows_[i]->setWindowTitle(prefix + QString::fromStdString(oddsModels_[i]->Caption()));
+  if (popularityModel_ && ninkiModel_)
+    popularityModel_->setWindowTitle(prefix + QString::fromStdString(ninkiModel_->Caption()));
+  if (trioModel_ && ninki3Model_) trioModel_->setWindowTitle(prefix + QString::fromStdString(ninki3Model_->Caption()));
 }
 
 // 印刷 prints the window's grid under the race's title line; 期待値 tints by the fair odds of
@@ -58,11 +194,57 @@ OddsMatrixHooks DesktopSession::OddsMatrixHooksFor(OddsMatrixKind kind) {
     hooks.value = MatrixValueLookup(kind, mainModel_->Race(), basis);
     hooks.valueBasis = [kind, basis] { return ValueBasisText(kind, basis()); };
   }
+  // 変化: the pools the snapshots read as numbers.
+  const std::optional<MovementPool> pool = kind == OddsMatrixKind::Quinella ? std::optional(MovementPool::Quinella)
+                                           : kind == OddsMatrixKind::Wide   ? std::optional(MovementPool::Wide)
+                                           : kind == OddsMatrixKind::Trio   ? std::optional(MovementPool::Trio)
+                                                                            : std::nullopt;
+  if (pool) {
+    RefreshChangeBasis();
+    hooks.change = [basis = changeBasis_, pool = *pool](int a, int b, int c) -> std::optional<CellChange> {
+      if (!basis->ready) return std::nullopt;
+      const ComboKey key = UnorderedKey(a, b, c);
+      const auto before = basis->first.Pool(pool).find(key);
+      const auto after = basis->shown.Pool(pool).find(key);
+      if (before == basis->first.Pool(pool).end() || after == basis->shown.Pool(pool).end()) return std::nullopt;
+      const std::optional<double> percent = PercentChange(before->second, after->second);
+      if (!percent) return std::nullopt;
+      return CellChange{*percent, basis->first.time + " " + OddsText(before->second),
+                        basis->shown.time + " " + OddsText(after->second)};
+    };
+  }
   return hooks;
+}
+
+void DesktopSession::RefreshChangeBasis() {
+  changeBasis_->ready = false;
+  if (!mainModel_ || !history_ || !mainModel_->Race().CurWak) return;
+  const RaceState& race = mainModel_->Race();
+  if (!history_->History() && !history_->Open()) return;
+  try {
+    const std::vector<SnapshotHead> heads = history_->History()->Snapshots(race.CurWak->DateFile(), race.RaceKey);
+    if (heads.empty()) return;
+    // The day's first by its odds time (capture order may differ when two copies captured).
+    const auto earliest =
+        std::min_element(heads.begin(), heads.end(),
+                         [](const SnapshotHead& a, const SnapshotHead& b) { return a.oddsTime < b.oddsTime; });
+    const std::optional<OddsSnapshot> first = history_->History()->Snapshot(earliest->id);
+    if (!first) return;
+    const std::optional<OddsPicture> picture = PictureOfSnapshot(*first, Folders());
+    if (!picture) return;
+    changeBasis_->first = *picture;
+  } catch (const std::exception&) {
+    return;  // a store that fails to read: no change view, the windows go on
+  }
+  changeBasis_->shown = PictureOfRace(race, race.CurWak->GetOddsTime());
+  changeBasis_->ready = true;
 }
 
 DesktopSession::~DesktopSession() {
   // The windows go before the models they draw, the odds watch before the race card it refills.
+  captureTimer_.stop();
+  movement_.reset();
+  alerts_.reset();
   oddsWatch_.reset();
   for (auto& window : oddsWindows_) window.reset();
   popularityModel_.reset();
@@ -128,6 +310,7 @@ void DesktopSession::ShowRaceCard() {
   raceCardModel_->OpenRace(mainModel_->Race(), state_->settings.PatType);
   oddsWatch_->Follow(mainModel_->Race(), RaceFolders{state_->OddsDir, state_->SaveDir, state_->settings.PatType},
                      raceCardModel_->SavedRaceIndex() != 0);
+  GiveRaceCardHistory();
   raceCard_->Refresh();
   raceCard_->show();
   raceCard_->raise();
@@ -166,6 +349,7 @@ void DesktopSession::CloseRaceWindows() {
 }
 
 void DesktopSession::CloseRaceCardWindows() {
+  CloseOddsMovement();
   CloseResults();
   ClosePrediction();
   CloseOddsWindows();
@@ -173,6 +357,7 @@ void DesktopSession::CloseRaceCardWindows() {
 }
 
 void DesktopSession::RefreshRaceWindows() {
+  RefreshChangeBasis();
   for (std::size_t i = 0; i < oddsWindows_.size(); ++i)
     if (oddsWindows_[i] && oddsModels_[i]) oddsModels_[i]->Reload();
   if (popularityModel_ && ninkiModel_) ninkiModel_->Reload();
@@ -200,6 +385,7 @@ RaceCardViews DesktopSession::MakeRaceCardViews() {
     ShowPopularity([n](PopularityTableModel& ninki) { return ninki.ShowPopularityView(n); });
   };
   views.ShowTrioPopularity = [this] { ShowTrioPopularity(); };
+  views.ShowOddsMovement = [this] { ShowOddsMovement(); };
   views.OpenSavedOdds = [this] { OpenSavedOdds(); };
   views.Print = [this] {
     if (mainModel_ && raceCard_) raceCard_->Print(mainModel_->Race(), services_.dialogs);

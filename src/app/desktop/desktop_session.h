@@ -1,15 +1,18 @@
 #pragma once
 // Wires the desktop windows into start-up: the main window is made when start-up shows it, and
 // the meeting list fills its selectors. Used by the program and by the window tests alike.
+#include <QTimer>
 #include <array>
 #include <functional>
 #include <memory>
 
+#include "app/desktop/alert_window.h"
 #include "app/desktop/day_verification_window.h"
 #include "app/desktop/jockey_window.h"
 #include "app/desktop/kit/window_places.h"
 #include "app/desktop/main_window.h"
 #include "app/desktop/odds_matrix_window.h"
+#include "app/desktop/odds_movement_window.h"
 #include "app/desktop/popularity_window.h"
 #include "app/desktop/prediction_window.h"
 #include "app/desktop/race_card_window.h"
@@ -18,6 +21,8 @@
 #include "app/desktop/simulator_window.h"
 #include "app/desktop/trio_popularity_window.h"
 #include "platform/qt/qt_file_watcher.h"
+#include "platform/qt/qt_notifier.h"
+#include "windows/alerts/history_watch.h"
 #include "windows/main_window/main_window_model.h"
 #include "windows/race_card/odds_watch.h"
 
@@ -59,6 +64,17 @@ class DesktopSession {
   // Called once the main window exists (the program gives it to the dialogs and progress window).
   std::function<void(MainWindow&)> onWindowMade;
 
+  // The odds history (null before the main window), the odds movement window while shown, and
+  // the alert window once an alert came.
+  HistoryWatch* History() const { return history_.get(); }
+  OddsMovementWindow* Movement() const;
+  AlertWindow* Alerts() const { return alerts_.get(); }
+  // Where notifications go: the desktop's by default, a fake in tests (must outlive the session).
+  void SetNotifier(Notifier& notifier) { notifier_ = &notifier; }
+  // One capture pass now (the timer runs one every kCaptureSeconds while capture is on).
+  void CaptureOdds();
+  static constexpr int kCaptureSeconds = 10;
+
  private:
   OddsMatrixHooks OddsMatrixHooksFor(OddsMatrixKind kind);
   // The race-card hooks of frmMain: a race was loaded / another meeting was chosen.
@@ -98,6 +114,18 @@ class DesktopSession {
   void ShowPopularity(const std::function<bool(PopularityTableModel&)>& fill);
   void ShowTrioPopularity();
   void ClosePopularityWindows();
+  // The odds movement window of the race shown; its slider sets the race's windows to a snapshot
+  // (ShowSnapshot) and back to the live odds (ShowLive).
+  void ShowOddsMovement();
+  void CloseOddsMovement();
+  void ShowSnapshot(std::size_t index);
+  void ShowLive();
+  // The race's windows say that they show past odds (or no longer do).
+  void CaptionPastOdds(const std::string& caption);
+  // The race card's change columns get the shown race's snapshots.
+  void GiveRaceCardHistory();
+  RaceFolders Folders() const;
+  void ShowAlerts(const std::vector<Alert>& alerts);
   // The horse of the race-card row under the pointer; 1 over the header or elsewhere.
   int HorseUnderPointer() const;
 
@@ -128,6 +156,23 @@ class DesktopSession {
   std::unique_ptr<PopularityWindow> popularityModel_;
   std::unique_ptr<TrioPopularityModel> ninki3Model_;
   std::unique_ptr<TrioPopularityWindow> trioModel_;
+  std::unique_ptr<HistoryWatch> history_;
+  QtNotifier qtNotifier_;
+  Notifier* notifier_ = &qtNotifier_;
+  QTimer captureTimer_;
+  std::unique_ptr<AlertListModel> alertModel_;
+  std::unique_ptr<AlertWindow> alerts_;
+  std::unique_ptr<OddsMovementModel> movementModel_;
+  std::unique_ptr<OddsMovementWindow> movement_;  // goes before its model
+  std::vector<OddsSnapshot> movementSeries_;      // the snapshots the movement window shows
+  // The two moments the matrices' change view compares: the day's first snapshot of the race
+  // shown and the odds it shows now (live, or the snapshot the movement window chose).
+  struct ChangeBasis {
+    bool ready = false;
+    OddsPicture first, shown;
+  };
+  std::shared_ptr<ChangeBasis> changeBasis_ = std::make_shared<ChangeBasis>();
+  void RefreshChangeBasis();
   // Where the windows open and how large; destroyed before them, so that their moves on the way
   // out are not kept.
   std::unique_ptr<WindowPlaces> places_;

@@ -95,6 +95,12 @@ QWidget* RaceCardWindow::BuildToolStrip() {
     }
   }
   row->addStretch(1);
+  // Past odds (the odds movement window's slider): said at the top of the card, in red.
+  pastOdds_ = new QLabel(strip);
+  pastOdds_->setObjectName("pastOdds");
+  pastOdds_->setStyleSheet(QStringLiteral("color: #D00000; font-weight: bold;"));
+  pastOdds_->setVisible(false);
+  row->addWidget(pastOdds_);
   return strip;
 }
 
@@ -123,6 +129,8 @@ void RaceCardWindow::RefreshCommands() {
 void RaceCardWindow::ShowCaption() {
   const QString caption = Q(model_.Caption());
   setWindowTitle(caption);
+  pastOdds_->setText(Q(model_.PastOdds()));
+  pastOdds_->setVisible(!model_.PastOdds().empty());
   // Found by what it is as well as by its race's date: "出馬表 東京 99年 10月 24日 4回 7日".
   const QString card = Q(RaceCardModel::kCaption);
   SetAccessibleName(this, caption == card ? card : card + ' ' + caption);

@@ -51,6 +51,8 @@ class RaceCardWindow : public QMainWindow {
   QAction* CommandAction(RaceCardCommand command) const { return commands_.Action(command); }
   QToolBar* ToolBar(int number) const;  // 1..6
   QComboBox* SavedRaces() const { return combo1_; }
+  // The caption of past odds in the tool strip, shown while the race card shows a snapshot.
+  QLabel* PastOddsCaption() const { return pastOdds_; }
   QMenu* OddsMenu() const;
   const std::vector<QLabel*>& Panels() const { return panels_; }
   RaceShapeChart* ShapeChart() const { return shapeChart_; }
@@ -82,6 +84,7 @@ class RaceCardWindow : public QMainWindow {
   RaceShapeChart* shapeChart_ = nullptr;
   GridSubscription shapeFollow_;
   QComboBox* combo1_ = nullptr;
+  QLabel* pastOdds_ = nullptr;  // "過去のオッズ 09:30" while past odds are shown
   std::vector<QToolBar*> toolbars_;
   std::vector<QLabel*> panels_;
   PrinterChoice printerChoice_;

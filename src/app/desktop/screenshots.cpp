@@ -10,8 +10,13 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
+#include "analysis/history/odds_history.h"
 #include "app/desktop/season_window.h"
 #include "app/desktop/settings_dialog.h"
 #include "app/desktop/simulator_window.h"
@@ -210,6 +215,129 @@ bool SavePrintedPage(RaceCardWindow& card, const std::filesystem::path& file) {
   return ok;
 }
 
+// A morning for the pictures of the odds history when the history holds none for a race: the
+// race's files at 09:00, 09:20 and 09:40, each horse's win and place odds drifting towards the
+// live ones, with late money on two runners (their odds fall through the morning).
+void StoreMorning(OddsHistory& history, const RaceState& race, const AppState& state) {
+  const std::string& oddsDir = state.OddsDir;
+  if (!race.CurWak) return;
+  const std::string day = race.CurWak->DateFile();
+  if (history.Snapshots(day, race.RaceKey).size() >= 3) return;
+  std::vector<SnapshotFile> live;
+  for (const char* prefix : {"De-", "Ut-", "Zo-", "Uo-", "So-", "Yo-"}) {
+    std::ifstream in(oddsDir + prefix + race.RaceKey + ".jra", std::ios::binary);
+    if (in) live.push_back({prefix + race.RaceKey + ".jra", std::string(std::istreambuf_iterator<char>(in), {})});
+  }
+  std::sort(live.begin(), live.end(), [](const SnapshotFile& a, const SnapshotFile& b) { return a.name < b.name; });
+  const int n = race.RunnerCount;
+  const char* const kTimes[] = {"0900", "0920", "0940"};
+  for (int step = 0; step < 3; ++step) {
+    const double away = (3 - step) / 3.0;  // 1 at 09:00, nearly 0 towards the live odds
+    OddsSnapshot snapshot;
+    snapshot.head.day = day;
+    snapshot.head.raceKey = race.RaceKey;
+    snapshot.head.oddsTime = std::string(kTimes[step]).insert(2, ":");
+    snapshot.files = live;
+    for (SnapshotFile& file : snapshot.files) {
+      const bool odds =
+          file.name[0] == 'Z' || file.name[0] == 'S' || file.name[0] == 'Y' || file.name.rfind("Uo-", 0) == 0;
+      if (odds && file.bytes.size() > 48) file.bytes.replace(44, 4, kTimes[step]);
+      auto factor = [away](int h) {
+        const bool lateMoney = h == 3 || h == 7;
+        const double early = lateMoney ? 2.2 : 0.8 + 0.05 * ((h * 7) % 9);
+        return 1 + (early - 1) * away;
+      };
+      // An odds field scaled in place, its width and one decimal kept.
+      auto scale = [&file](std::size_t pos, std::size_t width, double by) {
+        if (pos + width > file.bytes.size()) return;
+        const double value = std::atof(file.bytes.substr(pos, width).c_str());
+        if (value <= 0) return;
+        char text[16];
+        std::snprintf(text, sizeof text, "%*.1f", static_cast<int>(width),
+                      std::min(width == 5 ? 999.9 : 9999.9, std::max(1.0, value * by)));
+        file.bytes.replace(pos, width, text, width);
+      };
+      if (file.name[0] == 'Z') {
+        // The win and place odds of each runner.
+        for (int h = 1; h <= n && h <= 18; ++h)
+          for (std::size_t at : {3, 8, 13}) scale(142 + 18 * static_cast<std::size_t>(h - 1) + at, 5, factor(h));
+      } else if (file.name.rfind("Uo-", 0) == 0 && state.settings.PatType != 2) {
+        // The quinella and wide odds of each pair, moved as both its runners moved.
+        for (std::size_t k = 0; k < 153; ++k) {
+          const std::size_t entry = 144 + 25 * k;
+          if (entry + 25 > file.bytes.size()) break;
+          const int a = std::atoi(file.bytes.substr(entry + 2, 2).c_str());
+          const int b = std::atoi(file.bytes.substr(entry + 5, 2).c_str());
+          if (a < 1 || b < 1 || a > n || b > n) continue;
+          const double by = std::sqrt(factor(a) * factor(b));
+          for (std::size_t at : {7, 13, 19}) scale(entry + at, 6, by);
+        }
+      }
+    }
+    history.Store(snapshot);
+  }
+}
+
+// The odds history of race 11: the movement window live and at its second snapshot (every race
+// window set to its odds),
+// the race card with the change columns, and the alert window with the alerts of the morning.
+bool SaveHistoryWindows(DesktopSession& session, AppState& state, const std::filesystem::path& folder) {
+  MainWindowModel* frm = session.MainModel();
+  HistoryWatch* history = session.History();
+  if (frm == nullptr || history == nullptr || !history->Open()) return false;
+  frm->SelectRace(11);
+  RaceCardWindow* card = session.RaceCard();
+  if (card == nullptr || !frm->Race().WakLoaded) return false;
+  session.CaptureOdds();  // the live odds of the day, as the desktop keeps them
+  StoreMorning(*history->History(), frm->Race(), state);
+  frm->SelectRace(11);  // opened again: the race card takes the stored snapshots
+  card = session.RaceCard();
+  if (card == nullptr) return false;
+  bool ok = true;
+  card->Model().SetShowOddsChanges(true);
+  ok = Save(*card, folder / "race_card_changes.png") && ok;
+  card->Model().SetShowOddsChanges(false);
+
+  card->Model().Run(RaceCardCommand::ShowOddsMovement);
+  OddsMovementWindow* movement = session.Movement();
+  if (movement == nullptr) return false;
+  ok = Save(*movement, folder / "odds_movement.png") && ok;
+  // The quinella matrix's change view: from 09:00 to the live odds.
+  card->Model().Run(RaceCardCommand::ShowQuinellaOdds);
+  if (OddsMatrixWindow* uma = session.OddsWindow(OddsMatrixKind::Quinella)) {
+    uma->Option(0)->click();
+    uma->Model().SetChangeTint(true);
+    ok = Save(*uma, folder / "odds_uma_change.png") && ok;
+    uma->Model().SetChangeTint(false);
+    uma->close();
+  } else {
+    ok = false;
+  }
+  movement->Model().ChooseSnapshot(1);
+  ok = Save(*card, folder / "race_card_past.png") && ok;
+  ok = Save(*movement, folder / "odds_movement_past.png") && ok;
+  movement->Model().BackToLive();
+
+  // The alerts of the morning: each step against the one before, as capture fires them.
+  const RaceState& race = frm->Race();
+  const std::vector<OddsSnapshot> series = history->Series(race.CurWak->DateFile(), race.RaceKey);
+  const std::vector<OddsPicture> pictures =
+      history->Pictures(series, RaceFolders{state.OddsDir, state.SaveDir, state.settings.PatType});
+  // The demo day's morning moves gently (no step falls 10 %): the picture lists what limits of
+  // 5 %, 1.5 points and 10 % fire, lower than the settings' first ones.
+  AlertWatch rules(AlertRules{5, 1.5, 10});
+  for (std::size_t i = 1; i < pictures.size() && history->onAlerts; ++i) {
+    const std::vector<Alert> fired = rules.Check(race.CurWak->DateFile(), race.RaceKey, pictures[i - 1], pictures[i]);
+    if (!fired.empty()) history->onAlerts(fired);
+  }
+  if (AlertWindow* alerts = session.Alerts())
+    ok = Save(*alerts, folder / "alerts.png") && ok;
+  else
+    ok = false;
+  movement->close();
+  return ok;
+}
+
 }  // namespace
 
 bool WriteScreenshots(DesktopSession& session, AppState& state, const std::filesystem::path& folder,
@@ -282,6 +410,7 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
   }
 
   ok = SavePopularityWindows(session, *frm, folder) && ok;
+  ok = SaveHistoryWindows(session, state, folder) && ok;
 
   // The batch report of the day (本紙, 馬連), as the prediction menu shows it.
   frm->Run(MainCommand::MainQuinella);
@@ -300,8 +429,9 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
     SettingsDialogModel frmSet(state, session.Services().dialogs);
     SettingsDialog dialog(frmSet, window);
     dialog.show();
-    const char* const kFiles[4] = {"settings.png", "settings_2.png", "settings_3.png", "settings_4.png"};
-    for (int tab = 0; tab < 4; ++tab) {
+    const char* const kFiles[5] = {"settings.png", "settings_2.png", "settings_3.png", "settings_4.png",
+                                   "settings_5.png"};
+    for (int tab = 0; tab < 5; ++tab) {
       frmSet.SelectTab(tab);
       ok = Save(dialog, folder / kFiles[tab]) && ok;
     }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStringList>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -89,6 +90,7 @@ SettingsDialog::SettingsDialog(SettingsDialogModel& dialogModel, QWidget* parent
   tabs_->addTab(BuildFolderTab(kBetFolderTab), Q(model.tabs[kBetFolderTab]));
   tabs_->addTab(BuildOptionTab(), Q(model.tabs[kOptionTab]));
   tabs_->addTab(BuildWebTab(), Q(model.tabs[kWebTab]));
+  tabs_->addTab(BuildHistoryTab(), Q(model.tabs[kHistoryTab]));
   layout->addWidget(tabs_, 1);
 
   auto* buttons = new QHBoxLayout;
@@ -119,6 +121,7 @@ SettingsDialog::SettingsDialog(SettingsDialogModel& dialogModel, QWidget* parent
   DrawPrivate();
   DrawOptions();
   DrawWeb();
+  DrawHistory();
 
   // The window's own size, grown where the texts of this desktop need more room.
   const QSize hint = sizeHint();
@@ -267,6 +270,51 @@ QWidget* SettingsDialog::BuildWebTab() {
   return page;
 }
 
+QWidget* SettingsDialog::BuildHistoryTab() {
+  const HistoryOptions& history = model_.Model().history;
+  auto* page = new QWidget;
+  auto* column = new QVBoxLayout(page);
+  historyCapture_ = new QCheckBox(Q(history.capture.caption), page);
+  historyCapture_->setObjectName("historyCapture");
+  connect(historyCapture_, &QCheckBox::toggled, this, [this](bool on) {
+    if (!drawing_) model_.SetHistoryCapture(on);
+  });
+  column->addWidget(historyCapture_);
+  auto* frame = new QGroupBox(Q("警告"), page);
+  frame->setObjectName("historyAlerts");
+  auto* grid = new QGridLayout(frame);
+  for (int limit = 0; limit < 3; ++limit) {
+    const HistoryLimitField& field = history.limits[static_cast<std::size_t>(limit)];
+    grid->addWidget(new QLabel(Q(field.caption), frame), limit, 0);
+    auto* box = new QSpinBox(frame);
+    box->setObjectName(ControlName("historyLimit", limit));
+    box->setRange(0, field.maximum);
+    box->setSuffix(Q(" " + field.unit));
+    grid->addWidget(box, limit, 1);
+    historyLimits_[static_cast<std::size_t>(limit)] = box;
+    connect(box, qOverload<int>(&QSpinBox::valueChanged), this, [this, limit](int value) {
+      if (!drawing_) model_.SetHistoryLimit(limit, value);
+    });
+  }
+  grid->setColumnStretch(0, 1);
+  column->addWidget(frame);
+  auto* note = new QLabel(Q(history.note), page);
+  note->setObjectName("historyNote");
+  note->setWordWrap(true);
+  column->addWidget(note);
+  column->addStretch(1);
+  return page;
+}
+
+void SettingsDialog::DrawHistory() {
+  const HistoryOptions& history = model_.Model().history;
+  drawing_ = true;
+  historyCapture_->setChecked(history.capture.checked);
+  for (std::size_t limit = 0; limit < historyLimits_.size(); ++limit)
+    historyLimits_[limit]->setValue(history.limits[limit].value);
+  drawing_ = false;
+}
+
 void SettingsDialog::DrawFolders() {
   for (int row = 0; row < 5; ++row) SetText(folderBoxes_[row], model_.Model().folders[row].text);
 }
@@ -309,6 +357,9 @@ void SettingsDialog::OnChange(SettingsDialogChange change) {
       break;
     case SettingsDialogChange::Web:
       DrawWeb();
+      break;
+    case SettingsDialogChange::History:
+      DrawHistory();
       break;
     case SettingsDialogChange::Closed:
       QDialog::done(model_.Model().accepted ? Accepted : Rejected);

@@ -14,6 +14,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 
 namespace tw {
@@ -22,8 +23,8 @@ class SettingsDialog : public QDialog {
  public:
   // The widgets carry object names for tests and scripts: "tabs", "folderBox_0" and
   // "browseButton_0" .. (the folders), "accessBox_2" .. (the numbers and waits), "waitList_2" ..,
-  // "patTypeOption_1" .., "switch1" .. "switch5", "webBox_0" .. "webBox_2", "okButton",
-  // "cancelButton".
+  // "patTypeOption_1" .., "switch1" .. "switch5", "webBox_0" .. "webBox_2", "historyCapture",
+  // "historyLimit_0" .. "historyLimit_2", "okButton", "cancelButton".
   SettingsDialog(SettingsDialogModel& model, QWidget* parent = nullptr);
   ~SettingsDialog() override;
 
@@ -37,11 +38,13 @@ class SettingsDialog : public QDialog {
   QWidget* BuildOptionTab();
   QWidget* BuildPrivateFrame(int frame);
   QWidget* BuildWebTab();
+  QWidget* BuildHistoryTab();
   void OnChange(SettingsDialogChange change);
   void DrawFolders();
   void DrawPrivate();
   void DrawOptions();
   void DrawWeb();
+  void DrawHistory();
 
   SettingsDialogModel& model_;
   QTabWidget* tabs_ = nullptr;
@@ -52,6 +55,8 @@ class SettingsDialog : public QDialog {
   std::array<QCheckBox*, 5> checks_{};
   std::array<QComboBox*, 3> waits_{};
   std::array<QLineEdit*, 3> webBoxes_{};
+  QCheckBox* historyCapture_ = nullptr;
+  std::array<QSpinBox*, 3> historyLimits_{};
   bool drawing_ = false;  // set while the model's values are put into the widgets
 };
 

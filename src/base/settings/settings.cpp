@@ -258,6 +258,14 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, Settings& set
   settings.DenColor = number("DenColor=");
   // Files written before the key existed keep the race card following the odds.
   settings.LiveOdds = HasIniKey(lines, "LiveOdds=") ? number("LiveOdds=") : std::int16_t{1};
+  // Files written before the history existed capture it, with the alert rules' first limits.
+  auto numberOr = [&](const char* key, std::int16_t fallback) {
+    return HasIniKey(lines, key) ? number(key) : fallback;
+  };
+  settings.HistoryCapture = numberOr("HistoryCapture=", 1);
+  settings.AlertWinFall = std::max<std::int16_t>(numberOr("AlertWinFall=", 20), 0);
+  settings.AlertShareRise = std::max<std::int16_t>(numberOr("AlertShareRise=", 5), 0);
+  settings.AlertComboFall = std::max<std::int16_t>(numberOr("AlertComboFall=", 30), 0);
   const double money = NumericValue(FindIniValue(lines, "Money="));
   settings.Money = money == 0 ? "100" : DisplayNumber(money);
   for (const auto& position : kPositionKeys) settings.*(position.field) = number(position.key);
@@ -341,6 +349,12 @@ std::vector<std::string> SettingsFileLines(const Settings& s, const std::string&
   lines.push_back("");
   lines.push_back("[Preview Window]");
   for (const auto& position : kPositionKeys) lines.push_back(std::string(position.key) + num(s.*(position.field)));
+  lines.push_back("");
+  lines.push_back("[History]");
+  lines.push_back("HistoryCapture=" + num(s.HistoryCapture));
+  lines.push_back("AlertWinFall=" + num(s.AlertWinFall));
+  lines.push_back("AlertShareRise=" + num(s.AlertShareRise));
+  lines.push_back("AlertComboFall=" + num(s.AlertComboFall));
   lines.push_back("");
   lines.push_back("[Site]");
   // A value that would break its line or read as another key ("=") is written as the default.

@@ -69,6 +69,14 @@ struct Settings {
   // 1: a live race's race card follows the odds files as the PAT software rewrites them; 0: the
   // race card keeps what was loaded. On unless the file says otherwise.
   std::int16_t LiveOdds = 1;
+  // The odds history ([History] section): 1 keeps a snapshot of every race whose odds files
+  // change while live odds are on (on unless the file says otherwise); the alert rules, each 0
+  // for off: a horse's win odds fall by at least AlertWinFall %, its win share rises by at least
+  // AlertShareRise points, a quinella or wide combination falls by at least AlertComboFall %.
+  std::int16_t HistoryCapture = 1;
+  std::int16_t AlertWinFall = 20;
+  std::int16_t AlertShareRise = 5;
+  std::int16_t AlertComboFall = 30;
   std::string Money;  // the amount box, in yen
   // The help menu's web links: the JRA site, the home page, the support mail ("mailto:" link).
   // Stored in the [Web] section; a missing or blank value gives the default.

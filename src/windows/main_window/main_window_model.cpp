@@ -147,6 +147,26 @@ void MainWindowModel::SelectRace(int index) {
                                   "", MessageIcon::Warning, MessageButtons::Ok);
 }
 
+bool MainWindowModel::OpenRaceByKey(const std::string& key) {
+  if (key.size() != 3) return false;
+  MainWindowState& model = state_.mainWindow;
+  for (int meeting = 1; meeting < static_cast<int>(model.combo1Items.size()); ++meeting) {
+    for (int race = 1; race < static_cast<int>(model.combo2Items.size()); ++race) {
+      if (RaceKeyFor(model.combo1Items[static_cast<std::size_t>(meeting)], race) != key) continue;
+      if (model.combo1Index != meeting) SelectMeeting(meeting);
+      SelectRace(race);
+      return true;
+    }
+  }
+  OpenRace(key, false);
+  const bool found = AnyLoaded(race_);
+  raceText_ = found ? key + " " + std::to_string(race_.RunnerCount) + "頭" : std::string();
+  SyncStatusPanels();
+  Notify(MainWindowChange::Selectors);
+  if (more_.ShowRaceCard) more_.ShowRaceCard();
+  return found;
+}
+
 void MainWindowModel::OpenRace(const std::string& key, bool saved) {
   if (more_.CloseRaceWindows) more_.CloseRaceWindows();
   LoadRace(race_, key, saved, RaceFolders{state_.OddsDir, state_.SaveDir, state_.settings.PatType});

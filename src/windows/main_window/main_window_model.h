@@ -97,6 +97,10 @@ class MainWindowModel {
   // The meeting and race selectors' clicks.
   void SelectMeeting(int index);
   void SelectRace(int index);
+  // Opens a live race by its key ("52B"), as choosing it in the selectors does: the meeting whose
+  // caption gives the key is chosen, then the race. A key of no listed meeting is opened from the
+  // odds folder all the same. False for a key that is not a live race key.
+  bool OpenRaceByKey(const std::string& key);
 
   // The meeting list (start-up, the refresh button): fills the meeting selector and puts the race
   // selector on "発走".

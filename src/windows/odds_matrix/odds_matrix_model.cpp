@@ -1,6 +1,7 @@
 #include "windows/odds_matrix/odds_matrix_model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <numeric>
@@ -88,6 +89,14 @@ std::string Fixed2(double value) {
 
 // A tint as a colour: its 24 colour bits. It may be the selection colour: the selection is no colour.
 Rgb TintColour(std::uint32_t tint) { return tint & 0xFFFFFF; }
+
+constexpr double kChangeFullPercent = 50;
+// The change view's scale: warm for a fall, cool for a rise, full at ±kChangeFull %.
+Rgb ChangeColour(double percent) {
+  const double t = std::min(std::abs(percent) / kChangeFullPercent, 1.0);
+  const auto fade = static_cast<Rgb>(255 - static_cast<int>(std::lround(155 * t)));
+  return percent < 0 ? (0xFF0000 | fade << 8 | fade) : (fade << 16 | fade << 8 | 0xFF);
+}
 
 bool Blank(const std::string& text) { return Trim(text).empty(); }
 
@@ -199,6 +208,10 @@ void OddsMatrixModel::BuildCommands() {
               .enabled = [this] { return ValueTintAvailable(); },
               .whyUnavailable = [] { return std::string(kValueTip); },
               .run = [this] { return SetValueTint(!valueTint_), false; }});
+  if (ChangeTintAvailable())
+    table_.Add({.command = C::ChangeTint, .name = "ChangeTint", .caption = kChangeCaption, .run = [this] {
+                  return SetChangeTint(!changeTint_), false;
+                }});
   RefreshCommands();
 }
 
@@ -210,8 +223,8 @@ void OddsMatrixModel::RefreshCommands() {
     c.name = row.name;
     c.caption = row.caption;
     c.enabled = table_.Enabled(row.command);
-    c.checkable = row.command == OddsMatrixCommand::ValueTint;
-    c.checked = c.checkable && valueTint_;
+    c.checkable = row.command == OddsMatrixCommand::ValueTint || row.command == OddsMatrixCommand::ChangeTint;
+    c.checked = row.command == OddsMatrixCommand::ValueTint ? valueTint_ : c.checkable && changeTint_;
     if (!c.enabled) c.tip = row.whyUnavailable();
     commands_.push_back(std::move(c));
   }
@@ -390,7 +403,7 @@ void OddsMatrixModel::Fill() {
       grid_.EditCell(j, i).text = CellText(a, b);
     }
   }
-  if (valueTint_) ApplyTint();
+  if (valueTint_ || changeTint_) ApplyTint();
 
   if (!wak) {
     heightTwips_ = (n == 0 || n > 17) ? kFullHeightTwips : kFullHeightTwips - grid_.RowHeight() * (18 - n);
@@ -513,6 +526,19 @@ void OddsMatrixModel::ApplyTint() {
   std::set<std::string> listed;
   for (int col = 1; col < grid_.ColumnCount(); ++col)
     for (int row = 1; row < grid_.RowCount(); ++row) {
+      if (changeTint_) {
+        const std::optional<CellChange> c = Blank(grid_.Text(row, col)) ? std::nullopt : ChangeOf(row, col);
+        GridCell& cell = grid_.EditCell(row, col);
+        if (!c) {
+          cell.toolTip.clear();
+          continue;
+        }
+        tints_[NumbersOf(row, col)] = ChangeColour(c->percent);
+        char percent[32];
+        std::snprintf(percent, sizeof percent, "%+.1f%%", c->percent);
+        cell.toolTip = c->before + " → " + c->after + "\n変化 " + percent;
+        continue;
+      }
       std::optional<CellValue> v;
       if (valueTint_ && !Blank(grid_.Text(row, col))) v = ValueOf(row, col);
       if (!v) {
@@ -539,10 +565,34 @@ void OddsMatrixModel::ApplyTint() {
   grid_.LookChanged();
 }
 
+std::optional<CellChange> OddsMatrixModel::ChangeOf(int row, int col) const {
+  if (!hooks_.change || !grid_.IsDataCell(row, col)) return std::nullopt;
+  const int n = Size();
+  const auto [a, b] = NumbersOf(row, col);
+  if (a < 1 || a > n || b < 1 || b > n || a == b) return std::nullopt;
+  if (kind_ == OddsMatrixKind::Trio) {
+    if (axis_ < 1 || axis_ > n || a == axis_ || b == axis_) return std::nullopt;
+    return hooks_.change(axis_, a, b);
+  }
+  return hooks_.change(a, b, 0);
+}
+
+void OddsMatrixModel::SetChangeTint(bool on) {
+  if (!ChangeTintAvailable()) on = false;
+  if (on == changeTint_) return;
+  changeTint_ = on;
+  if (on) valueTint_ = false;
+  ApplyTint();
+  SetStatus();
+  RefreshCommands();
+  Notify(OddsMatrixChange::Commands);
+}
+
 void OddsMatrixModel::SetValueTint(bool on) {
   if (!ValueTintAvailable()) on = false;
   if (on == valueTint_) return;
   valueTint_ = on;
+  if (on) changeTint_ = false;
   ApplyTint();
   SetStatus();
   RefreshCommands();

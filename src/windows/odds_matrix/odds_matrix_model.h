@@ -47,6 +47,14 @@ struct CellValue {
 // row, 0); exacta (first, second, 0); trio (axis, column, row). None: the cell is not tinted.
 using CellValueLookup = std::function<std::optional<CellValue>(int a, int b, int c)>;
 
+// How a combination's odds changed between two snapshots, for the change view.
+struct CellChange {
+  double percent = 0;         // (after / before - 1) × 100
+  std::string before, after;  // "09:00 12.5", "10:03 8.1"
+};
+// The change of a combination by its numbers, as for CellValueLookup. None: the cell is plain.
+using CellChangeLookup = std::function<std::optional<CellChange>(int a, int b, int c)>;
+
 // What the window asks of the program around it. Each hook may be left unset: its command is
 // then disabled.
 struct OddsMatrixHooks {
@@ -57,13 +65,15 @@ struct OddsMatrixHooks {
   // What "fair" is measured against, shown after the overlays in the value panel while the tint is
   // on: the model of the fair odds and the pool's payout rate. Unset: not shown.
   std::function<std::string()> valueBasis;
+  // The change view's data: each combination's change between two snapshots.
+  CellChangeLookup change;
 };
 
 // What a part of the window needs to redraw (the grid tells its own listeners).
 enum class OddsMatrixChange { Caption, Size, Status, Commands };
 
 // The odds matrix's commands: the buttons of its command strip.
-enum class OddsMatrixCommand { Print, AddBets, Close, ValueTint };
+enum class OddsMatrixCommand { Print, AddBets, Close, ValueTint, ChangeTint };
 
 // One button of the command strip.
 struct MatrixCommand {
@@ -159,6 +169,14 @@ class OddsMatrixModel {
   bool ValueTint() const { return valueTint_; }
   void SetValueTint(bool on);
 
+  // The change view ("変化"): available with a change lookup; each data cell with a change is
+  // tinted on a scale, warm for a fall of its odds and cool for a rise, full at ±50 %,
+  // with both odds in its tool tip. It and the value tint are shown one at a time.
+  static constexpr const char* kChangeCaption = "変化";
+  bool ChangeTintAvailable() const { return static_cast<bool>(hooks_.change); }
+  bool ChangeTint() const { return changeTint_; }
+  void SetChangeTint(bool on);
+
   // The window closes: in the normal state its frame's top and left are stored in its settings
   // (a negative value as 0).
   void Closing(WindowShowState state, int topTwips, int leftTwips);
@@ -180,6 +198,7 @@ class OddsMatrixModel {
   std::string Label(int a, int b) const;
   // The numbers heading a data cell's column and row (0 where a header is not a number).
   std::pair<int, int> NumbersOf(int row, int col) const;
+  std::optional<CellChange> ChangeOf(int row, int col) const;
   // The grid's look: a cell with a value shows its tint (under the selection colour).
   void ShowTint(int row, int col, GridCell& shown) const;
   // Makes the tints, tool tips and overlays of the cells (none while the tint is off).
@@ -207,6 +226,7 @@ class OddsMatrixModel {
   int axisEntry_ = 0;
   int axis_ = 1;
   bool valueTint_ = false;
+  bool changeTint_ = false;
   std::vector<int> columns_;
   std::vector<int> rows_;
   // The value tints while the tint is on, by the numbers heading a cell's column and row: the

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
+#include "analysis/history/odds_movement.h"
 #include "analysis/ranking/race_odds_source.h"
 #include "base/text/numbers.h"
 #include "base/text/width.h"
@@ -99,6 +101,7 @@ void PopularityTableModel::SetPanels(const std::vector<std::string>& texts) {
 void PopularityTableModel::Fill(const PopularityView& view) {
   const PopularityTable& table = view.table;
   GridUpdate update(grid_);
+  gapRows_.clear();  // the grid is made anew: no flag stays
   Build();
   for (int c = 0; c < kColumns; ++c) grid_.SetText(0, c, table.Text(0, c));
   grid_.SetDataRows(table.DataRows());
@@ -217,8 +220,47 @@ bool PopularityTableModel::ShowPopularityView(int n) {
   }
   SetPanels(RaceInfoPanels(view.exactaBased));
   checks_[0].enabled = checks_[1].enabled = false;
+  exactaBased_ = view.exactaBased;
+  ShowGaps();
   Notify();
   return true;
+}
+
+void PopularityTableModel::SetGapsShown(bool on) {
+  if (gaps_ == on) return;
+  gaps_ = on;
+  ShowGaps();
+  Notify();
+}
+
+void PopularityTableModel::SetGapRatio(double ratio) {
+  gapRatio_ = ratio;
+  ShowGaps();
+  Notify();
+}
+
+void PopularityTableModel::ShowGaps() {
+  GridUpdate update(grid_);
+  for (int row : gapRows_) {
+    if (row >= grid_.RowCount()) continue;
+    grid_.SetBack(row, 0, colour::kWhite);
+    grid_.SetToolTip(row, 0, {});
+  }
+  gapRows_.clear();
+  if (!gaps_ || table_ != Table::Popularity) return;
+  // The column the table is ranked by: 馬単 when exacta-based, else 馬連, else 枠連.
+  int column = exactaBased_ ? 3 : 2;
+  if (!exactaBased_ && grid_.DataRowCount() > 0 && Trim(grid_.Text(1, column)).empty()) column = 1;
+  std::vector<double> odds;
+  for (int row = 1; row < grid_.RowCount(); ++row) odds.push_back(NumericValue(grid_.Text(row, column)));
+  for (std::size_t r : FindGaps(odds, gapRatio_)) {
+    const int row = static_cast<int>(r) + 1;
+    char tip[64];
+    std::snprintf(tip, sizeof tip, "断層: 上の人気の %.2f 倍", odds[r] / odds[r - 1]);
+    grid_.SetBack(row, 0, kGapBack);
+    grid_.SetToolTip(row, 0, tip);
+    gapRows_.push_back(row);
+  }
 }
 
 void PopularityTableModel::Reported() {
@@ -313,6 +355,28 @@ CommandTable<PopularityCommand> PopularityTableModel::BuildCommands() {
              .run =
                  [this] {
                    if (ShowPopularityView(runners_)) Reported();
+                   return false;
+                 }});
+  table.Add({.command = C::ToggleGaps,
+             .name = "ToggleGaps",
+             .menu = "OddsMenu",
+             .captionNow = [this] { return std::string(gaps_ ? "断層を隠す" : "断層を表示"); },
+             .separatorBefore = true,
+             .enabled = [this] { return table_ == Table::Popularity; },
+             .run = [this] { return SetGapsShown(!gaps_), false; }});
+  table.Add({.command = C::NextGapRatio,
+             .name = "NextGapRatio",
+             .menu = "OddsMenu",
+             .captionNow =
+                 [this] {
+                   char text[32];
+                   std::snprintf(text, sizeof text, "断層の比 %.1f 倍", gapRatio_);
+                   return std::string(text);
+                 },
+             .enabled = [this] { return table_ == Table::Popularity; },
+             .run =
+                 [this] {
+                   SetGapRatio(gapRatio_ < 1.75 ? 2.0 : gapRatio_ < 2.5 ? 3.0 : 1.5);
                    return false;
                  }});
   return table;

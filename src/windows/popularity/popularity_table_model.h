@@ -33,6 +33,8 @@ enum class PopularityCommand {
   Close,
   ShowAxisView,
   ShowPopularityView,
+  ToggleGaps,    // 断層 in the 人気順 table on or off
+  NextGapRatio,  // the ratio of a gap: 1.5, 2.0, 3.0 in turn
 };
 
 // The win and place toggles of the axis horse.
@@ -86,6 +88,17 @@ class PopularityTableModel {
   int CurrentHorse() const { return current_; }
   int RunnerCount() const { return runners_; }
 
+  // Gaps (断層) of the 人気順 table: while on, the rank cell of each row whose odds (of the bet
+  // type the table is ranked by) are at least GapRatio() times those of the row above is tinted
+  // kGapBack, with the ratio in its tool tip (FindGaps of analysis/history/odds_movement.h).
+  static constexpr Rgb kGapBack = 0xFFE0A0;
+  bool GapsShown() const { return gaps_; }
+  void SetGapsShown(bool on);
+  double GapRatio() const { return gapRatio_; }
+  void SetGapRatio(double ratio);
+  // The data rows flagged as gaps now.
+  const std::vector<int>& GapRows() const { return gapRows_; }
+
   // Told after anything outside the grid changed (caption, size, panels, toggles).
   void SetChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
 
@@ -128,6 +141,8 @@ class PopularityTableModel {
   std::vector<std::string> RaceInfoPanels(bool exactaBased) const;
   void OnPress(const GridPress& press);
   void Notify();
+  // Flags (or unflags) the gaps of the 人気順 table shown.
+  void ShowGaps();
 
   const RaceState& race_;
   RaceCardModel& raceCard_;
@@ -135,6 +150,10 @@ class PopularityTableModel {
   Dialogs& dialogs_;
   RaceCardHost& host_;
   GridModel grid_;
+  bool gaps_ = false;
+  double gapRatio_ = 1.5;
+  bool exactaBased_ = false;
+  std::vector<int> gapRows_;
   std::string caption_ = kCaption;
   int widthTwips_ = kWidthTwips;
   int heightTwips_ = kHeightTwips;

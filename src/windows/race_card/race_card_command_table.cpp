@@ -17,6 +17,7 @@ constexpr const char* kSavedOddsTip = "保存オッズの読込は次の版で�
 constexpr const char* kPredictionTip = "レースの予想は次の版で使えるようになります";
 constexpr const char* kPrintTip = "印刷は次の版で使えるようになります";
 constexpr const char* kJockeyTip = "今日の騎乗馬は次の版で使えるようになります";
+constexpr const char* kHistoryTip = "オッズの履歴がありません";
 
 }  // namespace
 
@@ -170,6 +171,20 @@ CommandTable<RaceCardCommand> RaceCardModel::BuildCommands() {
              .enabled = [this] { return jockeyFilesFound_ && views_.ShowJockeyMounts; },
              .whyUnavailable = [this, unless] { return unless(views_.ShowJockeyMounts != nullptr, kJockeyTip); },
              .run = [this] { return ShowJockeyRidesOfCurrentRow(), false; }});
+  table.Add({.command = C::ShowOddsChanges,
+             .name = "ShowOddsChanges",
+             .menu = "OddsMenu",
+             .captionNow = [this] { return std::string(showChanges_ ? "指数・差異に戻す" : "単勝オッズの変化"); },
+             .separatorBefore = true,
+             .enabled = raceShown,
+             .run = [this] { return SetShowOddsChanges(!showChanges_), false; }});
+  table.Add({.command = C::ShowOddsMovement,
+             .name = "ShowOddsMovement",
+             .menu = "OddsMenu",
+             .caption = "オッズの推移",
+             .enabled = [this, raceShown] { return raceShown() && views_.ShowOddsMovement; },
+             .whyUnavailable = [this, unless] { return unless(views_.ShowOddsMovement != nullptr, kHistoryTip); },
+             .run = [this] { return views_.ShowOddsMovement(), false; }});
   return table;
 }
 

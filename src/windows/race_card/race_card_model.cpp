@@ -356,6 +356,7 @@ void RaceCardModel::OpenRace(const RaceState& race, int patType) {
     marks_.clear();
     shape_ = RaceShape{};
     caption_ = kCaption;
+    raceCaption_.clear();
     for (StatusPanel& panel : panels_) panel.text.clear();
     panelTip_.clear();
     RememberFill(race);
@@ -442,6 +443,95 @@ void RaceCardModel::ShowOddsMovement(const std::vector<std::string>& before) {
     const char* arrow = move == OddsMove::Shortening ? " ↓" : move == OddsMove::Drifting ? " ↑" : "";
     grid_.SetToolTip(h, kWin,
                      "開いた時 " + shown(opening) + "\n前回 " + shown(previous) + "\n今回 " + shown(now) + arrow);
+  }
+}
+
+void RaceCardModel::SetPastOdds(std::string caption) {
+  if (caption == pastOdds_) return;
+  pastOdds_ = std::move(caption);
+  if (!raceCaption_.empty()) {
+    caption_ = pastOdds_.empty() ? raceCaption_ : pastOdds_ + "  " + raceCaption_;
+    Notify(RaceCardChange::Caption);
+  }
+}
+
+void RaceCardModel::SetOddsHistory(std::vector<OddsPicture> series) {
+  history_ = std::move(series);
+  if (showChanges_) ShowChangeColumns();
+}
+
+void RaceCardModel::SetShowOddsChanges(bool on) {
+  if (showChanges_ == on) return;
+  showChanges_ = on;
+  ShowChangeColumns();
+  RefreshCommands();
+  Notify(RaceCardChange::Commands);
+}
+
+const OddsPicture* RaceCardModel::PreviousPicture() const {
+  const OddsPicture* previous = nullptr;
+  for (const OddsPicture& picture : history_)
+    if (picture.time < shownPicture_.time) previous = &picture;
+  return previous;
+}
+
+const OddsPicture* RaceCardModel::FirstPicture() const {
+  return history_.empty() || history_.front().time > shownPicture_.time ? nullptr : &history_.front();
+}
+
+std::string RaceCardModel::PreviousSnapshotTime() const {
+  const OddsPicture* p = PreviousPicture();
+  return p != nullptr ? p->time : std::string();
+}
+
+std::string RaceCardModel::FirstSnapshotTime() const {
+  const OddsPicture* p = FirstPicture();
+  return p != nullptr ? p->time : std::string();
+}
+
+std::optional<WinChange> RaceCardModel::WinOddsChange(int horse) const {
+  if (horse < 1 || horse > runners_ || history_.empty()) return std::nullopt;
+  const std::vector<WinChange> changes = WinChanges(shownPicture_, PreviousPicture(), FirstPicture());
+  if (horse > static_cast<int>(changes.size())) return std::nullopt;
+  return changes[static_cast<std::size_t>(horse - 1)];
+}
+
+void RaceCardModel::ShowChangeColumns() {
+  if (grid_.ColumnCount() != kColumns || grid_.RowCount() < 1) return;
+  GridUpdate update(grid_);
+  const std::vector<GridColumn> columns = Columns();
+  grid_.SetText(0, kShare, showChanges_ ? "前回比" : columns[kShare].header);
+  grid_.SetText(0, kGap, showChanges_ ? "初回比" : columns[kGap].header);
+  const std::vector<WinChange> changes = WinChanges(shownPicture_, PreviousPicture(), FirstPicture());
+  const std::string previousTime = PreviousSnapshotTime(), firstTime = FirstSnapshotTime();
+  auto odds = [](std::optional<double> value) { return value ? OddsText(*value) : std::string("なし"); };
+  for (int row = grid_.FixedRows(); row < grid_.RowCount(); ++row) {
+    const int h = HorseOfRow(row);
+    if (h < 1 || h >= static_cast<int>(figureCells_.size())) continue;
+    const auto& figures = figureCells_[static_cast<std::size_t>(h)];
+    for (int i = 0; i < 2; ++i) {
+      const int col = i == 0 ? kShare : kGap;
+      if (!showChanges_) {
+        grid_.SetText(row, col, figures[static_cast<std::size_t>(i)].text);
+        grid_.SetFore(row, col, figures[static_cast<std::size_t>(i)].fore);
+        grid_.SetToolTip(row, col, figures[static_cast<std::size_t>(i)].toolTip);
+        continue;
+      }
+      const WinChange* change =
+          h <= static_cast<int>(changes.size()) ? &changes[static_cast<std::size_t>(h - 1)] : nullptr;
+      const std::optional<double> percent =
+          change ? (i == 0 ? change->sincePrevious : change->sinceFirst) : std::nullopt;
+      grid_.SetText(row, col, ChangeText(percent));
+      grid_.SetFore(row, col,
+                    !percent || ChangeText(percent) == "0.0%" ? colour::kBlack
+                    : *percent < 0                            ? kShorteningFore
+                                                              : kDriftingFore);
+      const std::string& time = i == 0 ? previousTime : firstTime;
+      grid_.SetToolTip(row, col,
+                       time.empty() || !change ? std::string("比べるスナップショットがありません")
+                                               : time + " " + odds(i == 0 ? change->previous : change->first) + " → " +
+                                                     shownPicture_.time + " " + odds(change->now));
+    }
   }
 }
 
@@ -594,14 +684,23 @@ void RaceCardModel::Fill(const RaceState& race, bool reloading) {
     }
   });
 
-  // 6. Caption and height.
+  // 6. The cells of 指数 and 差異 as written, for the switch to the change columns and back.
+  figureCells_.assign(static_cast<std::size_t>(n + 1), {});
+  for (int h = 1; h <= n && h < grid_.RowCount(); ++h)
+    for (int i = 0; i < 2; ++i)
+      figureCells_[static_cast<std::size_t>(h)][static_cast<std::size_t>(i)] = grid_.Cell(h, i == 0 ? kShare : kGap);
+  shownPicture_ = race.CurWak ? PictureOfRace(race, race.CurWak->GetOddsTime()) : OddsPicture{};
+  if (showChanges_) ShowChangeColumns();
+
+  // 7. Caption and height.
   step([&] {
     need(race.CurWak);
-    caption_ = race.CurWak->DateCaption();
+    raceCaption_ = race.CurWak->DateCaption();
+    caption_ = pastOdds_.empty() ? raceCaption_ : pastOdds_ + "  " + raceCaption_;
   });
   heightTwips_ = n >= 1 && n <= 17 ? 265 * n + 1540 : 6540;
 
-  // 7. Status panels.
+  // 8. Status panels.
   for (StatusPanel& panel : panels_) panel.text.clear();
   panelTip_.clear();
   step([&] {
@@ -622,7 +721,7 @@ void RaceCardModel::Fill(const RaceState& race, bool reloading) {
     panelTip_ = hon->Caption() + " 標準値" + hon->TanStd();
   });
 
-  // 8. Bracket shading.
+  // 9. Bracket shading.
   if (settings_.DenColor == 1) step([&] { ShadeBrackets(); });
 
   Notify(RaceCardChange::Caption);

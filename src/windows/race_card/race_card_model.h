@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/history/odds_movement.h"
 #include "analysis/verification/batch_run.h"
 #include "base/settings/settings.h"
 #include "patdata/readers/race.h"
@@ -60,6 +61,8 @@ struct RaceCardViews {
   std::function<void(const std::string& jockey)> ShowJockeyMounts;
   // Closes the race windows other than the main window, this window and the jockey window.
   std::function<void()> CloseOtherWindows;
+  // The odds movement window of the race shown (its snapshots over the morning).
+  std::function<void()> ShowOddsMovement;
 };
 
 // The race card's commands, in the order of its tool bars.
@@ -83,6 +86,8 @@ enum class RaceCardCommand {
   Close,
   Print,
   ShowJockeyRides,
+  ShowOddsChanges,   // the switch of the columns 指数/差異 to the win-odds changes and back
+  ShowOddsMovement,  // the odds movement window
 };
 
 // What a part of the window needs to redraw (the grid tells its own listeners).
@@ -153,6 +158,29 @@ class RaceCardModel {
   // Reloads since the race was opened.
   int Reloads() const { return reloads_; }
 
+  // The race's snapshots so far (oldest first), which the change columns compare the shown odds
+  // with: the previous snapshot is the newest one with an odds time before the shown odds time,
+  // the first one is the day's first. Given again after each capture of the race.
+  void SetOddsHistory(std::vector<OddsPicture> series);
+  // The switch: while on, the columns 指数 and 差異 show "前回比" and "初回比", each horse's win-odds
+  // change in percent since the previous and since the first snapshot, in the movement colours
+  // (kShorteningFore for a fall, kDriftingFore for a rise), with the odds of both times in the
+  // tool tip. Off, they show the model's figures again.
+  void SetShowOddsChanges(bool on);
+  bool ShowingOddsChanges() const { return showChanges_; }
+  // The changes of a horse as the columns show them; none outside 1..n or without a snapshot.
+  std::optional<WinChange> WinOddsChange(int horse) const;
+  // The odds of the race shown, as numbers (under its odds time).
+  const OddsPicture& ShownPicture() const { return shownPicture_; }
+  // Past odds: the caption that the next fills put before the race's caption ("過去のオッズ
+  // 09:30"), so that odds of an earlier snapshot are never taken for the live ones; empty for the
+  // live odds. The caption changes at once; the caller reloads the race it means.
+  void SetPastOdds(std::string caption);
+  const std::string& PastOdds() const { return pastOdds_; }
+  // The snapshot times that the change columns compare with; empty when there is none.
+  std::string PreviousSnapshotTime() const;
+  std::string FirstSnapshotTime() const;
+
   // Whether a command can run now, and runs it. Run returns true when the window is to close
   // (then Closing has to follow).
   bool Enabled(RaceCardCommand command) const { return commands_.Enabled(command); }
@@ -197,6 +225,10 @@ class RaceCardModel {
   // The backgrounds the fill gave, by horse, and the win odds, by horse (row r is horse r).
   void RememberFill(const RaceState& race);
   void ShowOddsMovement(const std::vector<std::string>& before);
+  // Writes the change columns (or the model's figures) into every data row.
+  void ShowChangeColumns();
+  const OddsPicture* PreviousPicture() const;
+  const OddsPicture* FirstPicture() const;
   void RememberSort(int col);
   void ShadeBrackets();
   // Gives a cell of horse h's row (right after the fill row h) its fill background.
@@ -251,6 +283,14 @@ class RaceCardModel {
   // The columns of the header sorts since the fill, oldest first, each once.
   std::vector<int> sortColumns_;
   int reloads_ = 0;
+  // The change columns: the switch, the snapshots, the shown odds and, by horse, the cells of
+  // 指数 and 差異 as the fill wrote them.
+  bool showChanges_ = false;
+  std::string pastOdds_;
+  std::string raceCaption_;  // the race's own caption of the last fill
+  std::vector<OddsPicture> history_;
+  OddsPicture shownPicture_;
+  std::vector<std::array<GridCell, 2>> figureCells_;
   std::function<void(RaceCardChange)> changed_;
   std::function<void(CellPos)> popup_;
 };

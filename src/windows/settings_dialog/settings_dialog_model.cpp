@@ -1,5 +1,7 @@
 #include "windows/settings_dialog/settings_dialog_model.h"
 
+#include <algorithm>
+
 #include <dirent.h>
 
 #include <stdlib.h>
@@ -144,6 +146,23 @@ SettingsDialogModel::SettingsDialogModel(AppState& state, Dialogs& dialogs) : st
   }
   model_.webFields = {
       {{"JRA", false, s.Web[kWebJra]}, {"HomePage", false, s.Web[kWebHomePage]}, {"E-Mail", true, s.Web[kWebMail]}}};
+  model_.history.capture = {"オッズの履歴を記録する", s.HistoryCapture != 0};
+  model_.history.limits = {{{"単勝オッズの下落", "%", s.AlertWinFall, 99},
+                            {"単勝支持率の上昇", "ポイント", s.AlertShareRise, 100},
+                            {"馬連・ワイドの下落", "%", s.AlertComboFall, 99}}};
+}
+
+void SettingsDialogModel::SetHistoryCapture(bool on) {
+  if (!model_.open) return;
+  model_.history.capture.checked = on;
+  Notify(SettingsDialogChange::History);
+}
+
+void SettingsDialogModel::SetHistoryLimit(int limit, int value) {
+  if (!model_.open || limit < 0 || limit >= static_cast<int>(model_.history.limits.size())) return;
+  HistoryLimitField& field = model_.history.limits[static_cast<std::size_t>(limit)];
+  field.value = std::clamp(value, 0, field.maximum);
+  Notify(SettingsDialogChange::History);
 }
 
 void SettingsDialogModel::Notify(SettingsDialogChange change) {
@@ -297,6 +316,10 @@ bool SettingsDialogModel::Ok() {
     s.Web[i] = address.empty() ? kDefaultWebLinks[i] : address;
   }
   if (model_.patType >= 0) s.PatType = static_cast<std::int16_t>(model_.patType);
+  s.HistoryCapture = model_.history.capture.checked ? 1 : 0;
+  s.AlertWinFall = static_cast<std::int16_t>(model_.history.limits[kLimitWinFall].value);
+  s.AlertShareRise = static_cast<std::int16_t>(model_.history.limits[kLimitShareRise].value);
+  s.AlertComboFall = static_cast<std::int16_t>(model_.history.limits[kLimitComboFall].value);
 
   if (SettingsWriteResult written = SaveSettings(state_); !written.ok)
     dialogs_.ShowMessage("設定ファイルを保存できませんでした。\n" + written.error, "", MessageIcon::Warning,
@@ -328,6 +351,8 @@ std::string SettingsDialogModel::Describe() const {
   for (const CheckBox& check : model_.checks) text += " " + check.caption + "=" + (check.checked ? "1" : "0");
   for (const WaitList& wait : model_.waits) text += " wait=" + std::to_string(wait.index);
   for (const WebField& field : model_.webFields) text += " " + field.frameCaption + "=" + field.text;
+  text += std::string(" history=") + (model_.history.capture.checked ? "1" : "0");
+  for (const HistoryLimitField& field : model_.history.limits) text += " " + std::to_string(field.value);
   text += model_.open ? " open" : (model_.accepted ? " ok" : " cancelled");
   return text;
 }

@@ -18,7 +18,7 @@
 namespace tw {
 
 // The tabs of SSTab1, in order.
-enum SettingsTab : int { kPatFolderTab = 0, kBetFolderTab = 1, kOptionTab = 2, kWebTab = 3 };
+enum SettingsTab : int { kPatFolderTab = 0, kBetFolderTab = 1, kOptionTab = 2, kWebTab = 3, kHistoryTab = 4 };
 // The check boxes Check1 .. Check5.
 enum SettingsCheck : int { kCheckDenColor = 0, kCheckKido = 1, kCheckPatEnd = 2, kCheckKsInfo = 3, kCheckLiveOdds = 4 };
 
@@ -61,12 +61,26 @@ struct WaitList {
   int index = -1;  // none selected when the stored wait is outside the list
 };
 
+// The history tab: capture on or off, and the alert rules' limits (0 turns a rule off).
+enum HistoryLimit : int { kLimitWinFall = 0, kLimitShareRise = 1, kLimitComboFall = 2 };
+struct HistoryLimitField {
+  std::string caption;  // "単勝オッズの下落"
+  std::string unit;     // "%" or "ポイント"
+  int value = 0;
+  int maximum = 100;
+};
+struct HistoryOptions {
+  CheckBox capture;
+  std::string note = "オッズの変化が限度に達すると、通知と警告ウィンドウでお知らせします。0 で通知しません。";
+  std::array<HistoryLimitField, 3> limits;
+};
+
 struct SettingsDialogContent {
   static constexpr int kWidthTwips = 6135;
   static constexpr int kHeightTwips = 4520;
 
   std::string caption = "フォルダ設定";
-  std::array<std::string, 4> tabs{"PATﾌｫﾙﾀﾞ", "BETﾌｫﾙﾀﾞ", "ｵﾌﾟｼｮﾝ", "ﾘﾝｸ"};
+  std::array<std::string, 5> tabs{"PATﾌｫﾙﾀﾞ", "BETﾌｫﾙﾀﾞ", "ｵﾌﾟｼｮﾝ", "ﾘﾝｸ", "履歴"};
   int currentTab = kPatFolderTab;
   std::string okCaption = "OK";
   std::string cancelCaption = "ｷｬﾝｾﾙ";
@@ -82,13 +96,14 @@ struct SettingsDialogContent {
   // The web tab: a line above the addresses, and the addresses.
   std::string webNote = "ﾍﾙﾌﾟ メニューの項目で開くアドレスです。空欄にすると最初のアドレスに戻ります。";
   std::array<WebField, 3> webFields;
+  HistoryOptions history;
 
   bool open = true;
   bool accepted = false;  // closed by OK
 };
 
 // Which part of the dialog changed.
-enum class SettingsDialogChange { Tab, Folders, Private, Options, Web, Closed };
+enum class SettingsDialogChange { Tab, Folders, Private, Options, Web, History, Closed };
 
 class SettingsDialogModel {
  public:
@@ -112,6 +127,9 @@ class SettingsDialogModel {
   void SelectWait(int list, int index);
   // Text3(field) edited.
   void SetWebText(int field, const std::string& text);
+  // The history tab: capture on or off; a limit, held to 0..its maximum.
+  void SetHistoryCapture(bool on);
+  void SetHistoryLimit(int limit, int value);
 
   // OKButton: checks the folders, stores everything, writes the settings file and closes.
   // Returns false when the dialog stays open because a text cannot be stored.

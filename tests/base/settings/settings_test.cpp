@@ -120,6 +120,7 @@ TEST_F(SettingsFileTest, WritesExactLinesInCp932WithCrLf) {
       "WaitStart=0\r\nWaitSend=0\r\nWaitIE=0\r\nKido=0\r\nPatEnd=0\r\nKsInfo=0\r\nMoney=100\r\n\r\n"
       "[Preview Window]\r\nfrmMainTop=1200\r\nfrmMainLeft=-15\r\n";
   for (std::size_t i = 2; i < kPositionKeys.size(); ++i) expected += std::string(kPositionKeys[i].key) + "0\r\n";
+  expected += "\r\n[History]\r\nHistoryCapture=1\r\nAlertWinFall=20\r\nAlertShareRise=5\r\nAlertComboFall=30\r\n";
   expected +=
       "\r\n[Site]\r\nIpatScheme=https\r\nIpatHost=www.ipat.jra.go.jp\r\nIpatInfoScheme=https\r\n"
       "IpatInfoHost=www.ipat.jra.go.jp\r\nAPatScheme=https\r\nAPatHost=www.a-pat.jra.go.jp\r\n";
@@ -145,10 +146,10 @@ TEST_F(SettingsFileTest, SectionLineFollowsPatTypeAndIsLeftOutForOthers) {
     s.PatType = static_cast<std::int16_t>(patType);
     auto lines = SettingsFileLines(s, "T", "5.0.6", Digits({1}));
     if (section.empty()) {
-      EXPECT_EQ(lines.size(), 73u);  // with the [Site] and [Web] sections
+      EXPECT_EQ(lines.size(), 79u);  // with the [Site], [Web] and [History] sections
       EXPECT_EQ(lines[3], "PatType=3");
     } else {
-      EXPECT_EQ(lines.size(), 74u);
+      EXPECT_EQ(lines.size(), 80u);
       EXPECT_EQ(lines[3], section);
     }
   }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -784,6 +786,59 @@ TEST_F(OddsMatrixTest, TheValueBasisAfterTheOverlaysAndAnOverlaysKellyStake) {
   EXPECT_EQ(w->Panels()[5].text, "");
   w->SetValueTint(true);
   EXPECT_EQ(w->Panels()[5].text, "妙味: 02-03 1.50  (割引Harville γ0.81 δ0.65  払戻率 75%)");
+}
+
+// --- Change view ---------------------------------------------------------------------------
+
+TEST_F(OddsMatrixTest, ChangeViewTintsEachCellByItsChangeBesideTheValueTint) {
+  Load({4, {}});
+  settings_.UmaOdds = 0;
+  OddsMatrixHooks hooks;
+  hooks.value = [](int, int, int) { return std::optional<CellValue>(CellValue{0.1, 10.0, 1.2, 0xC0FFC0u}); };
+  std::vector<std::array<int, 3>> asked;
+  // 1-2 fell by a fifth, 1-3 rose by a tenth, 2-4 by three quarters (beyond the full scale).
+  hooks.change = [&](int a, int b, int c) -> std::optional<CellChange> {
+    asked.push_back({a, b, c});
+    const int lo = std::min(a, b), hi = std::max(a, b);
+    if (lo == 1 && hi == 2) return CellChange{-20.0, "09:00 10.0", "10:03 8.0"};
+    if (lo == 1 && hi == 3) return CellChange{10.0, "09:00 10.0", "10:03 11.0"};
+    if (lo == 2 && hi == 4) return CellChange{75.0, "09:00 4.0", "10:03 7.0"};
+    return std::nullopt;
+  };
+  auto w = Open(OddsMatrixKind::Quinella, hooks);
+  EXPECT_TRUE(asked.empty());
+  ASSERT_TRUE(w->Enabled(OddsMatrixCommand::ChangeTint));
+  EXPECT_EQ(w->Commands().back().caption, "変化");
+  EXPECT_TRUE(w->Commands().back().checkable);
+
+  w->Run(OddsMatrixCommand::ChangeTint);
+  EXPECT_TRUE(w->ChangeTint());
+  EXPECT_TRUE(w->Commands().back().checked);
+  for (const auto& key : asked) EXPECT_EQ(key[2], 0);
+  const CellPos fell = Where(*w, 1, 2), fellToo = Where(*w, 2, 1), rose = Where(*w, 3, 1), full = Where(*w, 4, 2);
+  EXPECT_EQ(w->Grid().Cell(fell.row, fell.col).back, 0xFFC1C1u);  // warm, 20 / 50 of the scale
+  EXPECT_EQ(w->Grid().Cell(fellToo.row, fellToo.col).back, 0xFFC1C1u);
+  EXPECT_EQ(w->Grid().Cell(rose.row, rose.col).back, 0xE0E0FFu);  // cool, 10 / 50
+  EXPECT_EQ(w->Grid().Cell(full.row, full.col).back, 0x6464FFu);  // the scale's end
+  EXPECT_EQ(w->Grid().Cell(fell.row, fell.col).toolTip, "09:00 10.0 → 10:03 8.0\n変化 -20.0%");
+  const CellPos plain = Where(*w, 4, 3);
+  EXPECT_EQ(w->Grid().Cell(plain.row, plain.col).back, colour::kWhite);
+
+  // The value tint and the change view take turns.
+  w->Run(OddsMatrixCommand::ValueTint);
+  EXPECT_TRUE(w->ValueTint());
+  EXPECT_FALSE(w->ChangeTint());
+  EXPECT_EQ(w->Grid().Cell(fell.row, fell.col).back, 0xC0FFC0u);
+  w->Run(OddsMatrixCommand::ChangeTint);
+  EXPECT_FALSE(w->ValueTint());
+  EXPECT_EQ(w->Grid().Cell(fell.row, fell.col).back, 0xFFC1C1u);
+  w->Run(OddsMatrixCommand::ChangeTint);
+  EXPECT_EQ(w->Grid().Cell(fell.row, fell.col).back, colour::kWhite);
+  EXPECT_EQ(w->Grid().Cell(fell.row, fell.col).toolTip, "");
+
+  // Without a change lookup there is no such command.
+  auto plainWindow = Open(OddsMatrixKind::Quinella);
+  EXPECT_FALSE(plainWindow->Enabled(OddsMatrixCommand::ChangeTint));
 }
 
 TEST_F(OddsMatrixTest, ValueLookupGetsBetOrderAndCountsEachPairOnce) {

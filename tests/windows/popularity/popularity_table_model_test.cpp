@@ -172,6 +172,48 @@ TEST_F(PopularityTest, BoxAndPopularityTablesSetTheirOwnWindowAndDisableTheToggl
   EXPECT_TRUE(dialogs_.messages.empty());
 }
 
+// 断層 of the 人気順 table: a rank whose exacta odds are at least the ratio times those of the rank
+// above gets the gap tint and the ratio in its tool tip; off, or in another table, none.
+TEST_F(PopularityTest, GapsOfThePopularityOrderAreFlaggedAtTheChosenRatio) {
+  Load();
+  PopularityTableModel& w = Ninki();
+  EXPECT_FALSE(w.Enabled(PopularityCommand::ToggleGaps));  // no table yet
+  ASSERT_TRUE(w.ShowPopularityView(n_));
+  EXPECT_TRUE(w.GapRows().empty());
+  ASSERT_TRUE(w.Enabled(PopularityCommand::ToggleGaps));
+  w.Run(PopularityCommand::ToggleGaps);
+  ASSERT_TRUE(w.GapsShown());
+  auto expected = [&](double ratio) {
+    std::vector<int> rows;
+    for (int row = 2; row <= w.Grid().DataRowCount(); ++row) {
+      const double above = NumericValue(w.Grid().Text(row - 1, 3));
+      if (above > 0 && NumericValue(w.Grid().Text(row, 3)) / above >= ratio) rows.push_back(row);
+    }
+    return rows;
+  };
+  const std::vector<int> atOneAndAHalf = expected(1.5);
+  ASSERT_FALSE(atOneAndAHalf.empty());  // the low ranks of 306 exactas step apart
+  EXPECT_EQ(w.GapRows(), atOneAndAHalf);
+  const int flagged = atOneAndAHalf.front();
+  EXPECT_EQ(w.Grid().Cell(flagged, 0).back, PopularityTableModel::kGapBack);
+  EXPECT_EQ(w.Grid().Cell(flagged, 0).toolTip.rfind("断層: 上の人気の ", 0), 0U);
+  EXPECT_NE(w.Grid().Cell(1, 0).back, PopularityTableModel::kGapBack);
+
+  w.Run(PopularityCommand::NextGapRatio);  // 2.0: fewer or as many
+  EXPECT_DOUBLE_EQ(w.GapRatio(), 2.0);
+  EXPECT_EQ(w.GapRows(), expected(2.0));
+  EXPECT_LE(w.GapRows().size(), atOneAndAHalf.size());
+
+  w.Run(PopularityCommand::ToggleGaps);
+  EXPECT_TRUE(w.GapRows().empty());
+  EXPECT_NE(w.Grid().Cell(flagged, 0).back, PopularityTableModel::kGapBack);
+  // The axis table has no popularity order: nothing is flagged there.
+  w.SetGapsShown(true);
+  ASSERT_TRUE(w.ShowAxisView(n_, 1));
+  EXPECT_TRUE(w.GapRows().empty());
+  EXPECT_FALSE(w.Enabled(PopularityCommand::ToggleGaps));
+}
+
 TEST_F(PopularityTest, BoxViewWithOneMarkedHorseShowsTheMessageAndConsumesTheMark) {
   Load();
   PopularityTableModel& w = Ninki();

@@ -65,7 +65,7 @@ TEST_F(SettingsDialogModelTest, OpensWithTheCaptionsListsAndStoredValues) {
   const SettingsDialogContent& m = frm.Model();
   EXPECT_EQ(m.caption, "フォルダ設定");
   EXPECT_EQ(TwipsToPixels(m.kWidthTwips), 409);
-  EXPECT_EQ(m.tabs, (std::array<std::string, 4>{"PATﾌｫﾙﾀﾞ", "BETﾌｫﾙﾀﾞ", "ｵﾌﾟｼｮﾝ", "ﾘﾝｸ"}));
+  EXPECT_EQ(m.tabs, (std::array<std::string, 5>{"PATﾌｫﾙﾀﾞ", "BETﾌｫﾙﾀﾞ", "ｵﾌﾟｼｮﾝ", "ﾘﾝｸ", "履歴"}));
   EXPECT_EQ(m.currentTab, kPatFolderTab);
   EXPECT_EQ(m.okCaption, "OK");
   EXPECT_EQ(m.cancelCaption, "ｷｬﾝｾﾙ");
@@ -138,6 +138,46 @@ TEST_F(SettingsDialogModelTest, OpensWithTheCaptionsListsAndStoredValues) {
 // The live odds switch and the web addresses are stored by OK like every other control; an
 // address that the help menu could not open, or that would not stay one line of the settings
 // file, is refused on the web tab and nothing is stored.
+// The history tab: capture and the alert limits are stored and read back; a limit is held to
+// its range; a file without the keys gives capture on and the first limits.
+TEST_F(SettingsDialogModelTest, HistoryCaptureAndAlertLimitsAreStored) {
+  {
+    SettingsDialogModel frm(state_, dialogs_);
+    EXPECT_EQ(frm.Model().tabs[kHistoryTab], "履歴");
+    EXPECT_TRUE(frm.Model().history.capture.checked);
+    EXPECT_EQ(frm.Model().history.limits[kLimitWinFall].value, 20);
+    EXPECT_EQ(frm.Model().history.limits[kLimitShareRise].value, 5);
+    EXPECT_EQ(frm.Model().history.limits[kLimitComboFall].value, 30);
+    for (int row = 0; row < 5; ++row) frm.SetFolderText(row, "");
+    frm.SetHistoryCapture(false);
+    frm.SetHistoryLimit(kLimitWinFall, 15);
+    frm.SetHistoryLimit(kLimitShareRise, -3);   // held to 0: the rule is off
+    frm.SetHistoryLimit(kLimitComboFall, 250);  // held to 99
+    frm.SetHistoryLimit(7, 1);                  // no such limit: nothing
+    ASSERT_TRUE(frm.Ok());
+  }
+  EXPECT_EQ(state_.settings.HistoryCapture, 0);
+  EXPECT_EQ(state_.settings.AlertWinFall, 15);
+  EXPECT_EQ(state_.settings.AlertShareRise, 0);
+  EXPECT_EQ(state_.settings.AlertComboFall, 99);
+  const Settings read = ReadBack();
+  EXPECT_EQ(read.HistoryCapture, 0);
+  EXPECT_EQ(read.AlertWinFall, 15);
+  EXPECT_EQ(read.AlertShareRise, 0);
+  EXPECT_EQ(read.AlertComboFall, 99);
+
+  // A file of an earlier version, without the section.
+  {
+    std::ofstream old(state_.SettingsFile(), std::ios::binary | std::ios::trunc);
+    old << "Tarnwick\r\n[Option]\r\nLiveOdds=1\r\n";
+  }
+  const Settings older = ReadBack();
+  EXPECT_EQ(older.HistoryCapture, 1);
+  EXPECT_EQ(older.AlertWinFall, 20);
+  EXPECT_EQ(older.AlertShareRise, 5);
+  EXPECT_EQ(older.AlertComboFall, 30);
+}
+
 TEST_F(SettingsDialogModelTest, LiveOddsAndTheWebAddressesAreStoredOrRefused) {
   struct Case {
     int field;

@@ -52,6 +52,9 @@ constexpr Picture kPictures[] = {
     {"horse-next", "次", 0x1E8C8C, "次へ"},
     {"horse-last", "後", 0x1E8C8C, "後頭"},
     {"check-clear", "解", 0x7F7F7F, "チェック解除"},
+    // The odds movement window: back to the live odds green, the export grey-blue.
+    {"odds-live", "今", 0x2E8B3A, "最新のオッズ"},
+    {"export-csv", "出", 0x56708A, "CSVに書き出す"},
 };
 
 QPixmap Tile(const Picture& picture, int size) {
