@@ -17,6 +17,7 @@
 #include "patdata/readers/race.h"
 #include "platform/fake/fake_beep.h"
 #include "platform/fake/fake_dialogs.h"
+#include "race_files.h"
 
 namespace tw {
 namespace {
@@ -179,33 +180,8 @@ TEST_F(LedgerTest, ADamagedOrLockedLedgerNeverStopsTheBetFile) {
 
 class LedgerSettleTest : public LedgerTest {
  protected:
-  static json Header(int race) {
-    return {{"Year", "2024"}, {"Month", "05"}, {"Day", "26"}, {"Baba", "東京"},
-            {"Kaiji", "2"},   {"Nichi", "9"},  {"Race", race}};
-  }
-  // Writes the win odds of race under key (ten runners, horse 10 scratched) and, when resultsRace
-  // is not 0, its results file naming resultsRace.
   void WriteRace(const std::string& key, int race, int resultsRace) {
-    json wak = Header(race);
-    wak["Tosu"] = 10;
-    wak["Tan"] = {"  3.4", "  5.0", "  2.1", " 10.0", "  8.8", " 20.0", "  6.5", " 30.0", " 40.0", "ﾄﾘｹｼ"};
-    const fs::path zo =
-        fixture::WriteDescriptionFile({{"kind", "Zo"}, {"file", "Zo-" + key + ".jra"}, {"fields", wak}}, oddsDir_);
-    if (resultsRace == 0) return;
-    PatFlags flags;
-    pWak reader;
-    reader.Pat_Wak(zo.string(), flags);
-    json sei = Header(resultsRace);
-    sei["Tan"] = {" 3"};
-    sei["TanHaito"] = {"210"};
-    sei["Fuk"] = {" 3", " 7", " 5"};
-    sei["FukHaito"] = {"110", "230", "180"};
-    sei["UmaRen"] = {"03-07"};
-    sei["UmaHaito"] = {"1,050"};
-    sei["UmaTan"] = {"03-07"};
-    sei["UmaTanHaito"] = {"1,720"};
-    fixture::WriteDescriptionFile(
-        {{"kind", "Ks"}, {"version", "50"}, {"file", "Ks-" + reader.SeiFile() + ".jra"}, {"fields", sei}}, oddsDir_);
+    test::WriteRaceFiles(oddsDir_, key, race, resultsRace);
   }
   RaceFolders Folders() const { return RaceFolders{oddsDir_.string() + "/", root_.string() + "/save/", 0}; }
 };
