@@ -72,7 +72,7 @@ std::string_view SettleStatusKey(SettleStatus status) {
   return "open";
 }
 
-std::optional<std::int64_t> PayoutValue(std::string_view field) {
+std::optional<std::int64_t> PayoutYen(std::string_view field) {
   while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) field.remove_prefix(1);
   while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.remove_suffix(1);
   if (field.empty() || field.front() == ',' || field.back() == ',') return std::nullopt;
@@ -142,14 +142,14 @@ Settlement Settle(const SettleBet& bet, const RaceOutcome* outcome) {
   const std::vector<PayoutEntry>& entries = outcome->payouts[Index(bet.pool)];
   if (entries.empty()) return s;
   for (const PayoutEntry& entry : entries) {
-    if (!PayoutValue(entry.field))
+    if (!PayoutYen(entry.field))
       return Refused(bet.race.Text() + " の" + std::string(BetPoolName(bet.pool)) + "の払戻「" + entry.field +
                      "」が数字ではありません。精算していません。");
   }
   for (const PayoutEntry& entry : entries) {
     if (!Names(entry, bet)) continue;
     s.status = SettleStatus::Hit;
-    s.payoutPer100 = *PayoutValue(entry.field);
+    s.payoutPer100 = *PayoutYen(entry.field);
     s.returnYen = s.payoutPer100 * bet.amount / 100;
     return s;
   }

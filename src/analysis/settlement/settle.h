@@ -84,7 +84,7 @@ struct Settlement {
 
 // The payout of a field: digits with optional thousands separators and blanks around them;
 // nothing for any other text (an empty field included).
-std::optional<std::int64_t> PayoutValue(std::string_view field);
+std::optional<std::int64_t> PayoutYen(std::string_view field);
 
 // The numbers of a combination as a results file or a bet line writes them ("03-11", " 1- 5-12",
 // "1-8", "11"): the runs of ASCII digits, in order.

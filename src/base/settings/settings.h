@@ -64,6 +64,10 @@ struct Settings {
   // race card keeps what was loaded. On unless the file says otherwise.
   std::int16_t LiveOdds = 1;
   std::string Money;  // the amount box, in yen
+  // Spending caps in yen (0: none): the bets of one race date, and of one race, handed over in all.
+  // Stored in the [Cap] section, written only when one is set.
+  std::int64_t DailyCap = 0;
+  std::int64_t RaceCap = 0;
   // The help menu's web links: the JRA site, the home page, the support mail ("mailto:" link).
   // Stored in the [Web] section; a missing or blank value gives the default.
   std::array<std::string, 3> Web{kDefaultWebLinks[0], kDefaultWebLinks[1], kDefaultWebLinks[2]};

@@ -29,9 +29,10 @@ std::string YenText(std::int64_t yen) {
 }
 
 std::vector<std::string> CapExcess(const std::vector<LedgerEntry>& leaving, const SpendingCaps& caps,
-                                   const CapStakes& already) {
+                                   const CapStakes& already, std::string_view alsoDate) {
   std::vector<std::string> lines;
   std::map<std::string, std::int64_t> byDate;
+  if (alsoDate.size() == 8) byDate[std::string(alsoDate)] += 0;
   std::map<std::tuple<std::string, std::string, int>, std::pair<RaceId, std::int64_t>> byRace;
   for (const LedgerEntry& e : leaving) {
     byDate[e.race.date] += e.amount;
@@ -90,7 +91,8 @@ CapStakes LedgerStakes(const std::filesystem::path& ledgerFile) {
 bool ConfirmCaps(const BetList& list, std::string_view meetingDate, const SpendingCaps& caps,
                  const std::filesystem::path& ledgerFile, Dialogs& dialogs, std::string_view what) {
   if (!caps.Any()) return true;
-  const std::vector<std::string> lines = CapExcess(Leaving(list, meetingDate), caps, LedgerStakes(ledgerFile));
+  const std::vector<std::string> lines =
+      CapExcess(Leaving(list, meetingDate), caps, LedgerStakes(ledgerFile), meetingDate);
   if (lines.empty()) return true;
   std::string text;
   for (const std::string& line : lines) text += line + "\n";

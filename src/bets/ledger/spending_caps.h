@@ -31,8 +31,10 @@ struct CapStakes {
   std::function<std::int64_t(const std::string& date)> onDate;
   std::function<std::int64_t(const RaceId& race)> onRace;
 };
+// alsoDate (yyyymmdd) is checked against the daily cap even when nothing leaving is of that date
+// (starting the PAT software with an empty list after the day's bet files).
 std::vector<std::string> CapExcess(const std::vector<LedgerEntry>& leaving, const SpendingCaps& caps,
-                                   const CapStakes& already);
+                                   const CapStakes& already, std::string_view alsoDate = {});
 
 // The stakes the ledger at ledgerFile holds; zero for all when it cannot be opened.
 CapStakes LedgerStakes(const std::filesystem::path& ledgerFile);

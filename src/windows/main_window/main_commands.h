@@ -32,6 +32,7 @@ enum class MainCommand {
   MainVornText,
   LongshotVornText,
   SeasonWindow,
+  LedgerWindow,  // 収支: the ledger's totals (the desktop opens it)
   // iPAT.
   IpatLogin,
   IpatInfo,

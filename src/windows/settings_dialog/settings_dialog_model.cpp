@@ -144,6 +144,8 @@ SettingsDialogModel::SettingsDialogModel(AppState& state, Dialogs& dialogs) : st
   }
   model_.webFields = {
       {{"JRA", false, s.Web[kWebJra]}, {"HomePage", false, s.Web[kWebHomePage]}, {"E-Mail", true, s.Web[kWebMail]}}};
+  const auto capText = [](std::int64_t yen) { return yen > 0 ? std::to_string(yen) : std::string(); };
+  model_.caps = {{{"1日の投票上限(円)", capText(s.DailyCap)}, {"1レースの投票上限(円)", capText(s.RaceCap)}}};
 }
 
 void SettingsDialogModel::Notify(SettingsDialogChange change) {
@@ -216,6 +218,25 @@ void SettingsDialogModel::SetWebText(int field, const std::string& text) {
   Notify(SettingsDialogChange::Web);
 }
 
+void SettingsDialogModel::SetCapText(int cap, const std::string& text) {
+  if (!model_.open || cap < 0 || cap >= 2 || model_.caps[cap].text == text) return;
+  model_.caps[cap].text = text;
+  Notify(SettingsDialogChange::Caps);
+}
+
+std::optional<std::int64_t> CapValue(const std::string& text) {
+  const std::string_view t = Trim(text);
+  if (t.empty()) return 0;
+  if (t.front() == ',' || t.back() == ',') return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : t) {
+    if (c == ',') continue;
+    if (c < '0' || c > '9' || value > 99'999'999) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 bool SettingsDialogModel::AllStorable() {
   // Everything goes into a code page 932 file: a text it cannot hold would come back as "?".
   for (int row = 0; row < 5; ++row) {
@@ -239,6 +260,15 @@ bool SettingsDialogModel::AllStorable() {
                              "に設定ファイルに保存できない文字が含まれています。\n"
                              "半角の英数字で入力してください。",
                          "", MessageIcon::Warning, MessageButtons::Ok);
+    return false;
+  }
+  for (const CapField& cap : model_.caps) {
+    if (CapValue(cap.text)) continue;
+    if (model_.currentTab != kBetFolderTab) {
+      model_.currentTab = kBetFolderTab;
+      Notify(SettingsDialogChange::Tab);
+    }
+    dialogs_.ShowMessage(cap.frameCaption + kCapProblemMessage, "", MessageIcon::Warning, MessageButtons::Ok);
     return false;
   }
   for (const WebField& field : model_.webFields) {
@@ -296,6 +326,8 @@ bool SettingsDialogModel::Ok() {
     const std::string address(Trim(model_.webFields[i].text));
     s.Web[i] = address.empty() ? kDefaultWebLinks[i] : address;
   }
+  s.DailyCap = CapValue(model_.caps[0].text).value_or(0);
+  s.RaceCap = CapValue(model_.caps[1].text).value_or(0);
   if (model_.patType >= 0) s.PatType = static_cast<std::int16_t>(model_.patType);
 
   if (SettingsWriteResult written = SaveSettings(state_); !written.ok)
@@ -328,6 +360,7 @@ std::string SettingsDialogModel::Describe() const {
   for (const CheckBox& check : model_.checks) text += " " + check.caption + "=" + (check.checked ? "1" : "0");
   for (const WaitList& wait : model_.waits) text += " wait=" + std::to_string(wait.index);
   for (const WebField& field : model_.webFields) text += " " + field.frameCaption + "=" + field.text;
+  for (const CapField& cap : model_.caps) text += " " + cap.frameCaption + "=" + cap.text;
   text += model_.open ? " open" : (model_.accepted ? " ok" : " cancelled");
   return text;
 }

@@ -8,7 +8,9 @@
 // because OK stores them; they never appear in a message or in Describe(), and the PIN and the
 // A-PAT number are meant to be drawn masked (PrivateField::masked).
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,12 @@ struct OptionFrame {
   std::vector<int> fields;
 };
 
+// A spending cap on the BET folder tab: yen, blank for none (Settings::DailyCap, RaceCap).
+struct CapField {
+  std::string frameCaption;
+  std::string text;
+};
+
 struct CheckBox {
   std::string caption;
   bool checked = false;
@@ -82,13 +90,15 @@ struct SettingsDialogContent {
   // The web tab: a line above the addresses, and the addresses.
   std::string webNote = "ﾍﾙﾌﾟ メニューの項目で開くアドレスです。空欄にすると最初のアドレスに戻ります。";
   std::array<WebField, 3> webFields;
+  // The daily and the per-race cap; saving a bet file or starting the PAT software over one asks first.
+  std::array<CapField, 2> caps;
 
   bool open = true;
   bool accepted = false;  // closed by OK
 };
 
 // Which part of the dialog changed.
-enum class SettingsDialogChange { Tab, Folders, Private, Options, Web, Closed };
+enum class SettingsDialogChange { Tab, Folders, Private, Options, Web, Caps, Closed };
 
 class SettingsDialogModel {
  public:
@@ -112,6 +122,8 @@ class SettingsDialogModel {
   void SelectWait(int list, int index);
   // Text3(field) edited.
   void SetWebText(int field, const std::string& text);
+  // A cap's box edited (0 daily, 1 per race).
+  void SetCapText(int cap, const std::string& text);
 
   // OKButton: checks the folders, stores everything, writes the settings file and closes.
   // Returns false when the dialog stays open because a text cannot be stored.
@@ -150,5 +162,10 @@ std::string NormalizedFolder(const std::string& text);
 // default is stored then) or an openable address of the field's kind (http or https with a host;
 // mailto) on one line, which code page 932 can hold.
 std::string WebAddressProblem(const WebField& field);
+// A cap as OK stores it: blank is 0 (no cap), whole yen in half-width digits with optional thousands
+// separators; nothing for any other text.
+std::optional<std::int64_t> CapValue(const std::string& text);
+// The message for a cap that cannot be stored.
+inline constexpr const char* kCapProblemMessage = "の金額は半角数字(円)で入力してください。空欄にすると上限なしです。";
 
 }  // namespace tw

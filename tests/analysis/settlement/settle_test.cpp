@@ -114,10 +114,10 @@ TEST(Settle, PayoutThatIsNotANumberSettlesNothingInItsPool) {
 }
 
 TEST(Settle, PayoutValuesAndCombinationTexts) {
-  EXPECT_EQ(PayoutValue(" 12,340 "), 12340);
-  EXPECT_EQ(PayoutValue("100"), 100);
-  EXPECT_FALSE(PayoutValue("     "));
-  EXPECT_FALSE(PayoutValue("1 2"));
+  EXPECT_EQ(PayoutYen(" 12,340 "), 12340);
+  EXPECT_EQ(PayoutYen("100"), 100);
+  EXPECT_FALSE(PayoutYen("     "));
+  EXPECT_FALSE(PayoutYen("1 2"));
   EXPECT_EQ(CombinationNumbers("03-11"), (std::vector<int>{3, 11}));
   EXPECT_EQ(CombinationNumbers(" 1- 5-12"), (std::vector<int>{1, 5, 12}));
   EXPECT_EQ(CombinationNumbers("11> 3"), (std::vector<int>{11, 3}));
