@@ -195,16 +195,29 @@ std::int64_t Ledger::StakeOnRace(const RaceId& race) {
 }
 
 bool Ledger::Settle(std::int64_t id, const Settlement& settlement, const std::string& settledAt) {
-  if (settlement.status == SettleStatus::Open || settlement.status == SettleStatus::Refused) return false;
+  return SettleAll({{id, settlement}}, settledAt).front();
+}
+
+std::vector<bool> Ledger::SettleAll(const std::vector<std::pair<std::int64_t, Settlement>>& settlements,
+                                    const std::string& settledAt) {
+  SqliteTransaction transaction(db_);
   SqliteStatement s = db_.Prepare(
       "UPDATE bets SET status = ?1, return_yen = ?2, payout = ?3, settled_at = ?4 WHERE id = ?5 AND status = 'open'");
-  s.Bind(1, SettleStatusKey(settlement.status))
-      .Bind(2, settlement.returnYen)
-      .Bind(3, settlement.payoutPer100)
-      .Bind(4, settledAt)
-      .Bind(5, id);
-  s.Run();
-  return db_.Changes() == 1;
+  std::vector<bool> written(settlements.size(), false);
+  for (std::size_t i = 0; i < settlements.size(); ++i) {
+    const auto& [id, settlement] = settlements[i];
+    if (settlement.status == SettleStatus::Open || settlement.status == SettleStatus::Refused) continue;
+    s.Reset();
+    s.Bind(1, SettleStatusKey(settlement.status))
+        .Bind(2, settlement.returnYen)
+        .Bind(3, settlement.payoutPer100)
+        .Bind(4, settledAt)
+        .Bind(5, id);
+    s.Run();
+    written[i] = db_.Changes() == 1;
+  }
+  transaction.Commit();
+  return written;
 }
 
 }  // namespace tw

@@ -78,6 +78,9 @@ class Ledger {
   // Writes the settlement of an open entry; false (nothing written) when the entry is not open
   // any more or the settlement is not final (open or refused).
   bool Settle(std::int64_t id, const Settlement& settlement, const std::string& settledAt);
+  // The same for many entries in one transaction (all or none); for each, whether it was written.
+  std::vector<bool> SettleAll(const std::vector<std::pair<std::int64_t, Settlement>>& settlements,
+                              const std::string& settledAt);
 
  private:
   std::vector<LedgerEntry> Query(std::string_view where, const std::string& arg = {});

@@ -154,7 +154,7 @@ void SettleWith(Ledger& ledger, const std::vector<KnownOutcome>& outcomes, Settl
   if (open.empty()) return;
   std::map<std::tuple<std::string, std::string, int>, std::vector<const LedgerEntry*>> byRace;
   for (const LedgerEntry& e : open) byRace[{e.race.date, e.race.venue, e.race.race}].push_back(&e);
-  const std::string now = LedgerNow();
+  std::vector<std::pair<std::int64_t, Settlement>> settled;
   for (const KnownOutcome& known : outcomes) {
     const auto found = byRace.find({known.race.date, known.race.venue, known.race.race});
     if (found == byRace.end()) continue;
@@ -165,11 +165,19 @@ void SettleWith(Ledger& ledger, const std::vector<KnownOutcome>& outcomes, Settl
         if (said.insert(s.message).second) report.problems.push_back(s.message);
         continue;
       }
-      if (!ledger.Settle(e->id, s, now)) continue;
-      ++report.settled;
-      if (s.status == SettleStatus::Hit) ++report.hits;
-      report.returned += s.returnYen;
+      if (s.status == SettleStatus::Open) continue;
+      settled.emplace_back(e->id, s);
     }
+  }
+  if (settled.empty()) return;
+  // One transaction: the run's results are written all together or not at all; an entry that
+  // another program settled meanwhile is left as it is and not counted.
+  const std::vector<bool> written = ledger.SettleAll(settled, LedgerNow());
+  for (std::size_t i = 0; i < settled.size(); ++i) {
+    if (!written[i]) continue;
+    ++report.settled;
+    if (settled[i].second.status == SettleStatus::Hit) ++report.hits;
+    report.returned += settled[i].second.returnYen;
   }
 }
 

@@ -238,7 +238,15 @@ void LedgerWindowModel::FillTotals() {
     }
   }
   Notify(LedgerWindowChange::Totals);
-  ChooseTotal(totals_.FixedRows() + static_cast<int>(rows_.size()));  // the total line
+  // The latest period (by day, month or year) or the first pool or venue is chosen first: its bets
+  // are a screenful, where the total line of a long ledger lists thousands of them.
+  int first = static_cast<int>(rows_.size());
+  if (!rows_.empty()) {
+    const bool byTime =
+        grouping_ == LedgerGrouping::Day || grouping_ == LedgerGrouping::Month || grouping_ == LedgerGrouping::Year;
+    first = byTime ? static_cast<int>(rows_.size()) - 1 : 0;
+  }
+  ChooseTotal(totals_.FixedRows() + first);
 }
 
 void LedgerWindowModel::ChooseTotal(int row) {

@@ -59,7 +59,7 @@ struct LedgerWindowServices {
 class LedgerWindowModel {
  public:
   static constexpr const char* kCaption = "収支";
-  static constexpr int kWidthTwips = 13500;
+  static constexpr int kWidthTwips = 16500;
   static constexpr int kHeightTwips = 9000;
 
   explicit LedgerWindowModel(LedgerWindowServices services);
@@ -73,7 +73,8 @@ class LedgerWindowModel {
   LedgerGrouping Grouping() const { return grouping_; }
   void SetGrouping(LedgerGrouping g);
   // The totals row chosen (a data row of the totals grid); its bets fill the bets grid. The total
-  // line ("合計", the last row) lists every bet.
+  // line ("合計", the last row) lists every bet. A fill chooses the latest day, month or year (the
+  // first pool or venue).
   void ChooseTotal(int row);
   int ChosenTotal() const { return chosen_; }
 

@@ -73,7 +73,10 @@ TEST_F(LedgerWindowModelTest, TotalsByDayMonthPoolAndTheBetsBehindThem) {
             (std::vector<std::string>{"2024-06-01", "2", "400", "0", "-400", "0.0%", "0.0%", "-", "1件 100"}));
   EXPECT_EQ(Row(totals, 4),
             (std::vector<std::string>{"合計", "6", "2,400", "8,900", "+6,500", "370.8%", "50.0%", "1,650", "1件 100"}));
-  // The total line is chosen first: every bet is listed.
+  // The latest day is chosen first; the total line lists every bet.
+  EXPECT_EQ(model.ChosenTotal(), 3);
+  EXPECT_EQ(model.Bets().DataRowCount(), 2);
+  model.Totals().Press(4, 0, MouseButton::Left);
   EXPECT_EQ(model.Bets().DataRowCount(), 6);
   model.Totals().Press(2, 3, MouseButton::Left);
   ASSERT_EQ(model.Bets().DataRowCount(), 2);
