@@ -52,6 +52,7 @@ class SettingsDialog : public QDialog {
   std::array<QCheckBox*, 5> checks_{};
   std::array<QComboBox*, 3> waits_{};
   std::array<QLineEdit*, 3> webBoxes_{};
+  std::array<QLineEdit*, 2> capBoxes_{};
   bool drawing_ = false;  // set while the model's values are put into the widgets
 };
 

@@ -52,6 +52,13 @@ constexpr Picture kPictures[] = {
     {"horse-next", "次", 0x1E8C8C, "次へ"},
     {"horse-last", "後", 0x1E8C8C, "後頭"},
     {"check-clear", "解", 0x7F7F7F, "チェック解除"},
+    // The 収支 window: its groupings green, the export brown like the archive buttons.
+    {"ledger-day", "日", 0x2E8B3A, "日別"},
+    {"ledger-month", "月", 0x2E8B3A, "月別"},
+    {"ledger-year", "年", 0x2E8B3A, "年別"},
+    {"ledger-pool", "式", 0x2E8B3A, "式別"},
+    {"ledger-venue", "場", 0x2E8B3A, "場別"},
+    {"ledger-csv", "出", 0x9A6B2F, "CSV出力"},
 };
 
 QPixmap Tile(const Picture& picture, int size) {
