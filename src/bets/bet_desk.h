@@ -2,6 +2,7 @@
 // The bet part of the main window in one place: the bet list, the amount box with its keypad and
 // amount menu, status panels 3 and 4, the investment buttons and "保存". The desktop layer draws it
 // and forwards clicks; the rules live in the functions this class calls.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,9 @@ class BetDesk {
   // Command2(Keisan): tPlan.Soneki with the amount in force as the budget, then the totals.
   PlanResult Invest(int Keisan);
   BetFileResult WriteBetFile(const std::string& folder, std::string_view meetingDate);  // "保存"
+  // "保存" through a writer that wraps tw::WriteBetFile (the ledger's: caps first, a record after).
+  using BetFileWriter = std::function<BetFileResult(BetList&, BetStatus&, Dialogs&, Beeper&)>;
+  BetFileResult WriteBetFile(const BetFileWriter& writer) { return writer(list_, status_, dialogs_, beeper_); }
 
  private:
   Dialogs& dialogs_;

@@ -241,6 +241,7 @@ BetFileResult WriteBetFile(BetList& list, BetStatus& status, const std::string& 
       beeper.Beep();
       break;
     case BetFileResult::Status::EmptyList:
+    case BetFileResult::Status::Declined:
       break;
     case BetFileResult::Status::NoFolder:
     case BetFileResult::Status::NoMeetingDate:

@@ -45,7 +45,8 @@ std::string BetFileName(std::string_view meetingDate, int sequence);
 int CountBetFiles(const std::string& folder, std::string_view meetingDate);
 
 struct BetFileResult {
-  enum class Status { Written, NoFolder, EmptyList, NoMeetingDate, BadRow, WriteFailed };
+  // Declined: the user chose not to go over a spending cap; nothing was written.
+  enum class Status { Written, NoFolder, EmptyList, NoMeetingDate, BadRow, WriteFailed, Declined };
   Status status = Status::Written;
   std::string path;     // Written: the new file
   std::string message;  // the message the main window shows, empty for Written and EmptyList

@@ -34,6 +34,7 @@ DesktopSession::DesktopSession(AppServices& services, MainWindowServices& more) 
   more_.ShowDayVerification = [this](const DayVerificationContent& batch) { ShowDayVerification(batch); };
   more_.extraCommands.emplace_back(MainCommand::SeasonWindow, [this] { ShowSeasonWindow(); });
   more_.extraCommands.emplace_back(MainCommand::SimulatorWindow, [this] { ShowSimulatorWindow(); });
+  more_.extraCommands.emplace_back(MainCommand::LedgerWindow, [this] { ShowLedgerWindow(); });
   // 初期設定: frmSet over the main window, unless the caller brings its own.
   if (!more_.ShowSettingsDialog) {
     more_.ShowSettingsDialog = [this] {
@@ -254,6 +255,8 @@ DesktopSession::~DesktopSession() {
   raceCard_.reset();
   batch_.reset();
   season_.reset();
+  ledger_.reset();
+  ledgerModel_.reset();
   simulator_.reset();
 }
 
@@ -275,6 +278,28 @@ void DesktopSession::ShowSeasonWindow() {
   season_->show();
   season_->raise();
   season_->activateWindow();
+}
+
+void DesktopSession::ShowLedgerWindow() {
+  if (state_ == nullptr) return;
+  if (!ledger_) {
+    const AppState& state = *state_;
+    LedgerWindowServices services{services_.dialogs, Ledger::FileIn(state.programFolder), {}, state.settings.PatBet()};
+    // 精算 reads the results in the odds folder the settings name when it runs.
+    services.settle = [this](Ledger& ledger) {
+      SettleReport report;
+      if (state_ != nullptr && !state_->OddsDir.empty())
+        report =
+            SettleFromFolder(ledger, RaceFolders{state_->OddsDir, state_->SaveDir, state_->settings.PatType}, true);
+      return report;
+    };
+    ledgerModel_ = std::make_unique<LedgerWindowModel>(std::move(services));
+    ledger_ = std::make_unique<LedgerWindow>(*ledgerModel_, window_.get());
+  }
+  ledgerModel_->Reload();
+  ledger_->show();
+  ledger_->raise();
+  ledger_->activateWindow();
 }
 
 void DesktopSession::ShowDayVerification(const DayVerificationContent& batch) {

@@ -10,6 +10,7 @@
 #include "app/desktop/day_verification_window.h"
 #include "app/desktop/jockey_window.h"
 #include "app/desktop/kit/window_places.h"
+#include "app/desktop/ledger_window.h"
 #include "app/desktop/main_window.h"
 #include "app/desktop/odds_matrix_window.h"
 #include "app/desktop/odds_movement_window.h"
@@ -53,6 +54,9 @@ class DesktopSession {
   const JockeyTable& JockeyIndex() const { return jockeyTable_; }
   SeasonWindow* Season() const { return season_.get(); }
   SimulatorWindow* Simulator() const { return simulator_.get(); }
+  // The 収支 window once it was opened (予想 > 収支).
+  LedgerWindow* LedgerView() const { return ledger_.get(); }
+  void ShowLedgerWindow();
   // An odds matrix window while it is shown.
   OddsMatrixWindow* OddsWindow(OddsMatrixKind kind) const;
   // The print and value hooks each odds matrix window gets when it is made: by default the
@@ -152,6 +156,8 @@ class DesktopSession {
   std::unique_ptr<DayVerificationWindow> batch_;
   std::unique_ptr<SeasonWindow> season_;
   std::unique_ptr<SimulatorWindow> simulator_;
+  std::unique_ptr<LedgerWindowModel> ledgerModel_;
+  std::unique_ptr<LedgerWindow> ledger_;
   std::unique_ptr<PopularityTableModel> ninkiModel_;
   std::unique_ptr<PopularityWindow> popularityModel_;
   std::unique_ptr<TrioPopularityModel> ninki3Model_;

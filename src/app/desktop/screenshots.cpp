@@ -17,9 +17,14 @@
 #include <iterator>
 
 #include "analysis/history/odds_history.h"
+#include "app/desktop/ledger_window.h"
 #include "app/desktop/season_window.h"
 #include "app/desktop/settings_dialog.h"
 #include "app/desktop/simulator_window.h"
+#include "bets/bet_file.h"
+#include "bets/bet_race.h"
+#include "patdata/saved/saved_odds.h"
+#include "platform/lzh/lzh_archiver.h"
 #include "platform/qt/qt_text.h"
 
 namespace tw {
@@ -188,6 +193,78 @@ bool SaveSimulator(DesktopSession& session, const std::filesystem::path& archive
   if (!finished) std::cout << "the simulation over " << archives.string() << " did not finish\n";
   const bool ok = finished && Save(*window, file);
   window->close();
+  return ok;
+}
+
+// The 収支 window over a ledger of its own in a temporary folder (the program folder is left
+// alone): for every race of the season's archives a win bet of 1,000 yen on the favourite and a
+// quinella of 500 yen on the two favourites, as a user might have saved them, settled from the
+// archives' results; and the demo day's bet list, whose race has no results yet.
+bool SaveLedger(DesktopSession& session, const std::filesystem::path& archives, const std::filesystem::path& file) {
+  QTemporaryDir work;
+  if (!work.isValid() || session.MainModel() == nullptr) return false;
+  const std::filesystem::path ledgerFile = std::filesystem::path(S(work.path())) / kLedgerFileName;
+  MainWindowModel& frm = *session.MainModel();
+  RecordHandOver(ledgerFile, frm.Bets().List(), LedgerDestination::BetFile, BetFileName(frm.MeetingDate(), 1),
+                 frm.MeetingDate());
+  SavedOddsFolders folders;
+  folders.SaveDir = std::filesystem::path(S(work.path())) / "save";
+  folders.WorkDir = DefaultLzhWorkFolder();
+  LzhArchiver archiver;
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(archives, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".lzh") files.push_back(it->path());
+  std::sort(files.begin(), files.end());
+  try {
+    Ledger ledger(ledgerFile);
+    const RaceFolders saved{"", folders.SaveDir.string() + "/", 0};
+    for (const std::filesystem::path& archive : files) {
+      if (!ExtractArchive(folders, archiver, archive).ok) continue;
+      BetList list;
+      std::vector<std::string> keys;
+      for (std::filesystem::directory_iterator it(UnpackFolder(folders), ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".wak") keys.push_back(it->path().stem().string());
+      std::sort(keys.begin(), keys.end());
+      std::string date;
+      for (const std::string& key : keys) {
+        RaceState race;
+        LoadRace(race, key, true, saved);
+        if (!race.WakLoaded || race.RunnerCount < 2) continue;
+        date = race.CurWak->DateFile();
+        std::vector<int> horses;
+        for (int h = 1; h <= race.RunnerCount; ++h)
+          if (race.CurWak->Ninki(h) >= 1 && race.CurWak->Ninki(h) <= 2) horses.push_back(h);
+        if (horses.size() != 2) continue;
+        if (race.CurWak->Ninki(horses[1]) == 1) std::swap(horses[0], horses[1]);
+        const BetRace where = BetRaceOf(*race.CurWak);
+        BetRow win{where.venue, where.race,   "単勝", std::to_string(horses[0]), "", "", race.CurWak->Tan(horses[0]),
+                   "1000",      where.caption};
+        BetRow pair{where.venue,
+                    where.race,
+                    "馬連",
+                    std::to_string(std::min(horses[0], horses[1])),
+                    std::to_string(std::max(horses[0], horses[1])),
+                    "",
+                    "",
+                    "500",
+                    where.caption};
+        list.Append(win);
+        list.Append(pair);
+      }
+      RecordHandOver(ledgerFile, list, LedgerDestination::BetFile, BetFileName(date, 1), date);
+      SettleFromFolder(ledger, saved, false);
+    }
+  } catch (const DatabaseError& e) {
+    std::cout << "could not write " << file.string() << ": " << e.what() << "\n";
+    return false;
+  }
+  LedgerWindowModel model(LedgerWindowServices{session.Services().dialogs, ledgerFile, {}, ""});
+  LedgerWindow window(model, session.Window());
+  model.Reload();
+  window.show();
+  const bool ok = Save(window, file);
+  window.close();
   return ok;
 }
 
@@ -423,6 +500,7 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
 
   if (!seasonFolder.empty()) ok = SaveSeason(session, seasonFolder, folder / "season.png") && ok;
   if (!seasonFolder.empty()) ok = SaveSimulator(session, seasonFolder, folder / "simulator.png") && ok;
+  ok = SaveLedger(session, seasonFolder, folder / "ledger.png") && ok;
 
   // 初期設定, one picture per tab; closed with Cancel, so nothing is stored.
   {

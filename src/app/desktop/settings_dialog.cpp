@@ -122,6 +122,7 @@ SettingsDialog::SettingsDialog(SettingsDialogModel& dialogModel, QWidget* parent
   DrawOptions();
   DrawWeb();
   DrawHistory();
+  for (int cap = 0; cap < 2; ++cap) SetText(capBoxes_[cap], model_.Model().caps[cap].text);
 
   // The window's own size, grown where the texts of this desktop need more room.
   const QSize hint = sizeHint();
@@ -157,6 +158,19 @@ QWidget* SettingsDialog::BuildFolderTab(int tab) {
             [this, row](const QString& text) { model_.SetFolderText(row, S(text)); });
     connect(browse, &QPushButton::clicked, this, [this, row] { model_.Browse(row); });
     column->addWidget(frame);
+  }
+  if (tab == kBetFolderTab) {
+    for (int cap = 0; cap < 2; ++cap) {
+      auto* frame = new QGroupBox(Q(model.caps[cap].frameCaption), page);
+      frame->setObjectName(ControlName("capFrame", cap));
+      auto* line = new QHBoxLayout(frame);
+      auto* box = new QLineEdit(frame);
+      box->setObjectName(ControlName("capBox", cap));
+      line->addWidget(box, 1);
+      capBoxes_[cap] = box;
+      connect(box, &QLineEdit::textEdited, this, [this, cap](const QString& text) { model_.SetCapText(cap, S(text)); });
+      column->addWidget(frame);
+    }
   }
   column->addStretch(1);
   return page;
@@ -360,6 +374,9 @@ void SettingsDialog::OnChange(SettingsDialogChange change) {
       break;
     case SettingsDialogChange::History:
       DrawHistory();
+      break;
+    case SettingsDialogChange::Caps:
+      for (int cap = 0; cap < 2; ++cap) SetText(capBoxes_[cap], model_.Model().caps[cap].text);
       break;
     case SettingsDialogChange::Closed:
       QDialog::done(model_.Model().accepted ? Accepted : Rejected);

@@ -57,6 +57,7 @@ class SettingsDialog : public QDialog {
   std::array<QLineEdit*, 3> webBoxes_{};
   QCheckBox* historyCapture_ = nullptr;
   std::array<QSpinBox*, 3> historyLimits_{};
+  std::array<QLineEdit*, 2> capBoxes_{};
   bool drawing_ = false;  // set while the model's values are put into the widgets
 };
 

@@ -60,6 +60,7 @@ constexpr const char* kWebKeys[3] = {"JraUrl=", "HomePageUrl=", "SupportMail="};
 constexpr std::size_t kMaxLines = 200;
 // Sizes and places beyond any screen are not kept.
 constexpr long long kMaxExtentTwips = 1000000;
+constexpr long long kMaxCapYen = 999999999;  // a cap above a billion yen is no cap worth keeping apart
 
 // The subscriber number is written as clear[kPatNumOrder[0]], clear[kPatNumOrder[1]], ...
 constexpr int kPatNumOrder[8] = {5, 2, 7, 0, 3, 6, 1, 4};
@@ -268,6 +269,11 @@ SettingsReadResult ReadSettings(const std::filesystem::path& file, Settings& set
   settings.AlertComboFall = std::max<std::int16_t>(numberOr("AlertComboFall=", 30), 0);
   const double money = NumericValue(FindIniValue(lines, "Money="));
   settings.Money = money == 0 ? "100" : DisplayNumber(money);
+  const auto cap = [&](const char* key) {
+    return std::clamp<long long>(IntegerValue(FindIniValue(lines, key)), 0, kMaxCapYen);
+  };
+  settings.DailyCap = cap("DailyCap=");
+  settings.RaceCap = cap("RaceCap=");
   for (const auto& position : kPositionKeys) settings.*(position.field) = number(position.key);
   settings.windowExtents.clear();
   for (const char* window : kExtentWindows) {
@@ -367,6 +373,12 @@ std::vector<std::string> SettingsFileLines(const Settings& s, const std::string&
   for (int i = 0; i < 3; ++i) {
     lines.push_back(std::string(kSiteSchemeKeys[i]) + siteValue(s.SiteSchemes[i], kDefaultSiteScheme));
     lines.push_back(std::string(kSiteHostKeys[i]) + siteValue(s.SiteHosts[i], kDefaultSiteHosts[i]));
+  }
+  if (s.DailyCap > 0 || s.RaceCap > 0) {
+    lines.push_back("");
+    lines.push_back("[Cap]");
+    lines.push_back("DailyCap=" + std::to_string(s.DailyCap));
+    lines.push_back("RaceCap=" + std::to_string(s.RaceCap));
   }
   lines.push_back("");
   lines.push_back("[Web]");

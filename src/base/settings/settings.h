@@ -78,6 +78,10 @@ struct Settings {
   std::int16_t AlertShareRise = 5;
   std::int16_t AlertComboFall = 30;
   std::string Money;  // the amount box, in yen
+  // Spending caps in yen (0: none): the bets of one race date, and of one race, handed over in all.
+  // Stored in the [Cap] section, written only when one is set.
+  std::int64_t DailyCap = 0;
+  std::int64_t RaceCap = 0;
   // The help menu's web links: the JRA site, the home page, the support mail ("mailto:" link).
   // Stored in the [Web] section; a missing or blank value gives the default.
   std::array<std::string, 3> Web{kDefaultWebLinks[0], kDefaultWebLinks[1], kDefaultWebLinks[2]};

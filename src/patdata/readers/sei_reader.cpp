@@ -61,6 +61,32 @@ std::string SeiReader::Payout(const Block& b, int i) const {
       record_.Text(b.offset + b.width * static_cast<std::size_t>(i - 1) + b.payoutOffset, b.payoutWidth));
 }
 
+const SeiReader::Block& SeiReader::BlockOf(SeiPool pool) const {
+  switch (pool) {
+    case SeiPool::Win:
+      return layout_.win;
+    case SeiPool::Place:
+      return layout_.place;
+    case SeiPool::Bracket:
+      return layout_.bracket;
+    case SeiPool::Quinella:
+      return layout_.quinella;
+    case SeiPool::Wide:
+      return layout_.wide;
+    case SeiPool::Exacta:
+      return layout_.exacta;
+    case SeiPool::Trio:
+      return layout_.trio;
+  }
+  return layout_.win;
+}
+
+std::string SeiReader::PayoutField(SeiPool pool, int i) const {
+  const Block& b = BlockOf(pool);
+  if (i < 1 || i > b.count) return {};
+  return record_.Text(b.offset + b.width * static_cast<std::size_t>(i - 1) + b.payoutOffset, b.payoutWidth);
+}
+
 std::string SeiReader::Tan(int i) const { return Combination(layout_.win, i); }
 std::string SeiReader::TanHaito(int i) const { return Payout(layout_.win, i); }
 std::string SeiReader::Fuk(int i) const { return Combination(layout_.place, i); }

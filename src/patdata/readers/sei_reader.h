@@ -9,6 +9,9 @@
 
 namespace tw {
 
+// The payout blocks of a results file, in file order.
+enum class SeiPool { Win, Place, Bracket, Quinella, Wide, Exacta, Trio };
+
 class SeiReader : public RaceHeader {
  public:
   // Entry counts of the fullest version.
@@ -55,6 +58,12 @@ class SeiReader : public RaceHeader {
   std::string UmaFuk3(int i) const;
   std::string UmaFuk3Haito(int i) const;
 
+  // Any payout block by pool: entries this version carries, entry i's combination and its payout
+  // field, both unchanged (the field is not checked to be a number).
+  int PayoutCount(SeiPool pool) const { return BlockOf(pool).count; }
+  std::string PayoutCombination(SeiPool pool, int i) const { return Combination(BlockOf(pool), i); }
+  std::string PayoutField(SeiPool pool, int i) const;
+
   // Entries this version carries (0 when it has no such block).
   int FinishCount() const { return layout_.finishers; }
   virtual int KakuteiCount() const { return 0; }
@@ -80,6 +89,7 @@ class SeiReader : public RaceHeader {
   std::string FinishField(int i, std::size_t offset, std::size_t width) const;
   std::string Combination(const Block& b, int i) const;
   std::string Payout(const Block& b, int i) const;
+  const Block& BlockOf(SeiPool pool) const;
 
   Layout layout_;
 };

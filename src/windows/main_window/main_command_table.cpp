@@ -135,6 +135,11 @@ CommandTable<MainCommand> MainWindowModel::BuildCommands() {
        .menu = "PredictionMenu",
        .caption = "ルールの試算",
        .enabled = never});
+  add({.command = C::LedgerWindow,
+       .name = "LedgerWindow",
+       .menu = "PredictionMenu",
+       .caption = "収支",
+       .enabled = never});
 
   // iPAT and A-PAT CLUB: run by the browser when it is wired in.
   const auto webTip = [] { return std::string(kWebLoginTip); };
@@ -169,7 +174,11 @@ CommandTable<MainCommand> MainWindowModel::BuildCommands() {
   const auto patDriver = [this] { return HasPatDriver(services_.patDrivers, state_.settings.PatType); };
   const auto patTip = [] { return std::string(kPatDriverTip); };
   const auto pat = [this, does](PatRequest request) {
-    return does([this, request] { ControlPat(services_.patDrivers, state_.settings.PatType, request); });
+    return does([this, request] {
+      // Driving the PAT software to vote over a spending cap asks first.
+      if (request == PatRequest::Start && !ConfirmPatStart()) return;
+      ControlPat(services_.patDrivers, state_.settings.PatType, request);
+    });
   };
   add({.command = C::APatClub,
        .name = "APatClub",

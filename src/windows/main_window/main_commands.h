@@ -33,6 +33,7 @@ enum class MainCommand {
   LongshotVornText,
   SeasonWindow,
   SimulatorWindow,
+  LedgerWindow,  // 収支: the ledger's totals (the desktop opens it)
   // iPAT.
   IpatLogin,
   IpatInfo,

@@ -6,11 +6,14 @@
 
 #include "analysis/history/archive_history.h"
 #include "analysis/history/odds_history.h"
+#include "analysis/settlement/race_outcome.h"
+#include "analysis/value/fair_odds.h"
 #include "automation/gate/automation_gate.h"
 #include "base/text/numbers.h"
 #include "base/text/utf8.h"
 #include "base/text/width.h"
 #include "bets/bet_race.h"
+#include "bets/ledger/ledger_rows.h"
 #include "patdata/meetings/voting_report.h"
 #include "patdata/readers/text_functions.h"
 #include "patdata/saved/saved_odds.h"
@@ -103,6 +106,9 @@ void MainWindowModel::LoadMeetingList(int ksInfo) {
   LoadMeetings(ksInfo, meetings_, state_.PatDir, state_.OddsDir, scratch);
   more_.progress.SetValue(100);
   more_.progress.Close();
+  // Results that appeared in the odds folder settle the bets of their races.
+  const RaceFolders live{state_.OddsDir, state_.SaveDir, state_.settings.PatType};
+  if (!state_.OddsDir.empty()) SettleLedger([&](Ledger& ledger) { return SettleFromFolder(ledger, live, true); });
   MainWindowState& model = state_.mainWindow;
   model.combo1Items =
       meetings_.SelectorItems.empty() ? std::vector<std::string>{kMeetingSelectorFirstItem} : meetings_.SelectorItems;
@@ -271,8 +277,52 @@ void MainWindowModel::RefreshCommands() {
   Notify(MainWindowChange::Menus);
 }
 
+std::filesystem::path MainWindowModel::LedgerFile() const { return Ledger::FileIn(state_.programFolder); }
+
+SpendingCaps MainWindowModel::Caps() const { return SpendingCaps{state_.settings.DailyCap, state_.settings.RaceCap}; }
+
+bool MainWindowModel::ConfirmPatStart() {
+  return ConfirmCaps(bets_.List(), MeetingDate(), Caps(), LedgerFile(), services_.dialogs, "PATを起動");
+}
+
+void MainWindowModel::SettleLedger(const std::function<SettleReport(Ledger&)>& settle) {
+  std::error_code ec;
+  if (!fs::exists(LedgerFile(), ec)) return;  // nothing was ever handed over
+  SettleReport report;
+  try {
+    Ledger ledger(LedgerFile());
+    report = settle(ledger);
+  } catch (const DatabaseError& e) {
+    services_.dialogs.ShowMessage("収支を精算できませんでした。\n" + e.UserMessage(LedgerFile()), "",
+                                  MessageIcon::Warning, MessageButtons::Ok);
+    return;
+  }
+  if (report.settled > 0)
+    ShowMessage("収支: " + std::to_string(report.settled) + " 件を精算しました（払戻 " + YenText(report.returned) +
+                "円）");
+  if (!report.problems.empty()) {
+    std::string text = "精算できないレースがあります。";
+    for (const std::string& p : report.problems) text += "\n" + p;
+    services_.dialogs.ShowMessage(text, "", MessageIcon::Warning, MessageButtons::Ok);
+  }
+}
+
 void MainWindowModel::SaveBetFile() {
-  const BetFileResult result = bets_.WriteBetFile(state_.settings.PatBet(), MeetingDate());
+  std::optional<RaceValue> value;
+  RaceId shown;
+  if (race_.WakLoaded && race_.CurWak) {
+    value = RaceValue::FromRace(race_);
+    shown = RaceIdOf(*race_.CurWak);
+  }
+  const FairValueSource fairValue = [&](LedgerEntry& e) {
+    if (value) AddFairValue(e, *value, shown);
+  };
+  const std::string folder = state_.settings.PatBet();
+  const std::string date = MeetingDate();
+  const BetFileResult result =
+      bets_.WriteBetFile([&](BetList& list, BetStatus& status, Dialogs& dialogs, Beeper& beeper) {
+        return WriteAndRecordBetFile(list, status, folder, date, dialogs, beeper, LedgerFile(), Caps(), fairValue);
+      });
   SyncStatusPanels();
   Notify(MainWindowChange::BetList);
   if (result.status == BetFileResult::Status::Written)
@@ -363,6 +413,9 @@ std::optional<std::vector<std::string>> MainWindowModel::OpenSavedOdds() {
     dialogs.ShowMessage(archiveName + "\n読み込めるレースがありません。", "", MessageIcon::Warning, MessageButtons::Ok);
     return std::nullopt;
   }
+  // The archive's results settle the bets of its races.
+  const RaceFolders saved{state_.OddsDir, state_.SaveDir, state_.settings.PatType};
+  SettleLedger([&](Ledger& ledger) { return SettleFromFolder(ledger, saved, false); });
   return races;
 }
 

@@ -13,6 +13,8 @@
 
 #include "bets/bet_desk.h"
 #include "bets/kept_bets.h"
+#include "bets/ledger/ledger_record.h"
+#include "bets/ledger/spending_caps.h"
 #include "patdata/meetings/meetings.h"
 #include "patdata/readers/race.h"
 #include "patdata/saved/work_folders.h"
@@ -145,6 +147,11 @@ class MainWindowModel {
 
   // The date of the first meeting (yyyymmdd), which names the bet files; empty without meetings.
   std::string MeetingDate() const;
+  // The ledger in the program folder, and the spending caps of the settings.
+  std::filesystem::path LedgerFile() const;
+  SpendingCaps Caps() const;
+  // Before the PAT software is started: over a cap, asks first; false when the user says no.
+  bool ConfirmPatStart();
   // Panel text of the race loaded last: its key and runner count.
   const std::string& RaceText() const { return raceText_; }
   // What the status bar says of the race loaded last beyond its name: the files that were there
@@ -181,6 +188,9 @@ class MainWindowModel {
   // The menus and tool bars of the window's state, as the commands stand now.
   void RefreshCommands();
   void SaveBetFile();
+  // Runs a settlement on the ledger (when there is one): settled bets are said in the status
+  // bar, races that cannot be settled and a ledger that cannot be used in one message each.
+  void SettleLedger(const std::function<SettleReport(Ledger&)>& settle);
   void SaveOdds();
   // A model's report of today's meetings (source 0) or its verification of a saved day (1).
   void RunPrediction(BatchModel model, int source, ReportKind report);

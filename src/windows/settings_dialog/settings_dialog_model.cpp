@@ -150,6 +150,8 @@ SettingsDialogModel::SettingsDialogModel(AppState& state, Dialogs& dialogs) : st
   model_.history.limits = {{{"単勝オッズの下落", "%", s.AlertWinFall, 99},
                             {"単勝支持率の上昇", "ポイント", s.AlertShareRise, 100},
                             {"馬連・ワイドの下落", "%", s.AlertComboFall, 99}}};
+  const auto capText = [](std::int64_t yen) { return yen > 0 ? std::to_string(yen) : std::string(); };
+  model_.caps = {{{"1日の投票上限(円)", capText(s.DailyCap)}, {"1レースの投票上限(円)", capText(s.RaceCap)}}};
 }
 
 void SettingsDialogModel::SetHistoryCapture(bool on) {
@@ -235,6 +237,25 @@ void SettingsDialogModel::SetWebText(int field, const std::string& text) {
   Notify(SettingsDialogChange::Web);
 }
 
+void SettingsDialogModel::SetCapText(int cap, const std::string& text) {
+  if (!model_.open || cap < 0 || cap >= 2 || model_.caps[cap].text == text) return;
+  model_.caps[cap].text = text;
+  Notify(SettingsDialogChange::Caps);
+}
+
+std::optional<std::int64_t> CapValue(const std::string& text) {
+  const std::string_view t = Trim(text);
+  if (t.empty()) return 0;
+  if (t.front() == ',' || t.back() == ',') return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : t) {
+    if (c == ',') continue;
+    if (c < '0' || c > '9' || value > 99'999'999) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 bool SettingsDialogModel::AllStorable() {
   // Everything goes into a code page 932 file: a text it cannot hold would come back as "?".
   for (int row = 0; row < 5; ++row) {
@@ -258,6 +279,15 @@ bool SettingsDialogModel::AllStorable() {
                              "に設定ファイルに保存できない文字が含まれています。\n"
                              "半角の英数字で入力してください。",
                          "", MessageIcon::Warning, MessageButtons::Ok);
+    return false;
+  }
+  for (const CapField& cap : model_.caps) {
+    if (CapValue(cap.text)) continue;
+    if (model_.currentTab != kBetFolderTab) {
+      model_.currentTab = kBetFolderTab;
+      Notify(SettingsDialogChange::Tab);
+    }
+    dialogs_.ShowMessage(cap.frameCaption + kCapProblemMessage, "", MessageIcon::Warning, MessageButtons::Ok);
     return false;
   }
   for (const WebField& field : model_.webFields) {
@@ -315,6 +345,8 @@ bool SettingsDialogModel::Ok() {
     const std::string address(Trim(model_.webFields[i].text));
     s.Web[i] = address.empty() ? kDefaultWebLinks[i] : address;
   }
+  s.DailyCap = CapValue(model_.caps[0].text).value_or(0);
+  s.RaceCap = CapValue(model_.caps[1].text).value_or(0);
   if (model_.patType >= 0) s.PatType = static_cast<std::int16_t>(model_.patType);
   s.HistoryCapture = model_.history.capture.checked ? 1 : 0;
   s.AlertWinFall = static_cast<std::int16_t>(model_.history.limits[kLimitWinFall].value);
@@ -353,6 +385,7 @@ std::string SettingsDialogModel::Describe() const {
   for (const WebField& field : model_.webFields) text += " " + field.frameCaption + "=" + field.text;
   text += std::string(" history=") + (model_.history.capture.checked ? "1" : "0");
   for (const HistoryLimitField& field : model_.history.limits) text += " " + std::to_string(field.value);
+  for (const CapField& cap : model_.caps) text += " " + cap.frameCaption + "=" + cap.text;
   text += model_.open ? " open" : (model_.accepted ? " ok" : " cancelled");
   return text;
 }

@@ -8,7 +8,9 @@
 // because OK stores them; they never appear in a message or in Describe(), and the PIN and the
 // A-PAT number are meant to be drawn masked (PrivateField::masked).
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,12 @@ struct WebField {
 struct OptionFrame {
   std::string caption;
   std::vector<int> fields;
+};
+
+// A spending cap on the BET folder tab: yen, blank for none (Settings::DailyCap, RaceCap).
+struct CapField {
+  std::string frameCaption;
+  std::string text;
 };
 
 struct CheckBox {
@@ -97,13 +105,15 @@ struct SettingsDialogContent {
   std::string webNote = "ﾍﾙﾌﾟ メニューの項目で開くアドレスです。空欄にすると最初のアドレスに戻ります。";
   std::array<WebField, 3> webFields;
   HistoryOptions history;
+  // The daily and the per-race cap; saving a bet file or starting the PAT software over one asks first.
+  std::array<CapField, 2> caps;
 
   bool open = true;
   bool accepted = false;  // closed by OK
 };
 
 // Which part of the dialog changed.
-enum class SettingsDialogChange { Tab, Folders, Private, Options, Web, History, Closed };
+enum class SettingsDialogChange { Tab, Folders, Private, Options, Web, History, Caps, Closed };
 
 class SettingsDialogModel {
  public:
@@ -130,6 +140,8 @@ class SettingsDialogModel {
   // The history tab: capture on or off; a limit, held to 0..its maximum.
   void SetHistoryCapture(bool on);
   void SetHistoryLimit(int limit, int value);
+  // A cap's box edited (0 daily, 1 per race).
+  void SetCapText(int cap, const std::string& text);
 
   // OKButton: checks the folders, stores everything, writes the settings file and closes.
   // Returns false when the dialog stays open because a text cannot be stored.
@@ -168,5 +180,10 @@ std::string NormalizedFolder(const std::string& text);
 // default is stored then) or an openable address of the field's kind (http or https with a host;
 // mailto) on one line, which code page 932 can hold.
 std::string WebAddressProblem(const WebField& field);
+// A cap as OK stores it: blank is 0 (no cap), whole yen in half-width digits with optional thousands
+// separators; nothing for any other text.
+std::optional<std::int64_t> CapValue(const std::string& text);
+// The message for a cap that cannot be stored.
+inline constexpr const char* kCapProblemMessage = "の金額は半角数字(円)で入力してください。空欄にすると上限なしです。";
 
 }  // namespace tw

@@ -72,6 +72,8 @@ Settings FullSettings() {
   s.DenColor = 1;
   s.LiveOdds = 0;
   s.Money = "1000";
+  s.DailyCap = 30000;
+  s.RaceCap = 5000;
   std::int16_t v = -3;
   for (const auto& p : kPositionKeys) s.*(p.field) = v += 997;
   s.frmZenLeft = -32768;

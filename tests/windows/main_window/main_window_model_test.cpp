@@ -264,6 +264,51 @@ TEST_F(MainWindowModelTest, BetsAmountsAndSavingTheBetFile) {
   EXPECT_FALSE(frm_->RightClickList());
 }
 
+// Saving records each bet in the program folder's ledger with the fair odds and value of the race on
+// show; the demo day's results settle them when the meeting list is read again, once; starting the
+// PAT software over the daily cap asks first.
+TEST_F(MainWindowModelTest, SavingRecordsTheLedgerAndTheResultsSettleIt) {
+  ChooseFirstMeetingAndRace(10);
+  ASSERT_TRUE(frm_->Race().SeiLoaded);
+  frm_->PressKeypad(kClearKey);
+  for (int key : {1, 0}) frm_->PressKeypad(key);
+  frm_->AddBet("単勝", "3", "", "", "4.2");
+  frm_->AddBet("馬連", "7", "3", "", "18.6");
+  frm_->UpdateBetTotals();
+  frm_->Run(MainCommand::SaveBets);
+  ASSERT_TRUE(frm_->Bets().List().Empty());
+
+  std::vector<LedgerEntry> all = Ledger(Ledger::FileIn(home_)).All();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].race.race, 10);
+  EXPECT_EQ(all[0].race.date, frm_->MeetingDate());
+  EXPECT_EQ(all[0].amount, 1000);
+  EXPECT_TRUE(all[0].fair.has_value());
+  EXPECT_TRUE(all[0].value.has_value());
+  EXPECT_NEAR(*all[0].value, 4.2 / *all[0].fair, 1e-9);
+  EXPECT_TRUE(all[1].fair.has_value());
+  EXPECT_EQ(all[0].status, SettleStatus::Open);
+
+  frm_->LoadMeetingList();
+  all = Ledger(Ledger::FileIn(home_)).All();
+  for (const LedgerEntry& e : all) EXPECT_NE(e.status, SettleStatus::Open) << e.Combination();
+  const std::string settledAt = all[0].settledAt;
+  frm_->LoadMeetingList();
+  EXPECT_EQ(Ledger(Ledger::FileIn(home_)).All()[0].settledAt, settledAt);
+
+  state_.settings.DailyCap = 1500;
+  platform_.dialogs.messages.clear();
+  platform_.dialogs.messageAnswers.push_back(MessageResult::No);
+  EXPECT_FALSE(frm_->ConfirmPatStart());
+  ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
+  EXPECT_NE(platform_.dialogs.messages[0].text.find("1日の上限 1,500円を 500円超えます（合計 2,000円）"),
+            std::string::npos)
+      << platform_.dialogs.messages[0].text;
+  EXPECT_NE(platform_.dialogs.messages[0].text.find("PATを起動しますか？"), std::string::npos);
+  state_.settings.DailyCap = 0;
+  EXPECT_TRUE(frm_->ConfirmPatStart());
+}
+
 // The amount box is free while typing; the rule applies when the entry is finished, and what the
 // menu and the investment buttons use is the finished amount.
 TEST_F(MainWindowModelTest, AmountEntriesAreFinishedBeforeTheyAreUsed) {

@@ -243,6 +243,47 @@ TEST_F(SettingsDialogModelTest, LiveOddsAndTheWebAddressesAreStoredOrRefused) {
   }
 }
 
+TEST_F(SettingsDialogModelTest, SpendingCapsAreStoredInYenOrRefused) {
+  struct Case {
+    int cap;
+    std::string typed;
+    std::int64_t stored;  // -1: refused
+  };
+  const std::vector<Case> cases = {
+      {0, "30000", 30000}, {1, " 5,000 ", 5000}, {0, "", 0},      {1, "   ", 0},
+      {0, "1万", -1},      {1, "５０００", -1},  {0, "-100", -1}, {1, "12.5", -1},
+  };
+  Settings fresh;
+  fresh.Money = "100";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    fs::remove(state_.SettingsFile());
+    state_.settings = fresh;
+    state_.settings.DailyCap = 700;  // shown when the dialog opens, replaced by what is typed
+    dialogs_.messages.clear();
+    SettingsDialogModel frm(state_, dialogs_);
+    EXPECT_EQ(frm.Model().caps[0].text, "700");
+    EXPECT_EQ(frm.Model().caps[1].text, "");
+    for (int row = 0; row < 5; ++row) frm.SetFolderText(row, "");
+    frm.SetCapText(c.cap, c.typed);
+    if (c.stored < 0) {
+      EXPECT_FALSE(frm.Ok());
+      ASSERT_EQ(dialogs_.messages.size(), 1u);
+      EXPECT_NE(dialogs_.messages[0].text.find(kCapProblemMessage), std::string::npos);
+      EXPECT_EQ(frm.Model().currentTab, kBetFolderTab);
+      EXPECT_FALSE(SettingsFileExists());
+    } else {
+      ASSERT_TRUE(frm.Ok());
+      const std::int64_t daily = c.cap == 0 ? c.stored : 700;
+      const std::int64_t race = c.cap == 1 ? c.stored : 0;
+      EXPECT_EQ(state_.settings.DailyCap, daily);
+      EXPECT_EQ(state_.settings.RaceCap, race);
+      EXPECT_EQ(ReadBack().DailyCap, daily);
+      EXPECT_EQ(ReadBack().RaceCap, race);
+    }
+  }
+}
+
 TEST_F(SettingsDialogModelTest, TheRowOfThePatFolderSuggestsLzhBelowTheProgramFolder) {
   SettingsDialogModel frm(state_, dialogs_);
   EXPECT_EQ(frm.Model().folders[kPatDir].text, state_.programFolder.string() + "/Lzh/");

@@ -55,6 +55,13 @@ constexpr Picture kPictures[] = {
     // The odds movement window: back to the live odds green, the export grey-blue.
     {"odds-live", "今", 0x2E8B3A, "最新のオッズ"},
     {"export-csv", "出", 0x56708A, "CSVに書き出す"},
+    // The 収支 window: its groupings green, the export brown like the archive buttons.
+    {"ledger-day", "日", 0x2E8B3A, "日別"},
+    {"ledger-month", "月", 0x2E8B3A, "月別"},
+    {"ledger-year", "年", 0x2E8B3A, "年別"},
+    {"ledger-pool", "式", 0x2E8B3A, "式別"},
+    {"ledger-venue", "場", 0x2E8B3A, "場別"},
+    {"ledger-csv", "出", 0x9A6B2F, "CSV出力"},
 };
 
 QPixmap Tile(const Picture& picture, int size) {
