@@ -61,7 +61,7 @@ std::vector<tw::LedgerEntry> Bets(const std::string& date, int count, std::mt199
     e.placedAt = date + " 10:00:00";
     e.race = tw::RaceId{date, kVenues[venue(random)], race(random)};
     e.pool = tw::kBetPools[static_cast<std::size_t>(pool(random))];
-    for (int k = 0; k < tw::NumbersOf(e.pool); ++k) {
+    for (int k = 0; k < tw::NumbersIn(e.pool); ++k) {
       int n = horse(random);
       if (e.pool == tw::BetPool::BracketQuinella) n = (n + 1) / 2;
       e.numbers[static_cast<std::size_t>(k)] = n;

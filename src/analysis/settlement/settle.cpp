@@ -5,15 +5,13 @@
 namespace tw {
 namespace {
 
-constexpr std::array<std::string_view, 7> kKeys = {"win",    "place", "bracketQuinella", "quinella", "wide",
-                                                   "exacta", "trio"};
 constexpr std::array<std::string_view, 7> kNames = {"単勝", "複勝", "枠連", "馬連", "ﾜｲﾄﾞ", "馬単", "３連複"};
 
 std::size_t Index(BetPool pool) { return static_cast<std::size_t>(pool); }
 
 // Whether an entry names the bet's combination.
 bool Names(const PayoutEntry& entry, const SettleBet& bet) {
-  const int n = NumbersOf(bet.pool);
+  const int n = NumbersIn(bet.pool);
   if (static_cast<int>(entry.numbers.size()) != n) return false;
   std::vector<int> wanted(bet.numbers.begin(), bet.numbers.begin() + n);
   std::vector<int> have = entry.numbers;
@@ -33,26 +31,7 @@ Settlement Refused(std::string message) {
 
 }  // namespace
 
-int NumbersOf(BetPool pool) {
-  switch (pool) {
-    case BetPool::Win:
-    case BetPool::Place:
-      return 1;
-    case BetPool::Trio:
-      return 3;
-    default:
-      return 2;
-  }
-}
-
-std::string_view BetPoolKey(BetPool pool) { return kKeys[Index(pool)]; }
-std::string_view BetPoolName(BetPool pool) { return kNames[Index(pool)]; }
-
-std::optional<BetPool> BetPoolFromKey(std::string_view key) {
-  for (BetPool pool : kBetPools)
-    if (BetPoolKey(pool) == key) return pool;
-  return std::nullopt;
-}
+std::string_view BetListPoolName(BetPool pool) { return kNames[Index(pool)]; }
 
 std::string RaceId::Text() const { return date + " " + venue + " " + std::to_string(race) + "R"; }
 
@@ -127,7 +106,7 @@ Settlement Settle(const SettleBet& bet, const RaceOutcome* outcome) {
                    " の買目は精算していません。");
   if (!outcome->hasResults) return s;
 
-  const int n = NumbersOf(bet.pool);
+  const int n = NumbersIn(bet.pool);
   for (int k = 0; k < n; ++k) {
     const int number = bet.numbers[static_cast<std::size_t>(k)];
     const bool out = bet.pool == BetPool::BracketQuinella ? outcome->emptyBrackets.count(number) > 0
@@ -143,7 +122,7 @@ Settlement Settle(const SettleBet& bet, const RaceOutcome* outcome) {
   if (entries.empty()) return s;
   for (const PayoutEntry& entry : entries) {
     if (!PayoutYen(entry.field))
-      return Refused(bet.race.Text() + " の" + std::string(BetPoolName(bet.pool)) + "の払戻「" + entry.field +
+      return Refused(bet.race.Text() + " の" + std::string(BetListPoolName(bet.pool)) + "の払戻「" + entry.field +
                      "」が数字ではありません。精算していません。");
   }
   for (const PayoutEntry& entry : entries) {

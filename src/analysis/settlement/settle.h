@@ -20,21 +20,13 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/value/pools.h"
+
 namespace tw {
 
-// The seven pools a bet can be on.
-enum class BetPool { Win, Place, BracketQuinella, Quinella, Wide, Exacta, Trio };
-inline constexpr std::array<BetPool, 7> kBetPools = {BetPool::Win,      BetPool::Place, BetPool::BracketQuinella,
-                                                     BetPool::Quinella, BetPool::Wide,  BetPool::Exacta,
-                                                     BetPool::Trio};
-// How many numbers a combination of the pool has (1, 2 or 3).
-int NumbersOf(BetPool pool);
-// English key, as the command tool prints it: "win", "place", "bracketQuinella", "quinella",
-// "wide", "exacta", "trio".
-std::string_view BetPoolKey(BetPool pool);
-std::optional<BetPool> BetPoolFromKey(std::string_view key);
+// The pools (BetPool, NumbersIn, BetPoolName ...) are those of analysis/value/pools.h.
 // The pool's name as the bet list writes it: 単勝 複勝 枠連 馬連 ﾜｲﾄﾞ 馬単 ３連複.
-std::string_view BetPoolName(BetPool pool);
+std::string_view BetListPoolName(BetPool pool);
 
 // A race as bets and results name it.
 struct RaceId {
@@ -67,7 +59,7 @@ struct RaceOutcome {
 struct SettleBet {
   RaceId race;
   BetPool pool = BetPool::Win;
-  std::array<int, 3> numbers{};  // NumbersOf(pool) of them; exacta: first place first
+  std::array<int, 3> numbers{};  // NumbersIn(pool) of them; exacta: first place first
   std::int64_t amount = 0;       // yen
 };
 

@@ -34,7 +34,7 @@ bool Same(BetPool pool, std::array<int, 3> a, std::array<int, 3> b) {
 
 }  // namespace
 
-std::optional<std::array<int, 3>> CombinationNumbers(const std::string& text) {
+std::optional<std::array<int, 3>> CombinationOf(const std::string& text) {
   std::array<int, 3> numbers{};
   std::size_t count = 0;
   int current = -1;
@@ -62,7 +62,7 @@ std::vector<Payout> PayoutsOf(const SeiReader& s) {
   auto add = [&](BetPool pool, int count, std::string (SeiReader::*combination)(int) const,
                  std::string (SeiReader::*payout)(int) const) {
     for (int i = 1; i <= count; ++i) {
-      const std::optional<std::array<int, 3>> numbers = CombinationNumbers((s.*combination)(i));
+      const std::optional<std::array<int, 3>> numbers = CombinationOf((s.*combination)(i));
       const std::optional<std::int64_t> yen = PayoutYen((s.*payout)(i));
       if (!numbers || !yen) continue;
       // A combination of the wrong size is not this pool's.
@@ -81,8 +81,8 @@ std::vector<Payout> PayoutsOf(const SeiReader& s) {
   return payouts;
 }
 
-std::int64_t SettleBet(const std::vector<Payout>& payouts, BetPool pool, const std::array<int, 3>& numbers,
-                       std::int64_t amount) {
+std::int64_t ReturnOf(const std::vector<Payout>& payouts, BetPool pool, const std::array<int, 3>& numbers,
+                      std::int64_t amount) {
   std::int64_t per100 = 0;
   for (const Payout& p : payouts)
     if (p.pool == pool && Same(pool, p.numbers, numbers)) per100 += p.per100;

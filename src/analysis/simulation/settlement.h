@@ -33,12 +33,12 @@ std::vector<Payout> PayoutsOf(const SeiReader& results);
 
 // What amount yen on the combination returns (0 when it did not win). numbers: as in Payout;
 // outside the exacta their order does not matter.
-std::int64_t SettleBet(const std::vector<Payout>& payouts, BetPool pool, const std::array<int, 3>& numbers,
-                       std::int64_t amount);
+std::int64_t ReturnOf(const std::vector<Payout>& payouts, BetPool pool, const std::array<int, 3>& numbers,
+                      std::int64_t amount);
 
 // The numbers of a combination text of a results file or a bet label ("3", " 3-11", "11> 3",
 // " 1- 5-12"): the runs of digits in order, at most three; nullopt when there is none or a
 // number is out of 1..18.
-std::optional<std::array<int, 3>> CombinationNumbers(const std::string& text);
+std::optional<std::array<int, 3>> CombinationOf(const std::string& text);
 
 }  // namespace tw

@@ -234,7 +234,7 @@ std::optional<SimRace> SimulateRace(const SimulationRule& rule, const RaceState&
       c.p = o.p;
       c.value = v;
       c.popularity = rank;
-      c.per100 = SettleBet(payouts, pool, o.numbers, 100);
+      c.per100 = ReturnOf(payouts, pool, o.numbers, 100);
       out.candidates.push_back(std::move(c));
     }
   }

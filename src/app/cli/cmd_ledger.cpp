@@ -72,7 +72,7 @@ Json EntryJson(const LedgerEntry& e) {
           {"date", e.race.date},
           {"venue", e.race.venue},
           {"race", e.race.race},
-          {"pool", BetPoolKey(e.pool)},
+          {"pool", BetPoolName(e.pool)},
           {"combination", e.Combination()},
           {"amount", e.amount},
           {"odds", Optional(e.odds)},

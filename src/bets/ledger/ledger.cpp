@@ -82,7 +82,7 @@ std::string_view LedgerDestinationKey(LedgerDestination d) {
 }
 
 std::string LedgerEntry::Combination() const {
-  const int n = NumbersOf(pool);
+  const int n = NumbersIn(pool);
   std::string out;
   for (int k = 0; k < n; ++k) {
     if (k > 0) out += "-";
@@ -124,7 +124,7 @@ void Ledger::Record(std::vector<LedgerEntry>& entries,
   for (LedgerEntry& e : entries) {
     insert.Reset();
     insert.Bind(1, e.placedAt).Bind(2, e.race.date).Bind(3, e.race.venue).Bind(4, std::int64_t{e.race.race});
-    insert.Bind(5, BetPoolKey(e.pool));
+    insert.Bind(5, BetPoolName(e.pool));
     for (int k = 0; k < 3; ++k) insert.Bind(6 + k, std::int64_t{e.numbers[static_cast<std::size_t>(k)]});
     insert.Bind(9, e.amount);
     BindOptional(insert, 10, e.odds);
@@ -161,7 +161,7 @@ std::vector<LedgerEntry> Ledger::Query(std::string_view where, const std::string
     e.id = s.Int(0);
     e.placedAt = s.Text(1);
     e.race = RaceId{s.Text(2), s.Text(3), static_cast<int>(s.Int(4))};
-    e.pool = BetPoolFromKey(s.Text(5)).value_or(BetPool::Win);
+    e.pool = BetPoolNamed(s.Text(5)).value_or(BetPool::Win);
     for (int k = 0; k < 3; ++k) e.numbers[static_cast<std::size_t>(k)] = static_cast<int>(s.Int(6 + k));
     e.amount = s.Int(9);
     e.odds = OptionalReal(s, 10);

@@ -31,7 +31,7 @@ struct LedgerEntry {
   std::string placedAt;  // local time the bet left: "2024-05-26 10:31:05"
   RaceId race;           // date yyyymmdd, venue, race number
   BetPool pool = BetPool::Win;
-  std::array<int, 3> numbers{};  // NumbersOf(pool) of them; brackets for the bracket pool
+  std::array<int, 3> numbers{};  // NumbersIn(pool) of them; brackets for the bracket pool
   std::int64_t amount = 0;       // yen
   std::optional<double> odds;    // as shown where the bet was chosen
   std::optional<double> fair;    // fair odds at that moment, when known

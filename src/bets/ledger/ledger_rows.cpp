@@ -13,7 +13,7 @@ std::optional<BetPool> PoolOfType(std::string_view type) {
   const std::optional<std::string_view> t = BetTypeOf(type);
   if (!t) return std::nullopt;
   for (BetPool pool : kBetPools)
-    if (BetPoolName(pool) == *t) return pool;
+    if (BetListPoolName(pool) == *t) return pool;
   return std::nullopt;
 }
 
@@ -38,7 +38,7 @@ bool PositiveNumber(std::string_view text, long long& value) {
 
 // Numbers of a pool from the three columns; false when one is missing or out of range.
 bool NumbersOf(BetPool pool, const std::array<std::string_view, 3>& columns, std::array<int, 3>& out) {
-  const int n = tw::NumbersOf(pool);
+  const int n = tw::NumbersIn(pool);
   const int top = pool == BetPool::BracketQuinella ? 8 : 18;
   out = {};
   for (int k = 0; k < n; ++k) {

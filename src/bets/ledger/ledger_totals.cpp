@@ -100,7 +100,7 @@ std::string GroupKey(const LedgerEntry& e, LedgerGrouping g) {
     case LedgerGrouping::Year:
       return d.substr(0, 4);
     case LedgerGrouping::Pool:
-      return std::string(BetPoolName(e.pool));
+      return std::string(BetListPoolName(e.pool));
     case LedgerGrouping::Venue:
       return e.race.venue;
   }
@@ -116,7 +116,7 @@ std::vector<LedgerTotal> TotalsBy(const std::vector<LedgerEntry>& entries, Ledge
     for (BetPool pool : kBetPools) {
       LedgerTotal& t = pools[static_cast<std::size_t>(pool)];
       if (t.bets == 0) continue;
-      t.key = std::string(BetPoolName(pool));
+      t.key = std::string(BetListPoolName(pool));
       out.push_back(std::move(t));
     }
     return out;
@@ -164,7 +164,7 @@ std::string LedgerCsv(const std::vector<LedgerEntry>& entries) {
                                   e.race.date,
                                   e.race.venue,
                                   std::to_string(e.race.race),
-                                  std::string(BetPoolName(e.pool)),
+                                  std::string(BetListPoolName(e.pool)),
                                   e.Combination(),
                                   std::to_string(e.amount),
                                   Number(e.odds, 1),

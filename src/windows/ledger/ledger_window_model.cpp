@@ -269,7 +269,7 @@ void LedgerWindowModel::FillBets() {
       const std::string texts[kBetColumnCount] = {DateText(e.race.date),
                                                   e.race.venue,
                                                   std::to_string(e.race.race),
-                                                  std::string(BetPoolName(e.pool)),
+                                                  std::string(BetListPoolName(e.pool)),
                                                   e.Combination(),
                                                   YenText(e.amount),
                                                   OddsText(e.odds),

@@ -139,8 +139,8 @@ TEST(Settle, JraBracketAssignment) {
 }
 
 TEST(Settle, PoolKeysRoundTrip) {
-  for (BetPool pool : kBetPools) EXPECT_EQ(BetPoolFromKey(BetPoolKey(pool)), pool);
-  EXPECT_FALSE(BetPoolFromKey("quinela"));
+  for (BetPool pool : kBetPools) EXPECT_EQ(BetPoolNamed(BetPoolName(pool)), pool);
+  EXPECT_FALSE(BetPoolNamed("quinela"));
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(Settlement, ADeadHeatForFirstPaysBothWinnersAndBothExactaOrders) {
   for (const Bet& b : bets) {
     SCOPED_TRACE(std::string(BetPoolName(b.pool)) + " " + std::to_string(b.numbers[0]) + "-" +
                  std::to_string(b.numbers[1]) + "-" + std::to_string(b.numbers[2]));
-    EXPECT_EQ(SettleBet(payouts, b.pool, b.numbers, 300), b.returned);
+    EXPECT_EQ(ReturnOf(payouts, b.pool, b.numbers, 300), b.returned);
   }
 }
 
@@ -105,18 +105,18 @@ TEST_F(Settlement, ADeadHeatForThirdPaysBothTriosAndFiveWidePairs) {
   for (const Bet& b : bets) {
     SCOPED_TRACE(std::string(BetPoolName(b.pool)) + " " + std::to_string(b.numbers[0]) + "-" +
                  std::to_string(b.numbers[1]) + "-" + std::to_string(b.numbers[2]));
-    EXPECT_EQ(SettleBet(payouts, b.pool, b.numbers, 300), b.returned);
+    EXPECT_EQ(ReturnOf(payouts, b.pool, b.numbers, 300), b.returned);
   }
-  EXPECT_EQ(SettleBet(payouts, BetPool::Trio, {1, 2, 9}, 100), 6100);
+  EXPECT_EQ(ReturnOf(payouts, BetPool::Trio, {1, 2, 9}, 100), 6100);
 }
 
-TEST(CombinationNumbers, ReadsTheLabelsOfEveryPool) {
-  EXPECT_EQ(CombinationNumbers(" 3"), (std::array<int, 3>{3, 0, 0}));
-  EXPECT_EQ(CombinationNumbers("11> 3"), (std::array<int, 3>{11, 3, 0}));
-  EXPECT_EQ(CombinationNumbers(" 1- 5-12"), (std::array<int, 3>{1, 5, 12}));
-  EXPECT_EQ(CombinationNumbers(""), std::nullopt);
-  EXPECT_EQ(CombinationNumbers("19"), std::nullopt);
-  EXPECT_EQ(CombinationNumbers("1-2-3-4"), std::nullopt);
+TEST(CombinationOf, ReadsTheLabelsOfEveryPool) {
+  EXPECT_EQ(CombinationOf(" 3"), (std::array<int, 3>{3, 0, 0}));
+  EXPECT_EQ(CombinationOf("11> 3"), (std::array<int, 3>{11, 3, 0}));
+  EXPECT_EQ(CombinationOf(" 1- 5-12"), (std::array<int, 3>{1, 5, 12}));
+  EXPECT_EQ(CombinationOf(""), std::nullopt);
+  EXPECT_EQ(CombinationOf("19"), std::nullopt);
+  EXPECT_EQ(CombinationOf("1-2-3-4"), std::nullopt);
 }
 
 }  // namespace
