@@ -82,12 +82,13 @@ TEST_F(SettingsDialogTest, DrawsTheModelWithTheSecretsMasked) {
   EXPECT_GE(dialog_->height(), 301);
 
   QTabWidget* tabs = Find<QTabWidget>("tabs");
-  ASSERT_EQ(tabs->count(), 5);
+  ASSERT_EQ(tabs->count(), 6);
   EXPECT_EQ(tabs->tabText(0), QString::fromUtf8("PATﾌｫﾙﾀﾞ"));
   EXPECT_EQ(tabs->tabText(1), QString::fromUtf8("BETﾌｫﾙﾀﾞ"));
   EXPECT_EQ(tabs->tabText(2), QString::fromUtf8("ｵﾌﾟｼｮﾝ"));
   EXPECT_EQ(tabs->tabText(3), QString::fromUtf8("ﾘﾝｸ"));
   EXPECT_EQ(tabs->tabText(4), QString::fromUtf8("履歴"));
+  EXPECT_EQ(tabs->tabText(5), QString::fromUtf8("期待値"));
   EXPECT_EQ(tabs->currentIndex(), 0);
 
   EXPECT_EQ(Find<QLineEdit>("folderBox_0")->text(), Q(Folder("pat")));
