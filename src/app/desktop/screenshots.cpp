@@ -507,9 +507,9 @@ bool WriteScreenshots(DesktopSession& session, AppState& state, const std::files
     SettingsDialogModel frmSet(state, session.Services().dialogs);
     SettingsDialog dialog(frmSet, window);
     dialog.show();
-    const char* const kFiles[5] = {"settings.png", "settings_2.png", "settings_3.png", "settings_4.png",
-                                   "settings_5.png"};
-    for (int tab = 0; tab < 5; ++tab) {
+    const char* const kFiles[6] = {"settings.png",   "settings_2.png", "settings_3.png",
+                                   "settings_4.png", "settings_5.png", "settings_6.png"};
+    for (int tab = 0; tab < 6; ++tab) {
       frmSet.SelectTab(tab);
       ok = Save(dialog, folder / kFiles[tab]) && ok;
     }

@@ -91,6 +91,7 @@ SettingsDialog::SettingsDialog(SettingsDialogModel& dialogModel, QWidget* parent
   tabs_->addTab(BuildOptionTab(), Q(model.tabs[kOptionTab]));
   tabs_->addTab(BuildWebTab(), Q(model.tabs[kWebTab]));
   tabs_->addTab(BuildHistoryTab(), Q(model.tabs[kHistoryTab]));
+  tabs_->addTab(BuildValueTab(), Q(model.tabs[kValueTab]));
   layout->addWidget(tabs_, 1);
 
   auto* buttons = new QHBoxLayout;
@@ -122,6 +123,7 @@ SettingsDialog::SettingsDialog(SettingsDialogModel& dialogModel, QWidget* parent
   DrawOptions();
   DrawWeb();
   DrawHistory();
+  DrawValue();
   for (int cap = 0; cap < 2; ++cap) SetText(capBoxes_[cap], model_.Model().caps[cap].text);
 
   // The window's own size, grown where the texts of this desktop need more room.
@@ -320,6 +322,64 @@ QWidget* SettingsDialog::BuildHistoryTab() {
   return page;
 }
 
+QWidget* SettingsDialog::BuildValueTab() {
+  const ValueOptions& value = model_.Model().value;
+  auto* page = new QWidget;
+  auto* column = new QVBoxLayout(page);
+
+  auto* modelFrame = new QGroupBox(Q(value.modelCaption), page);
+  modelFrame->setObjectName("fairModelFrame");
+  auto* modelGrid = new QGridLayout(modelFrame);
+  auto* group = new QButtonGroup(this);
+  for (int i = 0; i < 2; ++i) {
+    auto* option = new QRadioButton(Q(value.modelCaptions[static_cast<std::size_t>(i)]), modelFrame);
+    option->setObjectName(ControlName("fairModelOption", i));
+    group->addButton(option, i);
+    modelGrid->addWidget(option, 0, i * 2, 1, 2);
+    fairModels_[static_cast<std::size_t>(i)] = option;
+    connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on && !drawing_) model_.ChooseFairModel(i);
+    });
+  }
+  auto* stakeFrame = new QGroupBox(Q(value.stakeCaption), page);
+  stakeFrame->setObjectName("kellyFrame");
+  auto* stakeGrid = new QGridLayout(stakeFrame);
+  for (int number = 0; number < 4; ++number) {
+    QGroupBox* frame = number < kValueBankroll ? modelFrame : stakeFrame;
+    QGridLayout* grid = number < kValueBankroll ? modelGrid : stakeGrid;
+    const int row = number < kValueBankroll ? 1 : 0;
+    const int col = (number % 2) * 2;
+    grid->addWidget(new QLabel(Q(value.numbers[static_cast<std::size_t>(number)].caption), frame), row, col);
+    auto* box = new QLineEdit(frame);
+    box->setObjectName(ControlName("valueBox", number));
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(10, QChar('0'))));
+    grid->addWidget(box, row, col + 1);
+    valueBoxes_[static_cast<std::size_t>(number)] = box;
+    connect(box, &QLineEdit::textEdited, this,
+            [this, number](const QString& text) { model_.SetValueText(number, S(text)); });
+  }
+  for (QGridLayout* grid : {modelGrid, stakeGrid}) {
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+  }
+  column->addWidget(modelFrame);
+  column->addWidget(stakeFrame);
+  auto* note = new QLabel(Q(value.note), page);
+  note->setObjectName("valueNote");
+  note->setWordWrap(true);
+  column->addWidget(note);
+  column->addStretch(1);
+  return page;
+}
+
+void SettingsDialog::DrawValue() {
+  const ValueOptions& value = model_.Model().value;
+  drawing_ = true;
+  for (std::size_t i = 0; i < fairModels_.size(); ++i) fairModels_[i]->setChecked(static_cast<int>(i) == value.model);
+  for (std::size_t i = 0; i < valueBoxes_.size(); ++i) SetText(valueBoxes_[i], value.numbers[i].text);
+  drawing_ = false;
+}
+
 void SettingsDialog::DrawHistory() {
   const HistoryOptions& history = model_.Model().history;
   drawing_ = true;
@@ -377,6 +437,9 @@ void SettingsDialog::OnChange(SettingsDialogChange change) {
       break;
     case SettingsDialogChange::Caps:
       for (int cap = 0; cap < 2; ++cap) SetText(capBoxes_[cap], model_.Model().caps[cap].text);
+      break;
+    case SettingsDialogChange::Value:
+      DrawValue();
       break;
     case SettingsDialogChange::Closed:
       QDialog::done(model_.Model().accepted ? Accepted : Rejected);

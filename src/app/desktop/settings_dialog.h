@@ -24,7 +24,8 @@ class SettingsDialog : public QDialog {
   // The widgets carry object names for tests and scripts: "tabs", "folderBox_0" and
   // "browseButton_0" .. (the folders), "accessBox_2" .. (the numbers and waits), "waitList_2" ..,
   // "patTypeOption_1" .., "switch1" .. "switch5", "webBox_0" .. "webBox_2", "historyCapture",
-  // "historyLimit_0" .. "historyLimit_2", "okButton", "cancelButton".
+  // "historyLimit_0" .. "historyLimit_2", "capBox_0", "capBox_1", "fairModelOption_0", "fairModelOption_1",
+  // "valueBox_0" .. "valueBox_3" (γ, δ, bankroll, Kelly fraction), "okButton", "cancelButton".
   SettingsDialog(SettingsDialogModel& model, QWidget* parent = nullptr);
   ~SettingsDialog() override;
 
@@ -39,12 +40,14 @@ class SettingsDialog : public QDialog {
   QWidget* BuildPrivateFrame(int frame);
   QWidget* BuildWebTab();
   QWidget* BuildHistoryTab();
+  QWidget* BuildValueTab();
   void OnChange(SettingsDialogChange change);
   void DrawFolders();
   void DrawPrivate();
   void DrawOptions();
   void DrawWeb();
   void DrawHistory();
+  void DrawValue();
 
   SettingsDialogModel& model_;
   QTabWidget* tabs_ = nullptr;
@@ -58,6 +61,8 @@ class SettingsDialog : public QDialog {
   QCheckBox* historyCapture_ = nullptr;
   std::array<QSpinBox*, 3> historyLimits_{};
   std::array<QLineEdit*, 2> capBoxes_{};
+  std::array<QRadioButton*, 2> fairModels_{};
+  std::array<QLineEdit*, 4> valueBoxes_{};
   bool drawing_ = false;  // set while the model's values are put into the widgets
 };
 

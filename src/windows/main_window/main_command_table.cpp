@@ -269,6 +269,15 @@ CommandTable<MainCommand> MainWindowModel::BuildCommands() {
          .separatorBefore = index == 6 || index == 9,
          .run = does([this, index] { ApplyAmountCommand(index); })});
   }
+  // The Kelly stakes of the bets of the race on show, from the bankroll of the settings.
+  add({.command = C::KellyAmounts,
+       .name = "KellyAmounts",
+       .menu = "AmountMenu",
+       .caption = "ケリー基準の金額",
+       .separatorBefore = true,
+       .enabled =
+           [this] { return state_.settings.Bankroll > 0 && !bets_.List().Empty() && race_.WakLoaded && race_.CurWak; },
+       .run = does([this] { SetKellyAmounts(); })});
 
   // 設定.
   add({.command = C::OpenSettings,

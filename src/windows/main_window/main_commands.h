@@ -62,6 +62,7 @@ enum class MainCommand {
   DeleteAllRows,
   SelectAllRows,
   UnselectAllRows,
+  KellyAmounts,
   // 設定, ﾍﾙﾌﾟ.
   OpenSettings,
   HelpContents,

@@ -13,6 +13,7 @@
 #include "base/text/utf8.h"
 #include "base/text/width.h"
 #include "bets/bet_race.h"
+#include "bets/ledger/kelly_amounts.h"
 #include "bets/ledger/ledger_rows.h"
 #include "patdata/meetings/voting_report.h"
 #include "patdata/readers/text_functions.h"
@@ -188,6 +189,17 @@ void MainWindowModel::UpdateBetTotals() {
   bets_.UpdateBetTotals();
   SyncStatusPanels();
   Notify(MainWindowChange::BetList);
+}
+
+void MainWindowModel::SetKellyAmounts() {
+  if (!race_.WakLoaded || !race_.CurWak) return;
+  const Settings& s = state_.settings;
+  const FinishModelChoice model{s.FairModel == 1 ? FinishModel::Discounted : FinishModel::Harville, s.Gamma, s.Delta};
+  const RaceValue value = RaceValue::FromRace(race_, model);
+  const KellyAmountsResult result =
+      tw::SetKellyAmounts(bets_.List(), value, RaceIdOf(*race_.CurWak), MeetingDate(), s.Bankroll, s.KellyFraction);
+  UpdateBetTotals();
+  ShowMessage(KellyAmountsMessage(result));
 }
 
 void MainWindowModel::SetChecked(std::size_t row, bool checked) {

@@ -116,6 +116,9 @@ class MainWindowModel {
   bool AddBet(std::string_view betType, std::string_view first, std::string_view second, std::string_view third,
               std::string_view odds);
   void UpdateBetTotals();
+  // 投票額 "ケリー基準の金額": the marked rows (all without marks) of the race on show get their
+  // fractional-Kelly stakes (SetKellyAmounts); Message() says how many changed.
+  void SetKellyAmounts();
 
   // The bet list: check boxes, selection, double click, right button.
   void SetChecked(std::size_t row, bool checked);

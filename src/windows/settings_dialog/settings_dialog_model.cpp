@@ -1,6 +1,9 @@
 #include "windows/settings_dialog/settings_dialog_model.h"
 
 #include <algorithm>
+#include <charconv>
+#include <locale>
+#include <sstream>
 
 #include <dirent.h>
 
@@ -57,7 +60,55 @@ std::string RowProblem(const std::string& frameCaption, const std::string& folde
   return "「" + frameCaption + "」\n" + folder + "\n" + problem;
 }
 
+// A number of the value tab as the box shows it: as the settings file writes it.
+std::string ValueText(int number, const Settings& s) {
+  if (number == kValueBankroll) return std::to_string(s.Bankroll);
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text.precision(6);
+  text << (number == kValueGamma ? s.Gamma : number == kValueDelta ? s.Delta : s.KellyFraction);
+  return text.str();
+}
+
 }  // namespace
+
+std::optional<double> StoredValueNumber(int number, const std::string& text) {
+  const std::string_view t = Trim(text);
+  if (number == kValueBankroll) {
+    if (t.empty()) return 0.0;
+    if (t.front() == ',' || t.back() == ',') return std::nullopt;
+    std::int64_t yen = 0;
+    for (char c : t) {
+      if (c == ',') continue;
+      if (c < '0' || c > '9' || yen > 99'999'999'999) return std::nullopt;
+      yen = yen * 10 + (c - '0');
+    }
+    return static_cast<double>(yen);
+  }
+  // Digits with at most one point, a digit on at least one side of it; read as the settings file reads it.
+  const std::size_t point = t.find('.');
+  if (t.empty() || t == "." || t.size() > 12 ||
+      (point != std::string_view::npos && t.find('.', point + 1) != std::string_view::npos) ||
+      !std::all_of(t.begin(), t.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); }))
+    return std::nullopt;
+  double value = 0;
+  if (std::from_chars(t.data(), t.data() + t.size(), value).ptr != t.data() + t.size()) return std::nullopt;
+  const double low = number == kValueKelly ? 0.01 : 0.05;
+  const double high = number == kValueKelly ? 1.0 : 2.0;
+  if (value < low - 1e-12 || value > high + 1e-12) return std::nullopt;
+  return value;
+}
+
+std::string ValueProblemMessage(int number) {
+  switch (number) {
+    case kValueBankroll:
+      return "は 0 以上の半角数字(円)で入力してください。";
+    case kValueKelly:
+      return "は 0.01 から 1 までの半角数字で入力してください。";
+    default:
+      return "は 0.05 から 2 までの半角数字で入力してください。";
+  }
+}
 
 std::string BrowsePrompt(const std::string& frameCaption) { return frameCaption + "のフォルダを選択してください。"; }
 
@@ -152,6 +203,25 @@ SettingsDialogModel::SettingsDialogModel(AppState& state, Dialogs& dialogs) : st
                             {"馬連・ワイドの下落", "%", s.AlertComboFall, 99}}};
   const auto capText = [](std::int64_t yen) { return yen > 0 ? std::to_string(yen) : std::string(); };
   model_.caps = {{{"1日の投票上限(円)", capText(s.DailyCap)}, {"1レースの投票上限(円)", capText(s.RaceCap)}}};
+  model_.value.model = s.FairModel == 1 ? 1 : 0;
+  model_.value.numbers = {{{"γ（2着）", ValueText(kValueGamma, s)},
+                           {"δ（3着以下）", ValueText(kValueDelta, s)},
+                           {"資金（円）", ValueText(kValueBankroll, s)},
+                           {"ケリー係数", ValueText(kValueKelly, s)}}};
+}
+
+void SettingsDialogModel::ChooseFairModel(int model) {
+  if (!model_.open || model < 0 || model > 1 || model_.value.model == model) return;
+  model_.value.model = model;
+  Notify(SettingsDialogChange::Value);
+}
+
+void SettingsDialogModel::SetValueText(int number, const std::string& text) {
+  if (!model_.open || number < 0 || number >= static_cast<int>(model_.value.numbers.size())) return;
+  ValueNumberField& field = model_.value.numbers[static_cast<std::size_t>(number)];
+  if (field.text == text) return;
+  field.text = text;
+  Notify(SettingsDialogChange::Value);
 }
 
 void SettingsDialogModel::SetHistoryCapture(bool on) {
@@ -290,6 +360,16 @@ bool SettingsDialogModel::AllStorable() {
     dialogs_.ShowMessage(cap.frameCaption + kCapProblemMessage, "", MessageIcon::Warning, MessageButtons::Ok);
     return false;
   }
+  for (int number = 0; number < static_cast<int>(model_.value.numbers.size()); ++number) {
+    const ValueNumberField& field = model_.value.numbers[static_cast<std::size_t>(number)];
+    if (StoredValueNumber(number, field.text)) continue;
+    if (model_.currentTab != kValueTab) {
+      model_.currentTab = kValueTab;
+      Notify(SettingsDialogChange::Tab);
+    }
+    dialogs_.ShowMessage(field.caption + ValueProblemMessage(number), "", MessageIcon::Warning, MessageButtons::Ok);
+    return false;
+  }
   for (const WebField& field : model_.webFields) {
     const std::string problem = WebAddressProblem(field);
     if (problem.empty()) continue;
@@ -352,6 +432,16 @@ bool SettingsDialogModel::Ok() {
   s.AlertWinFall = static_cast<std::int16_t>(model_.history.limits[kLimitWinFall].value);
   s.AlertShareRise = static_cast<std::int16_t>(model_.history.limits[kLimitShareRise].value);
   s.AlertComboFall = static_cast<std::int16_t>(model_.history.limits[kLimitComboFall].value);
+  // A number left as it was shown keeps its stored value to the last digit; the box shows six.
+  const auto number = [&](int index, double stored) {
+    const ValueNumberField& field = model_.value.numbers[static_cast<std::size_t>(index)];
+    return field.text == ValueText(index, s) ? stored : StoredValueNumber(index, field.text).value_or(stored);
+  };
+  s.FairModel = static_cast<std::int16_t>(model_.value.model);
+  s.Gamma = number(kValueGamma, s.Gamma);
+  s.Delta = number(kValueDelta, s.Delta);
+  s.Bankroll = static_cast<std::int64_t>(number(kValueBankroll, static_cast<double>(s.Bankroll)));
+  s.KellyFraction = number(kValueKelly, s.KellyFraction);
 
   if (SettingsWriteResult written = SaveSettings(state_); !written.ok)
     dialogs_.ShowMessage("設定ファイルを保存できませんでした。\n" + written.error, "", MessageIcon::Warning,
@@ -386,6 +476,8 @@ std::string SettingsDialogModel::Describe() const {
   text += std::string(" history=") + (model_.history.capture.checked ? "1" : "0");
   for (const HistoryLimitField& field : model_.history.limits) text += " " + std::to_string(field.value);
   for (const CapField& cap : model_.caps) text += " " + cap.frameCaption + "=" + cap.text;
+  text += " model=" + std::to_string(model_.value.model);
+  for (const ValueNumberField& field : model_.value.numbers) text += " " + field.caption + "=" + field.text;
   text += model_.open ? " open" : (model_.accepted ? " ok" : " cancelled");
   return text;
 }

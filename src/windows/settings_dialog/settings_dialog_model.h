@@ -20,7 +20,14 @@
 namespace tw {
 
 // The tabs of SSTab1, in order.
-enum SettingsTab : int { kPatFolderTab = 0, kBetFolderTab = 1, kOptionTab = 2, kWebTab = 3, kHistoryTab = 4 };
+enum SettingsTab : int {
+  kPatFolderTab = 0,
+  kBetFolderTab = 1,
+  kOptionTab = 2,
+  kWebTab = 3,
+  kHistoryTab = 4,
+  kValueTab = 5
+};
 // The check boxes Check1 .. Check5.
 enum SettingsCheck : int { kCheckDenColor = 0, kCheckKido = 1, kCheckPatEnd = 2, kCheckKsInfo = 3, kCheckLiveOdds = 4 };
 
@@ -83,12 +90,28 @@ struct HistoryOptions {
   std::array<HistoryLimitField, 3> limits;
 };
 
+// The value tab: the fair-odds model with its exponents, and the bankroll and fraction of the Kelly stakes
+// (Settings::FairModel, Gamma, Delta, Bankroll, KellyFraction).
+enum ValueNumber : int { kValueGamma = 0, kValueDelta = 1, kValueBankroll = 2, kValueKelly = 3 };
+struct ValueNumberField {
+  std::string caption;  // "γ（2着）"
+  std::string text;
+};
+struct ValueOptions {
+  std::string modelCaption = "公正オッズのモデル";
+  std::array<std::string, 2> modelCaptions{"Harville", "割引Harville"};
+  int model = 0;  // 0 Harville, 1 discounted (γ and δ are used only then)
+  std::string stakeCaption = "ケリー基準の賭け金";
+  std::array<ValueNumberField, 4> numbers;
+  std::string note = "γ と δ は割引Harvilleで 2着と 3着以下の確率に使う指数です。資金が 0 のときケリー額は出ません。";
+};
+
 struct SettingsDialogContent {
   static constexpr int kWidthTwips = 6135;
   static constexpr int kHeightTwips = 4520;
 
   std::string caption = "フォルダ設定";
-  std::array<std::string, 5> tabs{"PATﾌｫﾙﾀﾞ", "BETﾌｫﾙﾀﾞ", "ｵﾌﾟｼｮﾝ", "ﾘﾝｸ", "履歴"};
+  std::array<std::string, 6> tabs{"PATﾌｫﾙﾀﾞ", "BETﾌｫﾙﾀﾞ", "ｵﾌﾟｼｮﾝ", "ﾘﾝｸ", "履歴", "期待値"};
   int currentTab = kPatFolderTab;
   std::string okCaption = "OK";
   std::string cancelCaption = "ｷｬﾝｾﾙ";
@@ -107,13 +130,14 @@ struct SettingsDialogContent {
   HistoryOptions history;
   // The daily and the per-race cap; saving a bet file or starting the PAT software over one asks first.
   std::array<CapField, 2> caps;
+  ValueOptions value;
 
   bool open = true;
   bool accepted = false;  // closed by OK
 };
 
 // Which part of the dialog changed.
-enum class SettingsDialogChange { Tab, Folders, Private, Options, Web, History, Caps, Closed };
+enum class SettingsDialogChange { Tab, Folders, Private, Options, Web, History, Caps, Value, Closed };
 
 class SettingsDialogModel {
  public:
@@ -142,6 +166,9 @@ class SettingsDialogModel {
   void SetHistoryLimit(int limit, int value);
   // A cap's box edited (0 daily, 1 per race).
   void SetCapText(int cap, const std::string& text);
+  // The value tab: the model's option button (0 Harville, 1 discounted); a number's box edited.
+  void ChooseFairModel(int model);
+  void SetValueText(int number, const std::string& text);
 
   // OKButton: checks the folders, stores everything, writes the settings file and closes.
   // Returns false when the dialog stays open because a text cannot be stored.
@@ -183,6 +210,13 @@ std::string WebAddressProblem(const WebField& field);
 // A cap as OK stores it: blank is 0 (no cap), whole yen in half-width digits with optional thousands
 // separators; nothing for any other text.
 std::optional<std::int64_t> CapValue(const std::string& text);
+// A number of the value tab as OK stores it: half-width decimal within the number's range (γ and δ above 0
+// up to 2, the Kelly fraction above 0 up to 1, the bankroll whole yen from 0, blank for 0, with optional
+// thousands separators); nothing for any other text. Exponents under 0.05 and fractions under 0.01 are
+// refused too: the settings file would read them back as the defaults.
+std::optional<double> StoredValueNumber(int number, const std::string& text);
+// The message for a number of the value tab that cannot be stored: its caption, then this.
+std::string ValueProblemMessage(int number);
 // The message for a cap that cannot be stored.
 inline constexpr const char* kCapProblemMessage = "の金額は半角数字(円)で入力してください。空欄にすると上限なしです。";
 

@@ -82,12 +82,13 @@ TEST_F(SettingsDialogTest, DrawsTheModelWithTheSecretsMasked) {
   EXPECT_GE(dialog_->height(), 301);
 
   QTabWidget* tabs = Find<QTabWidget>("tabs");
-  ASSERT_EQ(tabs->count(), 5);
+  ASSERT_EQ(tabs->count(), 6);
   EXPECT_EQ(tabs->tabText(0), QString::fromUtf8("PATﾌｫﾙﾀﾞ"));
   EXPECT_EQ(tabs->tabText(1), QString::fromUtf8("BETﾌｫﾙﾀﾞ"));
   EXPECT_EQ(tabs->tabText(2), QString::fromUtf8("ｵﾌﾟｼｮﾝ"));
   EXPECT_EQ(tabs->tabText(3), QString::fromUtf8("ﾘﾝｸ"));
   EXPECT_EQ(tabs->tabText(4), QString::fromUtf8("履歴"));
+  EXPECT_EQ(tabs->tabText(5), QString::fromUtf8("期待値"));
   EXPECT_EQ(tabs->currentIndex(), 0);
 
   EXPECT_EQ(Find<QLineEdit>("folderBox_0")->text(), Q(Folder("pat")));
@@ -300,6 +301,54 @@ TEST_F(SettingsDialogTest, ARefusedWebAddressKeepsTheDialogOpenOnItsTab) {
   EXPECT_EQ(platform_.dialogs.messages[0].text, WebAddressProblem(frm_->Model().webFields[kWebJra]));
   EXPECT_EQ(state_.settings.Web[kWebJra], kDefaultWebLinks[kWebJra]);
   EXPECT_FALSE(fs::exists(state_.SettingsFile()));
+}
+
+// The value tab: the stored model and numbers are drawn; a number out of range keeps the dialog open
+// on the tab; fixed, OK stores the model and the numbers.
+TEST_F(SettingsDialogTest, TheValueTabDrawsStoresAndRefusesThroughTheModel) {
+  state_.settings.Bankroll = 120000;
+  Open();
+  EXPECT_TRUE(Find<QRadioButton>("fairModelOption_0")->isChecked());
+  EXPECT_FALSE(Find<QRadioButton>("fairModelOption_1")->isChecked());
+  const std::array<const char*, 4> shown = {"0.81", "0.65", "120000", "0.25"};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(S(Find<QLineEdit>(("valueBox_" + std::to_string(i)).c_str())->text()),
+              shown[static_cast<std::size_t>(i)]);
+  Find<QTabWidget>("tabs")->setCurrentIndex(kPatFolderTab);
+  for (const char* row : {"folderBox_0", "folderBox_1", "folderBox_2", "folderBox_3", "folderBox_4"})
+    Find<QLineEdit>(row)->clear();
+  for (int row = 0; row < 5; ++row) frm_->SetFolderText(row, "");
+
+  QTest::mouseClick(Find<QRadioButton>("fairModelOption_1"), Qt::LeftButton);
+  EXPECT_EQ(frm_->Model().value.model, 1);
+  QLineEdit* kelly = Find<QLineEdit>("valueBox_3");
+  kelly->selectAll();
+  QTest::keyClicks(kelly, "1.5");
+  EXPECT_EQ(frm_->Model().value.numbers[kValueKelly].text, "1.5");
+  QTest::mouseClick(Find<QPushButton>("okButton"), Qt::LeftButton);
+  EXPECT_TRUE(dialog_->isVisible());
+  EXPECT_EQ(Find<QTabWidget>("tabs")->currentIndex(), kValueTab);
+  ASSERT_EQ(platform_.dialogs.messages.size(), 1u);
+  EXPECT_EQ(platform_.dialogs.messages[0].text, "ケリー係数" + ValueProblemMessage(kValueKelly));
+  EXPECT_FALSE(fs::exists(state_.SettingsFile()));
+
+  kelly->selectAll();
+  QTest::keyClicks(kelly, "0.5");
+  QLineEdit* gamma = Find<QLineEdit>("valueBox_0");
+  gamma->selectAll();
+  QTest::keyClicks(gamma, "0.9");
+  QTest::mouseClick(Find<QPushButton>("okButton"), Qt::LeftButton);
+  EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+  EXPECT_EQ(state_.settings.FairModel, 1);
+  EXPECT_DOUBLE_EQ(state_.settings.Gamma, 0.9);
+  EXPECT_DOUBLE_EQ(state_.settings.Delta, kDefaultDelta);
+  EXPECT_EQ(state_.settings.Bankroll, 120000);
+  EXPECT_DOUBLE_EQ(state_.settings.KellyFraction, 0.5);
+  Settings read;
+  ASSERT_TRUE(ReadSettings(state_.SettingsFile(), read));
+  EXPECT_EQ(read.FairModel, 1);
+  EXPECT_DOUBLE_EQ(read.Gamma, 0.9);
+  EXPECT_DOUBLE_EQ(read.KellyFraction, 0.5);
 }
 
 // The main window's 初期設定 menu opens the dialog modally on the running state.

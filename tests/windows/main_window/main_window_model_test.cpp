@@ -11,9 +11,11 @@
 
 #include "analysis/history/archive_history.h"
 #include "analysis/history/odds_history.h"
+#include "analysis/value/fair_odds.h"
 #include "automation/gate/automation_gate.h"
 #include "automation/pat_driver/pat_driver_fake.h"
 #include "base/text/cp932.h"
+#include "bets/bet_totals.h"
 #include "patdata/readers/text_functions.h"
 #include "patdata/saved/saved_odds.h"
 #include "platform/fake/fake_platform.h"
@@ -262,6 +264,78 @@ TEST_F(MainWindowModelTest, BetsAmountsAndSavingTheBetFile) {
   EXPECT_EQ(state_.mainWindow.statusPanels[2].text, "合計BET");
   EXPECT_EQ(state_.mainWindow.statusPanels[3].text, "合計金額");
   EXPECT_FALSE(frm_->RightClickList());
+}
+
+// 投票額 "ケリー基準の金額": the bets of the race on show get bankroll × fraction × f* rounded down to
+// 100 yen, f* = (p·odds − 1)/(odds − 1) with p from the settings' model and the odds the row shows;
+// bets of another race, of the place pool, without an edge or with a stake below 100 yen keep theirs,
+// a stake above the largest amount is held to it, and only marked rows change when there are marks.
+TEST_F(MainWindowModelTest, KellyAmountsFollowTheBankrollOfTheRaceOnShow) {
+  ChooseFirstMeetingAndRace(3);
+  frm_->PressKeypad(kClearKey);
+  frm_->PressKeypad(5);
+  ASSERT_TRUE(frm_->AddBet("単勝", "3", "", "", "99.9"));  // row 0: another race
+  frm_->SelectRace(10);
+  ASSERT_TRUE(frm_->Race().WakLoaded);
+  ASSERT_TRUE(frm_->AddBet("単勝", "3", "", "", "99.9"));    // row 1: an edge
+  ASSERT_TRUE(frm_->AddBet("単勝", "3", "", "", "1.1"));     // row 2: no edge at these odds
+  ASSERT_TRUE(frm_->AddBet("馬連", "7", "3", "", "999.9"));  // row 3: an edge
+  ASSERT_TRUE(frm_->AddBet("複勝", "3", "", "", "99.9"));    // row 4: no fair odds for the place pool
+  frm_->UpdateBetTotals();
+  const BetList& list = frm_->Bets().List();
+  ASSERT_EQ(list.Size(), 5u);
+  for (std::size_t i = 0; i < list.Size(); ++i) ASSERT_EQ(list.At(i).amount, "500") << i;
+
+  // Without a bankroll there is nothing to stake.
+  EXPECT_FALSE(frm_->Enabled(MainCommand::KellyAmounts));
+
+  state_.settings.FairModel = 1;
+  state_.settings.Bankroll = 1'000'000;
+  state_.settings.KellyFraction = 0.25;
+  const RaceValue value = RaceValue::FromRace(frm_->Race(), {FinishModel::Discounted, kDefaultGamma, kDefaultDelta});
+  const double pWin = value.Win()[2].p;
+  const double pPair = value.Find(ValuePool::UmaRen, 3, 7)->p;
+  ASSERT_GT(pWin * 99.9, 1.0);
+  ASSERT_LT(pWin * 1.1, 1.0);
+  ASSERT_GT(pPair * 999.9, 1.0);
+  const auto kelly = [](double p, double odds, double bankroll, double fraction) {
+    const double yen = fraction * (p * odds - 1) / (odds - 1) * bankroll;
+    return std::to_string(static_cast<long long>(yen / 100) * 100);
+  };
+  ASSERT_TRUE(frm_->Enabled(MainCommand::KellyAmounts));
+  frm_->Run(MainCommand::KellyAmounts);
+  EXPECT_EQ(list.At(0).amount, "500");
+  EXPECT_EQ(list.At(1).amount, kelly(pWin, 99.9, 1e6, 0.25));
+  EXPECT_EQ(list.At(2).amount, "500");
+  EXPECT_EQ(list.At(3).amount, kelly(pPair, 999.9, 1e6, 0.25));
+  EXPECT_EQ(list.At(4).amount, "500");
+  EXPECT_NE(list.At(1).amount, "500");
+  EXPECT_EQ(frm_->Message(), "ケリー基準: 2件の金額を変更しました（5件中）");
+  // The totals follow.
+  const long long total = 1500 + std::stoll(list.At(1).amount) + std::stoll(list.At(3).amount);
+  EXPECT_EQ(BetTotalAmount(list), total);
+  EXPECT_EQ(frm_->Bets().Status().total, [&] {
+    BetStatus expected;
+    UpdateBetTotals(list, expected);
+    return expected.total;
+  }());
+
+  // Only the marked row; a stake above the largest amount is held to it.
+  state_.settings.Bankroll = 100'000'000'000;
+  frm_->SetChecked(3, true);
+  frm_->Run(MainCommand::KellyAmounts);
+  EXPECT_EQ(list.At(1).amount, kelly(pWin, 99.9, 1e6, 0.25));
+  EXPECT_EQ(list.At(3).amount, "999900");
+  EXPECT_EQ(frm_->Message(), "ケリー基準: 1件の金額を変更しました（1件中）");
+
+  // A stake below 100 yen keeps the amount.
+  frm_->SetChecked(3, false);
+  state_.settings.Bankroll = 1000;
+  state_.settings.KellyFraction = 0.01;
+  frm_->Run(MainCommand::KellyAmounts);
+  EXPECT_EQ(list.At(1).amount, kelly(pWin, 99.9, 1e6, 0.25));
+  EXPECT_EQ(list.At(3).amount, "999900");
+  EXPECT_EQ(frm_->Message(), "ケリー基準: 0件の金額を変更しました（5件中）");
 }
 
 // Saving records each bet in the program folder's ledger with the fair odds and value of the race on

@@ -16,6 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 constexpr const char* kNotStorable = "/tmp/馬🐎";  // the horse emoji has no code page 932 form
 
 class SettingsDialogModelTest : public ::testing::Test {
@@ -65,7 +70,7 @@ TEST_F(SettingsDialogModelTest, OpensWithTheCaptionsListsAndStoredValues) {
   const SettingsDialogContent& m = frm.Model();
   EXPECT_EQ(m.caption, "フォルダ設定");
   EXPECT_EQ(TwipsToPixels(m.kWidthTwips), 409);
-  EXPECT_EQ(m.tabs, (std::array<std::string, 5>{"PATﾌｫﾙﾀﾞ", "BETﾌｫﾙﾀﾞ", "ｵﾌﾟｼｮﾝ", "ﾘﾝｸ", "履歴"}));
+  EXPECT_EQ(m.tabs, (std::array<std::string, 6>{"PATﾌｫﾙﾀﾞ", "BETﾌｫﾙﾀﾞ", "ｵﾌﾟｼｮﾝ", "ﾘﾝｸ", "履歴", "期待値"}));
   EXPECT_EQ(m.currentTab, kPatFolderTab);
   EXPECT_EQ(m.okCaption, "OK");
   EXPECT_EQ(m.cancelCaption, "ｷｬﾝｾﾙ");
@@ -281,6 +286,108 @@ TEST_F(SettingsDialogModelTest, SpendingCapsAreStoredInYenOrRefused) {
       EXPECT_EQ(ReadBack().DailyCap, daily);
       EXPECT_EQ(ReadBack().RaceCap, race);
     }
+  }
+}
+
+// The value tab shows the fair-odds model and the Kelly basis as stored, refuses numbers outside their
+// ranges (on its own tab, storing nothing), and stores the rest; the [Value] section is written only
+// when a value differs from its default.
+TEST_F(SettingsDialogModelTest, FairModelAndKellyBasisAreStoredOrRefused) {
+  {
+    SettingsDialogModel frm(state_, dialogs_);
+    const ValueOptions& v = frm.Model().value;
+    EXPECT_EQ(frm.Model().tabs[kValueTab], "期待値");
+    EXPECT_EQ(v.modelCaption, "公正オッズのモデル");
+    EXPECT_EQ(v.modelCaptions, (std::array<std::string, 2>{"Harville", "割引Harville"}));
+    EXPECT_EQ(v.model, 0);
+    const std::array<std::pair<std::string, std::string>, 4> shown = {
+        {{"γ（2着）", "0.81"}, {"δ（3着以下）", "0.65"}, {"資金（円）", "0"}, {"ケリー係数", "0.25"}}};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_EQ(v.numbers[i].caption, shown[i].first) << i;
+      EXPECT_EQ(v.numbers[i].text, shown[i].second) << i;
+    }
+    // OK on the defaults writes no [Value] section.
+    for (int row = 0; row < 5; ++row) frm.SetFolderText(row, "");
+    ASSERT_TRUE(frm.Ok());
+    EXPECT_EQ(ReadAll(state_.SettingsFile()).find("[Value]"), std::string::npos);
+  }
+
+  struct Case {
+    int number;
+    std::string typed;
+    double stored;  // -1: refused
+  };
+  const std::vector<Case> cases = {
+      {kValueGamma, "0.9", 0.9},        {kValueGamma, "2", 2.0},    {kValueGamma, "0", -1},
+      {kValueGamma, "2.01", -1},        {kValueGamma, "-0.5", -1},  {kValueGamma, "０.９", -1},
+      {kValueDelta, " .7 ", 0.7},       {kValueDelta, "0.7.1", -1}, {kValueDelta, "", -1},
+      {kValueBankroll, "100,000", 1e5}, {kValueBankroll, "", 0},    {kValueBankroll, "1.5", -1},
+      {kValueBankroll, "-100", -1},     {kValueKelly, "1", 1.0},    {kValueKelly, "0.5", 0.5},
+      {kValueKelly, "0", -1},           {kValueKelly, "1.1", -1},   {kValueKelly, "1/4", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.number) + " " + c.typed);
+    fs::remove(state_.SettingsFile());
+    state_.settings = Settings{};
+    state_.settings.Money = "100";
+    dialogs_.messages.clear();
+    SettingsDialogModel frm(state_, dialogs_);
+    for (int row = 0; row < 5; ++row) frm.SetFolderText(row, "");
+    frm.ChooseFairModel(1);
+    frm.SetValueText(c.number, c.typed);
+    if (c.stored < 0) {
+      EXPECT_FALSE(frm.Ok());
+      ASSERT_EQ(dialogs_.messages.size(), 1u);
+      EXPECT_EQ(dialogs_.messages[0].text,
+                frm.Model().value.numbers[static_cast<std::size_t>(c.number)].caption + ValueProblemMessage(c.number));
+      EXPECT_EQ(frm.Model().currentTab, kValueTab);
+      EXPECT_TRUE(frm.Model().open);
+      EXPECT_EQ(state_.settings.FairModel, 0);
+      EXPECT_FALSE(SettingsFileExists());
+      continue;
+    }
+    ASSERT_TRUE(frm.Ok());
+    EXPECT_TRUE(dialogs_.messages.empty());
+    Settings expected;
+    expected.FairModel = 1;
+    if (c.number == kValueGamma) expected.Gamma = c.stored;
+    if (c.number == kValueDelta) expected.Delta = c.stored;
+    if (c.number == kValueBankroll) expected.Bankroll = static_cast<std::int64_t>(c.stored);
+    if (c.number == kValueKelly) expected.KellyFraction = c.stored;
+    for (const Settings& s : {state_.settings, ReadBack()}) {
+      EXPECT_EQ(s.FairModel, 1);
+      EXPECT_DOUBLE_EQ(s.Gamma, expected.Gamma);
+      EXPECT_DOUBLE_EQ(s.Delta, expected.Delta);
+      EXPECT_EQ(s.Bankroll, expected.Bankroll);
+      EXPECT_DOUBLE_EQ(s.KellyFraction, expected.KellyFraction);
+    }
+  }
+
+  // Stored values are shown again; a value left as shown is kept to its last digit, and Cancel
+  // stores nothing.
+  state_.settings = Settings{};
+  state_.settings.FairModel = 1;
+  state_.settings.Gamma = 0.8123456789;
+  state_.settings.Bankroll = 250000;
+  {
+    SettingsDialogModel frm(state_, dialogs_);
+    EXPECT_EQ(frm.Model().value.model, 1);
+    EXPECT_EQ(frm.Model().value.numbers[kValueGamma].text, "0.812346");
+    EXPECT_EQ(frm.Model().value.numbers[kValueBankroll].text, "250000");
+    frm.ChooseFairModel(0);
+    frm.SetValueText(kValueKelly, "0.5");
+    frm.Cancel();
+    EXPECT_EQ(state_.settings.FairModel, 1);
+    EXPECT_DOUBLE_EQ(state_.settings.KellyFraction, kDefaultKellyFraction);
+  }
+  {
+    SettingsDialogModel frm(state_, dialogs_);
+    for (int row = 0; row < 5; ++row) frm.SetFolderText(row, "");
+    frm.SetValueText(kValueKelly, "0.5");
+    ASSERT_TRUE(frm.Ok());
+    EXPECT_EQ(state_.settings.Gamma, 0.8123456789);
+    EXPECT_EQ(state_.settings.Bankroll, 250000);
+    EXPECT_DOUBLE_EQ(state_.settings.KellyFraction, 0.5);
   }
 }
 
@@ -628,7 +735,7 @@ TEST_F(SettingsDialogModelTest, EditsAreNotifiedOncePerChange) {
   frm.SetChangeListener([&](SettingsDialogChange c) { changes.push_back(c); });
   frm.SelectTab(kOptionTab);
   frm.SelectTab(kOptionTab);  // no change
-  frm.SelectTab(5);           // no such tab
+  frm.SelectTab(6);           // no such tab
   frm.SetFolderText(kPatDir, "/a/");
   frm.SetPrivateText(kInetId, "x");
   frm.ChoosePatType(3);   // no such button
@@ -638,10 +745,16 @@ TEST_F(SettingsDialogModelTest, EditsAreNotifiedOncePerChange) {
   frm.SetWebText(kWebJra, "https://a.example/");
   frm.SetWebText(kWebJra, "https://a.example/");  // no change
   frm.SetWebText(3, "https://b.example/");        // no such field
+  frm.ChooseFairModel(1);
+  frm.ChooseFairModel(1);                 // no change
+  frm.ChooseFairModel(2);                 // no such button
+  frm.SetValueText(kValueGamma, "0.81");  // no change
+  frm.SetValueText(4, "1");               // no such box
   frm.Cancel();
   EXPECT_EQ(changes, (std::vector<SettingsDialogChange>{SettingsDialogChange::Tab, SettingsDialogChange::Folders,
                                                         SettingsDialogChange::Private, SettingsDialogChange::Options,
-                                                        SettingsDialogChange::Web, SettingsDialogChange::Closed}));
+                                                        SettingsDialogChange::Web, SettingsDialogChange::Value,
+                                                        SettingsDialogChange::Closed}));
   EXPECT_EQ(frm.Model().currentTab, kOptionTab);
   EXPECT_EQ(frm.Model().patType, 0);
   EXPECT_EQ(frm.Model().waits[0].index, 0);
