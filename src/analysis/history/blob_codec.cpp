@@ -37,7 +37,7 @@ void PutNumber(std::string& out, std::size_t value) {
   out += static_cast<char>(value);
 }
 
-std::size_t TakeNumber(std::string_view in, std::size_t& at) {
+std::size_t TakeLongNumber(std::string_view in, std::size_t& at) {
   std::size_t value = 0;
   for (int shift = 0; shift < 35; shift += 7) {
     if (at >= in.size()) throw BlobError("a stored snapshot ends inside a number");
@@ -46,6 +46,18 @@ std::size_t TakeNumber(std::string_view in, std::size_t& at) {
     if (!(byte & 0x80)) return value;
   }
   throw BlobError("a stored snapshot holds a number too large");
+}
+
+// Most numbers of a delta are under 128: one byte.
+inline std::size_t TakeNumber(std::string_view in, std::size_t& at) {
+  if (at < in.size()) {
+    const auto byte = static_cast<unsigned char>(in[at]);
+    if (!(byte & 0x80)) {
+      ++at;
+      return byte;
+    }
+  }
+  return TakeLongNumber(in, at);
 }
 
 // The differing bytes of bytes against base (base read as zeros past its end): runs of XOR bytes,
@@ -169,10 +181,8 @@ void SnapshotDecoder::Decode(std::string_view data, std::size_t size, const std:
     const SnapshotFile& from = base[baseIndex - 1];
     file.name = from.name;
     const std::size_t fileSize = TakeNumber(numbers, in);
+    file.bytes.assign(from.bytes, 0, std::min(fileSize, from.bytes.size()));
     file.bytes.resize(fileSize);
-    const std::size_t kept = std::min(fileSize, from.bytes.size());
-    std::copy_n(from.bytes.data(), kept, file.bytes.data());
-    std::fill(file.bytes.begin() + static_cast<std::ptrdiff_t>(kept), file.bytes.end(), '\0');
     const std::size_t runs = TakeNumber(numbers, in);
     std::size_t pos = 0;
     for (std::size_t r = 0; r < runs; ++r) {

@@ -25,6 +25,10 @@ constexpr int kKeyFrameInterval = 48;
 // which file each snapshot had) is not read.
 constexpr int kSchemaVersion = 2;
 
+// A snapshot's row is a kilobyte or two: in pages of 16 KiB they fill the pages closely, where
+// 4 KiB pages left a good part of each page empty.
+constexpr int kPageSize = 16384;
+
 // Each snapshot is a moment of a race with its files: a key frame (base NULL, depth 0) or a delta
 // against the race's snapshot before it (base; depth = the base's + 1); size is the length of the
 // inflated blob (blob_codec.h).
@@ -115,7 +119,8 @@ OddsHistory::OddsHistory(const std::filesystem::path& file, Access access) {
 
 void OddsHistory::Open(const std::filesystem::path& file, Access access) {
   db_ = std::make_unique<SqliteDatabase>(
-      file, access == Access::ReadOnly ? SqliteDatabase::Mode::ReadOnly : SqliteDatabase::Mode::ReadWrite);
+      file, access == Access::ReadOnly ? SqliteDatabase::Mode::ReadOnly : SqliteDatabase::Mode::ReadWrite, 5000,
+      kPageSize);
   auto version = db_->Prepare("PRAGMA user_version");
   std::int64_t found = version.Step() ? version.Int(0) : 0;
   version.Reset();
