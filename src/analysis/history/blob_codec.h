@@ -1,12 +1,17 @@
 #pragma once
-// How the odds history keeps a file's bytes: deflated whole (a key frame), or against an earlier
-// version of the same file (a delta) as the bytes that differ: the XOR of the two versions, its
-// runs of zeros left out (skip, length, bytes), deflated. Reading a delta inflates only the bytes
-// that changed and patches a copy of the earlier version, so a race's whole morning reads fast.
+// How the odds history keeps a snapshot's files: one blob per snapshot, either every file whole (a
+// key frame) or each file against the file of the same name in the race's previous snapshot (a
+// delta) as the bytes that differ: the XOR of the two versions, its runs of zeros left out. A file
+// that did not change costs a few bytes of its blob. The numbers that say where the runs are and
+// the bytes themselves are kept apart, and the whole blob is one raw deflate stream, so the files
+// of a snapshot share one dictionary and reading a race's morning inflates one stream a snapshot.
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "analysis/history/odds_snapshot.h"
 
 namespace tw::history {
 
@@ -16,21 +21,32 @@ class BlobError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Stored in the blob's row: Whole for a key frame, Sparse for a delta.
-enum class BlobMethod : int { Whole = 0, Sparse = 2 };
-
-struct EncodedBlob {
-  BlobMethod method = BlobMethod::Whole;
-  std::string data;
+struct EncodedSnapshot {
+  std::size_t size = 0;  // the length of the inflated form, kept beside the blob
+  std::string data;      // raw deflate
 };
 
-// A content hash for finding equal files (CRC-32 and Adler-32 side by side); equal hashes are
-// confirmed by comparing the bytes.
-std::int64_t ContentHash(std::string_view bytes);
+// files (in name order) against base (the previous snapshot's files in name order; empty for a key
+// frame).
+EncodedSnapshot EncodeSnapshot(const std::vector<SnapshotFile>& files, const std::vector<SnapshotFile>& base);
 
-// bytes as a delta against base; base empty gives a key frame.
-EncodedBlob EncodeBlob(std::string_view bytes, std::string_view base);
-// The inverse: size is the length of the file that was encoded. Throws BlobError.
-std::string DecodeBlob(std::string_view data, BlobMethod method, std::size_t size, std::string_view base);
+// Decodes blobs one after another with one inflate state (a race's series decodes two hundred).
+class SnapshotDecoder {
+ public:
+  SnapshotDecoder();
+  ~SnapshotDecoder();
+  SnapshotDecoder(const SnapshotDecoder&) = delete;
+  SnapshotDecoder& operator=(const SnapshotDecoder&) = delete;
+
+  // The files of a snapshot encoded against base (empty for a key frame), into files (its
+  // strings reused). Throws BlobError.
+  void Decode(std::string_view data, std::size_t size, const std::vector<SnapshotFile>& base,
+              std::vector<SnapshotFile>& files);
+
+ private:
+  struct State;
+  State* state_;
+  std::string inflated_;
+};
 
 }  // namespace tw::history

@@ -5,7 +5,6 @@
 #include <ctime>
 #include <map>
 #include <thread>
-#include <unordered_map>
 
 #include "analysis/history/blob_codec.h"
 #include "platform/sqlite/sqlite_database.h"
@@ -14,100 +13,38 @@ namespace tw {
 namespace {
 
 using history::BlobError;
-using history::ContentHash;
-using history::DecodeBlob;
-using history::EncodeBlob;
+using history::EncodeSnapshot;
+using history::SnapshotDecoder;
 
-// A file is stored as a delta against the previous version of the same file of its race, and
-// every this many versions as a whole (a key frame), so that reading any snapshot inflates at most
+// A snapshot is stored as a delta against the race's previous snapshot, and every this many
+// snapshots of a race as a whole (a key frame), so that reading any one snapshot inflates at most
 // this many blobs.
 constexpr int kKeyFrameInterval = 48;
 
-constexpr int kSchemaVersion = 1;
+// 2: one blob per snapshot in the snapshots table. 1 (a blob per distinct file, with a table of
+// which file each snapshot had) is not read.
+constexpr int kSchemaVersion = 2;
 
-// "snapshots" are the moments; "blobs" the distinct file contents, each a key frame (base NULL,
-// depth 0) or a delta against its base (depth = the base's + 1) in the encoding "method" names
-// (BlobMethod); "snapshot_files" which content each file of a snapshot had.
+// A snapshot's row is a kilobyte or two: in pages of 16 KiB they fill the pages closely, where
+// 4 KiB pages left a good part of each page empty.
+constexpr int kPageSize = 16384;
+
+// Each snapshot is a moment of a race with its files: a key frame (base NULL, depth 0) or a delta
+// against the race's snapshot before it (base; depth = the base's + 1); size is the length of the
+// inflated blob (blob_codec.h).
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS snapshots(
   id INTEGER PRIMARY KEY,
   day TEXT NOT NULL,
   race_key TEXT NOT NULL,
   odds_time TEXT NOT NULL,
-  captured_at INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS snapshots_by_race ON snapshots(day, race_key, id);
-CREATE TABLE IF NOT EXISTS blobs(
-  id INTEGER PRIMARY KEY,
-  hash INTEGER NOT NULL,
-  size INTEGER NOT NULL,
-  base INTEGER REFERENCES blobs(id),
+  captured_at INTEGER NOT NULL,
+  base INTEGER REFERENCES snapshots(id),
   depth INTEGER NOT NULL,
-  method INTEGER NOT NULL,
+  size INTEGER NOT NULL,
   data BLOB NOT NULL);
-CREATE INDEX IF NOT EXISTS blobs_by_hash ON blobs(hash, size);
-CREATE TABLE IF NOT EXISTS snapshot_files(
-  snapshot INTEGER NOT NULL REFERENCES snapshots(id) ON DELETE CASCADE,
-  name TEXT NOT NULL,
-  blob INTEGER NOT NULL REFERENCES blobs(id),
-  PRIMARY KEY(snapshot, name)) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS snapshots_by_race ON snapshots(day, race_key, id);
 )sql";
-
-}  // namespace
-
-// The files of each race's newest snapshot stored through this object, so that the next snapshot
-// of the race is compared and encoded without decoding them again. One day at a time: the memory
-// is one version of each file of the day's races, however many snapshots are stored.
-struct OddsHistoryRecentFile {
-  std::int64_t id = 0;
-  int depth = 0;
-  std::string content;
-};
-
-struct OddsHistory::Recent {
-  std::string day;
-  std::map<std::string, OddsHistoryRecentFile> files;  // by race key + "/" + file name
-};
-
-namespace {
-
-// Reads blobs back into file contents, each blob once per reader (a series shares most of them).
-class BlobReader {
- public:
-  // known: blobs whose contents the caller holds already (not copied; they outlive the reader).
-  explicit BlobReader(SqliteDatabase& db, std::map<std::int64_t, const OddsHistoryRecentFile*> known = {})
-      : select_(db.Prepare("SELECT size, base, depth, method, data FROM blobs WHERE id = ?")),
-        known_(std::move(known)) {}
-
-  const std::string& Content(std::int64_t id) {
-    if (auto found = known_.find(id); found != known_.end()) return found->second->content;
-    if (auto found = cache_.find(id); found != cache_.end()) return found->second;
-    select_.Reset();
-    select_.Bind(1, id);
-    if (!select_.Step()) throw BlobError("a snapshot names a stored file that is not there");
-    const auto size = static_cast<std::size_t>(select_.Int(0));
-    const bool keyFrame = select_.IsNull(1);
-    const std::int64_t base = keyFrame ? 0 : select_.Int(1);
-    depth_[id] = static_cast<int>(select_.Int(2));
-    const auto method = static_cast<history::BlobMethod>(select_.Int(3));
-    std::string data = select_.Blob(4);
-    select_.Reset();
-    if (!keyFrame && base >= id) throw BlobError("a stored file refers forward");
-    std::string bytes = DecodeBlob(data, method, size, keyFrame ? std::string_view() : std::string_view(Content(base)));
-    return cache_.emplace(id, std::move(bytes)).first->second;
-  }
-
-  int Depth(std::int64_t id) {
-    if (auto found = known_.find(id); found != known_.end()) return found->second->depth;
-    Content(id);
-    return depth_[id];
-  }
-
- private:
-  SqliteStatement select_;
-  std::map<std::int64_t, const OddsHistoryRecentFile*> known_;
-  std::unordered_map<std::int64_t, std::string> cache_;
-  std::unordered_map<std::int64_t, int> depth_;
-};
 
 std::vector<SnapshotFile> SortedFiles(std::vector<SnapshotFile> files) {
   std::sort(files.begin(), files.end(), [](const SnapshotFile& a, const SnapshotFile& b) { return a.name < b.name; });
@@ -118,7 +55,48 @@ SnapshotHead HeadOf(const SqliteStatement& row) {
   return {row.Int(0), row.Text(1), row.Text(2), row.Text(3), row.Int(4)};
 }
 
+// The files of a stored snapshot: its key frame and the deltas after it, applied in order.
+std::vector<SnapshotFile> FilesOf(SqliteDatabase& db, std::int64_t id, SnapshotDecoder& decoder) {
+  auto select = db.Prepare("SELECT base, size, data FROM snapshots WHERE id = ?");
+  struct Step {
+    std::size_t size;
+    std::string data;
+  };
+  std::vector<Step> chain;
+  for (std::int64_t at = id;;) {
+    select.Reset();
+    select.Bind(1, at);
+    if (!select.Step()) throw BlobError("a stored snapshot refers to one that is not there");
+    chain.push_back({static_cast<std::size_t>(select.Int(1)), select.Blob(2)});
+    if (select.IsNull(0)) break;
+    const std::int64_t base = select.Int(0);
+    if (base >= at || chain.size() > kKeyFrameInterval) throw BlobError("a stored snapshot's chain is broken");
+    at = base;
+  }
+  std::vector<SnapshotFile> files, next;
+  for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
+    next.clear();
+    decoder.Decode(step->data, step->size, files, next);
+    files.swap(next);
+  }
+  return files;
+}
+
 }  // namespace
+
+// The files of each race's newest snapshot stored through this object, so that the next snapshot
+// of the race is compared and encoded without decoding them again. One day at a time: the memory
+// is one snapshot of each of the day's races, however many snapshots are stored.
+struct OddsHistoryRecentRace {
+  std::int64_t id = 0;
+  int depth = 0;
+  std::vector<SnapshotFile> files;
+};
+
+struct OddsHistory::Recent {
+  std::string day;
+  std::map<std::string, OddsHistoryRecentRace> races;  // by race key
+};
 
 OddsHistory::OddsHistory(const std::filesystem::path& file) : OddsHistory(file, Access::ReadWrite) {}
 
@@ -141,12 +119,23 @@ OddsHistory::OddsHistory(const std::filesystem::path& file, Access access) {
 
 void OddsHistory::Open(const std::filesystem::path& file, Access access) {
   db_ = std::make_unique<SqliteDatabase>(
-      file, access == Access::ReadOnly ? SqliteDatabase::Mode::ReadOnly : SqliteDatabase::Mode::ReadWrite);
+      file, access == Access::ReadOnly ? SqliteDatabase::Mode::ReadOnly : SqliteDatabase::Mode::ReadWrite, 5000,
+      kPageSize);
   auto version = db_->Prepare("PRAGMA user_version");
-  const std::int64_t found = version.Step() ? version.Int(0) : 0;
+  std::int64_t found = version.Step() ? version.Int(0) : 0;
+  version.Reset();
+  if (found == 0) {
+    // An unnumbered database with a snapshots table is none of ours to lay out again.
+    auto tables = db_->Prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'snapshots'");
+    if (tables.Step() && tables.Int(0) > 0) found = 1;
+  }
   if (found > kSchemaVersion)
     throw DatabaseError(DatabaseFault::Other,
                         "the odds history was written by a newer Tarnwick (schema " + std::to_string(found) + ")");
+  if (found != 0 && found < kSchemaVersion)
+    throw DatabaseError(DatabaseFault::Other, "the odds history is in an older form (schema " + std::to_string(found) +
+                                                  ") that this Tarnwick does not read; move the file aside and a new "
+                                                  "history is started");
   if (access == Access::ReadOnly) return;
   SqliteTransaction transaction(*db_);
   db_->Execute(kSchema);
@@ -161,107 +150,60 @@ std::filesystem::path OddsHistory::FileIn(const std::filesystem::path& programFo
 }
 
 std::optional<SnapshotHead> OddsHistory::Store(const OddsSnapshot& snapshot) {
-  const std::vector<SnapshotFile> files = SortedFiles(snapshot.files);
+  std::vector<SnapshotFile> files = SortedFiles(snapshot.files);
   SqliteTransaction transaction(*db_);
 
   std::int64_t newest = 0;
+  int newestDepth = 0;
   std::string newestTime;
   {
-    auto select =
-        db_->Prepare("SELECT id, odds_time FROM snapshots WHERE day = ? AND race_key = ? ORDER BY id DESC LIMIT 1");
+    auto select = db_->Prepare(
+        "SELECT id, odds_time, depth FROM snapshots WHERE day = ? AND race_key = ? ORDER BY id DESC LIMIT 1");
     select.Bind(1, snapshot.head.day).Bind(2, snapshot.head.raceKey);
     if (select.Step()) {
       newest = select.Int(0);
       newestTime = select.Text(1);
+      newestDepth = static_cast<int>(select.Int(2));
     }
-  }
-  std::map<std::string, std::int64_t> previous;
-  if (newest != 0) {
-    auto select = db_->Prepare("SELECT name, blob FROM snapshot_files WHERE snapshot = ?");
-    select.Bind(1, newest);
-    while (select.Step()) previous[select.Text(0)] = select.Int(1);
   }
   if (!recent_) recent_ = std::make_unique<Recent>();
   if (recent_->day != snapshot.head.day) *recent_ = Recent{snapshot.head.day, {}};
-  const std::string racePrefix = snapshot.head.raceKey + "/";
-  std::map<std::int64_t, const OddsHistoryRecentFile*> known;
-  for (const auto& [name, id] : previous)
-    if (auto found = recent_->files.find(racePrefix + name); found != recent_->files.end() && found->second.id == id)
-      known[id] = &found->second;
-  BlobReader reader(*db_, known);
-
-  auto findSame = db_->Prepare("SELECT id FROM blobs WHERE hash = ? AND size = ?");
-  auto insertBlob = db_->Prepare("INSERT INTO blobs(hash, size, base, depth, method, data) VALUES(?, ?, ?, ?, ?, ?)");
-  std::map<std::string, std::int64_t> blobs;
-  std::map<std::string, int> depths;
-  for (const SnapshotFile& file : files) {
-    const std::int64_t hash = ContentHash(file.bytes);
-    std::int64_t blob = 0;
-    findSame.Reset();
-    findSame.Bind(1, hash).Bind(2, static_cast<std::int64_t>(file.bytes.size()));
-    std::vector<std::int64_t> candidates;
-    while (findSame.Step()) candidates.push_back(findSame.Int(0));
-    for (std::int64_t candidate : candidates)
-      if (reader.Content(candidate) == file.bytes) {
-        blob = candidate;
-        break;
-      }
-    if (blob == 0) {
-      std::int64_t base = 0;
-      int depth = 0;
-      if (auto before = previous.find(file.name); before != previous.end()) {
-        const int baseDepth = reader.Depth(before->second);
-        if (baseDepth + 1 < kKeyFrameInterval) {
-          base = before->second;
-          depth = baseDepth + 1;
-        }
-      }
-      const history::EncodedBlob encoded =
-          EncodeBlob(file.bytes, base ? std::string_view(reader.Content(base)) : std::string_view());
-      insertBlob.Reset();
-      insertBlob.Bind(1, hash).Bind(2, static_cast<std::int64_t>(file.bytes.size()));
-      if (base)
-        insertBlob.Bind(3, base);
-      else
-        insertBlob.BindNull(3);
-      insertBlob.Bind(4, static_cast<std::int64_t>(depth))
-          .Bind(5, static_cast<std::int64_t>(encoded.method))
-          .BindBlob(6, encoded.data)
-          .Run();
-      blob = db_->LastInsertId();
-      depths[file.name] = depth;
-    } else {
-      depths[file.name] = reader.Depth(blob);
+  OddsHistoryRecentRace& recent = recent_->races[snapshot.head.raceKey];
+  if (recent.id != newest) {
+    // Another program stored the race's newest snapshot, or this one has not seen the race yet.
+    recent.files.clear();
+    if (newest != 0) {
+      SnapshotDecoder decoder;
+      recent.files = FilesOf(*db_, newest, decoder);
     }
-    blobs[file.name] = blob;
+    recent.id = newest;
+    recent.depth = newestDepth;
   }
-  // The race's files as they now stand, for its next snapshot.
-  auto remember = [&] {
-    std::erase_if(recent_->files, [&](const auto& entry) { return entry.first.rfind(racePrefix, 0) == 0; });
-    for (const SnapshotFile& file : files)
-      recent_->files[racePrefix + file.name] = {blobs[file.name], depths[file.name], file.bytes};
-  };
-  if (newest != 0 && newestTime == snapshot.head.oddsTime && blobs == previous) {
-    remember();
-    return std::nullopt;
-  }
+  if (newest != 0 && newestTime == snapshot.head.oddsTime && files == recent.files) return std::nullopt;
+
+  const bool keyFrame = newest == 0 || recent.depth + 1 >= kKeyFrameInterval;
+  static const std::vector<SnapshotFile> kNone;
+  const history::EncodedSnapshot encoded = EncodeSnapshot(files, keyFrame ? kNone : recent.files);
+  const int depth = keyFrame ? 0 : recent.depth + 1;
 
   SnapshotHead head = snapshot.head;
   if (head.capturedAt == 0) head.capturedAt = static_cast<std::int64_t>(std::time(nullptr));
-  db_->Prepare("INSERT INTO snapshots(day, race_key, odds_time, captured_at) VALUES(?, ?, ?, ?)")
-      .Bind(1, head.day)
-      .Bind(2, head.raceKey)
-      .Bind(3, head.oddsTime)
-      .Bind(4, head.capturedAt)
+  auto insert = db_->Prepare(
+      "INSERT INTO snapshots(day, race_key, odds_time, captured_at, base, depth, size, data) "
+      "VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+  insert.Bind(1, head.day).Bind(2, head.raceKey).Bind(3, head.oddsTime).Bind(4, head.capturedAt);
+  if (keyFrame)
+    insert.BindNull(5);
+  else
+    insert.Bind(5, newest);
+  insert.Bind(6, static_cast<std::int64_t>(depth))
+      .Bind(7, static_cast<std::int64_t>(encoded.size))
+      .BindBlob(8, encoded.data)
       .Run();
   head.id = db_->LastInsertId();
-  auto insertFile = db_->Prepare("INSERT INTO snapshot_files(snapshot, name, blob) VALUES(?, ?, ?)");
-  for (const auto& [name, blob] : blobs) {
-    insertFile.Reset();
-    insertFile.Bind(1, head.id).Bind(2, name).Bind(3, blob).Run();
-  }
   transaction.Commit();
-  remember();
+  // The race's files as they now stand, for its next snapshot.
+  recent = {head.id, depth, std::move(files)};
   return head;
 }
 
@@ -303,32 +245,34 @@ std::optional<OddsSnapshot> OddsHistory::Snapshot(std::int64_t id) const {
   select.Bind(1, id);
   if (!select.Step()) return std::nullopt;
   OddsSnapshot snapshot{HeadOf(select), {}};
-  BlobReader reader(*db_);
-  auto files = db_->Prepare("SELECT name, blob FROM snapshot_files WHERE snapshot = ? ORDER BY name");
-  files.Bind(1, id);
-  std::vector<std::pair<std::string, std::int64_t>> names;
-  while (files.Step()) names.emplace_back(files.Text(0), files.Int(1));
-  for (const auto& [name, blob] : names) snapshot.files.push_back({name, reader.Content(blob)});
+  select.Reset();
+  SnapshotDecoder decoder;
+  snapshot.files = FilesOf(*db_, id, decoder);
   return snapshot;
 }
 
 std::vector<OddsSnapshot> OddsHistory::Series(const std::string& day, const std::string& raceKey) const {
+  // Each snapshot is decoded from the one before it, which its delta is against (a key frame
+  // from nothing); only a snapshot whose base is not the one before it follows its own chain.
   std::vector<OddsSnapshot> series;
   auto select = db_->Prepare(
-      "SELECT s.id, s.day, s.race_key, s.odds_time, s.captured_at, f.name, f.blob FROM snapshots s "
-      "JOIN snapshot_files f ON f.snapshot = s.id WHERE s.day = ? AND s.race_key = ? ORDER BY s.id, f.name");
+      "SELECT id, day, race_key, odds_time, captured_at, base, size, data FROM snapshots "
+      "WHERE day = ? AND race_key = ? ORDER BY id");
   select.Bind(1, day).Bind(2, raceKey);
-  std::vector<std::pair<std::size_t, std::int64_t>> wanted;  // snapshot index, blob
-  std::vector<std::string> names;
+  SnapshotDecoder decoder;
+  static const std::vector<SnapshotFile> kNone;
   while (select.Step()) {
-    if (series.empty() || series.back().head.id != select.Int(0)) series.push_back({HeadOf(select), {}});
-    series.back().files.push_back({select.Text(5), {}});
-    wanted.emplace_back(series.size() - 1, select.Int(6));
+    OddsSnapshot snapshot{HeadOf(select), {}};
+    const bool keyFrame = select.IsNull(5);
+    const std::int64_t base = keyFrame ? 0 : select.Int(5);
+    if (keyFrame || (!series.empty() && series.back().head.id == base)) {
+      decoder.Decode(select.BlobView(7), static_cast<std::size_t>(select.Int(6)),
+                     keyFrame ? kNone : series.back().files, snapshot.files);
+    } else {
+      snapshot.files = FilesOf(*db_, snapshot.head.id, decoder);
+    }
+    series.push_back(std::move(snapshot));
   }
-  BlobReader reader(*db_);
-  std::size_t next = 0;
-  for (OddsSnapshot& snapshot : series)
-    for (SnapshotFile& file : snapshot.files) file.bytes = reader.Content(wanted[next++].second);
   return series;
 }
 
@@ -349,14 +293,11 @@ int OddsHistory::CopyDay(const std::string& day, const std::string& raceKeyPrefi
   attach.Bind(1, part.string()).Run();
   try {
     SqliteTransaction transaction(*db_);
-    // Every blob the snapshots need with the blobs those are deltas of, then the snapshots and
-    // their files.
+    // The snapshots with the ones their deltas are against (the race's earlier snapshots).
     auto run = [&](const std::string& sql) { db_->Prepare(sql).Bind(1, day).Bind(2, raceKeyPrefix).Run(); };
-    run("WITH RECURSIVE needed(id) AS (SELECT blob FROM main.snapshot_files WHERE snapshot IN (" + chosen +
-        ") UNION SELECT b.base FROM main.blobs b JOIN needed n ON b.id = n.id WHERE b.base IS NOT NULL) "
-        "INSERT INTO copy.blobs SELECT * FROM main.blobs WHERE id IN (SELECT id FROM needed) ORDER BY id");
-    run("INSERT INTO copy.snapshots SELECT * FROM main.snapshots WHERE id IN (" + chosen + ")");
-    run("INSERT INTO copy.snapshot_files SELECT * FROM main.snapshot_files WHERE snapshot IN (" + chosen + ")");
+    run("WITH RECURSIVE needed(id) AS (" + chosen +
+        " UNION SELECT s.base FROM main.snapshots s JOIN needed n ON s.id = n.id WHERE s.base IS NOT NULL) "
+        "INSERT INTO copy.snapshots SELECT * FROM main.snapshots WHERE id IN (SELECT id FROM needed) ORDER BY id");
     transaction.Commit();
   } catch (...) {
     db_->Execute("DETACH DATABASE copy");

@@ -46,7 +46,8 @@ std::string DatabaseError::UserMessage(const std::filesystem::path& file) const 
   return name + " を使えません(" + what() + ")。";
 }
 
-SqliteDatabase::SqliteDatabase(const std::filesystem::path& path, Mode mode, int busyTimeoutMs) : path_(path) {
+SqliteDatabase::SqliteDatabase(const std::filesystem::path& path, Mode mode, int busyTimeoutMs, int pageSize)
+    : path_(path) {
   const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
                     SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
   const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
@@ -62,6 +63,8 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& path, Mode mode, int
     // Reading the schema is what tells a database from any other file.
     Execute("SELECT count(*) FROM sqlite_schema");
     if (mode == Mode::ReadWrite) {
+      // Only a file that has no page yet takes it: the write-ahead journal writes the first.
+      if (pageSize > 0) Execute("PRAGMA page_size=" + std::to_string(pageSize));
       Execute("PRAGMA journal_mode=WAL");
       Execute("PRAGMA synchronous=NORMAL");
     }

@@ -44,7 +44,10 @@ class SqliteDatabase {
   // (a killed process loses at most its open transaction) and waits up to busyTimeoutMs for
   // another writer. Checks that the file is a database (its header and schema can be read).
   // Throws DatabaseError.
-  explicit SqliteDatabase(const std::filesystem::path& path, Mode mode = Mode::ReadWrite, int busyTimeoutMs = 5000);
+  // A database that ReadWrite creates gets pages of pageSize bytes (0: SQLite's default); an
+  // existing one keeps its own.
+  explicit SqliteDatabase(const std::filesystem::path& path, Mode mode = Mode::ReadWrite, int busyTimeoutMs = 5000,
+                          int pageSize = 0);
   ~SqliteDatabase();
   SqliteDatabase(const SqliteDatabase&) = delete;
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;

@@ -133,21 +133,42 @@ TEST(OddsHistory, FilesThatDidNotChangeAreKeptOnceAndMovedOnesAsSmallDeltas) {
       ASSERT_TRUE(history.Store(SnapshotOf("09:" + std::to_string(10 + i), files)));
     }
   }
-  // The race card, the jockey changes and the results never change: one blob each; the four
-  // odds files one per snapshot.
-  EXPECT_EQ(Count(file, "blobs"), 3 + 4 * 30);
-  EXPECT_EQ(Count(file, "snapshot_files"), 7 * 30);
+  // The race card, the jockey changes and the results never change: a snapshot with the same
+  // bytes in every file costs a few bytes, and every snapshot after the first is a delta.
+  {
+    OddsHistory history(file);
+    ASSERT_TRUE(history.Store(SnapshotOf("09:50", files)));
+  }
+  EXPECT_EQ(Count(file, "snapshots"), 31);
   SqliteDatabase db(file, SqliteDatabase::Mode::ReadOnly);
-  auto sizes = db.Prepare("SELECT sum(length(data)), sum(depth > 0) FROM blobs");
+  auto sizes = db.Prepare("SELECT sum(length(data)), sum(base IS NOT NULL) FROM snapshots WHERE odds_time != '09:50'");
   ASSERT_TRUE(sizes.Step());
   EXPECT_LT(sizes.Int(0) * 20, static_cast<std::int64_t>(plain)) << "stored " << sizes.Int(0) << " of " << plain;
-  EXPECT_GT(sizes.Int(1), 4 * 25);
+  EXPECT_EQ(sizes.Int(1), 29);
+  auto same = db.Prepare("SELECT length(data), base IS NOT NULL FROM snapshots WHERE odds_time = '09:50'");
+  ASSERT_TRUE(same.Step());
+  EXPECT_LT(same.Int(0), 48);
+  EXPECT_EQ(same.Int(1), 1);
 }
 
 TEST(OddsHistory, ADatabaseThatCannotBeUsedSaysSoOnce) {
   HistoryFolder folder("faults");
   const auto notADatabase = folder.Path() / "garbage.sqlite";
   testing::WriteWhole(notADatabase, std::string(8192, 'x'));
+  // A history in the earlier form of this store: a blob per distinct file.
+  const auto older = folder.Path() / "older.sqlite";
+  {
+    SqliteDatabase db(older);
+    db.Execute(
+        "CREATE TABLE snapshots(id INTEGER PRIMARY KEY, day TEXT NOT NULL, race_key TEXT NOT NULL, odds_time TEXT "
+        "NOT NULL, captured_at INTEGER NOT NULL);"
+        "CREATE TABLE blobs(id INTEGER PRIMARY KEY, hash INTEGER NOT NULL, size INTEGER NOT NULL, base INTEGER, "
+        "depth INTEGER NOT NULL, method INTEGER NOT NULL, data BLOB NOT NULL);"
+        "INSERT INTO snapshots VALUES(1, '20261213', '571', '09:00', 1765600000);");
+  }
+  const auto numberedOlder = folder.Path() / "numbered.sqlite";
+  std::filesystem::copy_file(older, numberedOlder);
+  SqliteDatabase(numberedOlder).Execute("PRAGMA user_version = 1");
   struct Case {
     const char* what;
     std::filesystem::path file;
@@ -159,6 +180,9 @@ TEST(OddsHistory, ADatabaseThatCannotBeUsedSaysSoOnce) {
       {"a missing file read", folder.Path() / "missing.sqlite", OddsHistory::Access::ReadOnly, DatabaseFault::ReadOnly},
       {"a folder that is not there", folder.Path() / "no" / "such.sqlite", OddsHistory::Access::ReadWrite,
        DatabaseFault::ReadOnly},
+      {"an older form", numberedOlder, OddsHistory::Access::ReadWrite, DatabaseFault::Other},
+      {"an older form read", numberedOlder, OddsHistory::Access::ReadOnly, DatabaseFault::Other},
+      {"an older form without its number", older, OddsHistory::Access::ReadWrite, DatabaseFault::Other},
   };
   for (const Case& c : cases) {
     try {
@@ -167,8 +191,13 @@ TEST(OddsHistory, ADatabaseThatCannotBeUsedSaysSoOnce) {
     } catch (const DatabaseError& error) {
       EXPECT_EQ(error.Fault(), c.fault) << c.what << ": " << error.what();
       EXPECT_NE(error.UserMessage(c.file).find(c.file.string()), std::string::npos) << c.what;
+      if (c.fault == DatabaseFault::Other)
+        EXPECT_NE(std::string(error.what()).find("older form"), std::string::npos) << c.what << ": " << error.what();
     }
   }
+  // Refused, not laid out again: the older history is as it was.
+  EXPECT_EQ(Count(older, "snapshots"), 1);
+  EXPECT_EQ(Count(older, "blobs"), 0);
 }
 
 }  // namespace
