@@ -235,6 +235,20 @@ def run_demo_day(cli, demo, work):
         json.dump([{"venue": "東京", "race": 11, "type": "単勝", "first": "3", "odds": "4.2", "amount": 100},
                    {"venue": "東京", "race": 11, "type": "馬連", "first": "3", "second": "7", "odds": "18.6"}], f,
                   ensure_ascii=False)
+    # A bet folder with one bet file of the demo day, for the ledger to import and settle (race 10:
+    # the last one with results).
+    bet_dir = os.path.join(work, "bets")
+    os.makedirs(bet_dir)
+    placed = os.path.join(work, "placed.json")
+    with open(placed, "w", encoding="utf-8") as f:
+        caption = "東京 99年 10月 24日 4回 7日"
+        json.dump([{"venue": "東京", "race": 10, "type": "単勝", "first": "3", "odds": "4.2", "amount": 100,
+                    "caption": caption},
+                   {"venue": "東京", "race": 10, "type": "馬連", "first": "3", "second": "7", "odds": "18.6",
+                    "amount": 200, "caption": caption}], f, ensure_ascii=False)
+    subprocess.run([cli, "betfile", "--bets", placed, "--pat-bet", bet_dir, "--date", "19991024"], check=True,
+                   capture_output=True)
+    ledger = os.path.join(work, "Ledger.sqlite")
     rule = os.path.join(work, "rule.txt")
     with open(rule, "w", encoding="utf-8") as f:
         f.write("pools = win, quinella\npopularity = 1-3\nstake = flat 100\n")
@@ -255,6 +269,10 @@ def run_demo_day(cli, demo, work):
         "archive extract": [run("archive", "extract", archives[0], os.path.join(work, "unpacked"))],
         "history replay": [run("history", "--db", demo_history, "replay",
                                "--date", "19991024", "--race", "571", "--to", out)],
+        "ledger import": [run("ledger", "--ledger", ledger, "import", "--bet-dir", bet_dir)],
+        "ledger settle": [run("ledger", "--ledger", ledger, "settle", "--odds-dir", demo, "--archives", save)],
+        "ledger show": [run("ledger", "--ledger", ledger, "show", "--by", "day", "--bets"),
+                        run("ledger", "--ledger", ledger, "show", "--by", "pool")],
         "plan": [run("plan", "--budget", "1000", "--method", "0", "--bets", bets),
                  run("plan", "--budget", "1000", "--method", "1", "--bets", bets)],
     })

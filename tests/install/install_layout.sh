@@ -27,7 +27,7 @@ for f in "${expected[@]}"; do [ -f "$prefix/$f" ] || fail "missing $f"; done
 # Nothing else: no test programs, libraries or headers.
 while IFS= read -r f; do
   case $f in
-    bin/tarnwick | bin/tarnwick-cli | share/tarnwick/help/* | share/tarnwick/demo/* | share/applications/$id.desktop | \
+    bin/tarnwick | bin/tarnwick-cli | share/tarnwick/help/* | share/tarnwick/demo/* | share/tarnwick/demo-history/* | share/applications/$id.desktop | \
       share/metainfo/$id.metainfo.xml | share/icons/hicolor/*/apps/$id.* | share/man/man1/tarnwick*.1.gz | \
       share/bash-completion/completions/tarnwick-cli) ;;
     *) fail "unexpected installed file $f" ;;

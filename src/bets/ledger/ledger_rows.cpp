@@ -61,7 +61,9 @@ std::string CaptionDate(std::string_view caption, std::string_view meetingDate) 
   const int mm = NumberBefore(caption, "月");
   const int dd = NumberBefore(caption, "日");
   if (yy < 0 || mm < 1 || mm > 12 || dd < 1 || dd > 31) return {};
-  int century = 2000;
+  // A two-digit year takes the century of the meeting date when there is one, else the POSIX
+  // rule for %y: 69-99 are 1969-1999, 00-68 are 2000-2068.
+  int century = yy >= 69 ? 1900 : 2000;
   if (meetingDate.size() == 8 && IntegerValue(meetingDate.substr(0, 2)) > 0)
     century = static_cast<int>(IntegerValue(meetingDate.substr(0, 2))) * 100;
   char buf[16];

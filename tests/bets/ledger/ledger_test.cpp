@@ -262,6 +262,11 @@ TEST_F(LedgerTest, CapsAskFirstAndSayByHowMuch) {
 TEST(LedgerRows, CaptionDatesAndRowsThatNameNoBet) {
   EXPECT_EQ(CaptionDate("東京 24年  5月 26日 2回 12日"), "20240526");
   EXPECT_EQ(CaptionDate("東京 99年 10月 23日 4回 2日", "19991023"), "19991023");
+  // Without a meeting date (a bet file imported from the bet folder, whose name has six digits) a
+  // two-digit year is read as POSIX %y reads it, never as a year far in the future.
+  EXPECT_EQ(CaptionDate("東京 99年 10月 23日 4回 2日"), "19991023");
+  EXPECT_EQ(CaptionDate("東京 69年  1月  5日 1回 1日"), "19690105");
+  EXPECT_EQ(CaptionDate("東京 68年  1月  5日 1回 1日"), "20680105");
   EXPECT_EQ(CaptionDate("東京"), "");
   EXPECT_FALSE(LedgerEntryOf(Row(11, "馬連", "3", "", "", "1.0", "100"), "20240526"));   // a number missing
   EXPECT_FALSE(LedgerEntryOf(Row(11, "馬連", "3", "4", "", "1.0", "0"), "20240526"));    // no amount
