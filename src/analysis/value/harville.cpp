@@ -26,24 +26,37 @@ double FinishProbabilities::Trio(int i, int j, int k) const {
   return index >= 1 ? trio[static_cast<std::size_t>(index - 1)] : 0.0;
 }
 
-FinishProbabilities HarvilleProbabilities(const std::vector<double>& win) {
+namespace {
+
+// The tables of a field of win.size() - 1 runners (at most 18), all zero, with the win
+// probabilities copied (a negative one as 0); priced counts the runners with a probability.
+FinishProbabilities EmptyTables(const std::vector<double>& win, int& priced) {
   FinishProbabilities f;
   f.n = std::clamp(static_cast<int>(win.size()) - 1, 0, 18);
-  const int n = f.n;
-  const std::size_t side = static_cast<std::size_t>(n + 1);
+  const std::size_t side = static_cast<std::size_t>(f.n + 1);
   f.win.assign(side, 0.0);
-  int priced = 0;
-  for (int h = 1; h <= n; ++h) {
+  priced = 0;
+  for (int h = 1; h <= f.n; ++h) {
     f.win[h] = win[h] > 0 ? win[h] : 0.0;
     if (f.win[h] > 0) ++priced;
   }
   f.exacta.assign(side * side, 0.0);
   f.quinella.assign(side * side, 0.0);
   f.wide.assign(side * side, 0.0);
-  f.trio.assign(static_cast<std::size_t>(n * (n - 1) * (n - 2) / 6), 0.0);
+  f.trio.assign(static_cast<std::size_t>(f.n * (f.n - 1) * (f.n - 2) / 6), 0.0);
   bool built = true;
-  BuildTrioOffsets(f.trioOffsets, n, built);
+  BuildTrioOffsets(f.trioOffsets, f.n, built);
+  return f;
+}
+
+}  // namespace
+
+FinishProbabilities HarvilleProbabilities(const std::vector<double>& win) {
+  int priced = 0;
+  FinishProbabilities f = EmptyTables(win, priced);
   if (priced < 2) return f;
+  const int n = f.n;
+  const std::size_t side = static_cast<std::size_t>(n + 1);
 
   const std::vector<double>& p = f.win;
   // inv1[i] = 1/(1 − p(i)), inv2[i][j] = 1/(1 − p(i) − p(j)): the Harville denominators, only where
@@ -100,23 +113,11 @@ std::string_view FinishModelName(FinishModel model) {
 }
 
 FinishProbabilities DiscountedProbabilities(const std::vector<double>& win, double gamma, double delta) {
-  FinishProbabilities f;
-  f.n = std::clamp(static_cast<int>(win.size()) - 1, 0, 18);
+  int priced = 0;
+  FinishProbabilities f = EmptyTables(win, priced);
+  if (priced < 2) return f;
   const int n = f.n;
   const std::size_t side = static_cast<std::size_t>(n + 1);
-  f.win.assign(side, 0.0);
-  int priced = 0;
-  for (int h = 1; h <= n; ++h) {
-    f.win[h] = win[h] > 0 ? win[h] : 0.0;
-    if (f.win[h] > 0) ++priced;
-  }
-  f.exacta.assign(side * side, 0.0);
-  f.quinella.assign(side * side, 0.0);
-  f.wide.assign(side * side, 0.0);
-  f.trio.assign(static_cast<std::size_t>(n * (n - 1) * (n - 2) / 6), 0.0);
-  bool built = true;
-  BuildTrioOffsets(f.trioOffsets, n, built);
-  if (priced < 2) return f;
 
   const std::vector<double>& p = f.win;
   // q = p^γ and r = p^δ, each normalised over the horses with p > 0.
